@@ -37,14 +37,22 @@ namespace {
 
 using shelltest::kLongWait;
 using shelltest::kShortWait;
+using shelltest::FixtureCompanyName;
 using shelltest::WidgetState;
 
 constexpr char kAdminPassword[] = "Admin#2026";
 constexpr char kClerk[] = "obrien";
-constexpr char kClerkName[] = "O'Brien";
 constexpr char kClerkPassword[] = "Obrien#2026";
-constexpr char kRole[] = "Filing clerks";
-constexpr char kClientCompany[] = "91110108MA01TEST9X";
+// The clerk's name and role. Kept pictures show them as an office names its
+// own; the other runs keep the quote and the Latin letters, which the
+// stores and lists must carry.
+bool KeepingPictures() {
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    return keep && *keep;
+}
+std::string ClerkName() { return KeepingPictures() ? "王丽" : "O'Brien"; }
+std::string Role() { return KeepingPictures() ? "申报专员" : "Filing clerks"; }
+constexpr char kClientCompany[] = "91110108MA01C4HN0X";
 const char* const kAdminEntries[] = {"用户管理", "权限分配", "密码修改", "系统日志", "个人信息"};
 const char* const kTakenEntries[] = {"用户管理", "权限分配"};
 
@@ -143,15 +151,15 @@ protected:
     // (the file or the server).
     void AddCompany(const std::string& agency) {
         if (!server_) {
-            install_.AddCompany(kClientCompany, "O'Neil 商贸", "1101", agency);
+            install_.AddCompany(kClientCompany, FixtureCompanyName(), "1101", agency);
             return;
         }
-        const std::string qyid = install_.AddAccountCompany(kClientCompany, "O'Neil 商贸", "1101", agency);
+        const std::string qyid = install_.AddAccountCompany(kClientCompany, FixtureCompanyName(), "1101", agency);
         auto con = Server();
         ASSERT_TRUE(con);
         auto cmd = con->CreateCommand();
         ASSERT_TRUE(cmd->Execute("INSERT INTO Orvix_QYKZXX(QYID,QYSBH,QYMC,XZQHDM) VALUES(?,?,?,?)",
-                                 {std::stoll(qyid), std::string(kClientCompany), std::string("O'Neil 商贸"), std::string("1101")}))
+                                 {std::stoll(qyid), std::string(kClientCompany), FixtureCompanyName(), std::string("1101")}))
             << cmd->LastError();
     }
     // The first text the query answers on the server; empty without a row.
@@ -295,7 +303,7 @@ protected:
     void OBrienFiltersTheLogToItsOwnLines();
     void Walk() {
         ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
-        const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+        const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
         install_.SetAdminMainID(agency);
         AddCompany(agency);
         if (HasFatalFailure()) return;
@@ -313,13 +321,13 @@ protected:
         OBrienFiltersTheLogToItsOwnLines();
         if (HasFatalFailure() || !server_) return;
         // The rows lie on the server, and no local file was made instead.
-        const std::string role = ServerText("SELECT JS_DM FROM Orvix_ROLES WHERE JS_MC=?", kRole);
+        const std::string role = ServerText("SELECT JS_DM FROM Orvix_ROLES WHERE JS_MC=?", Role());
         EXPECT_FALSE(role.empty());
         EXPECT_EQ(ServerText("SELECT JS_DM FROM Orvix_CZYROLE WHERE CZY_DM=?", kClerk), role);
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_ROLEPRMS WHERE JS_DM=?", role), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", "admin"), "0");
         EXPECT_NE(ServerText("SELECT CAST(COUNT(*) AS CHAR) FROM Orvix_LOG WHERE CZY=?", kClerk), "0");
-        EXPECT_EQ(ServerText("SELECT account_name FROM UC_Account WHERE account=?", kClerk), kClerkName);
+        EXPECT_EQ(ServerText("SELECT account_name FROM UC_Account WHERE account=?", kClerk), ClerkName());
         EXPECT_FALSE(std::filesystem::exists(install_.Root() + "Data/MainApp.db"));
         EXPECT_TRUE(install_.FilesHolding(server_->password).empty()) << "no log or temporary file holds the password";
         EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(pid_) + "/cmdline")) << "the program runs";
@@ -339,7 +347,7 @@ void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
     s = ClickUntil(s.Widget("tbRoleCfg"), "the role settings", [](const WidgetState& st) {
         return st.Widget("cbxPostName", "frmUserPost").has_value();
     });
-    TypeInto("frmUserPost", "cbxPostName", kRole);
+    TypeInto("frmUserPost", "cbxPostName", Role());
     ClickUntil(Now().Widget("btnAdd", "frmUserPost"), "the role's add button",
                [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
     Answer("成功");
@@ -350,27 +358,27 @@ void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
         return st.Widget("edt_uesr", "frm_OperatorAddNew").has_value();
     });
     TypeInto("frm_OperatorAddNew", "edt_uesr", kClerk);
-    TypeInto("frm_OperatorAddNew", "edt_xm", kClerkName);
+    TypeInto("frm_OperatorAddNew", "edt_xm", ClerkName());
     TypeInto("frm_OperatorAddNew", "edt_pwd", kClerkPassword, true);
     TypeInto("frm_OperatorAddNew", "edt_pwd2", kClerkPassword, true);
     // The role box: opened, the last role (the new one) taken.
     ClickOn(Now().Widget("cbb_js", "frm_OperatorAddNew"), "the role box");
     Await("the role box's list", [](const WidgetState& st) {
-        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'R' && e.text == kRole; }).has_value();
+        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'R' && e.text == Role(); }).has_value();
     });
     ASSERT_TRUE(display_.Key("End"));
     ASSERT_TRUE(display_.Key("Return"));
     s = Await("the role chosen", [](const WidgetState& st) {
         auto box = st.Widget("cbb_js", "frm_OperatorAddNew");
-        return box && box->text == kRole;
+        return box && box->text == Role();
     });
     ClickUntil(s.Widget("btnConfirm", "frm_OperatorAddNew"), "the confirm button",
                [](const WidgetState& st) { return !st.Window("frm_OperatorAddNew") || st.Window("QMessageBox"); });
     if (Now().Window("QMessageBox")) Answer("", "确定");
-    s = Await("O'Brien in the list", [](const WidgetState& st) { return st.Row("vstOperator", kClerkName).has_value(); });
-    const auto row = s.Row("vstOperator", kClerkName);
+    s = Await("O'Brien in the list", [](const WidgetState& st) { return st.Row("vstOperator", ClerkName()).has_value(); });
+    const auto row = s.Row("vstOperator", ClerkName());
     EXPECT_NE(row->text.find(kClerk), std::string::npos) << row->text;
-    EXPECT_NE(row->text.find(kRole), std::string::npos) << "the row shows the role: " << row->text;
+    EXPECT_NE(row->text.find(Role()), std::string::npos) << "the row shows the role: " << row->text;
     const QImage operators = MainWindowPicture("admin_operator_page");
     ExpectDrawn(operators, row, "O'Brien's row", 20);
 }
@@ -380,11 +388,11 @@ void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
 void AdminOnDisplayTest::AdminAssignsTheRolesPrivileges() {
     WidgetState s = ClickUntil(Now().Widget("tbtPrivAssign"), "the privilege assignment",
                                [](const WidgetState& st) { return st.Widget("cbxRoles").has_value(); });
-    ChooseInBox("cbxRoles", kRole);
+    ChooseInBox("cbxRoles", Role());
     s = Await("the role chosen and the company listed", [](const WidgetState& st) {
         auto box = st.Widget("cbxRoles");
         auto list = st.Widget("vstCompList");
-        return box && box->text == kRole && list && list->flag && st.Row("vstCompList", kClientCompany).has_value();
+        return box && box->text == Role() && list && list->flag && st.Row("vstCompList", kClientCompany).has_value();
     });
     EXPECT_TRUE(RowTicked(s, "vstCompList", "", false)) << "a new role has no company yet";
     // The company's check box, at the left end of its row.
@@ -571,7 +579,7 @@ TEST_F(AdminOnDisplayTest, AStartWhileTheServerIsSilentNamesItAndGoesOnByRetryOr
     UseServer(account);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(install_.MakeStores(kAdminPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
     install_.SetAdminMainID(agency);
     AddCompany(agency);
     if (HasFatalFailure()) return;

@@ -124,7 +124,7 @@ TEST_F(DeclareModeOnDisplayTest, AFailedModeChangeLeavesTheStoredCompanyAndAGood
     PictureShowing(s, "declare_mode_after_failure", kCentre, "frm_DeclareModeSet", 50, "the mode page shows nothing");
 
     // Answered: the change is stored and the page says so.
-    ServeTheCompany(shelltest::kSubAppNsrsbh, "O'Neil 商贸", shelltest::kSubAppDjxh);
+    ServeTheCompany(shelltest::kSubAppNsrsbh, shelltest::FixtureCompanyName(), shelltest::kSubAppDjxh);
     ChooseMedium(s, "declare_mode_medium_chosen_again");
     told = PressAndRead(s, "申报模式设置's 保存", "btnSave");
     EXPECT_NE(told.find("修改成功！"), std::string::npos) << told << install_.Log();

@@ -61,7 +61,7 @@ protected:
     std::string WageBook() {
         const std::string book = install_.Scratch() + "/wages.xlsx";
         WriteWorkbook(book, {{"正常工资薪金"},
-                             {"单位：测试单位"},
+                             {"单位：" + shelltest::FixtureCompanyName()},
                              {"工号", "姓名", "证照类型", "证照号码", "收入额"},
                              {"001", "张三", "居民身份证", "110101199001011237", "10000"},
                              {"002", "李四", "居民身份证", "110101199002021230", "8000"},

@@ -37,6 +37,13 @@ protected:
         db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, SDYF, CBBZ, BBLB, SRE, FYKCBZ, QTSYJKBX) "
                 "VALUES(?, 'W-1001', '1001', '0101', ?, 0, 'SB0603', 10000, 5000, 150)",
                 {agent, month});
+        // The policy the insurance platform gave for the taxpayer, as its
+        // download stores it.
+        db.Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "
+                "YDKDKBF, BQKCJE, BDSXRQ, SJXGSJ, BDZT) VALUES(?, ?, 'ZBX-0001', '1001', '张三', '156', '10', "
+                "'110101199001011237', '201900000000000017', '2400', '200', '2400', '200', '150', '2020-01-01', "
+                "'2020-01-02 09:30:00', '01')",
+                {agent, month});
     }
     // Opens a withholding function from the left menu's group.
     WidgetState OpenFromMenu(WidgetState s, const std::string& code, const std::string& what,
@@ -97,8 +104,12 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
         return st.Widget("btnDownload", "frm_MainFrame") && st.Widget("btnAutoFill", "frm_MainFrame");
     });
     EXPECT_TRUE(s.PageNamed("中保信商业健康保险"));
-    const QImage platform = Picture("insurance_platform_health");
-    KeepPart(platform, s.Window("frm_MainFrame")->rect, "insurance_platform_health_window");
+    // The platform's policy listed, the pointer's hints gone from the menu.
+    PointerAway();
+    AwaitStillPicture("pnlData");
+    s = Now();
+    const QImage platform = PictureShowing(s, "insurance_platform_health", "frm_MainFrame", "pnlData", 300,
+                                           "the platform view lists no policy");
     // At the window's first size the help panel beside the grid shows whole.
     for (const auto& fault : shelltest::RightPanelFaults(platform, s)) ADD_FAILURE() << fault;
 }

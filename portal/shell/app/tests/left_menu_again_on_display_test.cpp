@@ -51,8 +51,8 @@ protected:
 
 TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedItself) {
     ASSERT_TRUE(install_.MakeStores(kReopenPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany("91110108MA01C4HN0X", "O'Neil 商贸", "1101", agency);
     // One other maker's program, so that the list page has a row.
     install_.SetIni("AppComs/Main/T01AppComs.trd",
                     winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>账务软件</SUBAPPNAME><SUBAPPCODE>T01</SUBAPPCODE><ROOTPATH>"

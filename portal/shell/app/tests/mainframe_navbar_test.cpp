@@ -218,7 +218,7 @@ TEST_F(MainFrameNavbarTest, TheShippedNavigatorPaintsEachBannerVariantWhole) {
     // The company and user that the banners name.
     portal::TDataVO company, user;
     company.setStringParameter("QYMC", "O'Neil 商贸");
-    company.setStringParameter("QYSBH", "91110108MA01TEST9X");
+    company.setStringParameter("QYSBH", "91110108MA01C4HN0X");
     company.setStringParameter("HYMC", "制造业");
     user.setStringParameter("GD_YHM", "wang");
     basalt::SetCompanyInfoVO(&company);

@@ -59,7 +59,7 @@ protected:
         harrowport::ClearCompanyContextCache();
         auto* company = basalt::GetCompanyInfoVO();
         company->setStringParameter("QYID", "7");
-        company->setStringParameter("QYSBH", "91110108MA01TEST9X");
+        company->setStringParameter("QYSBH", "91110108MA01C4HN0X");
         company->setStringParameter("QYMC", "样例公司");
     }
     void TearDown() override {
@@ -94,7 +94,7 @@ TEST_F(MainFrameWiringTest, CompanyRequestWithoutQyidAnswersFalseAndChangesNothi
     for (const char* text : {"", "QYID=;ZXTDM=01;", "ZXTDM=01;NeedReload=1;"}) {
         EXPECT_EQ(f.HandleCopyData(1319, text, ::getpid(), ::getuid()), 0) << text;
         EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYID", ""), "7");
-        EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""), "91110108MA01TEST9X");
+        EXPECT_EQ(basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""), "91110108MA01C4HN0X");
         EXPECT_TRUE(f.IsTabOpen("F-1")) << text;
     }
 }
@@ -122,7 +122,7 @@ TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineR
     // Without the container's hook the views are skipped, the tabs still go.
     harrowport::AfterMainFrameCompanyChange();
     EXPECT_FALSE(f.IsTabOpen("01|WELCOME"));
-    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：样例公司[91110108MA01TEST9X]");
+    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：样例公司[91110108MA01C4HN0X]");
 
     int freed = 0;
     harrowport::TViewHostCallbacks cb;
@@ -133,7 +133,7 @@ TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineR
     harrowport::AfterMainFrameCompanyChange();
     EXPECT_EQ(freed, 1);
     EXPECT_FALSE(f.IsTabOpen("01|WELCOME"));
-    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：另一公司[91110108MA01TEST9X]");
+    EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：另一公司[91110108MA01C4HN0X]");
 }
 
 // A sub-application that logged into its own company names it in the status
@@ -340,7 +340,7 @@ TEST_F(MainFrameWiringTest, ResumingTheCompanyContextPutsTheCurrentCompanysValue
     company->delParameter("HYDM");
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, ""), 0);
     EXPECT_EQ(company->getStringParameter("QYID", ""), "7");
-    EXPECT_EQ(company->getStringParameter("QYSBH", ""), "91110108MA01TEST9X");
+    EXPECT_EQ(company->getStringParameter("QYSBH", ""), "91110108MA01C4HN0X");
     EXPECT_EQ(company->getStringParameter("QYMC", ""), "样例公司");
     EXPECT_EQ(company->getIntParameter("HYDM", 0), 5140);
     EXPECT_EQ(company->FindParameter("ZONECODE"), nullptr) << "a value of the other company stayed";
@@ -349,7 +349,7 @@ TEST_F(MainFrameWiringTest, ResumingTheCompanyContextPutsTheCurrentCompanysValue
     company->setStringParameter("QYSBH", "91110108MA01OTHER0");
     company->setStringParameter("QYID", "8");
     harrowport::AfterMainFrameCompanyChange();
-    EXPECT_EQ(harrowport::MainFrameCompanyContext(2304, "Nsrsbh=91110108MA01TEST9X;QYID=7;UseCache=1;"), 0);
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2304, "Nsrsbh=91110108MA01C4HN0X;QYID=7;UseCache=1;"), 0);
     EXPECT_EQ(company->getStringParameter("QYID", ""), "7");
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, "Nsrsbh=91110108MA01OTHER0;"), 0);
     EXPECT_EQ(company->getStringParameter("QYID", ""), "8");

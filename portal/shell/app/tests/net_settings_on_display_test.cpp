@@ -46,6 +46,14 @@ std::vector<std::string> DialogPictureFaults(const QImage& shot, const WidgetSta
 
 TEST_F(NetSettingsOnDisplayTest, TheLoginFormsNetworkLinkOpensTheNetworkSettingsDialog) {
     ASSERT_TRUE(install_.MakeStores(kNetPassword)) << install_.Log();
+    // The update server as an installation set up for its region names it
+    // (never reached here: nothing is tried).
+    install_.SetIni("MainCommunication.ncc",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMMUNICATIONCONFIG><COMMUNICATIONS><COMMUNICATION>"
+                    "<NAME>AUTHCOMMUNICATION</NAME><SERVERS><SERVER><SERVERIP>https://192.0.2.20</SERVERIP><PORT>8443"
+                    "</PORT><SERVERACTION>/update</SERVERACTION></SERVER></SERVERS><TIMEOUT>20</TIMEOUT>"
+                    "<EXT><ITEM name=\"readonly\" value=\"0\"/></EXT></COMMUNICATION></COMMUNICATIONS>"
+                    "</COMMUNICATIONCONFIG>");
     StartProgram();
     WidgetState s = Await("the login form with its network link", [](const WidgetState& st) {
         auto link = st.Widget("lbl_config", "frm_Login");
@@ -66,8 +74,11 @@ TEST_F(NetSettingsOnDisplayTest, TheLoginFormsNetworkLinkOpensTheNetworkSettings
     auto restore = s.Tab("pc", "数据恢复");
     EXPECT_TRUE(!restore || restore->rect.isEmpty()) << "the restore page stays hidden";
     EXPECT_TRUE(s.Widget("sbtn_Close", "frm_NetConfignew")) << "a visible close button";
+    // The address shows chosen in its box, which takes the focus (light on blue).
+    EXPECT_EQ(s.Widget("UpdateServer", "frm_NetConfignew")->text, "https://192.0.2.20");
+    EXPECT_EQ(s.Widget("UpdatePort", "frm_NetConfignew")->text, "8443");
     const QImage server = Picture("network_settings");
-    auto faults = DialogPictureFaults(server, s, {"BtnTestUpdate"});
+    auto faults = DialogPictureFaults(server, s, {"BtnTestUpdate", "UpdatePort"});
     EXPECT_TRUE(faults.empty()) << faults.front();
 
     // The proxy page: its controls, switched off until the proxy is used.

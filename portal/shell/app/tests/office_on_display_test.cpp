@@ -50,7 +50,7 @@ using shelltest::WidgetState;
 
 constexpr char kAdminPassword[] = "Admin#2026";
 constexpr char kPassword[] = "Office#2026";
-constexpr char kAgency[] = "91110108MA01AGNT5Q";
+constexpr char kAgency[] = "91110108MA01B7WD7N";
 constexpr char kCompanyX[] = "91110108MA01XXXX1A";
 constexpr char kCompanyY[] = "91110108MA01YYYY2B";
 constexpr char kCompanyW[] = "91110108MA01WWWW3C";

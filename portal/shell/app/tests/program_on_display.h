@@ -92,6 +92,16 @@ protected:
         if (!ok) throw std::runtime_error("waited in vain for " + what);
         return last;
     }
+    // The pointer moved to the screen's bottom right corner, off every
+    // window's items, and the hints it left (a menu entry's balloon, a tool
+    // tip, each a window of its own that goes by itself) gone: what a
+    // picture of the window should show.
+    WidgetState PointerAway() {
+        EXPECT_TRUE(display_.Move(1365, 767));
+        return Await("the pointer's hints gone", [](const WidgetState& st) {
+            return !st.Find([](const ProbeEntry& e) { return e.kind == 'T' && (e.cls == "QLabel" || e.cls == "QTipLabel"); });
+        });
+    }
     // The entry as the program shows it now, once it takes a click: listed,
     // enabled where it can be disabled, and in the same place in two of the
     // probe's writes in a row (a window still being laid out, or a menu

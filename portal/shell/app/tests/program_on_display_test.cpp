@@ -52,10 +52,10 @@ TEST_F(ProgramOnDisplayTest, TheAddCompanyGuideTakesTypingAtOnceMovesByItsTitleA
                [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
 
     // Typed at once, without a click: the first field takes it.
-    ASSERT_TRUE(display_.Type("91110108MA01AGNT5Q"));
+    ASSERT_TRUE(display_.Type("91110108MA01B7WD7N"));
     s = Await("the code in the first field", [](const WidgetState& st) {
         auto f = st.Widget("edtAgentCode", "frm_UnitMain");
-        return f && f->text == "91110108MA01AGNT5Q";
+        return f && f->text == "91110108MA01B7WD7N";
     });
     const QRect before = s.Window("frm_UnitMain")->rect;
     auto close = s.Widget("sbtn_Close", "frm_UnitMain");
@@ -189,7 +189,7 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
 
     // The add-company guide: the agency that keeps the clients' companies,
     // then the first company.
-    PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", "91110108MA01TEST9X");
+    PassTheAddCompanyGuide("91110108MA01B7WD7N", "Lianhe Tax Agency", "91110108MA01C4HN0X");
 
     // The main window, as the widgets themselves say.
     s = Await("the main window with its banner", [](const WidgetState& st) {
@@ -222,7 +222,7 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
     ASSERT_TRUE(home) << "the tab strip with the home page";
     EXPECT_TRUE(Inside(window, home->rect));
     EXPECT_EQ(s.Widget("lblMenuCaption", "frm_MainFrame")->text, "个税扣缴");
-    EXPECT_NE(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text.find("91110108MA01TEST9X"), std::string::npos);
+    EXPECT_NE(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text.find("91110108MA01C4HN0X"), std::string::npos);
     for (const char* link : {"lblHelp", "lblAbout", "lblLongOut", "lblExit"}) EXPECT_TRUE(s.Widget(link)) << link;
 
     // What the screen shows there.

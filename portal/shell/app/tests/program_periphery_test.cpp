@@ -26,13 +26,23 @@ namespace {
 
 using shelltest::kLongWait;
 using shelltest::kShortWait;
+using shelltest::FixtureCompanyName;
 using shelltest::WidgetState;
 
 constexpr char kPeripheryPassword[] = "Clerk#2026";
-constexpr char kPeripheryNsrsbh[] = "91110108MA01TEST9X";
+constexpr char kPeripheryNsrsbh[] = "91110108MA01C4HN0X";
 
 class ProgramPeripheryTest : public shelltest::ProgramOnDisplay {
 protected:
+    // The newest message's title and a word of it to search for. Kept
+    // pictures show a title as the service sends one; the other runs keep
+    // the quote and the Latin word, which the lists and the search must carry.
+    static bool KeepingPictures() {
+        const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+        return keep && *keep;
+    }
+    static std::string NewestTitle() { return KeepingPictures() ? "本月扣缴申报提醒" : "O'Neil 的申报提醒 report"; }
+    static std::string TitleWord() { return KeepingPictures() ? "提醒" : "report"; }
     // The message service's list: seven unread messages of today, the last
     // the newest.
     void FeedMessages() {
@@ -42,7 +52,7 @@ protected:
             list.push_back({{"id", i},
                             {"taxpayerNo", ""},
                             {"typeName", "系统通知"},
-                            {"title", i == 7 ? "O'Neil 的申报提醒 report" : "通知第" + std::to_string(i) + "号"},
+                            {"title", i == 7 ? NewestTitle() : "通知第" + std::to_string(i) + "号"},
                             {"content", "请在本月十五日前完成扣缴申报。"},
                             {"bizCode", "jsxx"},
                             {"processType", "10"},
@@ -141,8 +151,8 @@ constexpr char kHomeGuide[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 TEST_F(ProgramPeripheryTest, TheHomeFunctionsGuideShowsOverTheMainWindowAndEndsWithItsFinishButton) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     // The micro portal names the guide of its main view.
     install_.SetIni("AppComs/Main/SysConfig.ini",
                     "[individuation]\ncheckServerTime=0\n[CustomGuideFile]\n02=Guide\\HomeGuide.xml\n");
@@ -185,8 +195,8 @@ TEST_F(ProgramPeripheryTest, TheHomeFunctionsGuideShowsOverTheMainWindowAndEndsW
 
 TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAboutBoxFromTheSystemMenu) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     FeedMessages();
     StartProgram();
     WidgetState s = LogIn();
@@ -195,7 +205,7 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
     s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-MESSAGE"), "the message button", [](const WidgetState& st) {
         auto title = st.Widget("lblTitile", "frm_MainFrame");
         auto first = st.Widget("lblMessage1Content", "frm_MainFrame");
-        return title && title->text == "您共有 7 条未查阅信息" && first && first->text == "O'Neil 的申报提醒 report";
+        return title && title->text == "您共有 7 条未查阅信息" && first && first->text == NewestTitle();
     });
     EXPECT_EQ(s.Widget("lblMessage5Content", "frm_MainFrame")->text, "通知第3号");
     EXPECT_EQ(s.Widget("btnPage2", "frm_MainFrame")->text, "2");
@@ -220,7 +230,7 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         return st.Window("frmHistoryMessage") && st.Row("vstInfo", "通知第6号");
     });
     EXPECT_FALSE(s.Widget("lblTitile", "frm_MainFrame")) << "the pop-up closed";
-    EXPECT_TRUE(s.Row("vstInfo", "O'Neil 的申报提醒 report"));
+    EXPECT_TRUE(s.Row("vstInfo", NewestTitle()));
     EXPECT_EQ(s.Widget("lblPageInfo", "frmHistoryMessage")->text, "显示 1 - 7 条，共 7 条结果");
     const QImage history = Picture("history_window");
     EXPECT_GT(Share(history, s.Window("frmHistoryMessage")->rect, shelltest::IsLight), 50) << "the history is drawn";
@@ -232,10 +242,10 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         auto w = st.Window("frmHistoryMessage");
         return w && w->rect.topLeft() == before.topLeft() + QPoint(40, 30);
     });
-    TypeInto("frmHistoryMessage", "edtSearch", "report");
+    TypeInto("frmHistoryMessage", "edtSearch", TitleWord());
     s = ClickUntil(s.Widget("btnSearch", "frmHistoryMessage"), "the search button", [](const WidgetState& st) {
         auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
-        return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", "O'Neil");
+        return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", NewestTitle());
     });
     ClickUntil(s.Widget("sbtn_Close", "frmHistoryMessage"), "the history's close button",
                [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
@@ -247,7 +257,7 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         return st.Window("frm_bulletin") && st.Row("lstBulletin", "通知第6号");
     });
     EXPECT_TRUE(s.Row("lstBulletin", "通知第1号"));
-    EXPECT_FALSE(s.Row("lstBulletin", "O'Neil")) << "the message read before is no new notice";
+    EXPECT_FALSE(s.Row("lstBulletin", NewestTitle())) << "the message read before is no new notice";
     const QImage notices = Picture("notice_form");
     EXPECT_GT(Share(notices, s.Window("frm_bulletin")->rect, shelltest::IsLight), 50) << "the notice form is drawn";
     EXPECT_GT(shelltest::CountPixels(notices, s.Row("lstBulletin", "通知第6号")->rect, shelltest::IsDark), 40)
@@ -291,8 +301,8 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
 // network settings page comes into a tab of the main window with its tree.
 TEST_F(ProgramPeripheryTest, TheSystemMenuOpensTheDatabaseAndNetworkSettings) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     StartProgram();
     WidgetState s = LogIn();
     auto entry = [](const char* text) {
@@ -333,8 +343,29 @@ TEST_F(ProgramPeripheryTest, TheSystemMenuOpensTheDatabaseAndNetworkSettings) {
     EXPECT_TRUE(s.Window("frm_MainFrame")->rect.contains(caption->rect)) << "the page lies in the main window";
     EXPECT_TRUE(s.Tab("pcWindows", "网络参数设置")) << "the page has its tab";
     EXPECT_EQ(caption->text, " 升级服务器参数 ");
+    // The withholding sub-application's business page, where the clerk
+    // types the acceptance server's address (nothing is saved or tried).
+    s = ClickUntil(s.Row("tv", "代扣代缴"), "the business servers of 代扣代缴", [](const WidgetState& st) {
+        auto caption = st.Widget("lblCaption");
+        auto address = st.Widget("edtaddr1");
+        return caption && caption->text == " 代扣代缴参数 " && address && !address->rect.isEmpty();
+    });
+    const std::string window = s.Widget("edtaddr1")->window;
+    TypeInto(window, "edtaddr1", "https://192.0.2.18");
+    TypeInto(window, "edtport1", "8443");
+    s = Await("the address typed", [](const WidgetState& st) {
+        auto address = st.Widget("edtaddr1");
+        auto port = st.Widget("edtport1");
+        return address && address->text == "https://192.0.2.18" && port && port->text == "8443";
+    });
+    PointerAway();
+    caption = s.Widget("lblCaption");
     const QImage page = Picture("network_settings_page");
     EXPECT_GT(shelltest::CountPixels(page, caption->rect, shelltest::IsDark), 20) << "the page's caption is drawn";
+    EXPECT_GT(shelltest::CountPixels(page, s.Widget("edtaddr1")->rect, shelltest::IsDark), 20)
+        << "the typed address is drawn";
+    EXPECT_GT(shelltest::CountPixels(page, s.Widget("lblTip1")->rect, shelltest::IsDark), 20)
+        << "the row's caption is drawn";
 }
 
 // The security settings from the left menu's "系统管理": the page comes into
@@ -343,8 +374,8 @@ TEST_F(ProgramPeripheryTest, TheSystemMenuOpensTheDatabaseAndNetworkSettings) {
 // library (its stand-in here: the maker's library is not shipped).
 TEST_F(ProgramPeripheryTest, TheAdministrationMenuOpensTheSecuritySettings) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     std::filesystem::copy_file(REDEDOV_STANDIN, install_.Root() + "Rededov.so");
     // The clerk chose the shipped crypt type for all systems before.
     install_.SetIni("UserData/UserConfig.ini", "[Crypt]\ncryptComon=-1\ncryptType=0006\n");
@@ -373,8 +404,8 @@ TEST_F(ProgramPeripheryTest, TheAdministrationMenuOpensTheSecuritySettings) {
 // base data from the account store and its national-tax and local-tax tabs.
 TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    const std::string qyid = install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    const std::string qyid = install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     {
         sqldb::Database account(install_.Root() + "Data/OrvixAccount.db", install_.AccountDbKey(), false);
         account.Exec("UPDATE UC_COMPANY SET fddbrmc='张三', cwfzr='李四', zcdz='北京市海淀区中关村大街1号', "
@@ -393,7 +424,7 @@ TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
     WidgetState s = LogIn();
     s = OpenFromLeftMenu("企业管理", "单位信息", "the entry 单位信息", [](const WidgetState& st) {
         auto name = st.Widget("edtQymc", "frm_MainFrame");
-        return name && name->text == "O'Neil 商贸" && !name->rect.isEmpty();
+        return name && name->text == FixtureCompanyName() && !name->rect.isEmpty();
     });
     EXPECT_TRUE(s.PageNamed("单位信息")) << "the view has its page";
     EXPECT_EQ(s.Widget("edtQysbh", "frm_MainFrame")->text, kPeripheryNsrsbh);
@@ -436,8 +467,8 @@ TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
 
 TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     // One desktop program the installation integrates, started without a
     // login; it leaves a mark that it ran.
     const std::string mark = install_.Scratch() + "/ledger-ran.txt";
@@ -461,6 +492,8 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
         return st.Window("frm_3rdPartApp") && name && name->text == "账务软件";
     });
     EXPECT_TRUE(s.WindowShows("frm_3rdPartApp", "单位的记账程序"));
+    // The entry's balloon, left where the pointer clicked, goes first.
+    PointerAway();
     const QImage list = Picture("outside_program_list");
     KeepComposite("outside_program_list");
     EXPECT_GT(Share(list, s.Window("frm_3rdPartApp")->rect, shelltest::IsLight), 40) << "the list page is drawn";
@@ -479,6 +512,7 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
     // The application centre of the same group.
     s = WidgetState(testkit::ScratchDir::read(state_));
     s = ClickUntil(entry("应用中心")(s), "the entry 应用中心", [](const WidgetState& st) { return st.Window("frm_Yyzx").has_value(); });
+    PointerAway();
     const QImage centre = Picture("application_centre");
     KeepComposite("application_centre");
     EXPECT_GT(Share(centre, s.Window("frm_Yyzx")->rect, shelltest::IsLight), 40) << "the centre is drawn";
@@ -534,8 +568,8 @@ protected:
 TEST_P(ProgramBannerTest, TheMainWindowShowsTheBannerItsNavigatorNames) {
     const BannerVariant v = GetParam();
     ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
-    const std::string agency = install_.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install_.AddCompany(kPeripheryNsrsbh, "O'Neil 商贸", "1101", agency);
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
     const std::string cls = v.cls;
     if (cls != "TAppStandardBanner") ShipEditionNavigator(cls);
     if (cls == "TGDAppBanner") SupplyTitlePicture();
@@ -572,7 +606,7 @@ TEST_P(ProgramBannerTest, TheMainWindowShowsTheBannerItsNavigatorNames) {
         auto title = s.Widget("lblTitleInfo", "frm_MainFrame");
         auto industry = s.Widget("lblHyMc", "frm_MainFrame");
         ASSERT_TRUE(title && industry);
-        EXPECT_EQ(title->text, "O'Neil 商贸");
+        EXPECT_EQ(title->text, FixtureCompanyName());
         EXPECT_EQ(industry->text, "(请设置所属行业");
     }
     if (cls == "TGDAppBanner") {
@@ -585,7 +619,7 @@ TEST_P(ProgramBannerTest, TheMainWindowShowsTheBannerItsNavigatorNames) {
             << "the channel bar stays hidden";
         auto company = s.Widget("lblQyMC", "frm_MainFrame");
         ASSERT_TRUE(company);
-        EXPECT_EQ(company->text, "企业：O'Neil 商贸（91110108MA01TEST9X）");
+        EXPECT_EQ(company->text, "企业：" + FixtureCompanyName() + "（" + kPeripheryNsrsbh + "）");
     }
 }
 

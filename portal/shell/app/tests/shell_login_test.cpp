@@ -56,8 +56,8 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
     install.RememberAdmin(kRightPassword);
     ASSERT_TRUE(install.MakeStores(kRightPassword)) << install.Log();
     // The installation's edition keeps the companies of an agency.
-    const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    const std::string qyid = install.AddCompany("91110108MA01TEST9X", "O'Neil 商贸", "1101", agency);
+    const std::string agency = install.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    const std::string qyid = install.AddCompany("91110108MA01C4HN0X", "O'Neil 商贸", "1101", agency);
 
     const std::string snapshot = install.Root() + "main_window.png";
     auto r = install.Run({"FrameCode=A01"}, 1500, {"CORVANE_TEST_SNAPSHOT=" + snapshot}, 60000);
@@ -72,7 +72,7 @@ TEST(ShellLoginTest, AfterTheLoginTheStoredCompanyBecomesCurrentAndTheMainFrameO
     }
     // The company bag holds the stored company once it is current.
     EXPECT_NE(log.find("InitGlobalCompanyInfo QYID:[" + qyid +
-                       "] QYSBH:[91110108MA01TEST9X] QYMC:[O'Neil 商贸] XZQHDM:[1101]"),
+                       "] QYSBH:[91110108MA01C4HN0X] QYMC:[O'Neil 商贸] XZQHDM:[1101]"),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("[7001700"), std::string::npos) << log;

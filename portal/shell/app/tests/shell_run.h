@@ -35,6 +35,14 @@ namespace shelltest {
 
 namespace fs = std::filesystem;
 
+// The name of the fixture's company. Kept pictures show one as a clerk's own
+// installation would; the other runs keep the quote in it, which every store
+// and query on the way must carry through.
+inline std::string FixtureCompanyName() {
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    return keep && *keep ? "北京华信商贸有限公司" : "O'Neil 商贸";
+}
+
 struct ChildResult {
     int exitCode = -1;  // -1 when it did not exit normally
     bool timedOut = false;

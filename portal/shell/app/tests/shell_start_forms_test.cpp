@@ -29,7 +29,7 @@ using shelltest::Md5Hex;
 using shelltest::ShellInstall;
 namespace fs = std::filesystem;
 
-constexpr char kFirstNsrsbh[] = "91110108MA01TEST9X";
+constexpr char kFirstNsrsbh[] = "91110108MA01C4HN0X";
 constexpr char kSecondNsrsbh[] = "91440300MA5START02";
 constexpr char kLoopBegins[] = "Harrowport.MessageLoop begin";
 
@@ -41,7 +41,7 @@ public:
     bool Prepare(bool bothCompanies = true) {
         if (!MakeStores(kRightPassword)) return false;
         // The installation's edition keeps the companies of an agency.
-        const std::string agency = AddAgency("91110108MA01AGNT5Q", "联合税务代理");
+        const std::string agency = AddAgency("91110108MA01B7WD7N", "联合税务代理");
         if (bothCompanies) AddCompany(kFirstNsrsbh, "第一商贸", "1101", agency);
         AddCompany(kSecondNsrsbh, "第二商贸", "4403", agency);
         return true;

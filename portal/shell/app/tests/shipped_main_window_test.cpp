@@ -466,7 +466,7 @@ TEST_F(ShippedMainWindowTest, ACompanyChangeByMessageReopensTheCurrentViewAndRew
     OpenShippedWindow();
     portal::TDataVO* company = basalt::GetCompanyInfoVO();
     company->setStringParameter("QYID", "7");
-    company->setStringParameter("QYSBH", "91110108MA01TEST9X");
+    company->setStringParameter("QYSBH", "91110108MA01C4HN0X");
     std::vector<std::string> made;
     harrowport::SetCompanyInitRoutine([&](const std::string& qyid, std::string&) {
         made.push_back(qyid);

@@ -23,7 +23,7 @@
 namespace shelltest {
 
 constexpr char kSubAppPassword[] = "Right#4711";
-constexpr char kSubAppNsrsbh[] = "91110108MA01TEST9X";
+constexpr char kSubAppNsrsbh[] = "91110108MA01C4HN0X";
 constexpr int kSubAppKjywrId = 7;
 constexpr char kSubAppDjxh[] = "10111101000000000007";
 // The sub-application's database as its configuration names it.
@@ -132,15 +132,15 @@ inline void PrepareSubAppInstallation(LoginInstall& install, int sbms = 0, bool 
     ::kill(pid, SIGKILL);
     ShellInstall::Wait(pid, 5000);
     install.SetAdminPassword(kSubAppPassword);
-    const std::string agency = install.AddAgency("91110108MA01AGNT5Q", "联合税务代理");
-    install.AddCompany(kSubAppNsrsbh, "O'Neil 商贸", region, agency);
+    const std::string agency = install.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install.AddCompany(kSubAppNsrsbh, FixtureCompanyName(), region, agency);
 
     std::filesystem::create_directories(std::filesystem::path(install.Root() + kDkdjDb).parent_path());
     sqldb::Database db(install.Root() + kDkdjDb, kDkdjDbKey);
     dkdj_schema::Apply(db);
     db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, DJXH, SBMS, GXSJ, YXBZ) "
             "VALUES(?, ?, ?, ?, ?, ?, datetime('now', 'localtime', ?), 1)",
-            {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, "O'Neil 商贸", kSubAppNsrsbh, kSubAppDjxh,
+            {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, FixtureCompanyName(), kSubAppNsrsbh, kSubAppDjxh,
              int64_t{sbms}, std::string(detailsToday ? "+0 days" : "-1 days")});
     db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(?, ?, ?, 1)",
             {int64_t{kSubAppKjywrId}, kSubAppNsrsbh, int64_t{sbms}});

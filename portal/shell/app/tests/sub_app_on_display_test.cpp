@@ -30,7 +30,7 @@ using shelltest::WidgetState;
 using SubAppOnDisplayTest = shelltest::WithholdingOnDisplay;
 
 // The month's sent withholding report and the serial its sending kept.
-constexpr char kSentReport[] = "91110108MA01TEST9X_SB0603_1";
+constexpr char kSentReport[] = "91110108MA01C4HN0X_SB0603_1";
 constexpr char kSentSerial[] = "YB20260001";
 
 TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthAndItsSteps) {

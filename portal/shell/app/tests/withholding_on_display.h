@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(s.Widget("edtOperatorID", "frm_Login")->text, "admin");
         s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
                        [](const WidgetState& st) { return !st.Window("frm_Login"); });
-        PassTheAddCompanyGuide("91110108MA01AGNT5Q", "Lianhe Tax Agency", nsrsbh);
+        PassTheAddCompanyGuide("91110108MA01B7WD7N", "Lianhe Tax Agency", nsrsbh);
         s = Await("the main window", [](const WidgetState& st) {
             return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
         });

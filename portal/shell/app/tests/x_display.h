@@ -150,6 +150,9 @@ public:
         return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
                RunWithDisplay(name_, {"xdotool", "click", "1"}) == 0;
     }
+    bool Move(int x, int y) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0;
+    }
     bool Drag(int fromX, int fromY, int toX, int toY) {
         return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY),
                                       "mousedown", "1", "mousemove", std::to_string((fromX + toX) / 2),

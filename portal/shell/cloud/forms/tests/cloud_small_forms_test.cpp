@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
+#include <string>
 
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/cloud/cloud_login_check.h"
@@ -162,10 +164,15 @@ TEST_F(CloudFormsTest, TheCakeIsTheRunsProgressViewOnceInstalled) {
     InstallCloudForms();
     ProgressView& view = GetProgressView();
     EXPECT_EQ(&view, &GetProgressCake());
+    // In the blues the A01 frame gives it.
+    view.SetColours(0x3E77BA, 0x509AD3, 0x76C2FC);
     view.Show(37, "正在进行数据备份 ◆◆◇");
     Settle();
     EXPECT_EQ(GetProgressCake().Form()->Percent(), 37);
-    EXPECT_FALSE(kit::SaveImageSnapshot(GetProgressCake().Form()->Layer(), Dir().str(), "cloud_progress").empty());
+    // The cake alone, as its layer draws it (CORVANE_KEEP_PICTURES keeps the picture).
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    const std::string folder = keep && *keep ? std::string(keep) : Dir().str();
+    EXPECT_FALSE(kit::SaveImageSnapshot(GetProgressCake().Form()->Layer(), folder, "cloud_progress").empty());
     view.Hide();
     SetProgressView(nullptr);
 }
