@@ -5,7 +5,8 @@
 # GBK text (winsys), the workbook readers (sheetkit), the HTTP client and
 # forms (tollbury), the network managers and answer packages (globevault),
 # the request packages (helmforge), the module library's zips (infra) and
-# the backup archives (drovemere) and the menu bar (menus); then the program
+# the backup archives (drovemere), the menu bar (menus) and the import
+# wizard (importer); then the program
 # itself walked on a virtual display: the clerk logs in, adds the company,
 # opens the withholding application, adds a wage and declares the month
 # (a few display tests), with ODR detection on. Extra arguments go to ctest.
@@ -15,7 +16,7 @@ build=${CORVANE_ASAN_BUILD_DIR:-$here/build-asan}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 jobs=${CORVANE_JOBS:-$(nproc)}
 tests=(winsys_tests sheetkit_tests tollbury_tests globevault_tests helmforge_tests keelhub_infra_tests drovemere_tests
-       harrowport_menus_tests)
+       harrowport_menus_tests sheafview_importer_tests)
 # The walk: display tests that drive the whole program through its modules.
 walk='ProgramOnDisplayTest\.AClerkLogsIn|SubAppOnDisplayTest\.AClerkOpens|IncomeOnDisplayTest\.AClerkAddsAWage|DeclareOnDisplayTest\.AClerkSends'
 if [ ! -f "$build/build.ninja" ]; then

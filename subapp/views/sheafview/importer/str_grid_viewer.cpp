@@ -167,6 +167,12 @@ void TStrGridViewer::Commit() {
 }
 
 bool TStrGridViewer::eventFilter(QObject* watched, QEvent* event) {
+    // Only the pointer and keys matter here. The grid's and the list's other
+    // events come also while they are being destroyed, when asking them for
+    // their viewport or view is no longer allowed.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         QModelIndex index = grid_->indexAt(me->position().toPoint());
