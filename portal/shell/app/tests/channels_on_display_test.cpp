@@ -28,37 +28,9 @@ protected:
     // Two persons and, for this month and the last, their declared and
     // accepted wage report: what a company shows once it has declared.
     void SeedTheDeclaredMonths() {
-        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
-        const int64_t agent = shelltest::kSubAppKjywrId;
-        const struct {
-            const char *nsrid, *zzhm, *xm, *gh, *sre;
-            int64_t xb;
-        } persons[] = {{"P1", "110101198503071234", "王建国", "1", "12000", 1},
-                       {"P2", "110105199008150027", "李秀英", "2", "8500", 2}};
-        for (const auto& p : persons) {
-            db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GH, GXSJ, GXBZ) "
-                    "VALUES(?, ?, '10', ?, ?, '156', ?, 0, 1, 1, ?, datetime('now', 'localtime'), 1)",
-                    {agent, std::string(p.nsrid), std::string(p.zzhm), std::string(p.xm), p.xb, std::string(p.gh)});
-            db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
-                    "VALUES(?, ?, '200001', '999999', 0, 0, 1, 0, -1)",
-                    {agent, std::string(p.nsrid)});
-        }
-        for (int back = 0; back <= 1; ++back) {
-            const std::string month = "strftime('%Y%m', 'now', 'localtime', 'start of month', '" +
-                                      std::to_string(-back) + " months')";
-            db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, SDYF, KJYF, BBLB, SBBZ, SBFKBZ, KKFKBZ, NSRS, NSRC, ZFSRE, "
-                    "SJYNSE, SBLX, SBCS, XZCS, CBBZ, SBSJ) VALUES(?, 'W' || " + month + ", " + month + ", " + month +
-                        ", 'SB0603', 2, 3, 0, 2, 2, 20500, 435, 0, 1, 0, 0, datetime('now', 'localtime'))",
-                    {agent});
-            db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, " + month +
-                        ", 'SB0603', '0101', 0, 2, 20500)",
-                    {agent});
-            for (const auto& p : persons)
-                db.Exec("INSERT INTO KJSDSBGB(KJYWRID, WYID, NSRID, SDXM, SDYF, KJYF, SRE, JMSE, SJYNSE, SL, CBBZ, "
-                        "BBLB) VALUES(?, ?, ?, '0101', " + month + ", " + month + ", ?, 0, 200, 3, 0, 'SB0603')",
-                        {agent, std::string(p.nsrid) + std::to_string(back), std::string(p.nsrid),
-                         std::string(p.sre)});
-        }
+        SeedDeclaredMonths({{"P1", "110101198503071234", "王建国", "1", "12000", 1},
+                            {"P2", "110105199008150027", "李秀英", "2", "8500", 2}},
+                           1);
     }
 };
 

@@ -129,18 +129,7 @@ TEST_F(IncomeOnDisplayTest, TheWageWizardRefusesAFileItCannotReadAndKeepsImportG
     s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "10000.00");
     s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
-    auto importData = [](const WidgetState& st) {
-        return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "导入数据"; });
-    };
-    s = ClickUntil(s.Widget("btn_Import", "frm_MainFrame"), "导入",
-                   [&](const WidgetState& st) { return importData(st).has_value(); });
-    s = ClickUntil(importData(s), "导入数据",
-                   [](const WidgetState& st) { return st.Widget("RBtnWBSJ", "frm_import_config").has_value(); });
-    ClickOn(s.Widget("RBtnWBSJ", "frm_import_config"), "标准模板导入");
-    ::usleep(500 * 1000);
-    s = WidgetState(testkit::ScratchDir::read(state_));
-    s = ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步",
-                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+    s = ToTheWageWizardsFilePage(s);
 
     const std::string good = WageBook();
     std::string zipped;

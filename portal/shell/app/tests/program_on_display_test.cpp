@@ -87,43 +87,8 @@ TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFar
         if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing: scripts/install-deps.sh installs it";
         GTEST_SKIP() << "no window manager (openbox) on this machine";
     }
-    const pid_t manager = ::fork();
-    if (manager == 0) {
-        ::setenv("DISPLAY", display_.Name().c_str(), 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-        ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(manager, 0);
-    struct Stop {
-        pid_t pid;
-        ~Stop() {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } stop{manager};
-    // The manager has taken the display once the root window names its
-    // check window.
-    auto managing = [this] {
-        const std::string command = "DISPLAY=" + display_.Name() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
-        std::string out;
-        if (FILE* p = ::popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-            ::pclose(p);
-        }
-        return out.find("window id") != std::string::npos;
-    };
-    bool managed = false;
-    for (int waited = 0; waited < kLongWait && !managed; waited += 100) {
-        managed = managing();
-        if (!managed) ::usleep(100 * 1000);
-    }
-    ASSERT_TRUE(managed) << "openbox did not start";
+    // A display run under a manager already (CORVANE_TEST_WINDOW_MANAGER) has one.
+    if (!display_.Managed()) ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
 
     StartProgram();
     WidgetState s = Await("the login form", [](const WidgetState& st) {

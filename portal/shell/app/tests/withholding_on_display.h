@@ -28,6 +28,41 @@ namespace shelltest {
 
 class WithholdingOnDisplay : public ProgramOnDisplay {
 protected:
+    struct SeededPerson {
+        const char *nsrid, *zzhm, *xm, *gh, *sre;
+        int64_t xb;
+    };
+    // The persons and, for this month and the monthsBack before it, their
+    // declared and accepted wage report with its rows: what a company shows
+    // once it has declared. Written while the program is stopped.
+    void SeedDeclaredMonths(const std::vector<SeededPerson>& persons, int monthsBack) {
+        sqldb::Database db(install_.Root() + kDkdjDb, kDkdjDbKey);
+        const int64_t agent = kSubAppKjywrId;
+        for (const auto& p : persons) {
+            db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GH, GXSJ, GXBZ) "
+                    "VALUES(?, ?, '10', ?, ?, '156', ?, 0, 1, 1, ?, datetime('now', 'localtime'), 1)",
+                    {agent, std::string(p.nsrid), std::string(p.zzhm), std::string(p.xm), p.xb, std::string(p.gh)});
+            db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                    "VALUES(?, ?, '200001', '999999', 0, 0, 1, 0, -1)",
+                    {agent, std::string(p.nsrid)});
+        }
+        for (int back = 0; back <= monthsBack; ++back) {
+            const std::string month = "strftime('%Y%m', 'now', 'localtime', 'start of month', '" +
+                                      std::to_string(-back) + " months')";
+            db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, SDYF, KJYF, BBLB, SBBZ, SBFKBZ, KKFKBZ, NSRS, NSRC, ZFSRE, "
+                    "SJYNSE, SBLX, SBCS, XZCS, CBBZ, SBSJ) VALUES(?, 'W' || " + month + ", " + month + ", " + month +
+                        ", 'SB0603', 2, 3, 0, 2, 2, 20500, 435, 0, 1, 0, 0, datetime('now', 'localtime'))",
+                    {agent});
+            db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, " + month +
+                        ", 'SB0603', '0101', 0, 2, 20500)",
+                    {agent});
+            for (const auto& p : persons)
+                db.Exec("INSERT INTO KJSDSBGB(KJYWRID, WYID, NSRID, SDXM, SDYF, KJYF, SRE, JMSE, SJYNSE, SL, CBBZ, "
+                        "BBLB) VALUES(?, ?, ?, '0101', " + month + ", " + month + ", ?, 0, 200, 3, 0, 'SB0603')",
+                        {agent, std::string(p.nsrid) + std::to_string(back), std::string(p.nsrid),
+                         std::string(p.sre)});
+        }
+    }
     // Variables the program of StartToTheHomePage gets besides the usual.
     std::vector<std::string> startEnv_;
     // The program on a new installation with one company (seeded by seed
@@ -639,9 +674,9 @@ protected:
     // import (标准模板导入, 下一步), the workbook chosen, its preview (with
     // the row of lastName) pictured as picture, then the import until the
     // list shows rows rows. Answers what the import's result viewers said.
-    std::string ImportWagesThroughTheWizard(const std::string& book, const std::string& lastName, int rows,
-                                            const std::string& picture) {
-        WidgetState s(testkit::ScratchDir::read(state_));
+    // 导入 → 导入数据 in the wage list, 标准模板导入 and 下一步: the wizard's
+    // file page.
+    WidgetState ToTheWageWizardsFilePage(WidgetState s) {
         auto importData = [](const WidgetState& st) {
             return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "导入数据"; });
         };
@@ -652,9 +687,14 @@ protected:
         ClickOn(s.Widget("RBtnWBSJ", "frm_import_config"), "标准模板导入");
         ::usleep(500 * 1000);
         s = WidgetState(testkit::ScratchDir::read(state_));
-        ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步",
-                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
-        s = ChooseWorkbook(book, lastName);
+        return ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步", [](const WidgetState& st) {
+            return st.Widget("BtnBrowser", "frm_import_config").has_value();
+        });
+    }
+    std::string ImportWagesThroughTheWizard(const std::string& book, const std::string& lastName, int rows,
+                                            const std::string& picture) {
+        ToTheWageWizardsFilePage(WidgetState(testkit::ScratchDir::read(state_)));
+        WidgetState s = ChooseWorkbook(book, lastName);
         EXPECT_TRUE(s.Row("StringGrid1", "收入额")) << "the income column is not matched";
         PictureShowing(s, picture, "frm_import_config", "StringGrid1", 300, "the preview shows no rows");
         std::string results;

@@ -122,7 +122,7 @@ public:
         // CORVANE_TEST_WINDOW_MANAGER names it (openbox); the display is
         // handed over once the manager has taken it.
         if (const char* manager = std::getenv("CORVANE_TEST_WINDOW_MANAGER"); manager && *manager)
-            StartManager(manager);
+            StartWindowManager(manager);
     }
     ~VirtualDisplay() {
         if (manager_ > 0) {
@@ -185,8 +185,9 @@ public:
         return Composed();
     }
 
-private:
-    void StartManager(const std::string& program) {
+    // Starts the window manager program on the display; true once it has
+    // taken the display (the root window names its check window).
+    bool StartWindowManager(const std::string& program) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setenv("DISPLAY", name_.c_str(), 1);
@@ -198,10 +199,8 @@ private:
             ::execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        if (pid < 0) return;
+        if (pid < 0) return false;
         manager_ = pid;
-        // The manager has taken the display once the root window names its
-        // check window.
         const std::string command = "DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
         for (int waited = 0; waited < 30000; waited += 100) {
             std::string out;
@@ -210,10 +209,13 @@ private:
                 while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
                 ::pclose(p);
             }
-            if (out.find("window id") != std::string::npos) return;
+            if (out.find("window id") != std::string::npos) return true;
             ::usleep(100 * 1000);
         }
+        return false;
     }
+
+private:
     pid_t manager_ = 0;
     // Without the screen file: every window that shows, each from its own
     // contents, laid over the root in stacking order.
