@@ -1,7 +1,9 @@
 // bench-libs: ciphers OpenSSL::Crypto
 // Cipher speed: AES blocks (kept passwords, storage keys), AES and DES over
 // 1 MiB (enciphered configuration files) and the scrambler. Each 1 MiB run
-// reports "vs_openssl": a bare OpenSSL loop's time over ours (1 = as fast).
+// reports "vs_openssl": a bare OpenSSL loop's time over ours (1 = as fast),
+// the median of rounds that alternate the two. Aim: AES and DES at least
+// 0.8 of OpenSSL's speed.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -28,6 +30,8 @@ using bench::kMiB;
 using bench::MedianNs;
 using bench::OneMiB;
 using bench::RunAgainstOpenSsl;
+
+constexpr double kAim = 0.8;
 
 // A bare OpenSSL ECB run over 1 MiB, fresh context and key each call, as
 // the routines measured here do.
@@ -84,7 +88,7 @@ void AesEcb1MiB(benchmark::State& state, const char* name, bool encrypt) {
                 ciphers::DecryptStreamECB(src, 0, key, dest);
             benchmark::DoNotOptimize(area.data());
         },
-        [&] { BareEcb(cipher, key.data(), encrypt, bareOut); });
+        [&] { BareEcb(cipher, key.data(), encrypt, bareOut); }, kAim);
 }
 
 }  // namespace
@@ -111,17 +115,17 @@ BENCHMARK(BM_AesEncryptString);
 static void BM_Aes128EcbEncrypt1MiB(benchmark::State& state) {
     AesEcb1MiB<ciphers::TAESKey128>(state, "AES-128-ECB", true);
 }
-BENCHMARK(BM_Aes128EcbEncrypt1MiB);
+BENCHMARK(BM_Aes128EcbEncrypt1MiB)->Iterations(401);
 
 static void BM_Aes128EcbDecrypt1MiB(benchmark::State& state) {
     AesEcb1MiB<ciphers::TAESKey128>(state, "AES-128-ECB", false);
 }
-BENCHMARK(BM_Aes128EcbDecrypt1MiB);
+BENCHMARK(BM_Aes128EcbDecrypt1MiB)->Iterations(401);
 
 static void BM_Aes256EcbEncrypt1MiB(benchmark::State& state) {
     AesEcb1MiB<ciphers::TAESKey256>(state, "AES-256-ECB", true);
 }
-BENCHMARK(BM_Aes256EcbEncrypt1MiB);
+BENCHMARK(BM_Aes256EcbEncrypt1MiB)->Iterations(401);
 
 static void BM_DesFileCipher1MiB(benchmark::State& state) {
     const std::string& data = OneMiB();
@@ -131,9 +135,9 @@ static void BM_DesFileCipher1MiB(benchmark::State& state) {
     std::string bareOut(kMiB, '\0');
     RunAgainstOpenSsl(
         state, [&] { benchmark::DoNotOptimize(ciphers::DesTransform(data, des, true)); },
-        [&] { BareEcb(cipher, key, true, bareOut); });
+        [&] { BareEcb(cipher, key, true, bareOut); }, kAim);
 }
-BENCHMARK(BM_DesFileCipher1MiB);
+BENCHMARK(BM_DesFileCipher1MiB)->Iterations(41);
 
 static void BM_ScrambleShortText(benchmark::State& state) {
     ciphers::TCrypt crypt(ciphers::DefaultScramblerConstants());

@@ -7,7 +7,7 @@
 // from main's first statement. The counters are the medians of the slowest
 // numbered steps as their step-time lines give them, and the start to the
 // main frame with its home tab; the whole step table goes to stderr.
-// Aim: the median start to the message loop under 1.0 s.
+// Aim: the median start to the message loop under 0.2 s.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kAimMs = 1000.0;
+constexpr double kAimMs = 200.0;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -203,7 +203,7 @@ void BM_StartToMessageLoop(benchmark::State& state) {
     if (!homes.empty()) state.counters["home_median_ms"] = Median(homes);
     std::fprintf(stderr, "start to message loop: median %.1f ms of %zu runs (aim: under %.0f ms)\n", loop,
                  loops.size(), kAimMs);
-    if (loop >= kAimMs) state.SkipWithError("the median start to the message loop is 1.0 s or more");
+    if (loop >= kAimMs) state.SkipWithError("the median start to the message loop is 0.2 s or more");
 }
 BENCHMARK(BM_StartToMessageLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

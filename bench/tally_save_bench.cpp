@@ -7,7 +7,7 @@
 // is, in one transaction. The two alternate round by round after one
 // untimed round of each, each empties the table on its own connection
 // first (untimed), both keep the same page cache, and each round's table is
-// checked to hold the same rows. Aim: the manager at most 1.5 times the
+// checked to hold the same rows. Aim: the manager at most 1.2 times the
 // plain loop; the "ratio" counter gives the median of the rounds' ratios in
 // wall time, "cpu_ratio" in the thread's processor time.
 #include <benchmark/benchmark.h>
@@ -50,6 +50,7 @@
 namespace {
 
 constexpr int kRows = 100000;
+constexpr double kAim = 1.2;
 
 class TallyBenchItem : public tallyforge::TTaxItem {
     SVC_CLASS(TallyBenchItem, tallyforge::TTaxItem)
@@ -276,9 +277,13 @@ void BM_ManagerSaveAgainstPlainLoop100k(benchmark::State& state) {
     state.counters["rows"] = kRows;
     state.counters["plain_ms"] = plain.wall * 1000 / n;
     state.counters["manager_ms"] = manager.wall * 1000 / n;
-    state.counters["ratio"] = median(ratios);
+    const double ratio = median(ratios);
+    state.counters["ratio"] = ratio;
     state.counters["cpu_ratio"] = median(cpuRatios);
+    std::fprintf(stderr, "the manager's save %.3f times the plain loop (%.0f ms against %.0f ms; aim: at most %.1f)\n",
+                 ratio, manager.wall * 1000 / n, plain.wall * 1000 / n, kAim);
+    if (ratio > kAim) state.SkipWithError("the manager's save takes more than 1.2 times the plain loop");
 }
-BENCHMARK(BM_ManagerSaveAgainstPlainLoop100k)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerSaveAgainstPlainLoop100k)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -20,6 +23,8 @@
 namespace {
 
 using tallyforge::TWageFigures;
+
+constexpr double kAimRowsPerSecond = 2e6;
 using winsys::Currency;
 
 // The installation's formula file, beside the benchmark's build folder.
@@ -75,15 +80,24 @@ void BM_WageRowsEveryModeAndEra(benchmark::State& state) {
     ctx.zfgjjCeiling = Currency::FromInt(1000);
     std::vector<TWageFigures> rows = WageBenchRows(static_cast<size_t>(state.range(0)));
     int64_t failed = 0;
+    std::vector<double> speeds;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (TWageFigures& f : rows) {
             tallyforge::TWageCalcError err;
             failed += tallyforge::CalcRegularWage(f, ctx, err) != 0;
         }
         benchmark::DoNotOptimize(rows.data());
+        speeds.push_back(static_cast<double>(rows.size()) /
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     if (failed) state.SkipWithError("a row failed");
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::sort(speeds.begin(), speeds.end());
+    const double median = speeds.empty() ? 0 : speeds[speeds.size() / 2];
+    state.counters["rows_per_s"] = median;
+    std::fprintf(stderr, "%.2f million rows a second on one core (aim: at least 2)\n", median / 1e6);
+    if (median < kAimRowsPerSecond) state.SkipWithError("fewer than 2 million rows a second");
 }
 BENCHMARK(BM_WageRowsEveryModeAndEra)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

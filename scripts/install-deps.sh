@@ -11,7 +11,7 @@ PACKAGES=(
   libxext-dev
   libsqlcipher-dev libssl-dev libcurl4-openssl-dev
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libarchive-dev
-  libxlsxwriter-dev libfreexl-dev liborcus-dev
+  libxlsxwriter-dev libfreexl-dev liborcus-dev libexpat1-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth xdotool x11-apps x11-utils openbox
   poppler-utils python3-openpyxl p7zip-full

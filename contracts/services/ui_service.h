@@ -22,6 +22,10 @@ public:
     virtual void SetCaption(const std::string& text) = 0;   // the line above the bar
     // The line above the bar as last set; empty by default.
     virtual std::string GetCaption() { return {}; }
+    // Whether a caption set now would reach the screen: a view repaints a
+    // few times a second, so a caller that builds a caption for every row
+    // builds it only when this answers true. True by default.
+    virtual bool WantsCaption() { return true; }
     // Opens the view: the text above the bar, the maximum, the window title.
     virtual void Show(const std::string& caption, int max, const std::string& title) = 0;
     virtual void Close() = 0;

@@ -191,6 +191,39 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The free room of a stream's put area, where a cipher run may write its
+// blocks straight in rather than through a piece of its own and a copy: a
+// copy of the whole text after the cipher costs a third of the cipher's own
+// time. (A member pointer taken through a derived class reaches the
+// protected put area of any stream buffer.)
+struct PutArea : std::streambuf {
+    static char* Next(std::streambuf* b) { return (b->*(&PutArea::pptr))(); }
+    static char* End(std::streambuf* b) { return (b->*(&PutArea::epptr))(); }
+    static void Advance(std::streambuf* b, int n) { (b->*(&PutArea::pbump))(n); }
+};
+
+// Runs `n` bytes (whole blocks) from `in` to the destination: into its put
+// area where that has room, else through the piece.
+void RunOut(evp::EcbRun& run, const uint8_t* in, size_t n, Piece& piece, std::ostream& dest) {
+    std::streambuf* out = dest.rdbuf();
+    while (n > 0) {
+        const size_t room = out && dest.good() ? static_cast<size_t>(PutArea::End(out) - PutArea::Next(out)) / 16 * 16 : 0;
+        if (room >= 16) {
+            const size_t want = std::min<size_t>({n, room, size_t(1) << 30});
+            run.Run(in, reinterpret_cast<uint8_t*>(PutArea::Next(out)), want);
+            PutArea::Advance(out, static_cast<int>(want));
+            in += want;
+            n -= want;
+            continue;
+        }
+        const size_t want = std::min<size_t>(n, static_cast<size_t>(Piece::kMax));
+        run.Run(in, piece.data(), want);
+        WriteExact(dest, piece.data(), want);
+        in += want;
+        n -= want;
+    }
+}
+
 // Whole blocks through the cipher piece by piece. A short read still
 // writes the whole blocks it delivered, then raises, as a block-by-block
 // run would.
@@ -205,13 +238,8 @@ void RunWholeBlocks(std::istream& source, int64_t& n, evp::EcbRun& run, Piece& p
         if (pos >= 0 && static_cast<size_t>(pos) + size_t(n) <= all.size()) {
             const uint8_t* p = reinterpret_cast<const uint8_t*>(all.data()) + static_cast<size_t>(pos);
             int64_t blocks = n / 16 * 16;
-            for (int64_t done = 0; done < blocks;) {
-                size_t want = size_t(std::min(blocks - done, Piece::kMax));
-                run.Run(p + done, piece.data(), want);
-                WriteExact(dest, piece.data(), want);
-                done += int64_t(want);
-                source.seekg(pos + std::streamoff(done));
-            }
+            RunOut(run, p, static_cast<size_t>(blocks), piece, dest);
+            source.seekg(pos + std::streamoff(blocks));
             n -= blocks;
             return;
         }

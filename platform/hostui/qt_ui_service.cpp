@@ -15,9 +15,14 @@
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <time.h>
+
 #include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,8 +77,16 @@ private:
     std::atomic<int32_t> count_{0};
 };
 
+// A progress that follows every row of a long loop would spend the loop's
+// time painting: what the caller sets is only kept, and the window shows it
+// (and the application handles its events, a close of the window among
+// them) at most every kRepaintMs, when the bar reaches its end, at a stage's
+// end, and, for a last figure set within the interval, as soon as the event
+// loop runs again. Keeping a figure costs a clock read.
 class QtProgressView final : public Counted<svc::IProgressView> {
 public:
+    static constexpr int64_t kRepaintMs = 50;
+
     ~QtProgressView() override { delete dialog_; }
     int GetMax() override { return max_; }
     void SetMax(int max) override {
@@ -83,16 +96,42 @@ public:
     int GetPosition() override { return position_; }
     void SetPosition(int position) override {
         position_ = position;
-        // A hidden QProgressDialog shows itself again when its value moves:
-        // a closed progress only keeps the figure.
-        if (dialog_ && dialog_->isVisible()) {
-            dialog_->setValue(position < max_ ? position : max_);
-            QApplication::processEvents();
+        captionFresh_ = false;
+        // A closed progress only keeps the figure (a hidden QProgressDialog
+        // would show itself again when its value moved).
+        if (!shown_) return;
+        if (!Due()) {
+            Defer();
+        } else if (lastUpdate_ == 0) {
+            // The first figure after Show (and its caption) goes into the
+            // window at once; the window Show painted shows it with the
+            // next update.
+            if (!Visible()) return Closed();
+            if (bar_) bar_->setValue(Shown());
+            lastUpdate_ = Now();
+            captionFresh_ = true;
+            Defer();
+        } else {
+            Update();
         }
     }
     void SetCaption(const std::string& text) override {
-        if (dialog_) dialog_->setLabelText(Q(text));
+        caption_ = text;
+        captionDirty_ = true;
+        if (!shown_) return;
+        if (captionFresh_) {
+            // The caption of the figure just shown: it goes with that figure
+            // and is painted with the next update.
+            captionFresh_ = false;
+            if (Visible()) ApplyCaption();
+        } else if (Due()) {
+            Update();
+        } else {
+            Defer();
+        }
     }
+    std::string GetCaption() override { return caption_; }
+    bool WantsCaption() override { return shown_ && (captionFresh_ || Due()) && Visible(); }
     void Show(const std::string& caption, int max, const std::string& title) override {
         if (!dialog_) {
             dialog_ = new QProgressDialog();
@@ -101,36 +140,112 @@ public:
             dialog_->setAutoClose(false);
             dialog_->setAutoReset(false);
             dialog_->setWindowModality(Qt::ApplicationModal);
+            bar_ = dialog_->findChild<QProgressBar*>();
+            pending_ = new QTimer(dialog_);
+            pending_->setSingleShot(true);
+            QObject::connect(pending_, &QTimer::timeout, dialog_, [this] {
+                armed_ = false;
+                if (!Visible()) return Closed();
+                Apply();
+            });
         }
         max_ = max;
         position_ = 0;
+        caption_ = caption;
+        captionDirty_ = false;
+        captionFresh_ = false;
         dialog_->setWindowTitle(Q(title));
         dialog_->setLabelText(Q(caption));
         dialog_->setRange(0, max);
         dialog_->setValue(0);
         dialog_->show();
         QApplication::processEvents();
+        // Painted now: a first paint left to the loop's first update would
+        // cost that loop the window's layout and backing store.
+        dialog_->repaint();
+        shown_ = true;
+        lastUpdate_ = 0;   // the first figure set shows at once
     }
     void Close() override {
-        if (dialog_) dialog_->hide();
+        if (!dialog_) return;
+        Closed();
+        dialog_->hide();
     }
-    bool IsShowing() override { return dialog_ && dialog_->isVisible(); }
+    bool IsShowing() override { return Visible(); }
     void Reshow() override {
         if (!dialog_ || dialog_->isVisible()) return;
         dialog_->show();
-        SetPosition(position_);
+        shown_ = true;
+        captionDirty_ = true;
+        Update();
     }
     void SetProgressRange(int from, int to) override {
         from_ = from;
         to_ = to;
         SetPosition(from);
     }
-    void EndProgressStage() override { SetPosition(to_ > from_ ? to_ : position_); }
+    void EndProgressStage() override {
+        position_ = to_ > from_ ? to_ : position_;
+        captionFresh_ = false;
+        if (shown_) Update();
+    }
 
     QProgressDialog* Dialog() const { return dialog_; }
 
 private:
+    // Milliseconds of a clock that is read in a few nanoseconds: it moves in
+    // steps of a few milliseconds, plenty for an interval of fifty.
+    static int64_t Now() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    bool Visible() const { return dialog_ && dialog_->isVisible(); }
+    // The clerk may close the window (Escape, its close box): it stays closed.
+    void Closed() {
+        shown_ = false;
+        if (pending_ && dialog_) pending_->stop();
+        armed_ = false;
+    }
+    bool Due() const { return (max_ > 0 && position_ >= max_) || Now() - lastUpdate_ >= kRepaintMs; }
+    int Shown() const { return position_ < max_ ? position_ : max_; }
+    void ApplyCaption() {
+        if (!captionDirty_) return;
+        captionDirty_ = false;
+        dialog_->setLabelText(Q(caption_));
+    }
+    // The kept figure and caption into the window; true when the dialog
+    // handled the events (QProgressDialog does in setValue when the figure
+    // of its modal window moves).
+    bool Apply() {
+        ApplyCaption();
+        lastUpdate_ = Now();
+        if (dialog_->value() == Shown()) return false;
+        dialog_->setValue(Shown());
+        return true;
+    }
+    void Update() {
+        if (!Visible()) return Closed();
+        pending_->stop();
+        armed_ = false;
+        if (!Apply()) QApplication::processEvents();
+        // The window may have been closed meanwhile.
+        if (!Visible()) return Closed();
+        lastUpdate_ = Now();
+        captionFresh_ = true;
+    }
+    void Defer() {
+        if (armed_) return;
+        armed_ = true;
+        pending_->start(static_cast<int>(kRepaintMs));
+    }
+
     QPointer<QProgressDialog> dialog_;
+    QPointer<QProgressBar> bar_;
+    QTimer* pending_ = nullptr;   // a child of the dialog
+    std::string caption_;
+    bool shown_ = false, armed_ = false, captionDirty_ = false, captionFresh_ = false;
+    int64_t lastUpdate_ = 0;
     int max_ = 0, position_ = 0, from_ = 0, to_ = 0;
 };
 

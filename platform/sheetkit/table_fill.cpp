@@ -17,18 +17,29 @@ std::string RowPastLimitText(const std::string& row) {
     return "读取Excel文件出错：第[" + row + "]行超出工作表的最大行数[" + std::to_string(kMaxSheetRows) + "]。";
 }
 
-void TableFill::Text(long col, long row, const std::string& text) {
-    int c = Place(col, row);
-    size_t before = RowBytes(static_cast<int>(row));
-    table_.SetCellText(c, static_cast<int>(row), text);
-    Count(c, static_cast<int>(row), before);
+void TableFill::Text(long col, long row, std::string_view text) {
+    table_.PutText(Place(col, row), static_cast<int>(row), text);
+    Check();
 }
 
 void TableFill::Number(long col, long row, double value) {
-    int c = Place(col, row);
-    size_t before = RowBytes(static_cast<int>(row));
-    table_.SetCellFloat(c, static_cast<int>(row), value);
-    Count(c, static_cast<int>(row), before);
+    table_.PutNumber(Place(col, row), static_cast<int>(row), value);
+    Check();
+}
+
+void TableFill::Bool(long col, long row, bool value) {
+    table_.PutBool(Place(col, row), static_cast<int>(row), value);
+    Check();
+}
+
+void TableFill::Serial(long col, long row, double serial, int kind) {
+    table_.PutSerial(Place(col, row), static_cast<int>(row), serial, kind);
+    Check();
+}
+
+void TableFill::Shared(long col, long row, size_t index) {
+    table_.PutShared(Place(col, row), static_cast<int>(row), index);
+    Check();
 }
 
 int TableFill::Place(long col, long row) const {
@@ -40,20 +51,12 @@ int TableFill::Place(long col, long row) const {
     return static_cast<int>(col);
 }
 
-// The cell slots a row holds: its capacity, since a row may reserve the
-// width of the row above when it first grows.
-size_t TableFill::RowBytes(int row) {
-    auto& rows = table_.Rows();
-    return static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)].capacity() * sizeof(SheetCell) : 0;
+void TableFill::Check() const {
+    if (table_.Bytes() > kMaxTableBytes) throw WorkbookRefused(TooLargeText(kMaxTableBytes));
 }
 
-void TableFill::Count(int col, int row, size_t rowBytesBefore) {
-    used_ += RowBytes(row) - rowBytesBefore;
-    // A text beyond the string's own small buffer holds memory of its own
-    // (one shared text may fill any number of cells).
-    const std::string& text = table_.Rows()[static_cast<size_t>(row)][static_cast<size_t>(col)].text;
-    if (text.size() > 15) used_ += text.capacity();
-    if (used_ > kMaxTableBytes) throw WorkbookRefused(TooLargeText(kMaxTableBytes));
+void TableFill::Pending(size_t bytes) const {
+    if (table_.Bytes() + bytes > kMaxTableBytes) throw WorkbookRefused(TooLargeText(kMaxTableBytes));
 }
 
 }  // namespace sheetkit

@@ -3,12 +3,13 @@
 // sheet its own row and column numbers; none of them is taken on trust. The
 // spreadsheet programs' sheet limits bound the cells, and the byte and count
 // limits bound what a few kilobytes of crafted file could otherwise make the
-// reader allocate; a real import stays far below them (docs/architecture.md,
-// sheetkit, gives what they add up to).
+// reader hold or spend; a real import stays far below them
+// (docs/architecture.md, sheetkit, gives what they add up to).
 #pragma once
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/sheetkit/cell_table.h"
 
@@ -16,13 +17,17 @@ namespace sheetkit {
 
 inline constexpr long kMaxSheetRows = 1048576;
 inline constexpr long kMaxSheetCols = 16384;
-inline constexpr uint64_t kMaxPackageBytes = uint64_t(256) << 20;   // unpacked parts of one .xlsx
-inline constexpr uint64_t kMaxTableBytes = uint64_t(512) << 20;     // the cells read into the table
-// Entries of the shared-strings part: each costs a string even when empty.
+// The unpacked text of one .xlsx's parts: parsed as it unpacks and never
+// held, it bounds the reading's time, not its memory.
+inline constexpr uint64_t kMaxPackageBytes = uint64_t(256) << 20;
+// What the cell table may hold (CellTable::Bytes: rows, cells, texts and
+// shared texts, docs/architecture.md gives the figures).
+inline constexpr uint64_t kMaxTableBytes = uint64_t(160) << 20;
+// Entries of the shared-strings part.
 inline constexpr uint64_t kMaxSharedStrings = uint64_t(1) << 20;
-// Elements, texts and attributes of one XML text parsed at a time (the
-// parser takes 64 bytes for each of the first two, 40 for an attribute).
-inline constexpr uint64_t kMaxXmlItems = uint64_t(4) << 20;
+// The XML parser's own memory: the start tag it holds with its attributes,
+// its buffers and names.
+inline constexpr uint64_t kMaxXmlParserBytes = uint64_t(16) << 20;
 
 // Not inline: an inline variable becomes a process-unique symbol, and a
 // library holding one can never be unloaded, so a second installation
@@ -42,20 +47,26 @@ struct WorkbookRefused : std::runtime_error {
 };
 
 // Writes cells into a table within the sheet limits and the byte budget;
-// throws WorkbookRefused past them.
+// throws WorkbookRefused past them. Cells may come in any order; Finish
+// settles the rows.
 class TableFill {
 public:
     explicit TableFill(CellTable& table) : table_(table) {}
-    void Text(long col, long row, const std::string& text);
+    void Text(long col, long row, std::string_view text);
     void Number(long col, long row, double value);
+    void Bool(long col, long row, bool value);
+    void Serial(long col, long row, double serial, int kind);
+    void Shared(long col, long row, size_t index);
+    // A text of `bytes` still being gathered: refused when the table could
+    // not take it.
+    void Pending(size_t bytes) const;
+    void Finish() { table_.Settle(); }
 
 private:
     int Place(long col, long row) const;
-    size_t RowBytes(int row);
-    void Count(int col, int row, size_t rowBytesBefore);
+    void Check() const;
 
     CellTable& table_;
-    uint64_t used_ = 0;
 };
 
 }  // namespace sheetkit

@@ -1,7 +1,8 @@
-// Reading workbooks into a cell table: .xlsx as its package's XML parts
-// (libzip and pugixml: cell values, shared and inline strings, and the number
-// formats that mark dates), .xls through the reader program (xls_read.h);
-// both within the limits of table_fill.h. Dates become "yyyy-MM-dd" texts.
+// Reading workbooks into a cell table: .xlsx as its package's XML parts,
+// each parsed as it unpacks (libzip and expat: cell values, shared and
+// inline strings, and the number formats that mark dates), so that only the
+// cells kept stay; .xls through the reader program (xls_read.h); both within
+// the limits of table_fill.h. Dates read as "yyyy-MM-dd" texts.
 #include "platform/sheetkit/workbook_read.h"
 
 #include <zip.h>
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include <pugixml.hpp>
+#include <expat.h>
 
 #include "platform/sheetkit/table_fill.h"
 #include "platform/sheetkit/xls_read.h"
@@ -64,242 +67,20 @@ int BuiltinKind(size_t id) {
 
 constexpr double kLastDateSerial = 2958466;   // the day after 9999-12-31
 
-// Day number from 30 December 1899 (the 1900 system's serial) as a date.
-void SerialToDate(double serial, int& y, int& m, int& d) {
-    long days = static_cast<long>(std::floor(serial));
-    // Civil-from-days on the epoch 1899-12-30.
-    long z = days - 25569 + 719468;   // days since 1970-01-01, shifted to 0000-03-01
-    long era = (z >= 0 ? z : z - 146096) / 146097;
-    long doe = z - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long yy = yoe + era * 400;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yy + (m <= 2 ? 1 : 0));
-}
-
-std::string DateText(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
-}
-
-std::string TimeText(double fraction) {
-    long secs = std::lround((fraction - std::floor(fraction)) * 86400.0);
-    if (secs >= 86400) secs = 86399;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", secs / 3600, secs / 60 % 60, secs % 60);
-    return buf;
-}
-
-std::string SerialText(double serial, int kind) {
-    int y, m, d;
-    SerialToDate(serial, y, m, d);
-    if (kind == 3) return TimeText(serial);
-    std::string s = DateText(y, m, d);
-    if (kind == 2 && serial != std::floor(serial)) s += " " + TimeText(serial);
-    return s;
-}
-
-// A workbook package (zip) read into memory parts.
-class XlsxPackage {
-public:
-    // Keeps the file's bytes, which libzip reads where they lie: one copy of
-    // a file that may be up to kMaxPackageBytes.
-    explicit XlsxPackage(std::string bytes) : bytes_(std::move(bytes)), packageBytes_(bytes_.size()) {
-        zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* src = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &err);
-        if (!src) return;
-        zip_ = zip_open_from_source(src, ZIP_RDONLY, &err);
-        if (!zip_) zip_source_free(src);
-    }
-    ~XlsxPackage() {
-        if (zip_) zip_discard(zip_);
-    }
-    bool IsOpen() const { return zip_ != nullptr; }
-    // The part's bytes; false when the package has no such part or it
-    // cannot be unpacked. Throws WorkbookRefused once the parts read pass
-    // the package's limit, by their declared sizes before anything is
-    // allocated for them.
-    bool Read(const std::string& name, std::string& out) {
-        out.clear();
-        zip_stat_t st;
-        if (!zip_ || zip_stat(zip_, name.c_str(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
-        if (st.size > kMaxPackageBytes - read_) throw WorkbookRefused(TooLargeText(kMaxPackageBytes));
-        zip_file_t* f = zip_fopen(zip_, name.c_str(), ZIP_FL_NOCASE);
-        if (!f) return false;
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(f, zip_fclose);
-        // Room for the declared size at once, as far as the package could
-        // hold it (deflate packs at most about 1,032 to 1): a part grown by
-        // doubling touches twice its memory, and fresh memory is dear. Read
-        // piece by piece: a declared size that the data does not fill costs
-        // no more than that room.
-        out.reserve(static_cast<size_t>(std::min<uint64_t>(st.size, packageBytes_ * 1032 + (1 << 16))));
-        char chunk[1 << 16];
-        while (out.size() < st.size) {
-            zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, st.size - out.size());
-            zip_int64_t got = zip_fread(f, chunk, want);
-            if (got <= 0) return false;
-            out.append(chunk, static_cast<size_t>(got));
-        }
-        read_ += out.size();
-        return true;
-    }
-
-private:
-    std::string bytes_;
-    zip_t* zip_ = nullptr;
-    uint64_t packageBytes_ = 0;
-    uint64_t read_ = 0;
-};
-
-// A relationship target as a part name: absolute ("/xl/…") from the root,
-// else relative to the folder of the part that owns the relationships.
-std::string XlsxPartName(const std::string& folder, std::string target) {
-    if (!target.empty() && target[0] == '/') return target.substr(1);
-    std::string base = folder;
-    while (target.compare(0, 3, "../") == 0) {
-        target.erase(0, 3);
-        auto slash = base.rfind('/');
-        base = slash == std::string::npos ? std::string() : base.substr(0, slash);
-    }
-    return base.empty() ? target : base + "/" + target;
-}
-
-std::string XlsxFolder(const std::string& part) {
-    auto slash = part.rfind('/');
-    return slash == std::string::npos ? std::string() : part.substr(0, slash);
-}
-
-std::string XlsxRelsName(const std::string& part) {
-    std::string folder = XlsxFolder(part);
-    std::string file = part.substr(folder.empty() ? 0 : folder.size() + 1);
-    return (folder.empty() ? std::string() : folder + "/") + "_rels/" + file + ".rels";
-}
-
-bool EndsWithText(const char* s, const char* tail) {
-    size_t n = std::strlen(s), m = std::strlen(tail);
-    return n >= m && std::strcmp(s + n - m, tail) == 0;
-}
-
-// Past this size a text is counted before it is parsed (XmlItemsBound); up
-// to it the parser makes at most about 26 bytes of tree of each byte ("x<a/>"
-// is a text and an element, 128 bytes, of five), 26 MB.
-constexpr size_t kUncheckedXmlBytes = size_t(1) << 20;
-
-// What the parser makes of a text, counted from above before it is parsed:
-// an element or CDATA section for each "<" that opens no end tag, a text for
-// each run of text after a ">", an attribute for each "=". Comments,
-// declarations and instructions are skipped by the parser, and "<", ">" or
-// "=" inside texts and values only count one too many.
-uint64_t XmlItemsBound(const char* p, size_t n) {
-    // A text before the first tag, and the attribute without "=" a failed
-    // parse may stop at (its tree is kept).
-    uint64_t items = 2;
-    const char* const end = p + n;
-    for (const char* q = p; q < end; ++q) {
-        if (*q == '<') {
-            if (q + 1 == end || q[1] != '/') ++items;
-        } else if (*q == '=') {
-            ++items;
-        } else if (*q == '>') {
-            const char* t = q + 1;
-            while (t < end && (*t == ' ' || *t == '\t' || *t == '\r' || *t == '\n')) ++t;
-            if (t < end && *t != '<') ++items;
-        }
-    }
-    return items;
-}
-
-// Every XML text is parsed through these: a text that would make the parser
-// build a tree past kMaxXmlItems is refused before it is parsed. (An empty
-// shared-strings entry is five bytes of text and 96 of tree and string: the
-// package's byte limit alone lets a few hundred kilobytes of file take
-// gigabytes.)
-void CheckXmlItems(const char* p, size_t n) {
-    if (n > kUncheckedXmlBytes && XmlItemsBound(p, n) > kMaxXmlItems)
-        throw WorkbookRefused(TooManyText("XML元素", kMaxXmlItems));
-}
-
-bool LoadXml(pugi::xml_document& doc, const char* p, size_t n, unsigned options = pugi::parse_default,
-             pugi::xml_encoding encoding = pugi::encoding_auto) {
-    CheckXmlItems(p, n);
-    return static_cast<bool>(doc.load_buffer(p, n, options, encoding));
-}
-
-bool LoadXmlInPlace(pugi::xml_document& doc, char* p, size_t n) {
-    CheckXmlItems(p, n);
-    return static_cast<bool>(doc.load_buffer_inplace(p, n));
-}
-
-// A part's relationships, looked up where they were parsed: a crafted part
-// may hold millions of them, and the reader needs three.
-class XlsxRels {
-public:
-    XlsxRels(XlsxPackage& pkg, const std::string& part) {
-        if (pkg.Read(XlsxRelsName(part), xml_) && !LoadXmlInPlace(doc_, xml_.data(), xml_.size())) doc_.reset();
-    }
-    // The target of the last relationship whose type ends in tail, or
-    // whose id is id.
-    std::optional<std::string> TargetOfType(const char* tail) const {
-        std::optional<std::string> target;
-        for (auto r : doc_.document_element().children())
-            if (EndsWithText(r.attribute("Type").as_string(), tail)) target = r.attribute("Target").as_string();
-        return target;
-    }
-    std::optional<std::string> TargetOfId(const char* id) const {
-        std::optional<std::string> target;
-        for (auto r : doc_.document_element().children())
-            if (std::strcmp(r.attribute("Id").as_string(), id) == 0) target = r.attribute("Target").as_string();
-        return target;
-    }
-
-private:
-    std::string xml_;   // the document's text, parsed where it lies
-    pugi::xml_document doc_;
-};
-
-// The local name of an element or attribute ("x:c" gives "c").
-const char* XlsxLocal(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
-// Text of a string item: its <t> pieces and those of its runs (<r><t>),
-// phonetic runs left out. Runs hold no runs, so nothing deeper is looked
-// into, however deep a crafted file nests its elements.
-void XlsxText(pugi::xml_node node, std::string& out) {
-    auto addTexts = [&out](pugi::xml_node parent) {
-        for (auto t : parent.children())
-            if (std::strcmp(XlsxLocal(t.name()), "t") == 0) out += t.text().as_string();
-    };
-    addTexts(node);
-    for (auto r : node.children())
-        if (std::strcmp(XlsxLocal(r.name()), "r") == 0) addTexts(r);
-}
-
-pugi::xml_node XlsxChild(pugi::xml_node node, const char* local) {
-    for (auto c : node.children())
-        if (std::strcmp(XlsxLocal(c.name()), local) == 0) return c;
-    return {};
-}
-
 // A row number as the file writes it, 1 for the first row. Past 64 bits
 // only its digits tell it; a refusal then names the row by them.
 struct XlsxRowNo {
     uint64_t number = 0;   // 0: no number given
     bool past64 = false;
-    std::string_view digits;   // given digits without leading zeros, when past64
+    std::string digits;   // given digits without leading zeros, when past64
 };
-constexpr XlsxRowNo kFirstRow{1, false, {}};
+const XlsxRowNo kFirstRow{1, false, {}};
 
 // Digits as a row number; number 0 when text is empty, holds anything
 // else, or is 0.
-XlsxRowNo XlsxRowDigits(std::string_view text) {
+XlsxRowNo XlsxRowDigits(const char* attr) {
     XlsxRowNo r;
+    const std::string_view text(attr ? attr : "");
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return r;
     const size_t first = text.find_first_not_of('0');
     if (first == std::string_view::npos) return r;
@@ -307,7 +88,7 @@ XlsxRowNo XlsxRowDigits(std::string_view text) {
         const uint64_t d = static_cast<uint64_t>(c - '0');
         if (r.number > (UINT64_MAX - d) / 10) {
             r.past64 = true;
-            r.digits = text.substr(first);
+            r.digits = std::string(text.substr(first));
             break;
         }
         r.number = r.number * 10 + d;
@@ -343,235 +124,579 @@ bool XlsxCellRef(const char* ref, long& col, XlsxRowNo& row) {
 long XlsxTableRow(const XlsxRowNo& r) {
     if (!r.past64 && r.number <= static_cast<uint64_t>(kMaxSheetRows)) return static_cast<long>(r.number) - 1;
     if (r.past64 && r.digits.empty()) throw WorkbookRefused(kBrokenWorkbookText);
-    throw WorkbookRefused(RowPastLimitText(r.past64 ? std::string(r.digits) : std::to_string(r.number)));
+    throw WorkbookRefused(RowPastLimitText(r.past64 ? r.digits : std::to_string(r.number)));
 }
 
-// Whether "<" followed by mark occurs at or after start. Found through the
-// rare second character: a search for "<!" stops at every tag of a sheet of
-// several megabytes.
-bool HasMarkupFrom(const std::string& xml, size_t start, char mark) {
-    const char* const begin = xml.data();
-    const char* const end = begin + xml.size();
-    for (const char* p = begin + std::min(start + 1, xml.size()); p < end;) {
-        const void* hit = std::memchr(p, mark, static_cast<size_t>(end - p));
-        if (!hit) return false;
-        const char* at = static_cast<const char*>(hit);
-        if (at[-1] == '<') return true;
-        p = at + 1;
-    }
-    return false;
+// The XML parser's allocations, counted for the thread that parses (expat's
+// memory functions take no context; one part is parsed at a time): past
+// kMaxXmlParserBytes an allocation fails and the parse stops.
+thread_local uint64_t t_parserBytes = 0;
+constexpr size_t kAllocHead = 16;   // the size, kept before the block
+
+void* ParserMalloc(size_t n) {
+    if (n > kMaxXmlParserBytes || t_parserBytes + n > kMaxXmlParserBytes) return nullptr;
+    auto* p = static_cast<char*>(std::malloc(n + kAllocHead));
+    if (!p) return nullptr;
+    std::memcpy(p, &n, sizeof n);
+    t_parserBytes += n;
+    return p + kAllocHead;
 }
 
-// The items of a part (a sheet's rows in its sheetData, the entries of the
-// shared strings in their sst), in order, to onItem. A part's document is
-// several times the size of its text (a 10,000-row sheet of 4.8 MB makes
-// 22 MB of nodes), and memory the system hands out afresh is the larger
-// part of reading it. So the items are parsed a run at a time, about 32 KB
-// of text each, into one document whose memory the next run reuses.
-//
-// That holds for a part written plainly: UTF-8, no comments, CDATA,
-// declarations or instructions past the first line, and items whose start
-// tags split the text between them. False for any other part, maybe after
-// some items were handed on: the caller then starts again and parses it
-// whole.
-template <class OnItem>
-bool ForEachItemInRuns(const std::string& xml, const std::string& container, const std::string& item,
-                       OnItem&& onItem) {
-    size_t start = xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    if (HasMarkupFrom(xml, start, '!')) return false;
-    if (xml.compare(start, 5, "<?xml") == 0) {
-        const size_t end = xml.find("?>", start);
-        if (end == std::string::npos) return false;
-        const std::string declaration = winsys::AsciiLower(xml.substr(start, end - start));
-        const size_t enc = declaration.find("encoding");
-        if (enc != std::string::npos && declaration.find("utf-8", enc) == std::string::npos) return false;
-        start = end + 2;
+void ParserFree(void* block) {
+    if (!block) return;
+    char* p = static_cast<char*>(block) - kAllocHead;
+    size_t n;
+    std::memcpy(&n, p, sizeof n);
+    t_parserBytes -= n;
+    std::free(p);
+}
+
+void* ParserRealloc(void* block, size_t n) {
+    if (!block) return ParserMalloc(n);
+    char* p = static_cast<char*>(block) - kAllocHead;
+    size_t old;
+    std::memcpy(&old, p, sizeof old);
+    if (n > old && (n > kMaxXmlParserBytes || t_parserBytes + (n - old) > kMaxXmlParserBytes)) return nullptr;
+    auto* grown = static_cast<char*>(std::realloc(p, n + kAllocHead));
+    if (!grown) return nullptr;
+    std::memcpy(grown, &n, sizeof n);
+    t_parserBytes = t_parserBytes - old + n;
+    return grown + kAllocHead;
+}
+
+const XML_Memory_Handling_Suite kParserMemory = {ParserMalloc, ParserRealloc, ParserFree};
+
+// The local name of an element or attribute ("x:c" gives "c").
+const char* XlsxLocal(const char* name) {
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool LocalIs(const char* name, const char* local) { return std::strcmp(XlsxLocal(name), local) == 0; }
+
+// An attribute's value by its exact name; null when the element has none.
+const char* Attr(const char** attrs, const char* name) {
+    for (const char** a = attrs; *a; a += 2)
+        if (std::strcmp(a[0], name) == 0) return a[1];
+    return nullptr;
+}
+
+// A whole number as the tree parsers read one: blanks before it, a sign, a
+// "0x" for hexadecimal digits, then its digits up to the first other
+// character; `absent` for a text without digits.
+uint64_t XmlInteger(std::string_view s, uint64_t absent) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    int base = 10;
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) base = 16, i += 2;
+    uint64_t v = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+        int d = s[i] >= '0' && s[i] <= '9' ? s[i] - '0'
+                : base == 16 && s[i] >= 'a' && s[i] <= 'f' ? s[i] - 'a' + 10
+                : base == 16 && s[i] >= 'A' && s[i] <= 'F' ? s[i] - 'A' + 10
+                : -1;
+        if (d < 0) break;
+        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        any = true;
     }
-    if (HasMarkupFrom(xml, start, '?')) return false;
-    // The container's start tag, maybe with a prefix ("<p:sheetData>") and
-    // attributes.
-    size_t at = xml.find(container, start);
-    if (at == std::string::npos) return false;
-    auto nameChar = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.' || c == ':';
-    };
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t lt = at;
-    while (lt > start && nameChar(xml[lt - 1])) --lt;
-    if (lt == start || xml[lt - 1] != '<') return false;
-    const std::string prefix = xml.substr(lt, at - lt);  // "" or "p:"
-    if (!prefix.empty() && (prefix.back() != ':' || prefix.find(':') != prefix.size() - 1)) return false;
-    size_t body = at + container.size();
-    if (xml.compare(body, 2, "/>") == 0) return true;  // no items
-    if (body < xml.size() && space(xml[body])) {
-        // Attributes: the tag ends at the first ">" outside their values.
-        for (char quote = 0; body < xml.size() && (quote || xml[body] != '>'); ++body)
-            if (quote ? xml[body] == quote : (xml[body] == '"' || xml[body] == '\'')) quote = quote ? 0 : xml[body];
-        if (body >= xml.size() || xml[body - 1] == '/') return false;
+    if (!any) return absent;
+    return negative ? ~v + 1 : v;
+}
+
+// What a part's parse hands on: elements as they open (with their
+// attributes, name and value in turn, null-ended) and close, and the text of
+// each text node whole.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void Start(const char* name, const char** attrs) = 0;
+    virtual void End(const char* name) = 0;
+    // Whether the text now is wanted (gathered and handed to Text).
+    virtual bool Wants() const = 0;
+    virtual void Text(std::string_view text) = 0;
+    // A text node being gathered has grown to `bytes`.
+    virtual void Growing(size_t bytes) { (void)bytes; }
+};
+
+// One part parsed as it unpacks, with expat under the parser's memory
+// limit and without a document type (so no entity of the file's own is
+// ever expanded). A text node that is blanks only is no text, as the tree
+// parsers have it.
+class XmlStream {
+public:
+    explicit XmlStream(XmlHandler& h) : h_(h) {
+        parser_ = XML_ParserCreate_MM(nullptr, &kParserMemory, nullptr);
+        if (!parser_) return;
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &XmlStream::OnStart, &XmlStream::OnEnd);
+        XML_SetCharacterDataHandler(parser_, &XmlStream::OnChars);
+        XML_SetStartDoctypeDeclHandler(parser_, &XmlStream::OnDoctype);
     }
-    if (body >= xml.size() || xml[body] != '>') return false;
-    ++body;
-    // Looked for from the end, where it is (a search from the start stops
-    // at every tag); the parse of the text around the items and of each run
-    // of items fails for a part that had another before it.
-    const size_t bodyEnd = xml.rfind("</" + prefix + container + ">");
-    if (bodyEnd == std::string::npos || bodyEnd < body) return false;
-    // The part around its items must parse as the whole would.
-    pugi::xml_document doc;
-    const std::string outer = xml.substr(0, body) + xml.substr(bodyEnd);
-    if (!LoadXml(doc, outer.data(), outer.size())) return false;
-    const std::string itemStart = "<" + prefix + item;
-    constexpr size_t kRun = 32 << 10;
-    for (size_t from = body; from < bodyEnd;) {
-        // Cut before the first item that starts past the run's size ("<si"
-        // followed by ">", "/" or a space: not "<sis").
-        size_t cut = from + kRun >= bodyEnd ? bodyEnd : xml.find(itemStart, from + kRun);
-        while (cut < bodyEnd) {
-            const char next = xml[cut + itemStart.size()];
-            if (next == '>' || next == '/' || space(next)) break;
-            cut = xml.find(itemStart, cut + 1);
+    ~XmlStream() {
+        if (parser_) XML_ParserFree(parser_);
+    }
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+
+    // False once the text cannot be a well-formed document; throws what a
+    // handler threw, and WorkbookRefused past the parser's memory.
+    bool Feed(const char* p, size_t n, bool last) {
+        if (!parser_ || failed_) return false;
+        if (XML_Parse(parser_, p, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) failed_ = true;
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+        if (failed_ && XML_GetErrorCode(parser_) == XML_ERROR_NO_MEMORY)
+            throw WorkbookRefused(TooLargeText(kMaxXmlParserBytes));
+        return !failed_;
+    }
+
+private:
+    template <class F>
+    void Guard(F&& f) {
+        if (error_) return;
+        try {
+            f();
+        } catch (...) {
+            error_ = std::current_exception();
+            XML_StopParser(parser_, XML_FALSE);
         }
-        if (cut > bodyEnd) cut = bodyEnd;
-        // Copied, not parsed in place: the text stays whole for the caller.
-        if (!LoadXml(doc, xml.data() + from, cut - from, pugi::parse_default | pugi::parse_fragment,
-                     pugi::encoding_utf8))
-            return false;
-        for (auto node : doc.children()) onItem(node);
-        from = cut;
     }
-    return true;
+    void Flush() {
+        if (!text_.empty()) {
+            bool blank = true;
+            for (char c : text_)
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                    blank = false;
+                    break;
+                }
+            if (!blank) h_.Text(text_);
+            text_.clear();
+        }
+    }
+    static void OnStart(void* self, const XML_Char* name, const XML_Char** attrs) {
+        auto* s = static_cast<XmlStream*>(self);
+        s->Guard([&] {
+            s->Flush();
+            s->h_.Start(name, attrs);
+        });
+    }
+    static void OnEnd(void* self, const XML_Char* name) {
+        auto* s = static_cast<XmlStream*>(self);
+        s->Guard([&] {
+            s->Flush();
+            s->h_.End(name);
+        });
+    }
+    static void OnChars(void* self, const XML_Char* p, int n) {
+        auto* s = static_cast<XmlStream*>(self);
+        if (!s->h_.Wants()) return;
+        s->Guard([&] {
+            s->text_.append(p, static_cast<size_t>(n));
+            if (s->text_.size() >= s->nextCheck_) {
+                s->h_.Growing(s->text_.size());
+                s->nextCheck_ = s->text_.size() + (64 << 10);
+            }
+        });
+    }
+    static void OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        auto* s = static_cast<XmlStream*>(self);
+        s->failed_ = true;
+        XML_StopParser(s->parser_, XML_FALSE);
+    }
+
+    XmlHandler& h_;
+    XML_Parser parser_ = nullptr;
+    std::string text_;
+    size_t nextCheck_ = 64 << 10;
+    bool failed_ = false;
+    std::exception_ptr error_;
+};
+
+// A workbook package (zip) whose parts are parsed as they unpack.
+class XlsxPackage {
+public:
+    explicit XlsxPackage(const std::string& path) {
+        int err = 0;
+        zip_ = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    }
+    ~XlsxPackage() {
+        if (zip_) zip_discard(zip_);
+    }
+    bool IsOpen() const { return zip_ != nullptr; }
+    // Parses the part into the handler; false when the package has no such
+    // part, it cannot be unpacked or it is not well-formed. Throws
+    // WorkbookRefused once the parts' text passes the package's limit,
+    // by their declared sizes before anything is unpacked.
+    bool Parse(const std::string& name, XmlHandler& handler) {
+        zip_stat_t st;
+        if (!zip_ || zip_stat(zip_, name.c_str(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        if (st.size > kMaxPackageBytes - read_) throw WorkbookRefused(TooLargeText(kMaxPackageBytes));
+        zip_file_t* f = zip_fopen(zip_, name.c_str(), ZIP_FL_NOCASE);
+        if (!f) return false;
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(f, zip_fclose);
+        XmlStream xml(handler);
+        std::vector<char> chunk(size_t(64) << 10);
+        for (;;) {
+            zip_int64_t got = zip_fread(f, chunk.data(), chunk.size());
+            if (got < 0) return false;
+            read_ += static_cast<uint64_t>(got);
+            if (read_ > kMaxPackageBytes) throw WorkbookRefused(TooLargeText(kMaxPackageBytes));
+            if (!xml.Feed(chunk.data(), static_cast<size_t>(got), got == 0)) return false;
+            if (got == 0) return true;
+        }
+    }
+
+private:
+    zip_t* zip_ = nullptr;
+    uint64_t read_ = 0;
+};
+
+// A relationship target as a part name: absolute ("/xl/…") from the root,
+// else relative to the folder of the part that owns the relationships.
+std::string XlsxPartName(const std::string& folder, std::string target) {
+    if (!target.empty() && target[0] == '/') return target.substr(1);
+    std::string base = folder;
+    while (target.compare(0, 3, "../") == 0) {
+        target.erase(0, 3);
+        auto slash = base.rfind('/');
+        base = slash == std::string::npos ? std::string() : base.substr(0, slash);
+    }
+    return base.empty() ? target : base + "/" + target;
 }
 
-bool ReadXlsx(std::string bytes, CellTable& table, std::string& error) {
+std::string XlsxFolder(const std::string& part) {
+    auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+std::string XlsxRelsName(const std::string& part) {
+    std::string folder = XlsxFolder(part);
+    std::string file = part.substr(folder.empty() ? 0 : folder.size() + 1);
+    return (folder.empty() ? std::string() : folder + "/") + "_rels/" + file + ".rels";
+}
+
+bool EndsWithText(const char* s, const char* tail) {
+    size_t n = std::strlen(s), m = std::strlen(tail);
+    return n >= m && std::strcmp(s + n - m, tail) == 0;
+}
+
+// A part's relationships: of those it may hold, only the targets asked for
+// are kept (the last of each type, or of each id).
+class XlsxRels final : public XmlHandler {
+public:
+    XlsxRels(XlsxPackage& pkg, const std::string& part, std::vector<std::string> types, std::vector<std::string> ids)
+        : types_(std::move(types)), ids_(std::move(ids)), byType_(types_.size()), byId_(ids_.size()) {
+        if (!pkg.Parse(XlsxRelsName(part), *this)) {
+            // Relationships that cannot be read relate nothing.
+            byType_.assign(types_.size(), std::nullopt);
+            byId_.assign(ids_.size(), std::nullopt);
+        }
+    }
+    const std::optional<std::string>& OfType(size_t i) const { return byType_[i]; }
+    // The target of the last of the ids asked for that has one.
+    std::optional<std::string> OfIds() const {
+        std::optional<std::string> target;
+        for (auto& t : byId_)
+            if (t) target = t;
+        return target;
+    }
+
+    void Start(const char*, const char** attrs) override {
+        if (++depth_ != 2) return;
+        const char* type = Attr(attrs, "Type");
+        const char* target = Attr(attrs, "Target");
+        const char* id = Attr(attrs, "Id");
+        for (size_t i = 0; i < types_.size(); ++i)
+            if (EndsWithText(type ? type : "", types_[i].c_str())) byType_[i] = target ? target : "";
+        for (size_t i = 0; i < ids_.size(); ++i)
+            if (ids_[i] == (id ? id : "")) byId_[i] = target ? target : "";
+    }
+    void End(const char*) override { --depth_; }
+    bool Wants() const override { return false; }
+    void Text(std::string_view) override {}
+
+private:
+    std::vector<std::string> types_, ids_;
+    std::vector<std::optional<std::string>> byType_, byId_;
+    int depth_ = 0;
+};
+
+// The workbook part: the relationship ids of its first sheet.
+class XlsxWorkbook final : public XmlHandler {
+public:
+    std::vector<std::string> sheetIds;
+
+    void Start(const char* name, const char** attrs) override {
+        ++depth_;
+        if (depth_ == 2 && !sheetsSeen_ && LocalIs(name, "sheets")) {
+            sheetsSeen_ = inSheets_ = true;
+        } else if (depth_ == 3 && inSheets_ && !firstSeen_) {
+            firstSeen_ = true;
+            for (const char** a = attrs; *a; a += 2)
+                if (std::strcmp(XlsxLocal(a[0]), "id") == 0 && std::strchr(a[0], ':') != nullptr)
+                    sheetIds.emplace_back(a[1]);
+        }
+    }
+    void End(const char*) override {
+        if (depth_-- == 2) inSheets_ = false;
+    }
+    bool Wants() const override { return false; }
+    void Text(std::string_view) override {}
+
+private:
+    int depth_ = 0;
+    bool sheetsSeen_ = false, inSheets_ = false, firstSeen_ = false;
+};
+
+// Text of string items (shared entries, inline strings): the <t> pieces of
+// the item and those of its runs (<r><t>), phonetic runs left out; nothing
+// deeper is looked into, however deep a crafted file nests its elements.
+class StringItemText {
+public:
+    // The item's element opened at `depth`.
+    void Begin(int depth) {
+        itemDepth_ = depth;
+        runDepth_ = textDepth_ = 0;
+        text.clear();
+    }
+    bool Inside() const { return itemDepth_ > 0; }
+    void Start(const char* name, int depth) {
+        if (depth == itemDepth_ + 1 && LocalIs(name, "t")) textDepth_ = depth;
+        else if (depth == itemDepth_ + 1 && LocalIs(name, "r")) runDepth_ = depth;
+        else if (runDepth_ && depth == runDepth_ + 1 && LocalIs(name, "t")) textDepth_ = depth;
+    }
+    // True when the item's own element closed.
+    bool End(int depth) {
+        if (depth == textDepth_) textDepth_ = 0;
+        else if (depth == runDepth_) runDepth_ = 0;
+        else if (depth == itemDepth_) {
+            itemDepth_ = 0;
+            return true;
+        }
+        return false;
+    }
+    bool Wants() const { return textDepth_ > 0; }
+    std::string text;
+
+private:
+    int itemDepth_ = 0, runDepth_ = 0, textDepth_ = 0;
+};
+
+// The shared-strings part into the table's shared texts.
+class XlsxSharedStrings final : public XmlHandler {
+public:
+    XlsxSharedStrings(CellTable& table, const TableFill& fill) : table_(table), fill_(fill) {}
+    void Start(const char* name, const char**) override {
+        ++depth_;
+        if (item_.Inside()) item_.Start(name, depth_);
+        else if (depth_ == 2 && LocalIs(name, "si")) {
+            if (table_.SharedCount() >= kMaxSharedStrings)
+                throw WorkbookRefused(TooManyText("共享文本", kMaxSharedStrings));
+            item_.Begin(depth_);
+        }
+    }
+    void End(const char*) override {
+        if (item_.Inside() && item_.End(depth_)) {
+            table_.AddShared(item_.text);
+            fill_.Pending(0);
+        }
+        --depth_;
+    }
+    bool Wants() const override { return item_.Wants(); }
+    void Text(std::string_view text) override { item_.text += text; }
+    void Growing(size_t bytes) override { fill_.Pending(bytes + item_.text.size()); }
+
+private:
+    CellTable& table_;
+    const TableFill& fill_;
+    StringItemText item_;
+    int depth_ = 0;
+};
+
+// The date kind of each cell format (CodeKind) from the styles part: the
+// number formats the file defines and the formats its cells name. At most
+// as many of each as a spreadsheet program can have; cells naming one
+// past them are plain numbers.
+class XlsxStyles final : public XmlHandler {
+public:
+    static constexpr size_t kMaxFormats = 65536;
+
+    std::vector<uint8_t> Kinds() const {
+        std::vector<uint8_t> kinds;
+        kinds.reserve(xfs_.size());
+        for (long id : xfs_) {
+            auto it = codeKinds_.find(id);
+            kinds.push_back(static_cast<uint8_t>(it != codeKinds_.end() ? it->second : BuiltinKind(static_cast<size_t>(id))));
+        }
+        return kinds;
+    }
+    void Start(const char* name, const char** attrs) override {
+        ++depth_;
+        if (depth_ == 2) {
+            if (!numFmtsSeen_ && LocalIs(name, "numFmts")) numFmtsSeen_ = inNumFmts_ = true;
+            else if (!xfsSeen_ && LocalIs(name, "cellXfs")) xfsSeen_ = inXfs_ = true;
+        } else if (depth_ == 3 && inNumFmts_ && codeKinds_.size() < kMaxFormats) {
+            const char* id = Attr(attrs, "numFmtId");
+            const char* code = Attr(attrs, "formatCode");
+            codeKinds_[static_cast<long>(static_cast<int>(XmlInteger(id ? id : "", 0)))] = CodeKind(code ? code : "");
+        } else if (depth_ == 3 && inXfs_ && xfs_.size() < kMaxFormats) {
+            const char* id = Attr(attrs, "numFmtId");
+            xfs_.push_back(static_cast<long>(static_cast<int>(XmlInteger(id ? id : "", 0))));
+        }
+    }
+    void End(const char*) override {
+        if (depth_-- == 2) inNumFmts_ = inXfs_ = false;
+    }
+    bool Wants() const override { return false; }
+    void Text(std::string_view) override {}
+
+private:
+    std::map<long, int> codeKinds_;
+    std::vector<long> xfs_;
+    int depth_ = 0;
+    bool numFmtsSeen_ = false, inNumFmts_ = false, xfsSeen_ = false, inXfs_ = false;
+};
+
+// The first sheetData of a sheet part, row by row and cell by cell into the
+// table: nothing of the text is kept but the cell being read.
+class XlsxSheet final : public XmlHandler {
+public:
+    XlsxSheet(TableFill& fill, std::vector<uint8_t> xfKinds) : fill_(fill), xfKinds_(std::move(xfKinds)) {}
+
+    void Start(const char* name, const char** attrs) override {
+        ++depth_;
+        if (!dataDepth_) {
+            if (depth_ == 2 && !dataSeen_ && LocalIs(name, "sheetData")) dataSeen_ = true, dataDepth_ = depth_;
+            return;
+        }
+        if (depth_ == dataDepth_ + 1) {
+            rowNo_ = XlsxRowDigits(Attr(attrs, "r"));
+            if (!rowNo_.number && !rowNo_.past64) rowNo_ = nextRow_;
+            nextRow_ = XlsxNextRow(rowNo_);
+            nextCol_ = 0;
+        } else if (depth_ == dataDepth_ + 2) {
+            BeginCell(attrs);
+        } else if (depth_ == dataDepth_ + 3) {
+            if (!vSeen_ && LocalIs(name, "v")) vSeen_ = inV_ = true;
+            else if (!isSeen_ && LocalIs(name, "is")) isSeen_ = true, item_.Begin(depth_);
+        } else if (item_.Inside()) {
+            item_.Start(name, depth_);
+        }
+    }
+    void End(const char*) override {
+        if (dataDepth_) {
+            if (depth_ == dataDepth_) dataDepth_ = 0;
+            else if (depth_ == dataDepth_ + 2) EndCell();
+            else if (depth_ == dataDepth_ + 3 && inV_) inV_ = false;
+            else if (item_.Inside()) item_.End(depth_);
+        }
+        --depth_;
+    }
+    bool Wants() const override { return inV_ || item_.Wants(); }
+    void Text(std::string_view text) override {
+        if (inV_) v_ += text;
+        else item_.text += text;
+    }
+    void Growing(size_t bytes) override { fill_.Pending(bytes + v_.size() + item_.text.size()); }
+
+private:
+    void BeginCell(const char** attrs) {
+        col_ = nextCol_;
+        at_ = rowNo_;
+        if (const char* ref = Attr(attrs, "r"); ref && !XlsxCellRef(ref, col_, at_)) col_ = nextCol_, at_ = rowNo_;
+        nextCol_ = col_ + 1;
+        const char* t = Attr(attrs, "t");
+        type_ = t ? t : "";
+        const char* xf = Attr(attrs, "s");
+        xf_ = static_cast<size_t>(static_cast<unsigned>(XmlInteger(xf ? xf : "", 0)));
+        v_.clear();
+        item_.text.clear();
+        vSeen_ = isSeen_ = inV_ = false;
+    }
+    void EndCell() {
+        if (type_ == "inlineStr") {
+            fill_.Text(col_, XlsxTableRow(at_), item_.text);
+        } else if (type_ == "s") {
+            fill_.Shared(col_, XlsxTableRow(at_), static_cast<size_t>(XmlInteger(v_, ~0ull)));
+        } else if (type_ == "b") {
+            fill_.Bool(col_, XlsxTableRow(at_), static_cast<int>(XmlInteger(v_, 0)) != 0);
+        } else if (type_ == "str" || type_ == "e") {
+            fill_.Text(col_, XlsxTableRow(at_), v_);
+        } else if (type_ == "d") {
+            fill_.Text(col_, XlsxTableRow(at_), winsys::ReplaceAll(v_.substr(0, 19), "T", " "));
+        } else if (vSeen_) {
+            const long rr = XlsxTableRow(at_);
+            double d = 0;
+            if (!winsys::TryStrToFloat(v_, d)) {
+                fill_.Text(col_, rr, v_);
+                return;
+            }
+            const int kind = xf_ < xfKinds_.size() ? xfKinds_[xf_] : 0;
+            // Serials past 9999-12-31 (or before the epoch) are no date
+            // any spreadsheet program shows; they stay numbers.
+            if (kind && d >= 0 && d < kLastDateSerial) fill_.Serial(col_, rr, d, kind);
+            else fill_.Number(col_, rr, d);
+        }
+    }
+
+    TableFill& fill_;
+    std::vector<uint8_t> xfKinds_;
+    int depth_ = 0, dataDepth_ = 0;
+    bool dataSeen_ = false;
+    XlsxRowNo rowNo_, nextRow_ = kFirstRow, at_;
+    long nextCol_ = 0, col_ = 0;
+    std::string type_, v_;
+    size_t xf_ = 0;
+    bool vSeen_ = false, isSeen_ = false, inV_ = false;
+    StringItemText item_;
+};
+
+bool ReadXlsx(const std::string& path, CellTable& table, std::string& error) {
     const char* broken = kBrokenWorkbookText;
-    XlsxPackage pkg(std::move(bytes));
+    XlsxPackage pkg(path);
     if (!pkg.IsOpen()) {
         error = broken;
         return false;
     }
     // The workbook part, its first sheet, shared strings and styles.
     std::string workbook = "xl/workbook.xml";
-    if (auto target = XlsxRels(pkg, "").TargetOfType("/officeDocument")) workbook = XlsxPartName("", *target);
-    // One document at a time: the workbook's, then its relationships'.
-    std::string xml;
-    std::vector<std::string> sheetIds;   // the first sheet's relationship ids
-    {
-        pugi::xml_document wb;
-        if (!pkg.Read(workbook, xml) || !LoadXmlInPlace(wb, xml.data(), xml.size())) {
-            error = broken;
-            return false;
-        }
-        for (auto sh : XlsxChild(wb.document_element(), "sheets").children()) {
-            for (auto a : sh.attributes())
-                if (std::strcmp(XlsxLocal(a.name()), "id") == 0 && std::strchr(a.name(), ':') != nullptr)
-                    sheetIds.emplace_back(a.as_string());
-            break;
-        }
+    if (auto target = XlsxRels(pkg, "", {"/officeDocument"}, {}).OfType(0)) workbook = XlsxPartName("", *target);
+    XlsxWorkbook wb;
+    if (!pkg.Parse(workbook, wb)) {
+        error = broken;
+        return false;
     }
     std::string sheetPart, stringsPart, stylesPart;
     {
-        const XlsxRels rels(pkg, workbook);
+        const XlsxRels rels(pkg, workbook, {"/sharedStrings", "/styles"}, wb.sheetIds);
         const std::string folder = XlsxFolder(workbook);
-        for (auto& id : sheetIds)
-            if (auto target = rels.TargetOfId(id.c_str())) sheetPart = XlsxPartName(folder, *target);
-        if (auto target = rels.TargetOfType("/sharedStrings")) stringsPart = XlsxPartName(folder, *target);
-        if (auto target = rels.TargetOfType("/styles")) stylesPart = XlsxPartName(folder, *target);
+        if (auto target = rels.OfIds()) sheetPart = XlsxPartName(folder, *target);
+        if (auto& target = rels.OfType(0)) stringsPart = XlsxPartName(folder, *target);
+        if (auto& target = rels.OfType(1)) stylesPart = XlsxPartName(folder, *target);
     }
     if (sheetPart.empty()) {
         error = broken;
         return false;
     }
-
-    // Each entry holds a string, however little text it has: counted.
-    std::vector<std::string> strings;
-    auto onString = [&](pugi::xml_node si) {
-        if (std::strcmp(XlsxLocal(si.name()), "si") != 0) return;
-        if (strings.size() >= kMaxSharedStrings) throw WorkbookRefused(TooManyText("共享文本", kMaxSharedStrings));
-        strings.emplace_back();
-        XlsxText(si, strings.back());
-    };
-    if (!stringsPart.empty() && pkg.Read(stringsPart, xml) && !ForEachItemInRuns(xml, "sst", "si", onString)) {
-        strings.clear();
-        pugi::xml_document doc;
-        if (LoadXmlInPlace(doc, xml.data(), xml.size()))
-            for (auto si : doc.document_element().children()) onString(si);
+    TableFill fill(table);
+    if (!stringsPart.empty()) {
+        XlsxSharedStrings strings(table, fill);
+        // Shared strings that cannot be read are none.
+        if (!pkg.Parse(stringsPart, strings)) table.DropShared();
     }
-    // The date kind of each cell format (CodeKind).
-    std::vector<int> xfKinds;
-    pugi::xml_document styles;
-    if (!stylesPart.empty() && pkg.Read(stylesPart, xml) && LoadXmlInPlace(styles, xml.data(), xml.size())) {
-        std::map<long, int> codeKinds;
-        for (auto f : XlsxChild(styles.document_element(), "numFmts").children())
-            codeKinds[f.attribute("numFmtId").as_int()] = CodeKind(f.attribute("formatCode").as_string());
-        for (auto xf : XlsxChild(styles.document_element(), "cellXfs").children()) {
-            long id = xf.attribute("numFmtId").as_int();
-            auto it = codeKinds.find(id);
-            xfKinds.push_back(it != codeKinds.end() ? it->second : BuiltinKind(static_cast<size_t>(id)));
-        }
+    std::vector<uint8_t> xfKinds;
+    if (!stylesPart.empty()) {
+        XlsxStyles styles;
+        if (pkg.Parse(stylesPart, styles)) xfKinds = styles.Kinds();
     }
-    styles.reset();
-
-    if (!pkg.Read(sheetPart, xml)) {
+    XlsxSheet sheet(fill, std::move(xfKinds));
+    if (!pkg.Parse(sheetPart, sheet)) {
         error = broken;
         return false;
     }
-    std::optional<TableFill> fill(std::in_place, table);
-    XlsxRowNo nextRow = kFirstRow;
-    auto onRow = [&](pugi::xml_node row) {
-        XlsxRowNo r = XlsxRowDigits(row.attribute("r").as_string());
-        if (!r.number && !r.past64) r = nextRow;
-        nextRow = XlsxNextRow(r);
-        long nextCol = 0;
-        for (auto c : row.children()) {
-            long col = nextCol;
-            XlsxRowNo at = r;
-            if (auto ref = c.attribute("r"); ref && !XlsxCellRef(ref.as_string(), col, at)) col = nextCol, at = r;
-            nextCol = col + 1;
-            std::string t = c.attribute("t").as_string();
-            auto v = XlsxChild(c, "v");
-            if (t == "inlineStr") {
-                std::string text;
-                XlsxText(XlsxChild(c, "is"), text);
-                fill->Text(col, XlsxTableRow(at), text);
-            } else if (t == "s") {
-                size_t i = static_cast<size_t>(v.text().as_ullong(~0ull));
-                fill->Text(col, XlsxTableRow(at), i < strings.size() ? strings[i] : std::string());
-            } else if (t == "b") {
-                fill->Text(col, XlsxTableRow(at), v.text().as_int() ? "TRUE" : "FALSE");
-            } else if (t == "str" || t == "e" || t == "d") {
-                std::string text = v.text().as_string();
-                if (t == "d") text = winsys::ReplaceAll(text.substr(0, 19), "T", " ");
-                fill->Text(col, XlsxTableRow(at), text);
-            } else if (v) {
-                const long rr = XlsxTableRow(at);
-                double d = 0;
-                if (!winsys::TryStrToFloat(v.text().as_string(), d)) {
-                    fill->Text(col, rr, v.text().as_string());
-                    continue;
-                }
-                size_t xf = static_cast<size_t>(c.attribute("s").as_uint(0));
-                int kind = xf < xfKinds.size() ? xfKinds[xf] : 0;
-                // Serials past 9999-12-31 (or before the epoch) are no date
-                // any spreadsheet program shows; they stay numbers.
-                if (kind && d >= 0 && d < kLastDateSerial) fill->Text(col, rr, SerialText(d, kind));
-                else fill->Number(col, rr, d);
-            }
-        }
-    };
-    if (ForEachItemInRuns(xml, "sheetData", "row", onRow)) return true;
-    // Any other sheet is read again from its first row, parsed whole where
-    // it lies rather than copied first; xml outlives the document and is
-    // not touched again.
-    table.Clear();
-    fill.emplace(table);
-    nextRow = kFirstRow;
-    pugi::xml_document sheet;
-    if (!LoadXmlInPlace(sheet, xml.data(), xml.size())) {
-        error = broken;
-        return false;
-    }
-    for (auto row : XlsxChild(sheet.document_element(), "sheetData").children()) onRow(row);
+    fill.Finish();
     return true;
 }
 
@@ -603,13 +728,12 @@ bool ReadWorkbook(const std::string& fileName, CellTable& table, std::string& er
         if (magic.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
             std::error_code ec;
             auto size = std::filesystem::file_size(path, ec);
-            std::string bytes;
             if (!ec && size > kMaxPackageBytes) throw WorkbookRefused(TooLargeText(kMaxPackageBytes));
-            if (ec || !winsys::ReadFileBytes(path, bytes)) {
+            if (ec) {
                 error = "无法读取文件[" + fileName + "]。";
                 return false;
             }
-            ok = ReadXlsx(std::move(bytes), table, error);
+            ok = ReadXlsx(path, table, error);
         } else if (magic == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
             ok = ReadXls(path, table, error);
         } else {

@@ -133,9 +133,8 @@ double WbStoredWidth(double chars) {
 
 std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double>>& widths,
                        const std::vector<uint32_t>& colours) {
-    auto& rows = table.Rows();
     std::string xml;
-    xml.reserve(256 + rows.size() * 64 * (rows.empty() ? 1 : std::max<size_t>(1, rows.back().size())));
+    xml.reserve(256 + static_cast<size_t>(table.GetRowCount()) * 64);
     xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
@@ -150,38 +149,36 @@ std::string WbSheetXml(CellTable& table, const std::vector<std::pair<int, double
     }
     xml += "<sheetData>";
     std::string ref, text;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const auto& row = rows[r];
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        size_t n = 0;
+        const Cell* cells = table.RowCells(r, n);
         bool opened = false;
         const std::string rowNumber = std::to_string(r + 1);
-        for (size_t c = 0; c < row.size(); ++c) {
-            const SheetCell& cell = row[c];
-            if (!cell.isNumber && cell.text.empty()) continue;
+        for (size_t i = 0; i < n; ++i) {
+            const Cell& cell = cells[i];
+            if (!table.HasContent(cell)) continue;
             if (!opened) {
                 xml += "<row r=\"" + rowNumber + "\">";
                 opened = true;
             }
             ref.clear();
-            WbColumnName(ref, c);
+            WbColumnName(ref, cell.col);
             ref += rowNumber;
-            if (cell.fontColor >= 0) {
-                const auto at = std::find(colours.begin(), colours.end(), static_cast<uint32_t>(cell.fontColor));
+            if (const int64_t colour = table.FontColor(cell.col, r); colour >= 0) {
+                const auto at = std::find(colours.begin(), colours.end(), static_cast<uint32_t>(colour));
                 ref += "\" s=\"" + std::to_string(at - colours.begin() + 1);
             }
-            if (cell.isNumber) {
+            if (CellTable::IsNumber(cell)) {
                 xml += "<c r=\"" + ref + "\"><v>";
-                WbNumber(xml, cell.number);
+                WbNumber(xml, CellTable::Number(cell));
                 xml += "</v></c>";
             } else {
-                const std::string* t = &cell.text;
-                if (!winsys::IsValidUtf8(cell.text)) {
-                    text = winsys::GbkToUtf8(cell.text);
-                    t = &text;
-                }
-                const bool edges = !t->empty() && (std::isspace(static_cast<unsigned char>(t->front())) ||
-                                   std::isspace(static_cast<unsigned char>(t->back())));
+                text = table.Text(cell);
+                if (!winsys::IsValidUtf8(text)) text = winsys::GbkToUtf8(text);
+                const bool edges = !text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) ||
+                                   std::isspace(static_cast<unsigned char>(text.back())));
                 xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t" + (edges ? " xml:space=\"preserve\">" : ">");
-                WbEscaped(xml, *t);
+                WbEscaped(xml, text);
                 xml += "</t></is></c>";
             }
         }
@@ -235,20 +232,23 @@ bool WriteWorkbook(const std::string& fileName, CellTable& table, const std::set
         return false;
     }
     ::close(fd);
-    auto& rows = table.Rows();
     std::vector<std::pair<int, double>> widths;
     for (int c : autoFitColumns) {
         if (c < 0 || c >= table.GetColCount()) continue;
         size_t widest = 0;
-        for (const auto& row : rows)
-            if (static_cast<size_t>(c) < row.size()) widest = std::max(widest, winsys::GbkLength(row[c].text));
+        for (int r = 0; r < table.GetRowCount(); ++r)
+            if (const Cell* cell = table.Find(c, r)) widest = std::max(widest, winsys::GbkLength(table.Text(*cell)));
         widths.emplace_back(c, std::min<double>(static_cast<double>(widest) + 2.0, 80.0));
     }
     std::vector<uint32_t> colours;
-    for (const auto& row : rows)
-        for (const SheetCell& cell : row)
-            if (cell.fontColor >= 0 && std::find(colours.begin(), colours.end(), uint32_t(cell.fontColor)) == colours.end())
-                colours.push_back(static_cast<uint32_t>(cell.fontColor));
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        size_t n = 0;
+        const Cell* cells = table.RowCells(r, n);
+        for (size_t i = 0; i < n; ++i)
+            if (const int64_t colour = table.FontColor(cells[i].col, r);
+                colour >= 0 && std::find(colours.begin(), colours.end(), uint32_t(colour)) == colours.end())
+                colours.push_back(static_cast<uint32_t>(colour));
+    }
     const std::string sheet = WbSheetXml(table, widths, colours);
     const std::string styles = WbStyles(colours);
     int zerr = 0;

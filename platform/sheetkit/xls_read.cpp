@@ -66,7 +66,7 @@ private:
             uint32_t n = U32(p + 9);
             if (n > kMaxTableBytes) throw WorkbookRefused(TooLargeText(kMaxTableBytes));
             if (left < 13 + size_t(n)) return 0;
-            fill_.Text(U32(p + 5), U32(p + 1), std::string(p + 13, n));
+            fill_.Text(U32(p + 5), U32(p + 1), std::string_view(p + 13, n));
             return 13 + size_t(n);
         }
         default: bad_ = true; return 0;
@@ -122,7 +122,10 @@ bool ReadXls(const std::string& path, CellTable& table, std::string& error) {
         error = "读取Excel文件出错：无法启动.xls文件的读取程序。";
         return false;
     }
-    if (!run.timedOut && !run.stopped && run.exitCode == 0 && reader.Complete()) return true;
+    if (!run.timedOut && !run.stopped && run.exitCode == 0 && reader.Complete()) {
+        fill.Finish();
+        return true;
+    }
     if (!run.timedOut && run.exitCode == xlsrec::kExitNoSheet) {
         error = "读取Excel文件出错：无法读取第一个工作表。";
         return false;

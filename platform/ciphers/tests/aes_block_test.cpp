@@ -150,6 +150,56 @@ TEST(AesBlock, AnyStreamKindGivesTheSameBlocksAcrossLongRuns) {
     }
 }
 
+TEST(AesBlock, TheBlocksAreTheSameWhateverRoomTheDestinationHas) {
+    // Blocks go straight into the destination's buffer where it has room,
+    // through a piece of their own where it has not: a buffer larger than
+    // the text, one of 40 bytes that takes two blocks at a time and passes
+    // the rest on, a string stream, and a stream without a buffer.
+    std::mt19937 gen(11);
+    const std::string data = crypttest::RandomBytes(gen, 70000 + 3);
+    const std::string key = crypttest::RandomBytes(gen, 16);
+    struct SmallArea : std::streambuf {
+        explicit SmallArea(size_t room) : area(room, '\0') { setp(area.data(), area.data() + area.size()); }
+        int overflow(int c) override {
+            sync();
+            if (c != EOF) sent.push_back(static_cast<char>(c));
+            return c == EOF ? 0 : c;
+        }
+        int sync() override {
+            sent.append(pbase(), static_cast<size_t>(pptr() - pbase()));
+            setp(area.data(), area.data() + area.size());
+            return 0;
+        }
+        std::string area, sent;
+    };
+    struct Unbuffered : std::streambuf {
+        int overflow(int c) override {
+            if (c != EOF) sent.push_back(static_cast<char>(c));
+            return c == EOF ? 0 : c;
+        }
+        std::string sent;
+    };
+    const std::string want = ToHex(OpenSslEcb(EVP_aes_128_ecb(), key, data, true, true));
+    for (size_t room : {size_t(200000), size_t(40)}) {
+        SmallArea area(room);
+        std::ostream out(&area);
+        std::istringstream in(data);
+        EncryptStreamECB(in, 0, KeyFrom<TAESKey128>(key), true, out);
+        out.flush();
+        EXPECT_EQ(ToHex(area.sent), want) << room;
+    }
+    std::istringstream in(data);
+    std::ostringstream text("prefix", std::ios::ate);
+    EncryptStreamECB(in, 0, KeyFrom<TAESKey128>(key), true, text);
+    EXPECT_EQ(ToHex(text.str().substr(6)), want);
+    EXPECT_EQ(text.str().substr(0, 6), "prefix");
+    Unbuffered none;
+    std::ostream bare(&none);
+    std::istringstream again(data);
+    EncryptStreamECB(again, 0, KeyFrom<TAESKey128>(key), true, bare);
+    EXPECT_EQ(ToHex(none.sent), want);
+}
+
 TEST(AesBlock, PaddingAndLengthRules) {
     struct Case {
         size_t len;

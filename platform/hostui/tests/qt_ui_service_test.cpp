@@ -6,6 +6,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "contracts/services/service_protocol.h"
@@ -186,6 +191,72 @@ TEST(QtUIService, AClosedProgressStaysClosedWhenItIsMovedOn) {
     view->SetPosition(4);
     EXPECT_EQ(dialog->value(), 4);
     view->Close();
+}
+
+// A loop sets the figure and the caption for every row; the window shows
+// them only a few times a second, and the last figure set still shows.
+TEST(QtUIService, ProgressSetForEveryRowRepaintsAFewTimesASecondAndShowsTheLastFigure) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    constexpr int kRows = 10000;
+    view->Show("正在读取文件", kRows, "进度");
+    QProgressDialog* dialog = VisibleProgress();
+    ASSERT_NE(dialog, nullptr);
+    int moves = 0;
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&moves] { ++moves; });
+    QElapsedTimer took;
+    took.start();
+    int captions = 0;
+    for (int row = 0; row < kRows; ++row) {
+        view->SetPosition(row);
+        if (view->WantsCaption()) {
+            ++captions;
+            view->SetCaption("正在读取文件[" + std::to_string(row + 1) + "/" + std::to_string(kRows) + "]");
+        }
+    }
+    const qint64 ms = took.elapsed();
+    // At most one figure each 50 ms of the loop, and the first at once.
+    EXPECT_LE(moves, ms / 50 + 2) << ms << " ms";
+    EXPECT_LE(captions, ms / 50 + 2) << ms << " ms";
+    EXPECT_GE(captions, 1);
+    EXPECT_EQ(view->GetPosition(), kRows - 1);
+    // The last figure, set within the interval, shows once events run again.
+    EXPECT_TRUE(testkit::WaitFor([&] { return dialog->value() == kRows - 1; }, 5000)) << dialog->value();
+    // The bar's end shows at once, with the caption set after it.
+    view->SetPosition(kRows);
+    EXPECT_EQ(dialog->value(), kRows);
+    EXPECT_TRUE(view->WantsCaption());
+    view->SetCaption("正在读取文件[完成]");
+    EXPECT_EQ(dialog->labelText().toStdString(), "正在读取文件[完成]");
+    view->Close();
+    EXPECT_FALSE(view->WantsCaption());
+}
+
+// The clerk closes the progress window (Escape, or its close box) while a
+// long loop goes on: the loop handles events often enough to see it, and
+// the window stays closed while the loop moves the figure on.
+TEST(QtUIService, AProgressClosedDuringItsLoopClosesAndStaysClosed) {
+    for (const bool closeBox : {false, true}) {
+        auto view = hostui::NewQtUIService()->NewProgressView();
+        view->Show("正在保存", 1000000, "进度");
+        QProgressDialog* dialog = VisibleProgress();
+        ASSERT_NE(dialog, nullptr);
+        if (closeBox) QCoreApplication::postEvent(dialog, new QCloseEvent());
+        else QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QElapsedTimer deadline;
+        deadline.start();
+        int row = 0;
+        while (view->IsShowing() && deadline.elapsed() < 10000) view->SetPosition(++row % 999999);
+        EXPECT_FALSE(view->IsShowing()) << closeBox;
+        for (int i = 0; i < 1000; ++i) view->SetPosition(row + i);
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(VisibleProgress(), nullptr) << closeBox;
+        EXPECT_EQ(view->GetPosition(), row + 999);
+    }
 }
 
 TEST(QtUIService, RegistrationReplacesTheLibrarysStandIn) {

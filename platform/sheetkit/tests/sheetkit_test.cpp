@@ -4,6 +4,7 @@
 // and text tables in GBK and UTF-8.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "contracts/services/text_service.h"
 #include "platform/sheetkit/cell_table.h"
 #include "platform/sheetkit/sheetkit.h"
+#include "platform/sheetkit/table_fill.h"
 #include "platform/sheetkit/workbook_read.h"
 #include "platform/sheetkit/xls_read.h"
 #include "platform/testkit/scratch.h"
@@ -197,7 +199,7 @@ TEST_F(SheetkitXls, AReaderThatHangsFloodsOrAnswersBadlyLeavesAMessageAndNoCells
         {"row past the sheet", R"(printf 'N\377\377\377\377\000\000\000\000\000\000\000\000\000\000\000\000E')",
          "读取Excel文件出错：第[4294967296]行超出工作表的最大行数[1048576]。"},
         {"a text too long to hold", R"(printf 'T\000\000\000\000\000\000\000\000\377\377\377\377')",
-         "读取Excel文件出错：文件内容超过可读取的上限（512MB），无法读取。"},
+         "读取Excel文件出错：文件内容超过可读取的上限（160MB），无法读取。"},
         {"endless cells", "while :; do " + oneCell + "; done",
          "读取Excel文件出错：文件已损坏或不是Excel文件。"},
     };
@@ -327,9 +329,6 @@ TEST(SheetkitExcel, CellsPastTheSheetLimitsOrTheReadersBudgetAreRefusedWithAMess
          "读取Excel文件出错：第[3]行第[16385]列超出工作表的最大列数[16384]。"},
         {"overlong reference", "<row r='1'><c r='ZZZZZZZZZZZZZZZZZZZZZZZZZZ1'><v>1</v></c></row>", "",
          "读取Excel文件出错：第[1]行第[16385]列超出工作表的最大列数[16384]。"},
-        {"far cell in every row", wideRows, "", "读取Excel文件出错：文件内容超过可读取的上限（512MB），无法读取。"},
-        {"one long shared text in every row", manyRefs, "<si><t>" + longText + "</t></si>",
-         "读取Excel文件出错：文件内容超过可读取的上限（512MB），无法读取。"},
     };
     auto excel = NewExcel();
     for (auto& c : cases) {
@@ -337,6 +336,22 @@ TEST(SheetkitExcel, CellsPastTheSheetLimitsOrTheReadersBudgetAreRefusedWithAMess
         EXPECT_FALSE(excel->OpenFile(file)) << c.name;
         EXPECT_EQ(excel->GetErrorText(), c.message) << c.name;
         EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0) << c.name;
+    }
+    // A far cell in every row costs that cell, and one long shared text in
+    // every row is held once (each took the table past 512 MB when a row
+    // held every column up to its last and a cell its own copy of its text).
+    {
+        ASSERT_TRUE(excel->OpenFile(MakeXlsx(dir, "far.xlsx", wideRows))) << excel->GetErrorText();
+        auto cells = excel->GetSheet()->GetCells();
+        EXPECT_EQ(cells->GetRowCount(), 1000);
+        EXPECT_EQ(cells->GetColCount(), 16384);
+        EXPECT_EQ(cells->GetCellText(16383, 999), "x");
+        EXPECT_EQ(cells->GetCellText(16382, 999), "");
+        ASSERT_TRUE(excel->OpenFile(MakeXlsx(dir, "shared.xlsx", manyRefs, "<si><t>" + longText + "</t></si>")))
+            << excel->GetErrorText();
+        cells = excel->GetSheet()->GetCells();
+        EXPECT_EQ(cells->GetRowCount(), 600);
+        EXPECT_EQ(cells->GetCellText(0, 599), longText);
     }
     // The last row and column a sheet can have are read, and a row past
     // them without a cell written is no fault.
@@ -502,6 +517,8 @@ ChildRead ReadInChild(const std::string& file) {
                 if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
             return 0L;
         };
+        // The parent's freed memory, resident still, would hide the reader's.
+        ::malloc_trim(0);
         const long startKb = statusKb("VmRSS:");
         struct rlimit lim{};
         lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(statusKb("VmSize:") + (2L << 20)) * 1024;
@@ -539,16 +556,31 @@ ChildRead ReadInChild(const std::string& file) {
     return r;
 }
 
+// The reader's whole bound: the table's budget and the parser's memory,
+// and a few megabytes of buffers and of the allocator's slack.
+constexpr long kReaderBoundKb = static_cast<long>((sheetkit::kMaxTableBytes + sheetkit::kMaxXmlParserBytes) >> 10) +
+                                (24L << 10);
+
 TEST(SheetkitExcel, HostileWorkbooksAreRefusedOrReadWithinTheirMemoryBound) {
     testkit::ScratchDir dir;
     const std::string strings = "读取Excel文件出错：文件中的共享文本超过可读取的上限（1048576个），无法读取。";
-    const std::string items = "读取Excel文件出错：文件中的XML元素超过可读取的上限（4194304个），无法读取。";
+    const std::string parser = "读取Excel文件出错：文件内容超过可读取的上限（16MB），无法读取。";
+    const std::string table = "读取Excel文件出错：文件内容超过可读取的上限（160MB），无法读取。";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     // A row of ten shared-string cells, 250,000 cells in all: a large
-    // import, read whole (the comment keeps it from being read in runs).
+    // import, read whole (the comment kept the reader of runs from it).
     std::string tenCells = "<row>";
     for (int c = 0; c < 10; ++c) tenCells += "<c t=\"s\"><v>0</v></c>";
     tenCells += "</row>";
+    // Small numbers in every cell of wide rows; short inline texts in rows
+    // of eight: the shapes of a few hundred kilobytes that once took the
+    // reader to 790 MB and 646 MB.
+    std::string hundredNumbers = "<row>";
+    for (int c = 0; c < 100; ++c) hundredNumbers += "<c><v>" + std::to_string(c % 10) + "</v></c>";
+    hundredNumbers += "</row>";
+    std::string eightTexts = "<row>";
+    for (int c = 0; c < 8; ++c) eightTexts += "<c t=\"inlineStr\"><is><t>a" + std::to_string(c) + "</t></is></c>";
+    eightTexts += "</row>";
     struct Case {
         const char* name;
         std::map<std::string, PartText> parts;
@@ -563,50 +595,95 @@ TEST(SheetkitExcel, HostileWorkbooksAreRefusedOrReadWithinTheirMemoryBound) {
         {"the most shared strings", {{"xl/sharedStrings.xml", StringsOf({{"<si><t>=0</t></si>", 1048576}})}}, "", 1,
          "=0"},
         {"one shared string too many", {{"xl/sharedStrings.xml", StringsOf({{"<si/>", 1048577}})}}, strings},
-        {"empty rows of a sheet read whole",
-         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row/>", 17000000}}, "<!-- -->")}}, items},
-        {"a large sheet read whole", {{"xl/worksheets/sheet1.xml", SheetOf({{tenCells, 25000}}, "<!-- -->")}}, "",
-         25000, "=0"},
+        {"empty rows after a comment",
+         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row/>", 17000000}}, "<!-- -->")}}, "", 0},
+        {"a large sheet after a comment", {{"xl/worksheets/sheet1.xml", SheetOf({{tenCells, 25000}}, "<!-- -->")}},
+         "", 25000, "=0"},
         {"empty rows", {{"xl/worksheets/sheet1.xml", SheetOf({{"<row/>", 2000000}})}}, "", 0},
         {"empty cells in a row",
-         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row>"}, {"<c/>", 5000000}, {"</row>"}})}}, items},
+         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row>"}, {"<c/>", 5000000}, {"</row>"}})}}, "", 0},
         {"attributes of a cell",
-         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row><c"}, {" a=\"\"", 5000000}, {"/></row>"}})}}, items},
+         {{"xl/worksheets/sheet1.xml", SheetOf({{"<row><c"}, {" a=\"\"", 5000000}, {"/></row>"}})}}, parser},
         {"shared string runs nested deep",
          {{"xl/sharedStrings.xml", StringsOf({{"<si><t>=</t>"}, {"<r>", 1000000}, {"</r>", 1000000}, {"</si>"}})}},
-         "", 1, "="},
+         parser},
         {"inline string runs nested deep",
          {{"xl/worksheets/sheet1.xml",
            SheetOf({{"<row><c t=\"inlineStr\"><is><r><t>=</t></r>"}, {"<r>", 1000000}, {"</r>", 1000000},
                     {"</is></c></row>"}})}},
-         "", 1, "="},
+         parser},
         {"relationships",
          {{"xl/_rels/workbook.xml.rels",
            {{"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
              "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"},
             {"<Relationship Id=\"rId9\" Type=\"t\" Target=\"t\"/>", 1100000},
             {"</Relationships>"}}}},
-         items},
+         "", 1, ""},   // these relationships name no shared strings
         {"cell formats",
          {{"xl/styles.xml", {{std::string("<styleSheet ") + kMainNs + "><cellXfs>"}, {"<xf/>", 4200000},
                              {"</cellXfs></styleSheet>"}}}},
-         items},
+         "", 1, "=0"},
+        // 15 million cells, 225 MB of text: past the table's budget.
+        {"small numbers in wide rows", {{"xl/worksheets/sheet1.xml", SheetOf({{hundredNumbers, 150000}})}}, table},
+        // 814,333 rows of eight short texts, 6.5 million cells: read.
+        {"short inline texts", {{"xl/worksheets/sheet1.xml", SheetOf({{eightTexts, 814333}})}}, "", 814333, "a0"},
     };
     for (auto& c : cases) {
-        uint64_t largest = 0;
-        for (auto& [part, text] : c.parts) largest = std::max(largest, PartSize(text));
-        const ChildRead r = ReadInChild(WriteBook(dir, "hostile.xlsx", c.parts));
+        const std::string file = WriteBook(dir, "hostile.xlsx", c.parts);
+        const ChildRead r = ReadInChild(file);
         EXPECT_EQ(r.ok, c.message.empty()) << c.name;
         EXPECT_EQ(r.error, c.message) << c.name;
         EXPECT_EQ(r.rows, c.rows) << c.name;
         if (c.a1) {
             EXPECT_EQ(r.a1, c.a1) << c.name;
         }
-        // The part's unpacked text, held once, and at most 128 MB besides:
-        // without the limits the first case took 1.5 GB.
+        // However large the parts' text (up to 256 MB here) and whatever the
+        // file's shape, the reader stays within its bound: without the
+        // limits the first case took 1.5 GB, and when the text was held and
+        // every cell its own 56 bytes the last two 790 MB and 646 MB.
         if (!kAddressSanitizer) {
-            EXPECT_LT(r.peakGrowthKb, static_cast<long>(largest >> 10) + (128L << 10)) << c.name;
+            EXPECT_LT(r.peakGrowthKb, kReaderBoundKb) << c.name;
         }
+        std::error_code ec;
+        std::printf("%-36s %6ju KB file, peak %4ld MB\n", c.name,
+                    static_cast<uintmax_t>(std::filesystem::file_size(file, ec) >> 10), r.peakGrowthKb >> 10);
+    }
+}
+
+// A plain import's workbook: 10,000 rows of a wage list (a name, the kind
+// and number of a document, the month and 16 amounts), as written by the
+// spreadsheet service. Its cells, not its text, are what the reading holds.
+TEST(SheetkitExcel, APlainTenThousandRowWorkbookReadsInAFewMegabytes) {
+    testkit::ScratchDir dir;
+    const std::string file = dir.file("wages.xlsx");
+    {
+        auto excel = NewExcel();
+        auto cells = excel->GetSheet()->GetCells();
+        const char* heads[] = {"姓名", "证照类型", "证照号码", "所得月份"};
+        for (int c = 0; c < 4; ++c) cells->SetCellText(c, 0, heads[c]);
+        for (int c = 4; c < 20; ++c) cells->SetCellText(c, 0, "金额" + std::to_string(c));
+        for (int r = 1; r <= 10000; ++r) {
+            cells->SetCellText(0, r, "张" + std::to_string(r));
+            cells->SetCellText(1, r, "居民身份证");
+            cells->SetCellText(2, r, "1101011990010" + std::to_string(10000 + r));
+            cells->SetCellText(3, r, "201812");
+            for (int c = 4; c < 20; ++c) cells->SetCellFloat(c, r, 5000 + r % 997 + c * 0.25);
+        }
+        ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    }
+    const ChildRead r = ReadInChild(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.rows, 10001);
+    EXPECT_EQ(r.a1, "姓名");
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::printf("a 10,000-row wage workbook of %ju KB: peak %ld KB over the reader's start\n",
+                static_cast<uintmax_t>(size >> 10), r.peakGrowthKb);
+    // 200,000 cells at 16 bytes and their rows, about 4 MB, and what the
+    // parent's heap leaves the child (some MB after other tests); the text
+    // held whole took 68 MB at 50,000 rows.
+    if (!kAddressSanitizer) {
+        EXPECT_LT(r.peakGrowthKb, 32L << 10);
     }
 }
 

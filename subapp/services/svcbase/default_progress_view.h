@@ -26,6 +26,7 @@ public:
     void SetPosition(int) override {}
     void SetCaption(const std::string&) override {}
     std::string GetCaption() override { return {}; }
+    bool WantsCaption() override { return false; }
     void Show(const std::string&, int, const std::string&) override {}
     void Close() override {}
     int GetHandle() override { return -1; }

@@ -343,7 +343,7 @@ void TTaxItem::ClearData(bool clearTag) {
     if (clearTag) Tag.clear();
 }
 
-void TTaxItem::SetTagParam(const std::string& key, const std::string& value) { Tag = TaxParamSet(Tag, key, value); }
+void TTaxItem::SetTagParam(const std::string& key, const std::string& value) { TaxParamSetInPlace(Tag, key, value); }
 std::string TTaxItem::GetTagParam(const std::string& key) { return TaxParamValue(Tag, key); }
 bool TTaxItem::ExistsTagParam(const std::string& key) { return TaxParamExists(Tag, key); }
 void TTaxItem::DeleteTagParam(const std::string& key) { Tag = TaxParamDelete(Tag, key); }
@@ -425,6 +425,33 @@ std::string TaxParamSet(const std::string& params, const std::string& key, const
     });
     if (!done) out.append(key).append(1, '=').append(TaxParamEncode(value)).append(1, ';');
     return out;
+}
+
+void TaxParamSetInPlace(std::string& params, const std::string& key, const std::string& value) {
+    // A text as TaxParamSet writes one (parts that end in ";", none empty)
+    // comes out of it unchanged but for the part set: that part alone is
+    // replaced where it lies. A save sets several parameters of every row.
+    const bool written = params.empty() || (params.back() == ';' && params.front() != ';' &&
+                                            params.find(";;") == std::string::npos);
+    if (!written) {
+        params = TaxParamSet(params, key, value);
+        return;
+    }
+    size_t pos = 0;
+    while (pos < params.size()) {
+        const size_t end = params.find(';', pos);
+        const std::string_view part(params.data() + pos, end - pos);
+        if (TaxParamKeyIs(part, key)) {
+            const std::string encoded = TaxParamEncode(value);
+            const size_t eq = part.find('=');
+            // The key is written as given, as TaxParamSet writes it.
+            if (eq == key.size() && part.compare(0, eq, key) == 0 && part.substr(eq + 1) == encoded) return;
+            params.replace(pos, end - pos, key + "=" + encoded);
+            return;
+        }
+        pos = end + 1;
+    }
+    params.append(key).append(1, '=').append(TaxParamEncode(value)).append(1, ';');
 }
 
 std::string TaxParamDelete(const std::string& params, const std::string& key) {

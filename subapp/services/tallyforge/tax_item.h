@@ -222,6 +222,9 @@ private:
 // with key set or removed. Keys compare without regard to letter case.
 std::string TaxParamValue(const std::string& params, const std::string& key);
 std::string TaxParamSet(const std::string& params, const std::string& key, const std::string& value);
+// The same set made in the text itself: the text comes out as TaxParamSet
+// gives it.
+void TaxParamSetInPlace(std::string& params, const std::string& key, const std::string& value);
 std::string TaxParamDelete(const std::string& params, const std::string& key);
 bool TaxParamExists(const std::string& params, const std::string& key);
 

@@ -37,6 +37,9 @@ namespace tallyforge {
 struct TSQLParam {
     int PropIndex = -1;
     std::string PropName;
+    // The property list PropIndex counts in: an item of that class needs
+    // no look-up by name.
+    const svcbase::PropList* Props = nullptr;
     int Kind = 0;                 // value kind (FieldTypeToValueKind)
     char Prefix = 's';            // its parameter prefix (PropKindToParamPrefix)
     dormath::Param Default;       // bound when PropIndex is -1
@@ -57,6 +60,9 @@ struct TSaveCommand {
     std::string SQL;
     dormath::Ref<dormath::IDBCommand> Command;
     bool Prepared = false;
+    // "INSERT", "UPDATE" or "DELETE" for a save's own three statements (their
+    // parameters follow the statement run); empty elsewhere.
+    std::string Type;
 };
 
 // The successful writes of income rows through any manager, counted. Several

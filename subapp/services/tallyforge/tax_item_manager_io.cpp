@@ -513,7 +513,7 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
         };
         for (int row = header ? 1 : 0; row < rows; ++row) {
             progress->SetPosition(row);
-            progress->SetCaption(svcbase::Format("正在读取文件[%d/%d]", row + 1, rows));
+            if (progress->WantsCaption()) progress->SetCaption(svcbase::Format("正在读取文件[%d/%d]", row + 1, rows));
             std::string docType = IoTrim(cells->GetCellText(zzlxPos, row));
             std::string docNo = IoTrim(cells->GetCellText(zzhmPos, row));
             std::string rowMessage = svcbase::Format("行:%d,证照类型:%s,证照号码:%s ", row + 1, docType, docNo);

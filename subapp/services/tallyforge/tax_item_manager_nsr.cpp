@@ -163,7 +163,8 @@ int TTaxItemManager::GetNsrListFromDB(std::vector<std::string>& ids, const std::
             ++row;
             if (progress) {
                 progress->SetPosition(row);
-                progress->SetCaption(svcbase::Format("正在校验[%s]所得月份的明细数据[%d/%d]，请稍等", m, row, rows));
+                if (progress->WantsCaption())
+                    progress->SetCaption(svcbase::Format("正在校验[%s]所得月份的明细数据[%d/%d]，请稍等", m, row, rows));
             }
             ids.push_back(q->GetFields()->GetField(0)->AsString());
         }

@@ -305,6 +305,9 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
     }
     if (!whole && CheckSaveRows(items, type) != 0) return -1;
     TSaveCommand insert, update, del;
+    insert.Type = "INSERT";
+    update.Type = "UPDATE";
+    del.Type = "DELETE";
     TSaveCommand* current = nullptr;
     int result = -1;
     if (type == "CANCELFFYF") {

@@ -309,7 +309,10 @@ dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropIn
     svcbase::PropValue v = obj->GetPropVariant(p, false);
     switch (prefix) {
         case 'm':
-            if (auto* c = std::get_if<winsys::Currency>(&v)) return tim::MoneyBindText(*c);
+            // An amount's four decimals as a number: the NUMERIC columns
+            // store the same number as from its text, without parsing one
+            // for every amount of every row.
+            if (auto* c = std::get_if<winsys::Currency>(&v)) return c->ToDouble();
             if (auto* d = std::get_if<double>(&v)) return tim::MoneyBindText(winsys::Currency::FromDouble(*d));
             if (auto* n = std::get_if<int64_t>(&v)) return tim::MoneyBindText(winsys::Currency::FromInt(*n));
             break;
@@ -321,7 +324,7 @@ dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropIn
             if (auto* c = std::get_if<winsys::Currency>(&v)) return c->ToDouble();
             break;
         case 's': case 'e': case 'w':
-            if (auto* s = std::get_if<std::string>(&v)) return *s;
+            if (auto* s = std::get_if<std::string>(&v)) return std::move(*s);
             break;
         case 'd': case 't': case 'c':
             // A date property's own text ("yyyy-MM-dd", with the time when
@@ -353,7 +356,9 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
             LastError->SetError(2002006, "设置数据集参数时出错：数据集未创建！");
             return -1;
         }
-        std::string type = item->GetTagParam(kTaxTagSaveType);
+        // The statement's own kind, else the item's (one row is read for
+        // every row of a save).
+        const std::string type = !command.Type.empty() ? command.Type : item->GetTagParam(kTaxTagSaveType);
         TSQLParams* list = type == "INSERT"   ? &saveParams.Insert
                            : type == "UPDATE" ? &saveParams.Update
                            : type == "DELETE" ? &saveParams.Delete
@@ -370,6 +375,7 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
                 char prefix = name[0];
                 p.PropName = name.substr(1);
                 p.PropIndex = -1;
+                p.Props = &props;
                 for (size_t k = 0; k < props.size(); ++k)
                     if (SqlUpper(props[k].name) == SqlUpper(p.PropName)) {
                         p.PropIndex = static_cast<int>(k);
@@ -398,7 +404,8 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
             // Items of another class (a manager of several codes) keep
             // their properties elsewhere: find them by name.
             const svcbase::PropInfo* info = static_cast<size_t>(p.PropIndex) < props.size() &&
-                                                    props[static_cast<size_t>(p.PropIndex)].name == p.PropName
+                                                    (p.Props == &props ||
+                                                     props[static_cast<size_t>(p.PropIndex)].name == p.PropName)
                                                 ? &props[static_cast<size_t>(p.PropIndex)]
                                                 : obj->FindProp(p.PropName);
             if (!info) values.push_back(p.Default);

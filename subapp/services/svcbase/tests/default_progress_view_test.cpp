@@ -20,6 +20,7 @@ TEST(DefaultProgressView, AnswersNothingWhateverItIsTold) {
     EXPECT_EQ(view->GetPosition(), 0);
     EXPECT_FALSE(view->IsShowing());
     EXPECT_EQ(view->GetCaption(), "");
+    EXPECT_FALSE(view->WantsCaption());   // a caller builds no caption for it
     EXPECT_EQ(view->GetHandle(), -1);
     view->Close();
     EXPECT_FALSE(view->IsShowing());

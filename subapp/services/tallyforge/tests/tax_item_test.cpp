@@ -245,6 +245,16 @@ TEST(TaxItem, TagTextsAsStored) {
         EXPECT_EQ(tallyforge::TaxParamExists(c.tag, c.key), c.exists) << c.tag;
         EXPECT_EQ(tallyforge::TaxParamSet(c.tag, c.key, "v"), c.afterSet) << c.tag;
         EXPECT_EQ(tallyforge::TaxParamDelete(c.tag, c.key), c.afterDel) << c.tag;
+        // Set in the text itself, the same text comes out, and a second set
+        // of the same value leaves it as it is.
+        std::string inPlace = c.tag;
+        tallyforge::TaxParamSetInPlace(inPlace, c.key, "v");
+        EXPECT_EQ(inPlace, c.afterSet) << c.tag;
+        tallyforge::TaxParamSetInPlace(inPlace, c.key, "v");
+        EXPECT_EQ(inPlace, c.afterSet) << c.tag;
+        tallyforge::TaxParamSetInPlace(inPlace, c.key, "a=b;c");
+        EXPECT_EQ(inPlace, tallyforge::TaxParamSet(c.afterSet, c.key, "a=b;c")) << c.tag;
+        EXPECT_EQ(tallyforge::TaxParamValue(inPlace, c.key), "a=b;c") << c.tag;
     }
 }
 

@@ -282,6 +282,20 @@ void TExcelDataEncode::MatchHeader(const std::string& text, int col) {
 
 int TExcelDataEncode::LoadExcel(const std::string& fileName, const std::string& dictSpec,
                                 const std::string& defaultMatches) {
+    return LoadWorkbook(dictSpec, defaultMatches, [&] { return winsys::FileExists(fileName) && excel_->OpenFile(fileName); });
+}
+
+int TExcelDataEncode::LoadExcel(const svc::Ref<svc::IExcelService>& opened, const std::string& dictSpec,
+                                const std::string& defaultMatches) {
+    return LoadWorkbook(dictSpec, defaultMatches, [&] {
+        if (!opened) return false;
+        excel_ = opened;
+        return true;
+    });
+}
+
+int TExcelDataEncode::LoadWorkbook(const std::string& dictSpec, const std::string& defaultMatches,
+                                   const std::function<bool()>& open) {
     svcbase::LogMethodEnter("TExcelDataEncode.LoadExcel");
     int result = -1;
     try {
@@ -289,7 +303,7 @@ int TExcelDataEncode::LoadExcel(const std::string& fileName, const std::string& 
         if (LoadMatchDict(dictSpec) == 0) {
             ApplyDefaultMatches(defaultMatches);
             int headerRow = -1;
-            if (winsys::FileExists(fileName) && excel_->OpenFile(fileName) && FindHeader(headerRow)) {
+            if (open() && FindHeader(headerRow)) {
                 FindDataStart();
                 FindDataBounds();
                 if (firstCol_ >= 0 && lastDataRow_ >= 0) {

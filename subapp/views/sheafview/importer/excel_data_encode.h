@@ -6,6 +6,7 @@
 // the wizard builds its column rule from them. No data row is read into
 // the system here.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     // captions; defaultMatches: comma text of caption=property pairs. 0 when
     // the header and data rows were found and matched, else -1 (logged).
     int LoadExcel(const std::string& fileName, const std::string& dictSpec, const std::string& defaultMatches);
+    // The same over a workbook already read from the file (the file page's
+    // check), so that an import reads its file once.
+    int LoadExcel(const svc::Ref<svc::IExcelService>& opened, const std::string& dictSpec,
+                  const std::string& defaultMatches);
     // The first non-blank line is the header. 0 or -1 (a header of one
     // field, more than 56 fields, or a file that cannot be read).
     int LoadText(const std::string& fileName, const std::string& dictSpec, const std::string& defaultMatches);
@@ -99,6 +104,7 @@ private:
         int kind;
     };
     void Reset();
+    int LoadWorkbook(const std::string& dictSpec, const std::string& defaultMatches, const std::function<bool()>& open);
     int LoadMatchDict(const std::string& dictSpec);
     void ApplyDefaultMatches(const std::string& defaultMatches);
     bool FindHeader(int& headerRow);

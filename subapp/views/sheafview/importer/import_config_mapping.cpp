@@ -70,7 +70,8 @@ bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::strin
             TExcelDataEncode encoder;
             if (importKey == "SHGXHLTaxRuleKey") encoder.SetHeaderKeywords("股票代码");
             const std::string defaults = captions_->DefaultMatches();
-            int loaded = excel ? encoder.LoadExcel(fileName, spec, defaults) : encoder.LoadText(fileName, spec, defaults);
+            // The workbook the check read: the file is read once.
+            int loaded = excel ? encoder.LoadExcel(check.workbook, spec, defaults) : encoder.LoadText(fileName, spec, defaults);
             if (progress) progress->Close();
             progress = nullptr;
             if (loaded == -1) {

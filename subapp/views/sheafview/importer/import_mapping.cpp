@@ -171,6 +171,7 @@ TFileCheck CheckExcelImportFile(const std::string& fileName) {
                         out.preview.clear();
                     }
                     out.ok = true;
+                    out.workbook = excel;
                 }
             }
         }

@@ -75,6 +75,8 @@ struct TFileCheck {
     int rows = 0;
     std::vector<std::string> preview;
     std::string message;
+    // The workbook as read for the check, for the page's further work.
+    svc::Ref<svc::IExcelService> workbook;
 };
 TFileCheck CheckExcelImportFile(const std::string& fileName);
 // The text check: the non-blank lines as preview, rows their count.

@@ -165,6 +165,26 @@ TEST_F(ImportWizardTest, TheHeaderIsFoundBelowTwoTitleRowsAndEveryColumnMatched)
     EXPECT_EQ(TImportCaptions(NsrColumns().get()).RuleFromMatch(items), "工号|姓名|*证照类型|*证照号码|");
 }
 
+// The file page reads its workbook once: the check hands the workbook it
+// read to the header's match, which then needs the file no more.
+TEST_F(ImportWizardTest, TheHeaderIsMatchedInTheWorkbookTheCheckReadWithoutReadingTheFileAgain) {
+    const std::string file = Workbook("once.xlsx", kTwoTitleRows);
+    TExcelDataEncode fromFile;
+    ASSERT_EQ(fromFile.LoadExcel(file, Spec(), Defaults()), 0);
+    TFileCheck check = CheckExcelImportFile(file);
+    ASSERT_TRUE(check.ok) << check.message;
+    ASSERT_TRUE(check.workbook);
+    std::filesystem::remove(file);   // a second read would now fail
+    TExcelDataEncode fromCheck;
+    ASSERT_EQ(fromCheck.LoadExcel(check.workbook, Spec(), Defaults()), 0);
+    EXPECT_EQ(fromCheck.GetKeyColumn(), fromFile.GetKeyColumn());
+    EXPECT_EQ(fromCheck.GetLastDataRow(), fromFile.GetLastDataRow());
+    ASSERT_EQ(fromCheck.GetColumns().size(), fromFile.GetColumns().size());
+    for (size_t i = 0; i < fromFile.GetColumns().size(); ++i)
+        EXPECT_EQ(fromCheck.GetColumns()[i].ZDM, fromFile.GetColumns()[i].ZDM) << i;
+    EXPECT_EQ(TExcelDataEncode().LoadExcel(svc::Ref<svc::IExcelService>(), Spec(), Defaults()), -1);
+}
+
 TEST_F(ImportWizardTest, TheHeaderIsSearchedOnlyInTheFirstTenRowsAndNeedsADataRow) {
     Rows late(10, std::vector<std::string>{"说明"});
     late.push_back({"姓名", "证照号码"});

@@ -1,0 +1,133 @@
+// bench-libs: hostui sheetkit svcbase winsys
+// A 10,000-row loop of a wage import's check (the 25 cells of each row read
+// from the workbook's cell table and trimmed, its report line formatted)
+// with the progress dialog the program shows (offscreen), its figure set for
+// every row up to the bar's end and its caption built when the view wants
+// one, against the same loop without a progress. The two sides alternate
+// round by round after one untimed round of each; "ratio" is the median of
+// the rounds' ratios. Aim: the progress at most 5 % over the loop. The
+// three cells of a person's key alone (Arg 3, 7 ms for the 10,000 rows) are
+// reported too, without an aim: the window shown before so short a loop
+// already costs it about 4 % with no call at all.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_end.h"
+#include "bench/bench_timing.h"
+#include "platform/hostui/qt_ui_service.h"
+#include "platform/sheetkit/cell_table.h"
+#include "subapp/services/svcbase/format.h"
+#include "platform/winsys/text.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kCols = 25;
+constexpr double kAim = 1.05;
+
+using benchtiming::Median;
+using benchtiming::Stopwatch;
+
+class ProgressBenchWorld {
+public:
+    ProgressBenchWorld() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "progress_view_bench";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        cells_ = svc::Ref<sheetkit::CellTable>(new sheetkit::CellTable());
+        for (int r = 0; r < kRows; ++r) {
+            cells_->SetCellText(0, r, " 姓名" + std::to_string(r) + " ");
+            cells_->SetCellText(1, r, "居民身份证");
+            char id[24];
+            std::snprintf(id, sizeof id, "11010119900101%04d", r % 10000);
+            cells_->SetCellText(2, r, id);
+            for (int c = 3; c < kCols; ++c) cells_->SetCellFloat(c, r, 1000.0 + r % 997 + c / 100.0);
+        }
+        ui_ = hostui::NewQtUIService();
+    }
+
+    // One round of the loop over `cols` cells a row, with a progress view or
+    // without; its wall time.
+    double Loop(int cols, bool withProgress) {
+        svc::Ref<svc::IProgressView> view;
+        if (withProgress) {
+            view = ui_->NewProgressView();
+            view->Show("正在读取文件", kRows, "进度");
+        }
+        Stopwatch watch;
+        size_t sum = 0;
+        for (int row = 0; row < kRows; ++row) {
+            if (view) {
+                view->SetPosition(row + 1);
+                if (view->WantsCaption()) view->SetCaption(svcbase::Format("正在读取文件[%d/%d]", row + 1, kRows));
+            }
+            std::string line = svcbase::Format("行:%d,证照类型:%s,证照号码:%s ", row + 1,
+                                               winsys::Trim(cells_->GetCellText(1, row)),
+                                               winsys::Trim(cells_->GetCellText(2, row)));
+            sum += line.size() + winsys::Trim(cells_->GetCellText(0, row)).size();
+            for (int c = 3; c < cols; ++c) sum += winsys::Trim(cells_->GetCellText(c, row)).size();
+        }
+        // What the loop left for the window is done before the time stops.
+        QApplication::processEvents();
+        const double wall = watch.Stop().wall;
+        benchmark::DoNotOptimize(sum);
+        if (view) view->Close();
+        return wall;
+    }
+
+private:
+    // Destroyed in the reverse order: the Qt application last.
+    std::unique_ptr<QApplication> app_;
+    svc::Ref<sheetkit::CellTable> cells_;
+    svc::Ref<svc::IUIService> ui_;
+};
+
+ProgressBenchWorld& World() { return benchend::Once<ProgressBenchWorld>(); }
+
+void BM_ProgressOverRowLoop10k(benchmark::State& state) {
+    auto& w = World();
+    const int cols = static_cast<int>(state.range(0));
+    w.Loop(cols, false);
+    w.Loop(cols, true);
+    std::vector<double> ratios, plain, shown;
+    int round = 0;
+    for (auto _ : state) {
+        double p, s;
+        if (round++ % 2 == 0) {
+            p = w.Loop(cols, false);
+            s = w.Loop(cols, true);
+        } else {
+            s = w.Loop(cols, true);
+            p = w.Loop(cols, false);
+        }
+        state.SetIterationTime(s);
+        plain.push_back(p);
+        shown.push_back(s);
+        ratios.push_back(s / p);
+    }
+    const double ratio = Median(ratios);
+    state.counters["rows"] = kRows;
+    state.counters["plain_ms"] = Median(plain) * 1000;
+    state.counters["progress_ms"] = Median(shown) * 1000;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "%d cells a row: %.2f ms with the progress, %.2f ms without, %.3f times%s\n", cols,
+                 Median(shown) * 1000, Median(plain) * 1000, ratio, cols == kCols ? " (aim: at most 1.05)" : "");
+    if (cols == kCols && ratio > kAim) state.SkipWithError("the progress costs more than 5 % of the loop");
+}
+BENCHMARK(BM_ProgressOverRowLoop10k)
+    ->Arg(3)
+    ->Arg(kCols)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
