@@ -17,4 +17,4 @@ dist=${CORVANE_WALK_DIST:-$build/dist}
 echo "installation: $dist"
 echo "load before: $(cat /proc/loadavg)"
 CORVANE_CLERK_WALK=1 CORVANE_CLERK_WALK_ROWS=${1:-10000} CORVANE_DIST=$dist \
-  "$tests" --gtest_filter='ClerkWalk10kOnDisplayTest.*' 2>&1 | grep -E '^(STEP|WORKBOOKS|LOAD)|Failure|FAILED|OK \]|SKIPPED|error' || true
+  "$tests" --gtest_filter='ClerkWalk10kOnDisplayTest.*' 2>&1 | grep -E '^(STEP|WORKBOOKS|LOAD|  \+)|Failure|FAILED|OK \]|SKIPPED|error' || true

@@ -60,7 +60,7 @@ std::string PersonName(int i) {
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // Samples, every 100 ms, the program's CPU time, the probe file's write
-// time and (every 500 ms) a digest of the screen.
+// time and, in a thread of its own, a digest of the screen.
 class Sampler {
 public:
     Sampler(std::string probe, xtest::VirtualDisplay& display) : probe_(std::move(probe)), display_(display) {}
@@ -69,10 +69,29 @@ public:
         pid_ = pid;
         stop_ = false;
         thread_ = std::thread([this] { Run(); });
+        // The screen's pictures in a thread of their own: reading one takes
+        // long enough to thin the other samples.
+        shots_ = std::thread([this] {
+            while (!stop_) {
+                Sample s;
+                const QImage shot = display_.Shot();
+                s.at = Clock::now();
+                s.cpu = -1;
+                if (!shot.isNull()) {
+                    s.shot = true;
+                    s.digest = std::hash<std::string_view>()(
+                        std::string_view(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()));
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    samples_.push_back(s);
+                }
+                ::usleep(200 * 1000);
+            }
+        });
     }
     void Stop() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
+        if (shots_.joinable()) shots_.join();
     }
     // What happened between a and b: the CPU seconds, the longest gap
     // between probe writes, the screen's changes and its longest still time.
@@ -85,8 +104,10 @@ public:
         for (const auto& s : samples_) {
             if (s.at < a || s.at > b) continue;
             const double t = Seconds(a, s.at);
-            if (cpu0 < 0) cpu0 = s.cpu;
-            cpu1 = s.cpu;
+            if (s.cpu >= 0) {
+                if (cpu0 < 0) cpu0 = s.cpu;
+                cpu1 = s.cpu;
+            }
             if (s.wrote) {
                 maxGap = std::max(maxGap, t - (lastWrite < 0 ? 0 : lastWrite));
                 lastWrite = t;
@@ -113,15 +134,31 @@ public:
                       cpu1 - cpu0, maxGap, changes, shots, maxStill);
         return line;
     }
+    // What the probe showed between a and b, each change with its time.
+    std::string Timeline(Clock::time_point a, Clock::time_point b) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string out, last;
+        for (const auto& s : samples_) {
+            if (s.at < a || s.at > b || !s.wrote || s.seen == last) continue;
+            last = s.seen;
+            char at[32];
+            std::snprintf(at, sizeof at, "  +%.2f s: ", Seconds(a, s.at));
+            out += at + s.seen + "\n";
+        }
+        return out;
+    }
     // When the program's CPU last ran above a tenth of a core for a second
     // or more, after a: the time it came to rest (seconds after a).
     double RestAfter(Clock::time_point a, double within) {
         for (int waited = 0; waited < within * 1000; waited += 200) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (samples_.size() > 12) {
-                    const auto& last = samples_.back();
-                    const auto& before = samples_[samples_.size() - 11];
+                std::vector<const Sample*> cpu;
+                for (auto it = samples_.rbegin(); it != samples_.rend() && cpu.size() < 11; ++it)
+                    if (it->cpu >= 0) cpu.push_back(&*it);
+                if (cpu.size() == 11) {
+                    const Sample& last = *cpu.front();
+                    const Sample& before = *cpu.back();
                     if (last.at > a && before.at > a && last.cpu - before.cpu < 0.1 * Seconds(before.at, last.at))
                         return Seconds(a, before.at);
                 }
@@ -138,6 +175,7 @@ private:
         bool wrote = false;
         bool shot = false;
         std::size_t digest = 0;
+        std::string seen;  // at a probe write: its windows and the list's count
     };
     double Cpu() const {
         std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
@@ -154,7 +192,6 @@ private:
     }
     void Run() {
         std::optional<std::filesystem::file_time_type> write;
-        int tick = 0;
         while (!stop_) {
             Sample s;
             s.at = Clock::now();
@@ -164,14 +201,12 @@ private:
             if (!ec && (!write || *write != w)) {
                 s.wrote = write.has_value();
                 write = w;
-            }
-            if (tick++ % 5 == 0) {
-                const QImage shot = display_.Shot();
-                if (!shot.isNull()) {
-                    s.shot = true;
-                    s.digest = std::hash<std::string_view>()(
-                        std::string_view(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()));
-                }
+                const WidgetState st(testkit::ScratchDir::read(probe_));
+                for (const auto& e : st.Entries())
+                    if (e.kind == 'T') s.seen += e.name + " ";
+                if (auto count = st.Widget("lblPageRecCount", "frm_MainFrame")) s.seen += "[" + count->text + "]";
+                if (auto persons = st.Widget("lblRS", "frm_MainFrame")) s.seen += " persons " + persons->text;
+                if (auto add = st.Widget("btn_Add", "frm_MainFrame")) s.seen += add->flag ? " add-on" : " add-off";
             }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -184,7 +219,7 @@ private:
     xtest::VirtualDisplay& display_;
     pid_t pid_ = -1;
     std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::thread thread_, shots_;
     std::mutex mutex_;
     std::vector<Sample> samples_;
 };
@@ -241,6 +276,7 @@ protected:
             if (done(s)) {
                 Report(name + " to the list", phase, seen);
                 Report(name + " whole", t0, seen);
+                std::printf("STEP %s's probe:\n%s", name.c_str(), sampler_->Timeline(t0, seen).c_str());
                 return seen;
             }
             if (auto viewer = s.Window("ResultViewer")) {
@@ -460,6 +496,22 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     ASSERT_TRUE(fill);
     perf = StartPerf("list_open");
     t0 = ClickAt(fill, "填写 正常工资薪金");
+    // The list's step guide comes up over it before the list loads: the
+    // load is timed from the clerk's 我知道了.
+    s = Await("the wage list or its guide", [&](const WidgetState& st) {
+        return WageListed(rows_)(st) || st.Window("frmStepInfo");
+    }, kStepWait);
+    if (s.Window("frmStepInfo")) {
+        Report("list open, its guide", t0, Clock::now());
+        // Clicked where it shows now: the guide takes a click at once.
+        const auto close = s.Widget("btnClose", "frmStepInfo");
+        ASSERT_TRUE(close);
+        t0 = Clock::now();
+        EXPECT_TRUE(display_.Click(close->rect.center().x(), close->rect.center().y()));
+        // Until the probe no longer lists it: a box still listed is not
+        // the list's own.
+        Await("the guide closed", [](const WidgetState& st) { return !st.Window("frmStepInfo"); }, kStepWait);
+    }
     s = CloseBoxesUntil("the wage list again", WageListed(rows_));
     const auto shown = Clock::now();
     Report("list open, first page", t0, shown);
@@ -471,6 +523,7 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     Report("list open, takes clicks", t0, Clock::now());
     const double rest = sampler_->RestAfter(t0, 120);
     Report("list open, to idle", t0, t0 + std::chrono::milliseconds(int(rest * 1000)));
+    std::printf("STEP list open's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
     StopPerf(perf);
     Picture("clerk10k_list");
     sampler_->Stop();
