@@ -1,0 +1,538 @@
+// A measuring walk, not a test: it checks no time. The clerk's first month
+// with 10,000 persons in the real program on a virtual X display, from a
+// fresh copy of the installation on the fake tax server: the persons
+// imported from a workbook, 报送 and 获取反馈, the wage list's import wizard
+// with a 10,000-row workbook, the wage list opened again. Each step is timed
+// from the click to what shows, and while it runs a sampler notes the
+// program's CPU, the probe's writes (the probe writes from the window's
+// event loop, so a gap is a window that neither repaints nor answers) and
+// how often the screen changed. It runs only when CORVANE_CLERK_WALK is set
+// (scripts/clerk-walk-10k.sh) and prints its figures on standard output;
+// CORVANE_CLERK_WALK_ROWS sets the number of persons (10,000).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "portal/shell/app/tests/withholding_on_display.h"
+#include "subapp/services/testing/fake_declare_desk.h"
+
+namespace clerkwalk10k {
+
+using shelltest::kLongWait;
+using shelltest::kShortWait;
+using shelltest::ProbeEntry;
+using shelltest::WidgetState;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kNsrsbh[] = "91110108MA01MNTH3Q";
+constexpr char kCompany[] = "北京青禾商贸有限公司";
+constexpr int kStepWait = 300000;
+
+std::string IdNumber(int i) {
+    char body[32];
+    std::snprintf(body, sizeof body, "110101%04d%02d%02d%03d", 1960 + i % 40, 1 + i % 12, 1 + i % 28, i / 480);
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int k = 0; k < 17; ++k) sum += (body[k] - '0') * weights[k];
+    return std::string(body) + "10X98765432"[sum % 11];
+}
+std::string PersonName(int i) {
+    static const char* digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    std::string name = "张";
+    for (char d : std::to_string(i)) name += digits[d - '0'];
+    return name;
+}
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Samples, every 100 ms, the program's CPU time, the probe file's write
+// time and, in a thread of its own, a digest of the screen.
+class Sampler {
+public:
+    Sampler(std::string probe, xtest::VirtualDisplay& display) : probe_(std::move(probe)), display_(display) {}
+    ~Sampler() { Stop(); }
+    void Start(pid_t pid) {
+        pid_ = pid;
+        stop_ = false;
+        thread_ = std::thread([this] { Run(); });
+        // The screen's pictures in a thread of their own: reading one takes
+        // long enough to thin the other samples.
+        shots_ = std::thread([this] {
+            while (!stop_) {
+                Sample s;
+                const QImage shot = display_.Shot();
+                s.at = Clock::now();
+                s.cpu = -1;
+                if (!shot.isNull()) {
+                    s.shot = true;
+                    s.digest = std::hash<std::string_view>()(
+                        std::string_view(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()));
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    samples_.push_back(s);
+                }
+                ::usleep(200 * 1000);
+            }
+        });
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (shots_.joinable()) shots_.join();
+    }
+    // What happened between a and b: the CPU seconds, the longest gap
+    // between probe writes, the screen's changes and its longest still time.
+    std::string Between(Clock::time_point a, Clock::time_point b) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastChange = -1, maxStill = 0;
+        int changes = 0, shots = 0;
+        std::size_t lastDigest = 0;
+        bool haveDigest = false;
+        for (const auto& s : samples_) {
+            if (s.at < a || s.at > b) continue;
+            const double t = Seconds(a, s.at);
+            if (s.cpu >= 0) {
+                if (cpu0 < 0) cpu0 = s.cpu;
+                cpu1 = s.cpu;
+            }
+            if (s.wrote) {
+                maxGap = std::max(maxGap, t - (lastWrite < 0 ? 0 : lastWrite));
+                lastWrite = t;
+            }
+            if (s.shot) {
+                ++shots;
+                if (haveDigest && s.digest != lastDigest) {
+                    ++changes;
+                    maxStill = std::max(maxStill, t - (lastChange < 0 ? 0 : lastChange));
+                    lastChange = t;
+                }
+                if (!haveDigest) lastChange = t;
+                haveDigest = true;
+                lastDigest = s.digest;
+            }
+        }
+        const double end = Seconds(a, b);
+        maxGap = std::max(maxGap, end - (lastWrite < 0 ? 0 : lastWrite));
+        maxStill = std::max(maxStill, end - (lastChange < 0 ? 0 : lastChange));
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "cpu %.1f s; longest gap between probe writes %.2f s; screen changed %d times in %d pictures, "
+                      "longest unchanged %.1f s",
+                      cpu1 - cpu0, maxGap, changes, shots, maxStill);
+        return line;
+    }
+    // What the probe showed between a and b, each change with its time.
+    std::string Timeline(Clock::time_point a, Clock::time_point b) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string out, last;
+        for (const auto& s : samples_) {
+            if (s.at < a || s.at > b || !s.wrote || s.seen == last) continue;
+            last = s.seen;
+            char at[32];
+            std::snprintf(at, sizeof at, "  +%.2f s: ", Seconds(a, s.at));
+            out += at + s.seen + "\n";
+        }
+        return out;
+    }
+    // When the program's CPU last ran above a tenth of a core for a second
+    // or more, after a: the time it came to rest (seconds after a).
+    double RestAfter(Clock::time_point a, double within) {
+        for (int waited = 0; waited < within * 1000; waited += 200) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                std::vector<const Sample*> cpu;
+                for (auto it = samples_.rbegin(); it != samples_.rend() && cpu.size() < 11; ++it)
+                    if (it->cpu >= 0) cpu.push_back(&*it);
+                if (cpu.size() == 11) {
+                    const Sample& last = *cpu.front();
+                    const Sample& before = *cpu.back();
+                    if (last.at > a && before.at > a && last.cpu - before.cpu < 0.1 * Seconds(before.at, last.at))
+                        return Seconds(a, before.at);
+                }
+            }
+            ::usleep(200 * 1000);
+        }
+        return -1;
+    }
+
+private:
+    struct Sample {
+        Clock::time_point at;
+        double cpu = 0;
+        bool wrote = false;
+        bool shot = false;
+        std::size_t digest = 0;
+        std::string seen;  // at a probe write: its windows and the list's count
+    };
+    double Cpu() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = all.rfind(')');
+        if (close == std::string::npos) return 0;
+        std::istringstream rest(all.substr(close + 2));
+        std::string f;
+        std::vector<std::string> fields;
+        while (rest >> f) fields.push_back(f);
+        // utime and stime are the 14th and 15th fields: 12th and 13th here.
+        if (fields.size() < 13) return 0;
+        return (std::stod(fields[11]) + std::stod(fields[12])) / double(::sysconf(_SC_CLK_TCK));
+    }
+    void Run() {
+        std::optional<std::filesystem::file_time_type> write;
+        while (!stop_) {
+            Sample s;
+            s.at = Clock::now();
+            s.cpu = Cpu();
+            std::error_code ec;
+            const auto w = std::filesystem::last_write_time(probe_, ec);
+            if (!ec && (!write || *write != w)) {
+                s.wrote = write.has_value();
+                write = w;
+                const WidgetState st(testkit::ScratchDir::read(probe_));
+                for (const auto& e : st.Entries())
+                    if (e.kind == 'T') s.seen += e.name + " ";
+                if (auto count = st.Widget("lblPageRecCount", "frm_MainFrame")) s.seen += "[" + count->text + "]";
+                if (auto persons = st.Widget("lblRS", "frm_MainFrame")) s.seen += " persons " + persons->text;
+                if (auto add = st.Widget("btn_Add", "frm_MainFrame")) s.seen += add->flag ? " add-on" : " add-off";
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                samples_.push_back(s);
+            }
+            ::usleep(100 * 1000);
+        }
+    }
+    std::string probe_;
+    xtest::VirtualDisplay& display_;
+    pid_t pid_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_, shots_;
+    std::mutex mutex_;
+    std::vector<Sample> samples_;
+};
+
+class ClerkWalk10kOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    void SetUp() override {
+        if (!std::getenv("CORVANE_CLERK_WALK")) GTEST_SKIP() << "a measuring walk: set CORVANE_CLERK_WALK to run it";
+        if (const char* n = std::getenv("CORVANE_CLERK_WALK_ROWS"); n && *n) rows_ = std::atoi(n);
+        shelltest::WithholdingOnDisplay::SetUp();
+    }
+    void ServeTheRegistration() {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><bsjg>1</bsjg><sbyy></sbyy><cjxxfkLb>";
+        for (int i = 0; i < rows_; ++i) {
+            const std::string id = IdNumber(i), dj = "DJ" + std::to_string(100000000 + i);
+            xml += "<cjxxfk><sfzjlxDm>201</sfzjlxDm><sfzjhm>" + id + "</sfzjhm><zrrdjxh>" + dj + "</zrrdjxh><zrrdah>DA" +
+                   dj + "</zrrdah><nsrsbh>" + id + "</nsrsbh><djjg></djjg><djsbyy></djsbyy><jdjg>00</jdjg><jdsbyy>" +
+                   "</jdsbyy><sfyzzt>0</sfyzzt></cjxxfk>";
+        }
+        xml += "</cjxxfkLb></taxML>";
+        const std::string data = "\"" + QByteArray::fromStdString(xml).toBase64().toStdString() + "\"";
+        server_.SetJson("/dkdj/service/J064", {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", data)});
+    }
+    // A click on the entry once it takes clicks; the moment of the click.
+    Clock::time_point ClickAt(const std::optional<ProbeEntry>& e, const std::string& what) {
+        if (!e) throw std::runtime_error("nothing to click: " + what);
+        const QPoint at = Settled(*e).rect.center();
+        const auto t = Clock::now();
+        EXPECT_TRUE(display_.Click(at.x(), at.y())) << what;
+        return t;
+    }
+    void Report(const std::string& step, Clock::time_point a, Clock::time_point b, const std::string& more = "") {
+        std::printf("STEP %-28s %7.2f s  (%s)%s%s\n", step.c_str(), Seconds(a, b), sampler_->Between(a, b).c_str(),
+                    more.empty() ? "" : "; ", more.c_str());
+        std::fflush(stdout);
+    }
+    // The import wizard's 导入, then its result viewers and questions until
+    // done holds; each viewer's appearance is noted (seconds after the
+    // click) and the viewer's button clicked.
+    Clock::time_point ImportTimed(const std::string& name, const std::function<bool(const WidgetState&)>& done,
+                                  const std::string& question) {
+        WidgetState s = Now();
+        Clock::time_point t0 = ClickAt(s.Widget("btnOK", "frm_import_config"), "导入");
+        Clock::time_point phase = t0;
+        int viewers = 0;
+        for (int round = 0; round < 12; ++round) {
+            if (!shelltest::WaitForState(state_, [&](const WidgetState& st) {
+                    return done(st) || BoxShows(st) || st.Window("ResultViewer") ||
+                           (st.Widget("btnOK", "frm_import_config") && st.Widget("btnOK", "frm_import_config")->flag &&
+                            !st.Widget("BtnBrowser", "frm_import_config"));
+                }, kStepWait, &s))
+                break;
+            const auto seen = Clock::now();
+            if (done(s)) {
+                Report(name + " to the list", phase, seen);
+                Report(name + " whole", t0, seen);
+                std::printf("STEP %s's probe:\n%s", name.c_str(), sampler_->Timeline(t0, seen).c_str());
+                return seen;
+            }
+            if (auto viewer = s.Window("ResultViewer")) {
+                std::string text;
+                if (auto m = s.Widget("memResult", "ResultViewer")) text = m->text.substr(0, 160);
+                Report(name + " result " + std::to_string(++viewers), phase, seen, viewer->text + ": " + text);
+                Picture("clerk10k_" + name + "_result_" + std::to_string(viewers));
+                auto go = s.Widget("btnResult1", "ResultViewer");
+                if (!go) go = s.Widget("btnClose", "ResultViewer");
+                if (!go) break;
+                const std::string button = go->name, title = viewer->text;
+                phase = ClickAt(go, "the viewer's " + go->text);
+                shelltest::WaitForState(state_, [&](const WidgetState& st) {
+                    auto v = st.Window("ResultViewer");
+                    return !v || v->text != title || !st.Widget(button, "ResultViewer");
+                }, kShortWait);
+            } else if (BoxShows(s)) {
+                if (!question.empty() && s.Window("QMessageBox") && s.WindowShows("QMessageBox", question)) {
+                    Report(name + " question", phase, seen, question);
+                    AnswerMessage(question, "否");
+                    phase = Clock::now();
+                } else {
+                    std::string text;
+                    for (const auto& e : s.Entries())
+                        if (e.kind == 'W' && e.window == "QMessageBox" && e.name == "qt_msgbox_label") text = e.text;
+                    Report(name + " box", phase, seen, text);
+                    if (!CloseBox(s)) break;
+                    phase = Clock::now();
+                }
+            } else if (auto ok = s.Widget("btnOK", "frm_import_config")) {
+                Report(name + " rule page", phase, seen);
+                phase = ClickAt(ok, "the rule's 导入");
+                shelltest::WaitForState(state_, [](const WidgetState& st) { return !st.Widget("btnOK", "frm_import_config"); },
+                                        kShortWait);
+            }
+        }
+        ADD_FAILURE() << name << " did not end\n" << testkit::ScratchDir::read(state_);
+        throw std::runtime_error(name + " did not end");
+    }
+    WidgetState OpenTheMainView(WidgetState s) {
+        return ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                          [](const WidgetState& st) {
+                              auto m = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+                              return st.PageNamed("代扣代缴") && st.Widget("cellDeclare", "frm_MainFrame") && m &&
+                                     !m->text.empty();
+                          });
+    }
+    // The income forms' topmost 填写 (正常工资薪金), the forms scrolled right.
+    std::optional<ProbeEntry> FirstFill(WidgetState& s) {
+        const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
+        auto firstFill = [&tree](const WidgetState& st) {
+            std::optional<ProbeEntry> top;
+            for (const auto& e : st.Entries())
+                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" && (!top || e.rect.y() < top->rect.y()))
+                    top = e;
+            return top && tree.contains(top->rect) ? top : std::nullopt;
+        };
+        for (int attempt = 0; attempt < 6 && !firstFill(s); ++attempt) {
+            EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
+            shelltest::WaitForState(state_, [&](const WidgetState& st) { return firstFill(st).has_value(); }, kShortWait, &s);
+        }
+        return firstFill(s);
+    }
+
+    // With CORVANE_CLERK_WALK_PERF naming a folder, perf records the
+    // program's stacks during a step into name.data there.
+    pid_t StartPerf(const std::string& name) {
+        const char* folder = std::getenv("CORVANE_CLERK_WALK_PERF");
+        if (!folder || !*folder) return -1;
+        const std::string out = std::string(folder) + "/" + name + ".data", pid = std::to_string(pid_);
+        const pid_t perf = ::fork();
+        if (perf == 0) {
+            ::execlp("perf", "perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "199", "-p", pid.c_str(), "-o", out.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::usleep(300 * 1000);
+        return perf;
+    }
+    static void StopPerf(pid_t perf) {
+        if (perf <= 0) return;
+        ::kill(perf, SIGINT);
+        shelltest::ShellInstall::Wait(perf, 20000);
+    }
+
+    int rows_ = 10000;
+    std::unique_ptr<Sampler> sampler_;
+};
+
+TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepByStep) {
+    taxfake::FakeDeclareDesk desk(server_);
+    install_.AddSubApp();
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    ServeTheCompany(kNsrsbh, kCompany, "10111101000000000021");
+    ServeTheRegistration();
+    const std::string n = std::to_string(rows_);
+
+    const std::string people = install_.Scratch() + "/people.xlsx";
+    const std::string wages = install_.Scratch() + "/wages.xlsx";
+    {
+        std::vector<std::vector<std::string>> p = {{"工号", "姓名", "证照类型", "证照号码", "性别", "出生日期", "手机号码",
+                                                    "任职受雇从业日期"}};
+        std::vector<std::vector<std::string>> w = {{"姓名", "证照类型", "证照号码", "收入额", "基本养老保险费"}};
+        for (int i = 0; i < rows_; ++i) {
+            const std::string id = IdNumber(i);
+            p.push_back({"G" + std::to_string(i), PersonName(i), "居民身份证", id, (id[16] - '0') % 2 ? "男" : "女",
+                         id.substr(6, 4) + "-" + id.substr(10, 2) + "-" + id.substr(12, 2), "13900139000", "2020-01-01"});
+            w.push_back({PersonName(i), "居民身份证", id, std::to_string(3000 + (i * 37) % 90000), std::to_string(i % 800)});
+        }
+        WriteWorkbook(people, p);
+        WriteWorkbook(wages, w);
+        std::printf("WORKBOOKS persons %ju bytes, wages %ju bytes\n", std::uintmax_t(std::filesystem::file_size(people)),
+                    std::uintmax_t(std::filesystem::file_size(wages)));
+    }
+    const std::string last = PersonName(rows_ - 1);
+
+    WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
+    sampler_ = std::make_unique<Sampler>(state_, display_);
+    sampler_->Start(pid_);
+    s = OpenTheMainView(s);
+    s = FinishTheMainViewGuide("clerk10k_main_view_guide");
+    s = OpenTaxpayerView(s);
+
+    // The persons' workbook: its preview, then the import.
+    s = ClickUntil(s.Widget("btnImport", "frm_MainFrame"), "导入", [](const WidgetState& st) {
+        return st.WidgetWithText("FrmPopMenuControl", "导入文件").has_value();
+    });
+    s = ClickUntil(s.WidgetWithText("FrmPopMenuControl", "导入文件"), "导入文件",
+                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+    s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
+                   [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+    TypeInto("OpenFileDialog", "fileNameEdit", people);
+    auto t0 = Clock::now();
+    EXPECT_TRUE(display_.Key("Return"));
+    s = CloseBoxesUntil("the persons' preview", [&](const WidgetState& st) {
+        auto file = st.Widget("edtImpFile", "frm_import_config");
+        return !st.Window("OpenFileDialog") && file && file->text == people && st.Row("StringGrid1", "张").has_value();
+    });
+    Report("persons preview", t0, Clock::now());
+    pid_t perf = -1;
+    perf = StartPerf("persons_import");
+    ImportTimed("persons import", [&](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return !st.Window("frm_import_config") && count && count->text == "共" + n + "条记录" && !BoxShows(st);
+    }, "");
+    StopPerf(perf);
+    Picture("clerk10k_persons");
+
+    // 报送: the question, then the sending until its message.
+    s = CloseBoxes();
+    s = ClickUntil(s.Widget("btnBSDJ", "frm_MainFrame"), "报送",
+                   [](const WidgetState& st) { return BoxShows(st) || st.Window("ResultViewer"); });
+    const std::string ask = "系统共检测到有[" + n + "]位人员需要进行信息提交";
+    s = Await("the question of 报送", [&](const WidgetState& st) { return st.WindowShows("QMessageBox", ask); });
+    t0 = ClickAt(s.WidgetWithText("QMessageBox", "是"), "是");
+    s = Await("报送's end", [&](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "人员信息报送成功") || st.Window("ResultViewer") ||
+               (st.Window("QMessageBox") && !st.WindowShows("QMessageBox", ask));
+    }, kStepWait);
+    Report("报送", t0, Clock::now());
+    Picture("clerk10k_sent");
+    AnswerMessage("人员信息报送成功", "确定");
+    s = CloseBoxesUntil("获取反馈", [](const WidgetState& st) { return st.Widget("btnHQFK", "frm_MainFrame").has_value(); });
+    t0 = ClickAt(s.Widget("btnHQFK", "frm_MainFrame"), "获取反馈");
+    s = Await("获取反馈's end", [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "人员信息反馈") || st.Window("ResultViewer");
+    }, kStepWait);
+    Report("获取反馈", t0, Clock::now());
+    Picture("clerk10k_feedback");
+    if (s.Window("ResultViewer"))
+        ClickUntil(s.WidgetWithText("ResultViewer", "关闭"), "the feedback's 关闭",
+                   [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    s = CloseBoxesUntil("the persons registered", [](const WidgetState& st) {
+        return !st.Window("ResultViewer") && st.Widget("btnHQFK", "frm_MainFrame");
+    });
+
+    // The income forms, the empty wage list (its question: not now).
+    s = OpenTheIncomeForms(s, "0.00", "btnSBBBS");
+    s = OpenTheWageList(s, "还没有生成过正常工资薪金明细数据", 0);
+
+    // The wage import wizard: 标准模板导入, the workbook, its preview, 导入.
+    auto importData = [](const WidgetState& st) {
+        return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "导入数据"; });
+    };
+    s = ClickUntil(s.Widget("btn_Import", "frm_MainFrame"), "导入",
+                   [&](const WidgetState& st) { return importData(st).has_value(); });
+    s = ClickUntil(importData(s), "导入数据",
+                   [](const WidgetState& st) { return st.Widget("RBtnWBSJ", "frm_import_config").has_value(); });
+    ClickOn(s.Widget("RBtnWBSJ", "frm_import_config"), "标准模板导入");
+    ::usleep(500 * 1000);
+    s = Now();
+    ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步",
+               [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+    s = Now();
+    s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
+                   [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+    TypeInto("OpenFileDialog", "fileNameEdit", wages);
+    t0 = Clock::now();
+    EXPECT_TRUE(display_.Key("Return"));
+    s = CloseBoxesUntil("the wages' preview", [&](const WidgetState& st) {
+        auto file = st.Widget("edtImpFile", "frm_import_config");
+        return !st.Window("OpenFileDialog") && file && file->text == wages && st.Row("StringGrid1", "张").has_value();
+    });
+    Report("wage preview", t0, Clock::now());
+    perf = StartPerf("wage_import");
+    ImportTimed("wage import", WageListed(rows_), "没有工资信息");
+    StopPerf(perf);
+    Picture("clerk10k_wages");
+
+    // 返回, then the wage list opened again from the income forms.
+    s = ClickUntil(Now().Widget("lblReturn", "frm_MainFrame"), "返回",
+                   [](const WidgetState& st) { return st.Widget("VSTShowInfo", "frm_MainFrame").has_value(); });
+    s = CloseBoxesUntil("the income forms", [](const WidgetState& st) {
+        auto sum = st.Widget("lblSRZE", "frm_MainFrame");
+        return st.Widget("VSTShowInfo", "frm_MainFrame") && sum && sum->text != "0.00" && !sum->text.empty();
+    });
+    auto fill = FirstFill(s);
+    ASSERT_TRUE(fill);
+    perf = StartPerf("list_open");
+    t0 = ClickAt(fill, "填写 正常工资薪金");
+    // The list's step guide comes up over it before the list loads: the
+    // load is timed from the clerk's 我知道了.
+    s = Await("the wage list or its guide", [&](const WidgetState& st) {
+        return WageListed(rows_)(st) || st.Window("frmStepInfo");
+    }, kStepWait);
+    if (s.Window("frmStepInfo")) {
+        Report("list open, its guide", t0, Clock::now());
+        // Clicked where it shows now: the guide takes a click at once.
+        const auto close = s.Widget("btnClose", "frmStepInfo");
+        ASSERT_TRUE(close);
+        t0 = Clock::now();
+        EXPECT_TRUE(display_.Click(close->rect.center().x(), close->rect.center().y()));
+        // Until the probe no longer lists it: a box still listed is not
+        // the list's own.
+        Await("the guide closed", [](const WidgetState& st) { return !st.Window("frmStepInfo"); }, kStepWait);
+    }
+    s = CloseBoxesUntil("the wage list again", WageListed(rows_));
+    const auto shown = Clock::now();
+    Report("list open, first page", t0, shown);
+    // The view keeps its window disabled until its first load has ended.
+    s = Await("the list taking clicks", [](const WidgetState& st) {
+        auto add = st.Widget("btn_Add", "frm_MainFrame");
+        return add && add->flag;
+    }, kStepWait);
+    Report("list open, takes clicks", t0, Clock::now());
+    const double rest = sampler_->RestAfter(t0, 120);
+    Report("list open, to idle", t0, t0 + std::chrono::milliseconds(int(rest * 1000)));
+    std::printf("STEP list open's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
+    StopPerf(perf);
+    Picture("clerk10k_list");
+    sampler_->Stop();
+    std::printf("LOAD %s\n", [] {
+        std::ifstream f("/proc/loadavg");
+        std::string l;
+        std::getline(f, l);
+        return l;
+    }().c_str());
+}
+
+}  // namespace clerkwalk10k
