@@ -457,18 +457,7 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     s = OpenTheWageList(s, "还没有生成过正常工资薪金明细数据", 0);
 
     // The wage import wizard: 标准模板导入, the workbook, its preview, 导入.
-    auto importData = [](const WidgetState& st) {
-        return st.Find([](const ProbeEntry& e) { return e.kind == 'A' && e.text == "导入数据"; });
-    };
-    s = ClickUntil(s.Widget("btn_Import", "frm_MainFrame"), "导入",
-                   [&](const WidgetState& st) { return importData(st).has_value(); });
-    s = ClickUntil(importData(s), "导入数据",
-                   [](const WidgetState& st) { return st.Widget("RBtnWBSJ", "frm_import_config").has_value(); });
-    ClickOn(s.Widget("RBtnWBSJ", "frm_import_config"), "标准模板导入");
-    ::usleep(500 * 1000);
-    s = Now();
-    ClickUntil(s.Widget("btnOK", "frm_import_config"), "下一步",
-               [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+    ToTheWageWizardsFilePage(s);
     s = Now();
     s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
                    [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
