@@ -324,22 +324,6 @@ protected:
                                      !m->text.empty();
                           });
     }
-    // The income forms' topmost 填写 (正常工资薪金), the forms scrolled right.
-    std::optional<ProbeEntry> FirstFill(WidgetState& s) {
-        const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
-        auto firstFill = [&tree](const WidgetState& st) {
-            std::optional<ProbeEntry> top;
-            for (const auto& e : st.Entries())
-                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" && (!top || e.rect.y() < top->rect.y()))
-                    top = e;
-            return top && tree.contains(top->rect) ? top : std::nullopt;
-        };
-        for (int attempt = 0; attempt < 6 && !firstFill(s); ++attempt) {
-            EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
-            shelltest::WaitForState(state_, [&](const WidgetState& st) { return firstFill(st).has_value(); }, kShortWait, &s);
-        }
-        return firstFill(s);
-    }
 
     // With CORVANE_CLERK_WALK_PERF naming a folder, perf records the
     // program's stacks during a step into name.data there.

@@ -591,12 +591,9 @@ protected:
         EXPECT_TRUE(s.PageNamed("扣缴所得税报告表填写"));
         return s;
     }
-    // The forms' 填写 on their first form, 正常工资薪金, which stands in the
-    // last column: the clerk scrolls the forms to the right first. Then the
-    // 0101 list's first load: the wage step guide closed, its question
-    // (about the persons without a wage, or the month without wages)
-    // answered 否, rows listed.
-    WidgetState OpenTheWageList(WidgetState s, const std::string& question, int rows) {
+    // The income forms' topmost 填写 (正常工资薪金, in the last column), the
+    // forms scrolled right until it is in sight; none when it never comes.
+    std::optional<ProbeEntry> FirstFill(WidgetState& s) {
         const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
         auto firstFill = [&tree](const WidgetState& st) {
             std::optional<ProbeEntry> top;
@@ -609,8 +606,17 @@ protected:
             EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
             WaitForState(state_, [&](const WidgetState& st) { return firstFill(st).has_value(); }, kShortWait, &s);
         }
-        if (!firstFill(s)) throw std::runtime_error("no 填写 in sight\n" + testkit::ScratchDir::read(state_));
-        s = ClickUntil(firstFill(s), "填写 正常工资薪金", [](const WidgetState& st) {
+        return firstFill(s);
+    }
+    // The forms' 填写 on their first form, 正常工资薪金, which stands in the
+    // last column: the clerk scrolls the forms to the right first. Then the
+    // 0101 list's first load: the wage step guide closed, its question
+    // (about the persons without a wage, or the month without wages)
+    // answered 否, rows listed.
+    WidgetState OpenTheWageList(WidgetState s, const std::string& question, int rows) {
+        const std::optional<ProbeEntry> fill = FirstFill(s);
+        if (!fill) throw std::runtime_error("no 填写 in sight\n" + testkit::ScratchDir::read(state_));
+        s = ClickUntil(fill, "填写 正常工资薪金", [](const WidgetState& st) {
             return st.Widget("btn_Add", "frm_MainFrame").has_value() || BoxShows(st);
         });
         CloseBoxesUntil("the list's question", [&question](const WidgetState& st) {
