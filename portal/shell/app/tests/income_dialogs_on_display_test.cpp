@@ -145,16 +145,17 @@ protected:
         Await(what + " closed", [&](const WidgetState& st) { return !st.Window(dialog) && !BoxShows(st); });
     }
 
-    // The list of the form in front, loaded: its 添加 takes clicks.
+    // The list of the form in front, loaded: its 添加 takes clicks. What
+    // comes up over it is answered, the wage list's step guide too, which
+    // can come a moment after the list is ready (and then before 添加).
     WidgetState AwaitTheList(const std::string& form) {
         for (int round = 0; round < 8; ++round) {
-            WidgetState s("");
-            WaitForState(state_, [](const WidgetState& st) {
+            const WidgetState s = Await("the list of " + form, [](const WidgetState& st) {
                 auto add = st.Widget("btn_Add", "frm_MainFrame");
                 auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
                 return BoxShows(st) || (add && add->flag && count && count->text.rfind("共", 0) == 0);
-            }, kLongWait, &s);
-            if (!BoxShows(s)) break;
+            });
+            if (!BoxShows(s)) return s;
             AnswerBoxes();
         }
         return Await("the list of " + form, [](const WidgetState& st) {
