@@ -25,6 +25,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/hostui/file_dialog_texts.h"
+#include "platform/hostui/window_position_sync.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/hostui/wait_dialog.h"
 #include "platform/orvixlib/orvix_gather.h"
@@ -102,6 +103,9 @@ void InstallShellGui() {
     // file list's types and dates too.
     InstallQtChineseTexts();
     hostui::InstallChineseFileDialogs();
+    // Pop-ups and drop-downs open where their window really shows, also
+    // under a window manager that reparents it.
+    hostui::InstallWindowPositionSync();
     // The loop ends through the main window's close sequence only, not when a
     // splash or message box happens to be the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);

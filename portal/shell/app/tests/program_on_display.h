@@ -151,6 +151,10 @@ protected:
             ClickOn(e, what);
             if (WaitForState(state_, check, attempt < 2 ? kShortWait : kLongWait, &last)) return last;
         }
+        // With pictures kept, the screen as the click left it tells where the
+        // click went.
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+            display_.Shot().save(QString::fromUtf8(keep) + "/no_effect_of_clicking.png", "PNG");
         ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log() << SanitizerReport();
         throw std::runtime_error("no effect of clicking " + what);
     }

@@ -64,4 +64,31 @@ TEST(ScreenFitCheck, NamesAWindowThatLeavesTheScreenAndAButtonOutsideItButNotOne
     EXPECT_EQ(faults[0].find("its button"), std::string::npos) << faults[0];
 }
 
+// A window whose contents the program maps elsewhere than the frame it
+// shows (the platform window left believing it stands at 0,0 under a
+// window manager) is named; a decorated window's client inside its frame is
+// not.
+TEST(ScreenFitCheck, NamesAWindowWhoseContentsMapOutsideItsFrame) {
+    auto probe = [](int x, int y) {
+        return "T\tkeelhub::Tfrm_ParamCenter\tfrm_ParamCenter\t系统设置\t1\t263\t22\t820\t645\t0\t0\t1366\t768\n"
+               "W\tkeelhub::Tfrm_ParamCenter\tfrm_ParamCenter\t\t1\t" +
+               std::to_string(x) + "\t" + std::to_string(y) + "\t820\t645\tfrm_ParamCenter\n";
+    };
+    std::vector<std::string> faults = shelltest::ScreenFitFaults(shelltest::WidgetState(probe(0, 0)));
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_NE(faults[0].find("window frm_ParamCenter \"系统设置\" at 263,22 820x645 maps its contents to 0,0 820x645"),
+              std::string::npos)
+        << faults[0];
+    EXPECT_TRUE(shelltest::ScreenFitFaults(shelltest::WidgetState(probe(263, 22))).empty());
+    const std::string decorated =
+        "T\tQMainWindow\tfrm_MainFrame\tMirova\t1\t178\t40\t1010\t688\t0\t0\t1366\t768\n"
+        "W\tQMainWindow\tfrm_MainFrame\t\t1\t179\t60\t1008\t667\tfrm_MainFrame\n";
+    EXPECT_TRUE(shelltest::ScreenFitFaults(shelltest::WidgetState(decorated)).empty());
+    // A frame the manager has not sized yet.
+    const std::string unsized =
+        "T\tpierdeck::Tfrm_AppNotice\tfrm_AppNotice\t通知\t1\t367\t144\t1\t1\t0\t0\t1366\t768\n"
+        "W\tpierdeck::Tfrm_AppNotice\tfrm_AppNotice\t\t1\t367\t144\t612\t400\tfrm_AppNotice\n";
+    EXPECT_TRUE(shelltest::ScreenFitFaults(shelltest::WidgetState(unsized)).empty());
+}
+
 }  // namespace

@@ -151,6 +151,15 @@ inline std::vector<std::string> ScreenFitFaults(const WidgetState& state) {
         if (!t.area.contains(t.rect))
             faults.push_back(window + " at " + RectText(t.rect) + " leaves the screen's available area " +
                              RectText(t.area));
+        // The window's own contents, as the program maps them to the screen,
+        // start inside the frame it shows: else whatever it places by that
+        // mapping (a pop-up, a drop-down, where a click is aimed) is beside
+        // it. (Only the corner: a frame still being sized by the window
+        // manager can read smaller than its contents for a while.)
+        for (const auto& w : state.Entries())
+            if (w.kind == 'W' && w.window == t.name && w.cls == t.cls && w.name == t.name &&
+                !t.rect.contains(w.rect.topLeft()))
+                faults.push_back(window + " at " + RectText(t.rect) + " maps its contents to " + RectText(w.rect));
         for (const auto& b : state.Buttons())
             if (b.window == t.name && !t.area.contains(b.rect))
                 faults.push_back(window + ": its button " + (b.name.empty() ? b.cls : b.name) + " \"" + b.text +
