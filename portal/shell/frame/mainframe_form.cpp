@@ -499,11 +499,7 @@ void Tfrm_MainFrame::BuildControls() {
     auto* close = new QPushButton("关闭", pnlNavBar);
     close->setObjectName("pngbtnPageClose");
     close->setToolTip("关闭当前业务窗口");
-    QObject::connect(close, &QPushButton::clicked, this, [this] {
-        const int i = pcWindows->ActivePageIndex();
-        bool allow = false;
-        if (i > 0) pcWindowsTabClose(i, allow);
-    });
+    QObject::connect(close, &QPushButton::clicked, this, [this] { pmuiCloseModuleFormClick(); });
     pngbtnPageClose = close;
     nav->addWidget(close);
     pngbtnPageMax = MainFramePageButton("pngbtnPageMax", "最大化", "page_max", pnlNavBar);
@@ -597,10 +593,28 @@ void Tfrm_MainFrame::BuildControls() {
         bool allow = false;
         pcWindowsTabClose(pcWindows->ActivePageIndex(), allow);
     };
+    popModuleWindows = new QMenu(this);
+    popModuleWindows->setObjectName("popModuleWindows");
+    QAction* closeOne = popModuleWindows->addAction("关闭");
+    closeOne->setObjectName("pmuiCloseModuleForm");
+    QObject::connect(closeOne, &QAction::triggered, this, [this] { pmuiCloseModuleFormClick(); });
+    popModuleWindows->addSeparator()->setObjectName("N4");
+    QAction* closeAll = popModuleWindows->addAction("关闭所有窗口");
+    closeAll->setObjectName("pmuiCloseAllModuleForm");
+    QObject::connect(closeAll, &QAction::triggered, this, [this] {
+        pmuiCloseAllModuleFormClick();
+        pcWindowsChange();
+    });
+    QAction* closeOthers = popModuleWindows->addAction("关闭所有其他窗口");
+    closeOthers->setObjectName("pmuiCloseOthers");
+    QObject::connect(closeOthers, &QAction::triggered, this, [this] { pmuiCloseOthersClick(); });
+    // A right press on a tab brings it to the front first, so that the menu
+    // acts on the tab pressed.
     pcWindows->OnMouseDown = [this](Qt::MouseButton button, int x, int y) {
         if (button != Qt::RightButton) return;
         const int i = pcWindows->TabAtPos(x, y);
         if (i >= 0 && i != pcWindows->ActivePageIndex()) pcWindows->SetActivePageIndex(i);
+        popModuleWindows->popup(pcWindows->mapToGlobal(QPoint(x, y)));
     };
 
     pnlAppStatusBar = new QWidget(pnl_all);

@@ -4,6 +4,7 @@
 // initialisation and the guarded close sequence.
 #pragma once
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QMainWindow>
 #include <QPointer>
@@ -264,6 +265,10 @@ public:
     void pcWindowsChange();
     void pcWindowsTabClose(int index, bool& allowClose);
     void pmuiCloseAllModuleFormClick();
+    // The tab strip's menu: closes the page in front (its frame given back
+    // first when it fills the window), or every page but the one in front.
+    void pmuiCloseModuleFormClick();
+    void pmuiCloseOthersClick();
     const std::vector<std::unique_ptr<TFormTabRecord>>& FormTabs() const { return tabs_; }
     bool IsLiveForm(uintptr_t formId) const;
     bool MultiTab() const { return multiTab_; }
@@ -404,6 +409,8 @@ public:
     QWidget* pnlTools = nullptr;
     QWidget* pnl_MultTab = nullptr;
     lumaskin::TLumaskinPageControlSP* pcWindows = nullptr;
+    // The strip's right-click menu: 关闭, 关闭所有窗口, 关闭所有其他窗口.
+    QMenu* popModuleWindows = nullptr;
     QWidget* tsFirstPage = nullptr;
     QWidget* pnlNavBar = nullptr;
     QLabel* lblNavHome = nullptr;

@@ -438,6 +438,19 @@ std::string Tfrm_MainFrame::ResolvePrevFuncCode(const std::string& code) const {
     return code;
 }
 
+void Tfrm_MainFrame::pmuiCloseModuleFormClick() {
+    if (pageMode_ == 2) pngbtnPageResetClick();
+    const int i = pcWindows->ActivePageIndex();
+    bool allow = false;
+    if (i > 0) pcWindowsTabClose(i, allow);
+}
+
+void Tfrm_MainFrame::pmuiCloseOthersClick() {
+    const int active = pcWindows->ActivePageIndex();
+    for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i)
+        if (i < static_cast<int>(tabs_.size()) && i != active) CloseTab(i);
+}
+
 void Tfrm_MainFrame::pmuiCloseAllModuleFormClick() {
     pcWindows->ChangeEventAttached = false;
     for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i)

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QToolButton>
@@ -383,6 +384,78 @@ TEST_F(MainFrameFormTest, AClickOnAnotherTabBringsItsFormToTheFront) {
     PressTab(bar, 0, Qt::LeftButton);
     EXPECT_EQ(f.pcWindows->ActivePageIndex(), 0);
     EXPECT_EQ(f.pcWindows->PageCount(), 4);
+}
+
+// The strip's right-click menu acts on the tab pressed: 关闭所有其他窗口
+// leaves it and the home page, 关闭 closes it, 关闭所有窗口 leaves the home
+// page in front with the page's close button off.
+TEST_F(MainFrameFormTest, TheTabStripsMenuClosesThePressedTabOrAllOthersOrAll) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    std::string error;
+    for (const char* code : {"A", "B", "C"}) ASSERT_TRUE(f.AddFormTab(code, new QWidget, code, false, error));
+    QApplication::processEvents();
+    QTabBar* bar = f.pcWindows->tabBar();
+    QMenu* menu = f.popModuleWindows;
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> captions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) captions.push_back(a->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"关闭", "关闭所有窗口", "关闭所有其他窗口"}));
+    auto choose = [&](const char* name) {
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+        if (!action) action = [&]() -> QAction* {
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String(name)) return a;
+            return nullptr;
+        }();
+        ASSERT_NE(action, nullptr) << name;
+        const QPoint at = menu->actionGeometry(action).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(menu, &release);
+        QApplication::processEvents();
+    };
+
+    PressTab(bar, 2, Qt::RightButton);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(f.CurFuncCode(), "B");
+    choose("pmuiCloseOthers");
+    ASSERT_EQ(f.pcWindows->PageCount(), 2);
+    EXPECT_EQ(f.CurFuncCode(), "B");
+    EXPECT_EQ(f.pcWindows->tabText(1).toStdString(), "B");
+
+    PressTab(bar, 1, Qt::RightButton);
+    ASSERT_TRUE(menu->isVisible());
+    choose("pmuiCloseModuleForm");
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+
+    for (const char* code : {"D", "E"}) ASSERT_TRUE(f.AddFormTab(code, new QWidget, code, false, error));
+    QApplication::processEvents();
+    PressTab(bar, 1, Qt::RightButton);
+    choose("pmuiCloseAllModuleForm");
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), 0);
+    EXPECT_FALSE(f.pngbtnPageClose->isEnabled());
+}
+
+// 关闭 on a page that fills the window gives the window its frame back
+// before the page goes.
+TEST_F(MainFrameFormTest, ClosingAPageThatFillsTheWindowRestoresTheFrameFirst) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("A", new QWidget, "A", false, error)) << error;
+    f.pngbtnPageMaxClick();
+    ASSERT_EQ(f.PageMode(), 2);
+    f.pmuiCloseModuleFormClick();
+    EXPECT_EQ(f.PageMode(), 1);
+    EXPECT_EQ(f.pcWindows->PageCount(), 1);
 }
 
 TEST_F(MainFrameFormTest, ClosingAMiddleTabSelectsTheTabThatMovedIntoItsPlace) {
