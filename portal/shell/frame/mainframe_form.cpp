@@ -214,6 +214,30 @@ private:
     Tfrm_MainFrame* frame_;
 };
 
+// The left column's QR-code picture: a click runs the window's QR-code
+// function, and the cursor over it is the hand while there is one.
+class TEwmImageClick : public QObject {
+public:
+    TEwmImageClick(QWidget* image, Tfrm_MainFrame* frame) : QObject(image), frame_(frame) {
+        image->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* image = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+            if (frame_->EwmFuncCode.empty()) image->unsetCursor();
+            else image->setCursor(Qt::PointingHandCursor);
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                   image->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            frame_->imgERWMClick();
+        }
+        return false;
+    }
+
+private:
+    Tfrm_MainFrame* frame_;
+};
+
 // Keeps a panel at its parent's top right corner, in front.
 class TCornerFollower : public QObject {
 public:
@@ -338,6 +362,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
 
     std::string micro;
     if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
+    EwmFuncCode = basalt::GetSubAppIndividuationParam(micro, "FuncEWMFuncCode", "");
     const std::string span = basalt::GetSubAppIndividuationParam(micro, "CheckSpanDay", "15");
     checkSpanDays_ = MainFrameIntDef(span, 15);
     checkTimeIntervalMs_ = MainFrameIntDef(basalt::GetSubAppIndividuationParam(micro, "checkTimeInterval", "15"), 15) *
@@ -455,6 +480,7 @@ void Tfrm_MainFrame::BuildControls() {
         LeftMenu->setObjectName("mnbrLeftMenu");
     }
     list->addWidget(LeftMenu, 1);
+    if (auto* ewm = LeftMenu->findChild<QWidget*>("imgERWM")) new TEwmImageClick(ewm, this);
     body->addWidget(pnl_ListBox);
 
     pnl_ClientParent = new QWidget(pnl_Body);
@@ -994,6 +1020,17 @@ void Tfrm_MainFrame::ToggleMaximize() {
         FillWorkArea();
     }
     basalt::SetSubAppUserConfigParam("", "MainView", "MaxWindowState", windowStateByte_ == 2 ? "1" : "0");
+}
+
+void Tfrm_MainFrame::imgERWMClick() {
+    if (EwmFuncCode.empty()) return;
+    char buffer[5120] = "EnterType=dtEWM;";
+    try {
+        const int result = basalt::ExecuteFuncEx("", EwmFuncCode, buffer, sizeof buffer);
+        if (result != 0) LogDebugText("执行功能点出错" + EwmFuncCode + ",err:" + std::string(buffer));
+    } catch (const std::exception& e) {
+        LogDebugText("执行功能点出现异常" + EwmFuncCode + ",param:EnterType=dtEWM;, err:" + e.what());
+    }
 }
 
 }  // namespace harrowport

@@ -378,6 +378,10 @@ public:
     // Called once the post-show initialisation finished (home tab shown).
     std::function<void()> OnInitDone;
     bool LeftMenuEnabled = true;
+    // The function a click on the left column's QR-code picture runs (the
+    // micro-portal's FuncEWMFuncCode); none when empty.
+    std::string EwmFuncCode;
+    void imgERWMClick();
     int LaunchAppHandle = 0;
     int LaunchHostHandle = 0;
     // Ends the process after a failed clock check; tests replace it.

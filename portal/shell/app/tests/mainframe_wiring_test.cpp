@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +166,63 @@ TEST_F(MainFrameWiringTest, FunctionRunnerFailsWhileTheContainerHasNoExecutionAn
     EXPECT_EQ(basalt::ExecuteFuncEx("", "01004-02-13", buffer, sizeof buffer), 0);
     EXPECT_EQ(seen, "01004-02-13|EnterType=dtEWM;");
     harrowport::SetMainFrameFactory({});
+}
+
+// A click on the left column's QR-code picture runs the micro portal's
+// FuncEWMFuncCode with "EnterType=dtEWM;"; without one the click does
+// nothing and the cursor stays the arrow.
+TEST_F(MainFrameWiringTest, TheQrCodePictureRunsTheMicroPortalsFunctionWithItsEntryType) {
+    harrowport::WireMainFrame();
+    harrowport::TMainFramePartMakers makers;
+    makers.makeLeftMenu = [](QWidget* parent) {
+        auto* menu = new QWidget(parent);
+        menu->setObjectName("mnbrLeftMenu");
+        auto* image = new QWidget(menu);
+        image->setObjectName("imgERWM");
+        image->setGeometry(0, 0, 120, 120);
+        return menu;
+    };
+    harrowport::SetMainFramePartMakers(makers);
+    std::vector<std::string> seen;
+    harrowport::TViewHostCallbacks cb;
+    cb.executeFuncCode = [&](const std::string& code, const std::string& params) {
+        seen.push_back(code + "|" + params);
+        return 0;
+    };
+    harrowport::SetViewHostCallbacks(cb);
+    auto click = [](QWidget* image) {
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, image->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(image, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, image->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(image, &release);
+    };
+    {
+        harrowport::Tfrm_MainFrame& f = Frame();
+        QWidget* image = f.findChild<QWidget*>("imgERWM");
+        ASSERT_NE(image, nullptr);
+        click(image);
+        EXPECT_TRUE(seen.empty());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(image, &enter);
+        EXPECT_FALSE(image->testAttribute(Qt::WA_SetCursor));
+    }
+    frame_.reset();
+    harrowport::GetAppFrameWork().SetMainFrame(nullptr);
+    dir_.write("AppComs/WM/SysConfig.ini", "[individuation]\nFuncEWMFuncCode=01004-02-20\n");
+    basalt::SetSubAppPath("WM", dir_.str() + "/AppComs/WM/");
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P1", "微门户", "WM"});
+    harrowport::Tfrm_MainFrame& f = Frame();
+    QWidget* image = f.findChild<QWidget*>("imgERWM");
+    ASSERT_NE(image, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(image, &enter);
+    EXPECT_EQ(image->cursor().shape(), Qt::PointingHandCursor);
+    click(image);
+    EXPECT_EQ(seen, std::vector<std::string>{"01004-02-20|EnterType=dtEWM;"});
+    basalt::SetMicroPortalInfo(std::nullopt);
 }
 
 TEST_F(MainFrameWiringTest, FunctionRunnerAnswersTheContainersReasonInTheCallersBuffer) {
