@@ -98,6 +98,21 @@ bool InstallQtChineseTexts() {
     return true;
 }
 
+bool DeliverLoggingExceptions(const std::function<bool()>& deliver) {
+    try {
+        return deliver();
+    } catch (const std::exception& e) {
+        LogDebugText(std::string("系统异常:") + e.what());
+    } catch (...) {
+        LogDebugText("系统异常:");
+    }
+    return false;
+}
+
+bool TShellApplication::notify(QObject* receiver, QEvent* event) {
+    return DeliverLoggingExceptions([&] { return QApplication::notify(receiver, event); });
+}
+
 void InstallShellGui() {
     // The clerk's dialogs of Qt itself (choosing a file) speak Chinese, their
     // file list's types and dates too.

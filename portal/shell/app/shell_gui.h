@@ -3,6 +3,7 @@
 // the form probe, the icon) and the message loop itself, with a close
 // timer for tests that run the whole program as a child process.
 #pragma once
+#include <QApplication>
 #include <functional>
 
 namespace svc {
@@ -10,6 +11,16 @@ class IServiceFactory;
 }
 
 namespace harrowport {
+
+// The program's application object: an exception that escapes an event's
+// handler is logged "系统异常:" with its message, and the program goes on.
+class TShellApplication : public QApplication {
+public:
+    TShellApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+// Runs the delivery, logging what it throws as above (false then).
+bool DeliverLoggingExceptions(const std::function<bool()>& deliver);
 
 // Installs the presenters and hooks on the running QApplication.
 void InstallShellGui();

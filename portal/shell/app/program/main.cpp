@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     // an enciphered password ends here.
     if (harrowport::EndsAtOnce(winsys::JoinCommandLine(args))) return 0;
 
-    QApplication app(argc, argv);
+    harrowport::TShellApplication app(argc, argv);
     // Every start, before the first form: the embedded browser's emulation
     // values for this program and the program folder's "Temp".
     harrowport::web::SetupBrowserEmulation(winsys::ExtractFileName(argv[0]));

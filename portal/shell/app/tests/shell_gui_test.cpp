@@ -16,10 +16,12 @@
 #include <QTreeView>
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/log.h"
 #include "portal/kit/kit_message_presenter.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/startup_steps.h"
@@ -55,6 +57,19 @@ TEST_F(ShellGuiTest, AnInformationTextReachesTheUserAsAMessageBox) {
     });
     basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
     EXPECT_EQ(shown.toStdString(), "本安装未配置消息中心，暂无可查阅的消息。");
+}
+
+// An exception that escapes an event's handler is logged "系统异常:" with its
+// message and the delivery answers false; the program goes on.
+TEST_F(ShellGuiTest, AnExceptionOutOfAnEventHandlerIsLoggedAndTheProgramGoesOn) {
+    testkit::ScratchDir dir;
+    winsys::SetLogFolder(dir.str() + "/Log");
+    EXPECT_FALSE(harrowport::DeliverLoggingExceptions([]() -> bool { throw std::runtime_error("列表已释放"); }));
+    EXPECT_FALSE(harrowport::DeliverLoggingExceptions([]() -> bool { throw 7; }));
+    EXPECT_TRUE(harrowport::DeliverLoggingExceptions([] { return true; }));
+    const std::string log = testkit::ScratchDir::read(winsys::LogFilePath("Debug"));
+    EXPECT_NE(log.find("系统异常:列表已释放"), std::string::npos) << log;
+    EXPECT_NE(log.find("系统异常:\n"), std::string::npos) << log;
 }
 
 // The file dialog in which a clerk chooses a file to import or a folder to
