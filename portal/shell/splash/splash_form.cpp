@@ -2,6 +2,7 @@
 #include "portal/shell/splash/splash_form.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -36,6 +37,29 @@ QWidget* ShownMainWindow() {
     }
     return nullptr;
 }
+
+// A dialog that asks the clerk something closes the splash as it opens: the
+// splash stays on top of every window, and a window manager keeps it over
+// the dialog's buttons. The start-up's next status shows it again.
+class TSplashGivesWay : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && g_splashForm && o->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(o);
+            if (dialog && dialog->isWindow() &&
+                (dialog->isModal() || dialog->windowModality() != Qt::NonModal)) {
+                Tfrm_PngSplashStatus* splash = g_splashForm.data();
+                g_splashForm = nullptr;
+                splash->hide();
+                splash->deleteLater();
+            }
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -131,6 +155,11 @@ void InstallSplashForm() {
             true);
     };
     SetSplashPresenter(std::move(presenter));
+    static TSplashGivesWay* givesWay = nullptr;
+    if (!givesWay && qApp) {
+        givesWay = new TSplashGivesWay(qApp);
+        qApp->installEventFilter(givesWay);
+    }
     // The modules drive the same splash through the runtime library (a
     // dialog of theirs closes it when it opens).
     basalt::SetSplashHooks({[](const std::string& text) { harrowport::SplashStatus(text); },

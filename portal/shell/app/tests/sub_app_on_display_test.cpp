@@ -129,19 +129,23 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
     // The login: admin without a password.
     WidgetState s = FirstStartToTheMainWindow(kNsrsbh);
 
-    // The first opening: the tax authority does not answer. The company
-    // part says so while its splash stands over the main window.
-    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", [](const WidgetState& st) {
+    // The first opening: the company part's splash stands over the main
+    // window; the tax authority does not answer, and the company part says
+    // so with the splash gone (it would stand over the message's button).
+    const QRect window = s.Window("frm_MainFrame")->rect;
+    const auto refusal = [](const WidgetState& st) {
         return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "网络异常，未收到反馈信息。");
-    });
+    };
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [&](const WidgetState& st) { return st.Window("frm_PngSplashStatus") || refusal(st); });
+    if (auto splash = s.Window("frm_PngSplashStatus"))
+        EXPECT_LE((splash->rect.center() - window.center()).manhattanLength(), 2)
+            << "the splash stands at " << splash->rect.x() << "," << splash->rect.y() << ", away from the main window";
+    s = Await("the refusal", refusal);
+    EXPECT_FALSE(s.Window("frm_PngSplashStatus")) << "the splash stands over the message";
     const QImage refused = Picture("fresh_company_not_registered");
     const auto refusedFaults = shelltest::MessagePictureFaults(refused, s);
     EXPECT_TRUE(refusedFaults.empty()) << refusedFaults.front();
-    const QRect window = s.Window("frm_MainFrame")->rect;
-    auto splash = s.Window("frm_PngSplashStatus");
-    ASSERT_TRUE(splash) << "the splash of the company part's start";
-    EXPECT_LE((splash->rect.center() - window.center()).manhattanLength(), 2)
-        << "the splash stands at " << splash->rect.x() << "," << splash->rect.y() << ", away from the main window";
     ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
                [](const WidgetState& st) { return !st.WindowShows("QMessageBox", "网络异常"); });
     // The start ends there: the container notes the failed start, and no

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -185,6 +189,40 @@ TEST(SplashFormTest, TheModulesSplashCallsReachTheSameFormAsTheShells) {
     EXPECT_EQ(harrowport::CurrentSplashForm()->StatusText(), QStringLiteral("正在检测网络环境..."));
     basalt::CloseSplash();
     EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
+    harrowport::SetSplashPresenter({});
+    basalt::SetSplashHooks({});
+}
+
+// A question the start-up asks (a message box, any modal dialog) closes the
+// splash as it opens, so the splash, on top of every window, never covers
+// its buttons; a window that asks nothing leaves it; the next status shows
+// it again.
+TEST(SplashFormTest, AModalQuestionClosesTheSplashAsItOpens) {
+    harrowport::InstallSplashForm();
+    harrowport::SplashStatus("正在连接数据库服务器...");
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    QWidget plain;
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_NE(harrowport::CurrentSplashForm(), nullptr);
+    QDialog modeless;
+    modeless.show();
+    QApplication::processEvents();
+    EXPECT_NE(harrowport::CurrentSplashForm(), nullptr);
+    QPointer<QWidget> splash = harrowport::CurrentSplashForm();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("数据库服务器连接失败"), QStringLiteral("重试？"));
+    QTimer::singleShot(0, &box, [&] {
+        EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
+        EXPECT_TRUE(!splash || !splash->isVisible());
+        box.accept();
+    });
+    box.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    harrowport::SplashStatus("正在进入系统，请稍候 ...");
+    ASSERT_NE(harrowport::CurrentSplashForm(), nullptr);
+    EXPECT_TRUE(harrowport::CurrentSplashForm()->isVisible());
+    harrowport::CloseSplash();
     harrowport::SetSplashPresenter({});
     basalt::SetSplashHooks({});
 }
