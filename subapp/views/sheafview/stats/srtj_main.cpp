@@ -233,16 +233,22 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         return b;
     };
     btnCKMX = action("btnCKMX", "查看明细", 10, 90);
-    btnDYQD = action("btnDYQD", "打印预览", 108, 90);
-    btnDCQD = action("btnDCQD", "导出清单", 206, 90);
-    btnDCSRNSMX = action("btnDCSRNSMX", "导出收入纳税明细", 304, 140);
+    btnPrint = action("btnPrint", "打印清单", 108, 90);
+    // The list print is not tied to the rows shown: without rows it says
+    // there is nothing to print.
+    btnPrint->setEnabled(true);
+    btnDYQD = action("btnDYQD", "打印预览", 206, 90);
+    btnDCQD = action("btnDCQD", "导出清单", 304, 90);
+    btnDCSRNSMX = action("btnDCSRNSMX", "导出收入纳税明细", 402, 140);
     btnCKMX->OnClick = [this](QObject*) { ShowDetails(); };
+    // Both print buttons preview the same list.
+    btnPrint->OnClick = [this](QObject*) { DoPrint(); };
     btnDYQD->OnClick = [this](QObject*) { DoPrint(); };
     btnDCQD->OnClick = [this](QObject*) { ExportList(); };
     btnDCSRNSMX->OnClick = [this](QObject*) { ExportDetailsOfQuery(); };
     lblAllCount = new QLabel(QStringLiteral("共0条记录"), plovapnl10);
     lblAllCount->setObjectName(QStringLiteral("lblAllCount"));
-    lblAllCount->setGeometry(460, 6, 160, 28);
+    lblAllCount->setGeometry(558, 6, 160, 28);
     PlovaPanel2 = new kit::TPlovaPanel(client);
     PlovaPanel2->setObjectName(QStringLiteral("PlovaPanel2"));
     tmInit = new QTimer(this);
@@ -284,6 +290,7 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         });
         grid_->Events.SetOnDblClick(
             [this](svc::IBusinessObject* row, int) { ShowDetails(dynamic_cast<svc::ITaxItem*>(row)); });
+        grid_->Events.SetOnChange([this](svc::IBusinessObject*) { UpdateDetailExportCaption(); });
         grid_->Events.OnSort = [this](viewfw::TVSTColumn* column, bool ascending) { VSTSortEvent(column, ascending); };
         grid_->vstMain()->OnCompareNodes = [](viewfw::TVSTStringTree*, viewfw::TVSTNode*, viewfw::TVSTNode*, int,
                                               int& r) { r = 0; };
@@ -500,12 +507,34 @@ void TfrmSRTJMain::ShowRows() {
         }
         grid_->ShowData();
         const int n = int(shown_.size());
+        if (n == 0) ShowEmptyFooter();
         lblAllCount->setText(Q("共" + std::to_string(n) + "条记录"));
         for (viewfw::TITSSpeedButton* b : {btnDYQD, btnDCQD, btnDCSRNSMX, btnCKMX}) b->setEnabled(n > 0);
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TfrmSRTJMain.ShowRows]") + e.what());
     }
     grid_->EndUpdate();
+    UpdateDetailExportCaption();
+}
+
+void TfrmSRTJMain::ShowEmptyFooter() {
+    // The grid leaves its footer blank over no rows; this list reads
+    // "记录数：0" and zero sums then, so an empty result looks like one.
+    std::vector<std::string>& values = grid_->SummaryValues;
+    values.assign(size_t(grid_->Columns.Count()), std::string());
+    for (int i = 0; i < grid_->Columns.Count(); ++i) {
+        const viewfw::TVSTFooterColumn& footer = *grid_->Columns.GetColumn(i)->Footer;
+        const auto kind = footer.SummaryType == 4 ? viewfw::TSummaryValue::Integer : viewfw::TSummaryValue::Number;
+        if (footer.SummaryType == 1 || footer.SummaryType == 4)
+            values[size_t(i)] = viewfw::FormatSummaryValue(viewfw::TSummaryValue::Of(kind, winsys::Currency()),
+                                                           footer.SummaryType, footer.DisplayFormat);
+    }
+    grid_->FooterViewer()->Refresh();
+}
+
+void TfrmSRTJMain::UpdateDetailExportCaption() {
+    btnDCSRNSMX->SetCaption(grid_ && !grid_->GetSelectedData().empty() ? QStringLiteral("导出选中记录")
+                                                                      : QStringLiteral("导出收入纳税明细"));
 }
 
 void TfrmSRTJMain::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {

@@ -75,6 +75,7 @@ public:
     kit::TPlovaPanel* plovapnl10;
     viewfw::TITSSpeedButton* btnCKMX;       // "查看明细"
     viewfw::TITSSpeedButton* btnDCQD;       // "导出清单"
+    viewfw::TITSSpeedButton* btnPrint;      // "打印清单"
     viewfw::TITSSpeedButton* btnDYQD;       // "打印预览"
     viewfw::TITSSpeedButton* btnDCSRNSMX;   // "导出收入纳税明细"
     QLabel* lblAllCount;
@@ -98,6 +99,8 @@ public:
     // (null after an exception).
     bool LoadData(svc::IErrorInfo*& errors);
     void ShowRows();
+    // The detail export's caption: "导出选中记录" while rows are selected.
+    void UpdateDetailExportCaption();
     void VSTSortEvent(viewfw::TVSTColumn* column, bool ascending);
     // The details of the clicked row (a double-click), else of the first
     // ticked row.
@@ -140,6 +143,7 @@ private:
     void BuildGrid();
     void UpdateIncomeEdits();
     void LayoutParts();
+    void ShowEmptyFooter();
     std::vector<svc::ITaxItem*> CheckedRows();
 
     TIncomeHZDataProvider provider_;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "contracts/services/column_set_manager.h"
 #include "contracts/services/user_config.h"
+#include "portal/kit/kit_skin.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/shared_objects.h"
@@ -558,6 +560,111 @@ TEST_F(SrtjTest, AtTheDefaultTabWidthEveryConditionAndTheTipShowWhole) {
     view->resize(1200, 680);
     QApplication::processEvents();
     EXPECT_EQ(view->btn5->y(), view->EdtSdyfQ->y());
+}
+
+// Ticking rows selects them; the detail export then names the selection,
+// and unticking the last one gives the caption back.
+TEST_F(SrtjTest, TickingRowsCaptionsTheDetailExportForTheSelection) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    ASSERT_EQ(view->Items()->GetCount(), 3);
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+    viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+    Tick({0});
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    Tick({1});
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    for (int r : {0, 1}) tree->SetCheckState(tree->VisibleRow(r), Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+    // A new query starts without a selection.
+    Tick({2});
+    ASSERT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    QTest::mouseClick(view->btn5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+}
+
+// The footer's cell under the name counts the rows, also when the query
+// finds none; the amount columns then sum to zero.
+TEST_F(SrtjTest, AnEmptyResultReadsRecordCountZeroInTheFooter) {
+    ASSERT_TRUE(Open());
+    auto footerText = [this](int column) {
+        QString text;
+        view->Grid()->FooterViewer()->GetText(nullptr, column, text);
+        return text.toStdString();
+    };
+    QueryJanFeb();
+    EXPECT_EQ(footerText(2), "记录数：3");
+    view->EdtSdyfQ->setEditText(QString());
+    view->EdtSdyfZ->setEditText(QString());
+    QTest::keyClicks(view->EdtSdyfQ, "2023-06");
+    QTest::keyClicks(view->EdtSdyfZ, "2023-06");
+    QTest::mouseClick(view->btn5, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(view->Items()->GetCount(), 0);
+    EXPECT_EQ(view->lblAllCount->text().toStdString(), "共0条记录");
+    EXPECT_EQ(footerText(2), "记录数：0");
+    for (int column : {4, 5, 6, 7}) EXPECT_EQ(footerText(column), "0.00") << column;
+    EXPECT_EQ(footerText(1), "");
+    EXPECT_FALSE(view->btnDYQD->isEnabled());
+}
+
+// At the width the view gets in the program's start window and at the
+// narrower tab, the query and reset buttons and the action buttons lie
+// inside the view, clear of its right-hand panel, and answer a click.
+TEST_F(SrtjTest, TheQueryResetAndActionButtonsLieInsideTheViewAtTheStartWidth) {
+    ASSERT_TRUE(Open());
+    for (int width : {1010, 810}) {
+        view->resize(width, 600);
+        QApplication::processEvents();
+        QRect free = view->rect();
+        if (view->pnlRight1->isVisible())
+            free.setRight(view->pnlRight1->mapTo(view.get(), QPoint(0, 0)).x() - 1);
+        for (QWidget* b : std::initializer_list<QWidget*>{view->btn5, view->btnDel, view->btnCKMX, view->btnPrint,
+                                                          view->btnDYQD, view->btnDCQD, view->btnDCSRNSMX}) {
+            const QRect at(b->mapTo(view.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString() << " at " << width;
+            EXPECT_TRUE(free.contains(at)) << b->objectName().toStdString() << " at " << at.x() << "+" << at.width()
+                                           << " of " << free.width() << " (view " << width << ")";
+        }
+        // A picture of the form at that width (kept under CORVANE_SNAPSHOT_DIR
+        // when set).
+        EXPECT_FALSE(kit::SaveSnapshot(view.get(), dir.file("pictures"), "srtj_main_" + std::to_string(width)).empty());
+        QTest::keyClicks(view->EdtName, "Li");
+        QTest::mouseClick(view->btnDel, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(view->EdtName->text().isEmpty()) << width;
+    }
+}
+
+// "打印清单" previews the statistics list through the list's report
+// files, as "打印预览" does, and says there is nothing to print while the
+// list is empty, when the preview button is disabled.
+TEST_F(SrtjTest, PrintListPreviewsTheStatisticsListAndSaysSoWithoutRows) {
+    ASSERT_TRUE(Open());
+    svctest::PlatformScript platform;
+    ASSERT_TRUE(platform);
+    platform->SetAnswer("PrintReport", "1");
+    QueryJanFeb();
+    EXPECT_EQ(view->btnPrint->Caption().toStdString(), "打印清单");
+    QTest::mouseClick(view->btnPrint, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(platform->Calls().size(), 1u) << ::testing::PrintToString(platform->Calls());
+    const std::string call = platform->Calls().front();
+    EXPECT_EQ(call.rfind("PrintReport|srnstj.rav|rpt_grsrnstj.xml|PrinterSet.xml|", 0), 0u) << call;
+    EXPECT_NE(call.find("sdyf=2024年01月至2024年02月"), std::string::npos) << call;
+    EXPECT_NE(call.find("nsrCount=3人"), std::string::npos) << call;
+    EXPECT_EQ(call.substr(call.size() - 2), "|3") << call;
+    QTest::mouseClick(view->btnDYQD, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(platform->Calls().size(), 2u);
+    EXPECT_EQ(platform->Calls()[1], call);
+
+    view->EdtSdyfQ->setEditText(QStringLiteral("2023-06"));
+    view->EdtSdyfZ->setEditText(QStringLiteral("2023-06"));
+    view->btn5Click();
+    ASSERT_EQ(view->Items()->GetCount(), 0);
+    EXPECT_FALSE(view->btnDYQD->isEnabled());
+    ASSERT_TRUE(view->btnPrint->isEnabled());
+    QTest::mouseClick(view->btnPrint, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(WasSaid("message|没有可以打印的纳税人收入数据！"));
+    EXPECT_EQ(platform->Calls().size(), 2u) << ::testing::PrintToString(platform->Calls());
 }
 
 }  // namespace
