@@ -3,7 +3,9 @@
 #include "subapp/views/sheafview/stats/srtj_main.h"
 
 #include <QFontMetrics>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -208,10 +210,11 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
 
     plovapnlNSRLX = new kit::TPlovaPanel(this);
     plovapnlNSRLX->setObjectName(QStringLiteral("plovapnlNSRLX"));
-    plovapnlNSRLX->resize(267, 5 * 25 + 8);
+    // The close button above the list.
+    plovapnlNSRLX->resize(267, 5 * 25 + 30);
     VSTNSRLX = new QListWidget(plovapnlNSRLX);
     VSTNSRLX->setObjectName(QStringLiteral("VSTNSRLX"));
-    VSTNSRLX->setGeometry(4, 4, 259, 5 * 25);
+    VSTNSRLX->setGeometry(4, 26, 259, 5 * 25);
     for (const char* t : kTypes) {
         auto* item = new QListWidgetItem(QString::fromUtf8(t), VSTNSRLX);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -219,6 +222,12 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         item->setSizeHint(QSize(247, 25));
     }
     connect(VSTNSRLX, &QListWidget::itemChanged, this, [this] { VSTNSRLXClick(); });
+    sBtnClose = new viewfw::TITSSpeedButton(plovapnlNSRLX);
+    sBtnClose->setObjectName(QStringLiteral("sBtnClose"));
+    sBtnClose->SetCaption(QStringLiteral("×"));
+    sBtnClose->setToolTip(QStringLiteral("关闭选择框"));
+    sBtnClose->setGeometry(267 - 24, 4, 20, 20);
+    sBtnClose->OnClick = [this](QObject*) { HideTypePicker(); };
     plovapnlNSRLX->hide();
 
     plovapnl10 = new kit::TPlovaPanel(client);
@@ -300,6 +309,7 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
 }
 
 TfrmSRTJMain::~TfrmSRTJMain() {
+    qApp->removeEventFilter(this);
     grid_.reset();
     shown_.clear();
 }
@@ -422,7 +432,7 @@ bool TfrmSRTJMain::CheckConditions() {
 
 void TfrmSRTJMain::btn5Click() {
     query::RecordQueryUse("0401010008", "查询统计-个人收入统计_查询");
-    plovapnlNSRLX->hide();
+    HideTypePicker();
     if (!CheckConditions()) return;
     svc::IErrorInfo* errors = nullptr;
     if (!LoadData(errors) && errors) viewfw::ShowErrorInfo("查询明细", errors, "关闭");
@@ -630,12 +640,29 @@ void TfrmSRTJMain::keyPressEvent(QKeyEvent* e) {
     viewfw::Tfrm_DKDJCustomForm::keyPressEvent(e);
 }
 
+void TfrmSRTJMain::ShowTypePicker() {
+    plovapnlNSRLX->move(edtNSRLX->mapTo(this, QPoint(0, edtNSRLX->height())));
+    plovapnlNSRLX->show();
+    plovapnlNSRLX->raise();
+    // While it is open, a press anywhere else or the program losing
+    // activation closes it, as a drop-down does.
+    qApp->installEventFilter(this);
+}
+
+void TfrmSRTJMain::HideTypePicker() {
+    qApp->removeEventFilter(this);
+    plovapnlNSRLX->hide();
+}
+
 bool TfrmSRTJMain::eventFilter(QObject* o, QEvent* e) {
     if (o == edtNSRLX && e->type() == QEvent::MouseButtonPress) {
-        const QPoint at = edtNSRLX->mapTo(this, QPoint(0, edtNSRLX->height()));
-        plovapnlNSRLX->move(at);
-        plovapnlNSRLX->setVisible(plovapnlNSRLX->isHidden());
-        plovapnlNSRLX->raise();
+        ShowTypePicker();
+    } else if (o == qApp && e->type() == QEvent::ApplicationDeactivate) {
+        HideTypePicker();
+    } else if (e->type() == QEvent::MouseButtonPress && !plovapnlNSRLX->isHidden() && o->isWidgetType()) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        auto inside = [&at](QWidget* w) { return w->rect().contains(w->mapFromGlobal(at)); };
+        if (!inside(edtNSRLX) && !inside(plovapnlNSRLX)) HideTypePicker();
     }
     return viewfw::Tfrm_DKDJCustomForm::eventFilter(o, e);
 }

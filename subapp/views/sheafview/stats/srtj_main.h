@@ -70,6 +70,7 @@ public:
     viewfw::TITSEdit* edtNSRLX;
     kit::TPlovaPanel* plovapnlNSRLX;
     QListWidget* VSTNSRLX;
+    viewfw::TITSSpeedButton* sBtnClose;   // closes the type picker
     viewfw::TITSSpeedButton* btn5;     // "查询"
     viewfw::TITSSpeedButton* btnDel;   // "重置"
     kit::TPlovaPanel* plovapnl10;
@@ -118,6 +119,8 @@ public:
                                   const std::string& start, const std::string& end, std::string& reason);
     // The taxpayer types' texts of the picker's ticked entries.
     void VSTNSRLXClick();
+    void ShowTypePicker();
+    void HideTypePicker();
 
     viewfw::TVSTGridViewer* Grid() const { return grid_.get(); }
     svc::ITaxItems* Items() const { return items_.get(); }

@@ -667,4 +667,37 @@ TEST_F(SrtjTest, PrintListPreviewsTheStatisticsListAndSaysSoWithoutRows) {
     EXPECT_EQ(platform->Calls().size(), 2u) << ::testing::PrintToString(platform->Calls());
 }
 
+// The type picker opens on a click in the type edit and closes on its
+// close button, on a press elsewhere in the view, on the program losing
+// activation and on a query; a click inside it keeps it open.
+TEST_F(SrtjTest, TheTypePickerClosesOnItsButtonAPressElsewhereAndLosingActivation) {
+    ASSERT_TRUE(Open());
+    QWidget* picker = view->plovapnlNSRLX;
+    auto open = [&] {
+        QTest::mouseClick(view->edtNSRLX, Qt::LeftButton, {}, QPoint(5, 5));
+        return picker->isVisible();
+    };
+    ASSERT_TRUE(open());
+    EXPECT_EQ(view->sBtnClose->toolTip().toStdString(), "关闭选择框");
+    QTest::mouseClick(view->VSTNSRLX->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(picker->isVisible()) << "a click inside the picker closed it";
+    QTest::mouseClick(view->edtNSRLX, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(picker->isVisible()) << "a second click in the type edit closed it";
+    QTest::mouseClick(view->sBtnClose, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible());
+
+    ASSERT_TRUE(open());
+    QTest::mouseClick(view->EdtName, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible()) << "a press in another field left it open";
+
+    ASSERT_TRUE(open());
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    EXPECT_FALSE(picker->isVisible());
+
+    ASSERT_TRUE(open());
+    QTest::mouseClick(view->btn5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible());
+}
+
 }  // namespace
