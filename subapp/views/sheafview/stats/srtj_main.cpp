@@ -187,6 +187,14 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
     for (QComboBox* box : {EdtSdyfQ, EdtSdyfZ}) {
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]{0,7}")), box));
         connect(box, &QComboBox::editTextChanged, this, [this] { UpdateIncomeEdits(); });
+        box->installEventFilter(this);
+    }
+    // Sex and person status share the end month's handlers: a change
+    // re-evaluates the income range, leaving them shows the end month as
+    // "yyyy-mm".
+    for (viewfw::TITSComboBox* box : {cbxXB, cbxRYZT}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdateIncomeEdits(); });
+        box->installEventFilter(this);
     }
     btn5 = new viewfw::TITSSpeedButton(pnlInfo);
     btn5->setObjectName(QStringLiteral("btn5"));
@@ -654,7 +662,15 @@ void TfrmSRTJMain::HideTypePicker() {
     plovapnlNSRLX->hide();
 }
 
+void TfrmSRTJMain::FormatMonthBox(QComboBox* box) {
+    auto funcs = viewfw::BaseFuncsOrNull();
+    const std::string shown = funcs ? funcs->FormatMonth(winsys::Trim(S(box->currentText())), "yyyy-mm") : std::string();
+    if (!shown.empty()) box->setEditText(Q(shown));
+}
+
 bool TfrmSRTJMain::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && (o == EdtSdyfQ || o == EdtSdyfZ || o == cbxXB || o == cbxRYZT))
+        FormatMonthBox(o == EdtSdyfQ ? EdtSdyfQ : EdtSdyfZ);
     if (o == edtNSRLX && e->type() == QEvent::MouseButtonPress) {
         ShowTypePicker();
     } else if (o == qApp && e->type() == QEvent::ApplicationDeactivate) {

@@ -147,6 +147,8 @@ private:
     void UpdateIncomeEdits();
     void LayoutParts();
     void ShowEmptyFooter();
+    // Leaving a month box shows its month as "yyyy-mm".
+    void FormatMonthBox(QComboBox* box);
     std::vector<svc::ITaxItem*> CheckedRows();
 
     TIncomeHZDataProvider provider_;

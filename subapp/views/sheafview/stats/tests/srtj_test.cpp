@@ -700,4 +700,40 @@ TEST_F(SrtjTest, TheTypePickerClosesOnItsButtonAPressElsewhereAndLosingActivatio
     EXPECT_FALSE(picker->isVisible());
 }
 
+// Leaving a month box shows its month as "yyyy-mm"; sex and person status
+// share the end month's handlers, so leaving them does the same to the end
+// month, and a text that is no month stays as typed.
+TEST_F(SrtjTest, LeavingAMonthBoxShowsItsMonthAsYearDashMonth) {
+    ASSERT_TRUE(Open());
+    struct Case {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"202403", "2024-03"}, {"2024-3", "2024-03"}, {"2024-03", "2024-03"}, {"", ""}};
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    for (const Case& c : cases) {
+        for (QComboBox* box : {view->EdtSdyfQ, view->EdtSdyfZ}) {
+            box->setEditText(QString());
+            QTest::keyClicks(box, c.typed);
+            leave(box);
+            EXPECT_EQ(box->currentText().toStdString(), c.left) << c.typed;
+        }
+        for (QWidget* other : std::initializer_list<QWidget*>{view->cbxXB, view->cbxRYZT}) {
+            view->EdtSdyfZ->setEditText(QString::fromUtf8(c.typed));
+            leave(other);
+            EXPECT_EQ(view->EdtSdyfZ->currentText().toStdString(), c.left) << c.typed;
+        }
+    }
+    // Emptying a month box through the keyboard disables the income range.
+    view->EdtSdyfQ->setEditText(QStringLiteral("2024-01"));
+    view->EdtSdyfZ->setEditText(QStringLiteral("2024-02"));
+    ASSERT_TRUE(view->edtSreQ->isEnabled());
+    view->EdtSdyfZ->lineEdit()->selectAll();
+    QTest::keyClick(view->EdtSdyfZ, Qt::Key_Backspace);
+    EXPECT_FALSE(view->edtSreQ->isEnabled());
+    EXPECT_FALSE(view->edtSreZ->isEnabled());
+}
+
 }  // namespace
