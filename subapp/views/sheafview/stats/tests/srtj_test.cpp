@@ -18,7 +18,9 @@
 #include "portal/kit/kit_skin.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
 #include "subapp/views/sheafview/stats/fxmtj_main.h"
@@ -734,6 +736,44 @@ TEST_F(SrtjTest, LeavingAMonthBoxShowsItsMonthAsYearDashMonth) {
     QTest::keyClick(view->EdtSdyfZ, Qt::Key_Backspace);
     EXPECT_FALSE(view->edtSreQ->isEnabled());
     EXPECT_FALSE(view->edtSreZ->isEnabled());
+}
+
+// The details grid names a special-industry wage row by its ID type: the
+// resident ID documents as normal wages, any other as the foreigners'
+// wages; other items keep their own name.
+TEST_F(SrtjTest, TheDetailsGridNamesSpecialIndustryWagesByTheRowsIdType) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    svc::ITaxItem* p1 = RowOfTaxpayer("P1");
+    ASSERT_TRUE(p1);
+    sheafview::stats::TfrmSRTJDetails dialog;
+    const std::vector<sheafview::stats::TDetailColumn> columns = sheafview::stats::DetailColumns();
+    dialog.Prepare("202401", "202402", p1, columns);
+    int sdxm = -1;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].Prop == "SDXM") sdxm = int(i);
+    ASSERT_GE(sdxm, 0);
+    auto ids = svcbase::GetZZLXCodeDict();
+    auto items = svcbase::GetSDXMCodeDict();
+    ASSERT_TRUE(ids && items);
+    const std::string wages = items->GetNameByCode("0101").value_or("?");
+    const std::string foreign = items->GetNameByCode("0102").value_or("?");
+    ASSERT_NE(wages, foreign);
+    struct Case {
+        std::string sdxm, zzlx, shown;
+    } cases[] = {{"0106", ids->GetCode10(), wages},
+                 {"0106", ids->GetCode40(), ids->GetCode40().empty() ? foreign : wages},
+                 {"0106", ids->GetCode208(), foreign},
+                 {"0106", "", foreign},
+                 {"0101", ids->GetCode208(), wages}};
+    auto manager = svcbase::GetTaxService()->GetTaxKJSBManager();
+    for (const Case& c : cases) {
+        svc::Ref<svc::ITaxItem> row;
+        ASSERT_EQ(manager->NewTaxItem(row, c.sdxm), 0);
+        row->SetSDXM(c.sdxm);
+        row->SetZZLX(c.zzlx);
+        EXPECT_EQ(dialog.CellText(row.get(), sdxm), c.shown) << c.sdxm << " " << c.zzlx;
+    }
 }
 
 }  // namespace
