@@ -307,7 +307,14 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         });
         grid_->Events.SetOnDblClick(
             [this](svc::IBusinessObject* row, int) { ShowDetails(dynamic_cast<svc::ITaxItem*>(row)); });
-        grid_->Events.SetOnChange([this](svc::IBusinessObject*) { UpdateDetailExportCaption(); });
+        // The caption follows every selection change, also those of several
+        // rows at once (select-all, Ctrl+A), which the grid's change event
+        // leaves out: the tree's own change handler is chained instead.
+        viewfw::TVSTStringTree* tree = grid_->vstMain();
+        tree->OnChange = [this, hub = std::move(tree->OnChange)](viewfw::TVSTStringTree* t, viewfw::TVSTNode* n) {
+            if (hub) hub(t, n);
+            UpdateDetailExportCaption();
+        };
         grid_->Events.OnSort = [this](viewfw::TVSTColumn* column, bool ascending) { VSTSortEvent(column, ascending); };
         grid_->vstMain()->OnCompareNodes = [](viewfw::TVSTStringTree*, viewfw::TVSTNode*, viewfw::TVSTNode*, int,
                                               int& r) { r = 0; };

@@ -22,6 +22,8 @@
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/views/framework/grid_frame.h"
+#include "subapp/views/framework/its_check_box.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
 #include "subapp/views/sheafview/stats/fxmtj_main.h"
 #include "subapp/views/sheafview/stats/srtj_details.h"
@@ -578,6 +580,13 @@ TEST_F(SrtjTest, TickingRowsCaptionsTheDetailExportForTheSelection) {
     EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
     for (int r : {0, 1}) tree->SetCheckState(tree->VisibleRow(r), Qt::Unchecked);
     QApplication::processEvents();
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+    // Select-all and its undoing change every row at once.
+    QTest::mouseClick(view->Grid()->Frame()->chkSelectAll, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(view->Grid()->GetCheckedData().size(), 3u);
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    QTest::mouseClick(view->Grid()->Frame()->chkSelectAll, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(view->Grid()->GetCheckedData().empty());
     EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
     // A new query starts without a selection.
     Tick({2});
