@@ -617,6 +617,7 @@ TEST_F(SrtjTest, AnEmptyResultReadsRecordCountZeroInTheFooter) {
     for (int column : {4, 5, 6, 7}) EXPECT_EQ(footerText(column), "0.00") << column;
     EXPECT_EQ(footerText(1), "");
     EXPECT_FALSE(view->btnDYQD->isEnabled());
+    EXPECT_FALSE(kit::SaveSnapshot(view.get(), dir.file("pictures"), "srtj_main_empty").empty());
 }
 
 // At the width the view gets in the program's start window and at the
