@@ -35,6 +35,20 @@ TEST_F(QueryOnDisplayTest, AClerkOpensTheDeclarationOverviewFromTheMainViewAndTh
     PictureShowing(s, "query_overview", "frm_MainFrame", "tbcClientPanel", 100, "the overview shows no row");
     s = OpenTheIncomeStatistics(s, 2);
     PictureShowing(s, "income_statistics", "frm_MainFrame", "PlovaPanel2", 100, "the statistics show no row");
+    // In the window of the program's start size the conditions' buttons and
+    // the action strip lie inside the statistics' page and the window.
+    auto window = s.Window("frm_MainFrame");
+    auto page = s.Widget("frmSRTJMain", "frm_MainFrame");
+    ASSERT_TRUE(window && page);
+    for (const char* name : {"btn5", "btnDel", "btnCKMX", "btnPrint", "btnDYQD", "btnDCQD", "btnDCSRNSMX"}) {
+        auto button = s.Find([&](const shelltest::ProbeEntry& e) {
+            return e.kind == 'W' && e.name == name && e.window == "frm_MainFrame" && page->rect.intersects(e.rect);
+        });
+        ASSERT_TRUE(button) << name << " is not on the statistics' page";
+        EXPECT_TRUE(page->rect.contains(button->rect) && window->rect.contains(button->rect))
+            << name << " at " << button->rect.x() << "+" << button->rect.width() << " of the page's "
+            << page->rect.x() << "+" << page->rect.width();
+    }
     // The detail query shows nothing until "查询"; then the month's declared
     // wage rows of both persons.
     s = SearchTheDeclaredRows(s);

@@ -288,8 +288,17 @@ std::string TfrmSRTJDetails::CellText(svc::IBusinessObject* row, int column) {
                                                    : b == "SB0611" ? "特定行业工资薪金报告表" : "";
     }
     if (p == "SDXM") {
-        // Special-industry wages show as normal wages in the grid.
-        const std::string code = item->GetSDXM() == dict->GetCode0106() ? dict->GetCode0101() : item->GetSDXM();
+        // The grid names special-industry wages by the row's ID type: the
+        // resident ID documents read as normal wages, any other as the
+        // foreigners' wages (the print goes by the foreign-person flag).
+        std::string code = item->GetSDXM();
+        if (code == dict->GetCode0106()) {
+            const std::string zzlx = item->GetZZLX();
+            auto ids = svcbase::GetZZLXCodeDict();
+            const bool resident =
+                ids && !zzlx.empty() && (zzlx == ids->GetCode10() || zzlx == ids->GetCode30() || zzlx == ids->GetCode40());
+            code = resident ? dict->GetCode0101() : dict->GetCode0102();
+        }
         return dict->GetNameByCode(code).value_or("");
     }
     if (p == "FYKCBZ") return item->GetFYKCBZ() > winsys::Currency{} ? item->GetFYKCBZ().ToString(2) : "不减除";

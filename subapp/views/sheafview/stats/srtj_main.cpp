@@ -3,7 +3,9 @@
 #include "subapp/views/sheafview/stats/srtj_main.h"
 
 #include <QFontMetrics>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -185,6 +187,14 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
     for (QComboBox* box : {EdtSdyfQ, EdtSdyfZ}) {
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]{0,7}")), box));
         connect(box, &QComboBox::editTextChanged, this, [this] { UpdateIncomeEdits(); });
+        box->installEventFilter(this);
+    }
+    // Sex and person status share the end month's handlers: a change
+    // re-evaluates the income range, leaving them shows the end month as
+    // "yyyy-mm".
+    for (viewfw::TITSComboBox* box : {cbxXB, cbxRYZT}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdateIncomeEdits(); });
+        box->installEventFilter(this);
     }
     btn5 = new viewfw::TITSSpeedButton(pnlInfo);
     btn5->setObjectName(QStringLiteral("btn5"));
@@ -208,10 +218,11 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
 
     plovapnlNSRLX = new kit::TPlovaPanel(this);
     plovapnlNSRLX->setObjectName(QStringLiteral("plovapnlNSRLX"));
-    plovapnlNSRLX->resize(267, 5 * 25 + 8);
+    // The close button above the list.
+    plovapnlNSRLX->resize(267, 5 * 25 + 30);
     VSTNSRLX = new QListWidget(plovapnlNSRLX);
     VSTNSRLX->setObjectName(QStringLiteral("VSTNSRLX"));
-    VSTNSRLX->setGeometry(4, 4, 259, 5 * 25);
+    VSTNSRLX->setGeometry(4, 26, 259, 5 * 25);
     for (const char* t : kTypes) {
         auto* item = new QListWidgetItem(QString::fromUtf8(t), VSTNSRLX);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -219,6 +230,12 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         item->setSizeHint(QSize(247, 25));
     }
     connect(VSTNSRLX, &QListWidget::itemChanged, this, [this] { VSTNSRLXClick(); });
+    sBtnClose = new viewfw::TITSSpeedButton(plovapnlNSRLX);
+    sBtnClose->setObjectName(QStringLiteral("sBtnClose"));
+    sBtnClose->SetCaption(QStringLiteral("×"));
+    sBtnClose->setToolTip(QStringLiteral("关闭选择框"));
+    sBtnClose->setGeometry(267 - 24, 4, 20, 20);
+    sBtnClose->OnClick = [this](QObject*) { HideTypePicker(); };
     plovapnlNSRLX->hide();
 
     plovapnl10 = new kit::TPlovaPanel(client);
@@ -233,16 +250,22 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         return b;
     };
     btnCKMX = action("btnCKMX", "查看明细", 10, 90);
-    btnDYQD = action("btnDYQD", "打印预览", 108, 90);
-    btnDCQD = action("btnDCQD", "导出清单", 206, 90);
-    btnDCSRNSMX = action("btnDCSRNSMX", "导出收入纳税明细", 304, 140);
+    btnPrint = action("btnPrint", "打印清单", 108, 90);
+    // The list print is not tied to the rows shown: without rows it says
+    // there is nothing to print.
+    btnPrint->setEnabled(true);
+    btnDYQD = action("btnDYQD", "打印预览", 206, 90);
+    btnDCQD = action("btnDCQD", "导出清单", 304, 90);
+    btnDCSRNSMX = action("btnDCSRNSMX", "导出收入纳税明细", 402, 140);
     btnCKMX->OnClick = [this](QObject*) { ShowDetails(); };
+    // Both print buttons preview the same list.
+    btnPrint->OnClick = [this](QObject*) { DoPrint(); };
     btnDYQD->OnClick = [this](QObject*) { DoPrint(); };
     btnDCQD->OnClick = [this](QObject*) { ExportList(); };
     btnDCSRNSMX->OnClick = [this](QObject*) { ExportDetailsOfQuery(); };
     lblAllCount = new QLabel(QStringLiteral("共0条记录"), plovapnl10);
     lblAllCount->setObjectName(QStringLiteral("lblAllCount"));
-    lblAllCount->setGeometry(460, 6, 160, 28);
+    lblAllCount->setGeometry(558, 6, 160, 28);
     PlovaPanel2 = new kit::TPlovaPanel(client);
     PlovaPanel2->setObjectName(QStringLiteral("PlovaPanel2"));
     tmInit = new QTimer(this);
@@ -284,6 +307,14 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
         });
         grid_->Events.SetOnDblClick(
             [this](svc::IBusinessObject* row, int) { ShowDetails(dynamic_cast<svc::ITaxItem*>(row)); });
+        // The caption follows every selection change, also those of several
+        // rows at once (select-all, Ctrl+A), which the grid's change event
+        // leaves out: the tree's own change handler is chained instead.
+        viewfw::TVSTStringTree* tree = grid_->vstMain();
+        tree->OnChange = [this, hub = std::move(tree->OnChange)](viewfw::TVSTStringTree* t, viewfw::TVSTNode* n) {
+            if (hub) hub(t, n);
+            UpdateDetailExportCaption();
+        };
         grid_->Events.OnSort = [this](viewfw::TVSTColumn* column, bool ascending) { VSTSortEvent(column, ascending); };
         grid_->vstMain()->OnCompareNodes = [](viewfw::TVSTStringTree*, viewfw::TVSTNode*, viewfw::TVSTNode*, int,
                                               int& r) { r = 0; };
@@ -293,6 +324,7 @@ TfrmSRTJMain::TfrmSRTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) 
 }
 
 TfrmSRTJMain::~TfrmSRTJMain() {
+    qApp->removeEventFilter(this);
     grid_.reset();
     shown_.clear();
 }
@@ -415,7 +447,7 @@ bool TfrmSRTJMain::CheckConditions() {
 
 void TfrmSRTJMain::btn5Click() {
     query::RecordQueryUse("0401010008", "查询统计-个人收入统计_查询");
-    plovapnlNSRLX->hide();
+    HideTypePicker();
     if (!CheckConditions()) return;
     svc::IErrorInfo* errors = nullptr;
     if (!LoadData(errors) && errors) viewfw::ShowErrorInfo("查询明细", errors, "关闭");
@@ -500,12 +532,34 @@ void TfrmSRTJMain::ShowRows() {
         }
         grid_->ShowData();
         const int n = int(shown_.size());
+        if (n == 0) ShowEmptyFooter();
         lblAllCount->setText(Q("共" + std::to_string(n) + "条记录"));
         for (viewfw::TITSSpeedButton* b : {btnDYQD, btnDCQD, btnDCSRNSMX, btnCKMX}) b->setEnabled(n > 0);
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TfrmSRTJMain.ShowRows]") + e.what());
     }
     grid_->EndUpdate();
+    UpdateDetailExportCaption();
+}
+
+void TfrmSRTJMain::ShowEmptyFooter() {
+    // The grid leaves its footer blank over no rows; this list reads
+    // "记录数：0" and zero sums then, so an empty result looks like one.
+    std::vector<std::string>& values = grid_->SummaryValues;
+    values.assign(size_t(grid_->Columns.Count()), std::string());
+    for (int i = 0; i < grid_->Columns.Count(); ++i) {
+        const viewfw::TVSTFooterColumn& footer = *grid_->Columns.GetColumn(i)->Footer;
+        const auto kind = footer.SummaryType == 4 ? viewfw::TSummaryValue::Integer : viewfw::TSummaryValue::Number;
+        if (footer.SummaryType == 1 || footer.SummaryType == 4)
+            values[size_t(i)] = viewfw::FormatSummaryValue(viewfw::TSummaryValue::Of(kind, winsys::Currency()),
+                                                           footer.SummaryType, footer.DisplayFormat);
+    }
+    grid_->FooterViewer()->Refresh();
+}
+
+void TfrmSRTJMain::UpdateDetailExportCaption() {
+    btnDCSRNSMX->SetCaption(grid_ && !grid_->GetSelectedData().empty() ? QStringLiteral("导出选中记录")
+                                                                      : QStringLiteral("导出收入纳税明细"));
 }
 
 void TfrmSRTJMain::VSTSortEvent(viewfw::TVSTColumn* column, bool ascending) {
@@ -601,12 +655,37 @@ void TfrmSRTJMain::keyPressEvent(QKeyEvent* e) {
     viewfw::Tfrm_DKDJCustomForm::keyPressEvent(e);
 }
 
+void TfrmSRTJMain::ShowTypePicker() {
+    plovapnlNSRLX->move(edtNSRLX->mapTo(this, QPoint(0, edtNSRLX->height())));
+    plovapnlNSRLX->show();
+    plovapnlNSRLX->raise();
+    // While it is open, a press anywhere else or the program losing
+    // activation closes it, as a drop-down does.
+    qApp->installEventFilter(this);
+}
+
+void TfrmSRTJMain::HideTypePicker() {
+    qApp->removeEventFilter(this);
+    plovapnlNSRLX->hide();
+}
+
+void TfrmSRTJMain::FormatMonthBox(QComboBox* box) {
+    auto funcs = viewfw::BaseFuncsOrNull();
+    const std::string shown = funcs ? funcs->FormatMonth(winsys::Trim(S(box->currentText())), "yyyy-mm") : std::string();
+    if (!shown.empty()) box->setEditText(Q(shown));
+}
+
 bool TfrmSRTJMain::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && (o == EdtSdyfQ || o == EdtSdyfZ || o == cbxXB || o == cbxRYZT))
+        FormatMonthBox(o == EdtSdyfQ ? EdtSdyfQ : EdtSdyfZ);
     if (o == edtNSRLX && e->type() == QEvent::MouseButtonPress) {
-        const QPoint at = edtNSRLX->mapTo(this, QPoint(0, edtNSRLX->height()));
-        plovapnlNSRLX->move(at);
-        plovapnlNSRLX->setVisible(plovapnlNSRLX->isHidden());
-        plovapnlNSRLX->raise();
+        ShowTypePicker();
+    } else if (o == qApp && e->type() == QEvent::ApplicationDeactivate) {
+        HideTypePicker();
+    } else if (e->type() == QEvent::MouseButtonPress && !plovapnlNSRLX->isHidden() && o->isWidgetType()) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        auto inside = [&at](QWidget* w) { return w->rect().contains(w->mapFromGlobal(at)); };
+        if (!inside(edtNSRLX) && !inside(plovapnlNSRLX)) HideTypePicker();
     }
     return viewfw::Tfrm_DKDJCustomForm::eventFilter(o, e);
 }

@@ -70,11 +70,13 @@ public:
     viewfw::TITSEdit* edtNSRLX;
     kit::TPlovaPanel* plovapnlNSRLX;
     QListWidget* VSTNSRLX;
+    viewfw::TITSSpeedButton* sBtnClose;   // closes the type picker
     viewfw::TITSSpeedButton* btn5;     // "查询"
     viewfw::TITSSpeedButton* btnDel;   // "重置"
     kit::TPlovaPanel* plovapnl10;
     viewfw::TITSSpeedButton* btnCKMX;       // "查看明细"
     viewfw::TITSSpeedButton* btnDCQD;       // "导出清单"
+    viewfw::TITSSpeedButton* btnPrint;      // "打印清单"
     viewfw::TITSSpeedButton* btnDYQD;       // "打印预览"
     viewfw::TITSSpeedButton* btnDCSRNSMX;   // "导出收入纳税明细"
     QLabel* lblAllCount;
@@ -98,6 +100,8 @@ public:
     // (null after an exception).
     bool LoadData(svc::IErrorInfo*& errors);
     void ShowRows();
+    // The detail export's caption: "导出选中记录" while rows are selected.
+    void UpdateDetailExportCaption();
     void VSTSortEvent(viewfw::TVSTColumn* column, bool ascending);
     // The details of the clicked row (a double-click), else of the first
     // ticked row.
@@ -115,6 +119,8 @@ public:
                                   const std::string& start, const std::string& end, std::string& reason);
     // The taxpayer types' texts of the picker's ticked entries.
     void VSTNSRLXClick();
+    void ShowTypePicker();
+    void HideTypePicker();
 
     viewfw::TVSTGridViewer* Grid() const { return grid_.get(); }
     svc::ITaxItems* Items() const { return items_.get(); }
@@ -140,6 +146,9 @@ private:
     void BuildGrid();
     void UpdateIncomeEdits();
     void LayoutParts();
+    void ShowEmptyFooter();
+    // Leaving a month box shows its month as "yyyy-mm".
+    void FormatMonthBox(QComboBox* box);
     std::vector<svc::ITaxItem*> CheckedRows();
 
     TIncomeHZDataProvider provider_;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
@@ -14,10 +15,15 @@
 
 #include "contracts/services/column_set_manager.h"
 #include "contracts/services/user_config.h"
+#include "portal/kit/kit_skin.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/views/framework/grid_frame.h"
+#include "subapp/views/framework/its_check_box.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
 #include "subapp/views/sheafview/stats/fxmtj_main.h"
 #include "subapp/views/sheafview/stats/srtj_details.h"
@@ -558,6 +564,226 @@ TEST_F(SrtjTest, AtTheDefaultTabWidthEveryConditionAndTheTipShowWhole) {
     view->resize(1200, 680);
     QApplication::processEvents();
     EXPECT_EQ(view->btn5->y(), view->EdtSdyfQ->y());
+}
+
+// Ticking rows selects them; the detail export then names the selection,
+// and unticking the last one gives the caption back.
+TEST_F(SrtjTest, TickingRowsCaptionsTheDetailExportForTheSelection) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    ASSERT_EQ(view->Items()->GetCount(), 3);
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+    viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+    Tick({0});
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    Tick({1});
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    for (int r : {0, 1}) tree->SetCheckState(tree->VisibleRow(r), Qt::Unchecked);
+    QApplication::processEvents();
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+    // Select-all and its undoing change every row at once.
+    QTest::mouseClick(view->Grid()->Frame()->chkSelectAll, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(view->Grid()->GetCheckedData().size(), 3u);
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    QTest::mouseClick(view->Grid()->Frame()->chkSelectAll, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(view->Grid()->GetCheckedData().empty());
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+    // A new query starts without a selection.
+    Tick({2});
+    ASSERT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出选中记录");
+    QTest::mouseClick(view->btn5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(view->btnDCSRNSMX->Caption().toStdString(), "导出收入纳税明细");
+}
+
+// The footer's cell under the name counts the rows, also when the query
+// finds none; the amount columns then sum to zero.
+TEST_F(SrtjTest, AnEmptyResultReadsRecordCountZeroInTheFooter) {
+    ASSERT_TRUE(Open());
+    auto footerText = [this](int column) {
+        QString text;
+        view->Grid()->FooterViewer()->GetText(nullptr, column, text);
+        return text.toStdString();
+    };
+    QueryJanFeb();
+    EXPECT_EQ(footerText(2), "记录数：3");
+    view->EdtSdyfQ->setEditText(QString());
+    view->EdtSdyfZ->setEditText(QString());
+    QTest::keyClicks(view->EdtSdyfQ, "2023-06");
+    QTest::keyClicks(view->EdtSdyfZ, "2023-06");
+    QTest::mouseClick(view->btn5, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(view->Items()->GetCount(), 0);
+    EXPECT_EQ(view->lblAllCount->text().toStdString(), "共0条记录");
+    EXPECT_EQ(footerText(2), "记录数：0");
+    for (int column : {4, 5, 6, 7}) EXPECT_EQ(footerText(column), "0.00") << column;
+    EXPECT_EQ(footerText(1), "");
+    EXPECT_FALSE(view->btnDYQD->isEnabled());
+    EXPECT_FALSE(kit::SaveSnapshot(view.get(), dir.file("pictures"), "srtj_main_empty").empty());
+}
+
+// At the width the view gets in the program's start window and at the
+// narrower tab, the query and reset buttons and the action buttons lie
+// inside the view, clear of its right-hand panel, and answer a click.
+TEST_F(SrtjTest, TheQueryResetAndActionButtonsLieInsideTheViewAtTheStartWidth) {
+    ASSERT_TRUE(Open());
+    for (int width : {1010, 810}) {
+        view->resize(width, 600);
+        QApplication::processEvents();
+        QRect free = view->rect();
+        if (view->pnlRight1->isVisible())
+            free.setRight(view->pnlRight1->mapTo(view.get(), QPoint(0, 0)).x() - 1);
+        for (QWidget* b : std::initializer_list<QWidget*>{view->btn5, view->btnDel, view->btnCKMX, view->btnPrint,
+                                                          view->btnDYQD, view->btnDCQD, view->btnDCSRNSMX}) {
+            const QRect at(b->mapTo(view.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString() << " at " << width;
+            EXPECT_TRUE(free.contains(at)) << b->objectName().toStdString() << " at " << at.x() << "+" << at.width()
+                                           << " of " << free.width() << " (view " << width << ")";
+        }
+        // A picture of the form at that width (kept under CORVANE_SNAPSHOT_DIR
+        // when set).
+        EXPECT_FALSE(kit::SaveSnapshot(view.get(), dir.file("pictures"), "srtj_main_" + std::to_string(width)).empty());
+        QTest::keyClicks(view->EdtName, "Li");
+        QTest::mouseClick(view->btnDel, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(view->EdtName->text().isEmpty()) << width;
+    }
+}
+
+// "打印清单" previews the statistics list through the list's report
+// files, as "打印预览" does, and says there is nothing to print while the
+// list is empty, when the preview button is disabled.
+TEST_F(SrtjTest, PrintListPreviewsTheStatisticsListAndSaysSoWithoutRows) {
+    ASSERT_TRUE(Open());
+    svctest::PlatformScript platform;
+    ASSERT_TRUE(platform);
+    platform->SetAnswer("PrintReport", "1");
+    QueryJanFeb();
+    EXPECT_EQ(view->btnPrint->Caption().toStdString(), "打印清单");
+    QTest::mouseClick(view->btnPrint, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(platform->Calls().size(), 1u) << ::testing::PrintToString(platform->Calls());
+    const std::string call = platform->Calls().front();
+    EXPECT_EQ(call.rfind("PrintReport|srnstj.rav|rpt_grsrnstj.xml|PrinterSet.xml|", 0), 0u) << call;
+    EXPECT_NE(call.find("sdyf=2024年01月至2024年02月"), std::string::npos) << call;
+    EXPECT_NE(call.find("nsrCount=3人"), std::string::npos) << call;
+    EXPECT_EQ(call.substr(call.size() - 2), "|3") << call;
+    QTest::mouseClick(view->btnDYQD, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(platform->Calls().size(), 2u);
+    EXPECT_EQ(platform->Calls()[1], call);
+
+    view->EdtSdyfQ->setEditText(QStringLiteral("2023-06"));
+    view->EdtSdyfZ->setEditText(QStringLiteral("2023-06"));
+    view->btn5Click();
+    ASSERT_EQ(view->Items()->GetCount(), 0);
+    EXPECT_FALSE(view->btnDYQD->isEnabled());
+    ASSERT_TRUE(view->btnPrint->isEnabled());
+    QTest::mouseClick(view->btnPrint, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(WasSaid("message|没有可以打印的纳税人收入数据！"));
+    EXPECT_EQ(platform->Calls().size(), 2u) << ::testing::PrintToString(platform->Calls());
+}
+
+// The type picker opens on a click in the type edit and closes on its
+// close button, on a press elsewhere in the view, on the program losing
+// activation and on a query; a click inside it keeps it open.
+TEST_F(SrtjTest, TheTypePickerClosesOnItsButtonAPressElsewhereAndLosingActivation) {
+    ASSERT_TRUE(Open());
+    QWidget* picker = view->plovapnlNSRLX;
+    auto open = [&] {
+        QTest::mouseClick(view->edtNSRLX, Qt::LeftButton, {}, QPoint(5, 5));
+        return picker->isVisible();
+    };
+    ASSERT_TRUE(open());
+    EXPECT_EQ(view->sBtnClose->toolTip().toStdString(), "关闭选择框");
+    QTest::mouseClick(view->VSTNSRLX->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(picker->isVisible()) << "a click inside the picker closed it";
+    QTest::mouseClick(view->edtNSRLX, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(picker->isVisible()) << "a second click in the type edit closed it";
+    QTest::mouseClick(view->sBtnClose, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible());
+
+    ASSERT_TRUE(open());
+    QTest::mouseClick(view->EdtName, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible()) << "a press in another field left it open";
+
+    ASSERT_TRUE(open());
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    EXPECT_FALSE(picker->isVisible());
+
+    ASSERT_TRUE(open());
+    QTest::mouseClick(view->btn5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(picker->isVisible());
+}
+
+// Leaving a month box shows its month as "yyyy-mm"; sex and person status
+// share the end month's handlers, so leaving them does the same to the end
+// month, and a text that is no month stays as typed.
+TEST_F(SrtjTest, LeavingAMonthBoxShowsItsMonthAsYearDashMonth) {
+    ASSERT_TRUE(Open());
+    struct Case {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"202403", "2024-03"}, {"2024-3", "2024-03"}, {"2024-03", "2024-03"}, {"", ""}};
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    for (const Case& c : cases) {
+        for (QComboBox* box : {view->EdtSdyfQ, view->EdtSdyfZ}) {
+            box->setEditText(QString());
+            QTest::keyClicks(box, c.typed);
+            leave(box);
+            EXPECT_EQ(box->currentText().toStdString(), c.left) << c.typed;
+        }
+        for (QWidget* other : std::initializer_list<QWidget*>{view->cbxXB, view->cbxRYZT}) {
+            view->EdtSdyfZ->setEditText(QString::fromUtf8(c.typed));
+            leave(other);
+            EXPECT_EQ(view->EdtSdyfZ->currentText().toStdString(), c.left) << c.typed;
+        }
+    }
+    // Emptying a month box through the keyboard disables the income range.
+    view->EdtSdyfQ->setEditText(QStringLiteral("2024-01"));
+    view->EdtSdyfZ->setEditText(QStringLiteral("2024-02"));
+    ASSERT_TRUE(view->edtSreQ->isEnabled());
+    view->EdtSdyfZ->lineEdit()->selectAll();
+    QTest::keyClick(view->EdtSdyfZ, Qt::Key_Backspace);
+    EXPECT_FALSE(view->edtSreQ->isEnabled());
+    EXPECT_FALSE(view->edtSreZ->isEnabled());
+}
+
+// The details grid names a special-industry wage row by its ID type: the
+// resident ID documents as normal wages, any other as the foreigners'
+// wages; other items keep their own name.
+TEST_F(SrtjTest, TheDetailsGridNamesSpecialIndustryWagesByTheRowsIdType) {
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    svc::ITaxItem* p1 = RowOfTaxpayer("P1");
+    ASSERT_TRUE(p1);
+    sheafview::stats::TfrmSRTJDetails dialog;
+    const std::vector<sheafview::stats::TDetailColumn> columns = sheafview::stats::DetailColumns();
+    dialog.Prepare("202401", "202402", p1, columns);
+    int sdxm = -1;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].Prop == "SDXM") sdxm = int(i);
+    ASSERT_GE(sdxm, 0);
+    auto ids = svcbase::GetZZLXCodeDict();
+    auto items = svcbase::GetSDXMCodeDict();
+    ASSERT_TRUE(ids && items);
+    const std::string wages = items->GetNameByCode("0101").value_or("?");
+    const std::string foreign = items->GetNameByCode("0102").value_or("?");
+    ASSERT_NE(wages, foreign);
+    struct Case {
+        std::string sdxm, zzlx, shown;
+    } cases[] = {{"0106", ids->GetCode10(), wages},
+                 {"0106", ids->GetCode40(), ids->GetCode40().empty() ? foreign : wages},
+                 {"0106", ids->GetCode208(), foreign},
+                 {"0106", "", foreign},
+                 {"0101", ids->GetCode208(), wages}};
+    auto manager = svcbase::GetTaxService()->GetTaxKJSBManager();
+    for (const Case& c : cases) {
+        svc::Ref<svc::ITaxItem> row;
+        ASSERT_EQ(manager->NewTaxItem(row, c.sdxm), 0);
+        row->SetSDXM(c.sdxm);
+        row->SetZZLX(c.zzlx);
+        EXPECT_EQ(dialog.CellText(row.get(), sdxm), c.shown) << c.sdxm << " " << c.zzlx;
+    }
 }
 
 }  // namespace
