@@ -3,7 +3,8 @@
 // for each form of the overview its 填写 opens the kind's list, whose 添加
 // opens the income edit dialog of a new row and whose 修改 that of the
 // month's row; each dialog lies inside the screen with every button it shows
-// in sight (保存 and 关闭 among them). The foreign employees' wage dialog
+// in sight (保存 and 关闭 among them), and 添加 says nothing before the
+// dialog of the new row shows. The foreign employees' wage dialog
 // (外籍人员正常工资薪金 新增) is pictured: income_wjgzxj_add. Set
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
@@ -178,8 +179,8 @@ protected:
                            [](const WidgetState& st) { return !EditDialog(st).empty() || BoxShows(st); });
             dialog = EditDialog(s);
             if (!dialog.empty()) break;
-            // A message first (a notice about the item): told and answered,
-            // then the dialog follows it, or 添加 is given again.
+            // A message first: a new row has nothing to complain about, so
+            // this fails below; it is answered so that the walk goes on.
             said += BoxText(s);
             std::cout << "[ info ] 添加 of " << form << " said: " << BoxText(s) << std::endl;
             AnswerBoxes();
@@ -188,6 +189,7 @@ protected:
             if (dialog.empty()) AwaitTheList(form);
         }
         EXPECT_FALSE(dialog.empty()) << "添加 of " << form << " opened no dialog: " << said;
+        EXPECT_EQ(said, "") << "添加 of " << form << " spoke before anything was typed";
         if (dialog.empty()) return false;
         CheckTheDialog(dialog, add, form == "外籍人员正常工资薪金" ? "income_wjgzxj_add" : "");
         CloseTheDialog(dialog, add);
