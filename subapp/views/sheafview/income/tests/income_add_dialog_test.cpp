@@ -79,8 +79,10 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // Every list's 添加: the new row's dialog comes up and nothing is said before
-// the clerk has typed anything.
+// the clerk has typed anything, nor when another income item is chosen for
+// the new row.
 TEST_F(IncomeAddDialogTest, EveryListsAddOpensTheNewRowsDialogWithoutAMessage) {
+    int switched = 0;
     for (const auto& kind : sheafview::income::IncomeKinds()) {
         SCOPED_TRACE(kind.name);
         delete window;
@@ -91,17 +93,31 @@ TEST_F(IncomeAddDialogTest, EveryListsAddOpensTheNewRowsDialogWithoutAMessage) {
                                               : Open(code);
         ASSERT_NE(w, nullptr) << answer;
         const size_t mark = Said().size();
-        std::vector<std::string> before;
+        std::vector<std::string> before, switching;
         bool opened = false;
-        OnModal("sheafview::TFrmIncomeEditBase", [&](QWidget* d) {
+        OnModal("sheafview::TFrmIncomeEditBase", [&](QWidget* dialog) {
+            auto* d = static_cast<sheafview::TFrmIncomeEditBase*>(dialog);
             opened = true;
             before = SaidSince(mark);
+            // Each further income item the dialog offers: a new row of it,
+            // again untouched.
+            for (int i = 1; i < d->cbbEdtSDXM->count(); ++i) {
+                const size_t at = Said().size();
+                d->cbbEdtSDXM->SetItemIndex(i);
+                ++switched;
+                emit d->cbbEdtSDXM->activated(i);
+                for (const auto& line : SaidSince(at))
+                    switching.push_back(d->cbbEdtSDXM->itemText(i).toStdString() + ": " + line);
+            }
             d->close();
         });
         w->BtnAdd->OnClick(w->BtnAdd);
         EXPECT_TRUE(opened);
         EXPECT_TRUE(before.empty()) << Joined(before);
+        EXPECT_TRUE(switching.empty()) << Joined(switching);
     }
+    // The non-wage and report lists offer several items.
+    EXPECT_GT(switched, 10);
 }
 
 TEST_F(IncomeAddDialogTest, TheForeignWageRowComputesOnceThePersonAndThePayAreTyped) {
