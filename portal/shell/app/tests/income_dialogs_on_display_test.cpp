@@ -173,23 +173,27 @@ protected:
         if (auto tab = s.Find([](const ProbeEntry& e) { return e.kind == 'B' && e.cls == "pcWindows" && e.flag; }))
             std::cout << "[ info ] " << form << " opens the list " << tab->text << std::endl;
         const std::string add = form + " 新增";
-        std::string dialog, said;
+        std::string dialog, said, spoke;
         for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
             s = ClickUntil(Now().Widget("btn_Add", "frm_MainFrame"), "添加 of " + form,
                            [](const WidgetState& st) { return !EditDialog(st).empty() || BoxShows(st); });
             dialog = EditDialog(s);
             if (!dialog.empty()) break;
-            // A message first: a new row has nothing to complain about, so
-            // this fails below; it is answered so that the walk goes on.
-            said += BoxText(s);
-            std::cout << "[ info ] 添加 of " << form << " said: " << BoxText(s) << std::endl;
+            // A message first, answered so that the walk goes on. When the
+            // dialog follows it, 添加 said it, and a new row has nothing to
+            // complain about; otherwise it was the list's own notice of its
+            // first load, which came up just before the click and took it.
+            const std::string box = BoxText(s);
+            said += box;
+            std::cout << "[ info ] 添加 of " << form << " said: " << box << std::endl;
             AnswerBoxes();
             WaitForState(state_, [](const WidgetState& st) { return !EditDialog(st).empty(); }, 5000, &s);
             dialog = EditDialog(s);
-            if (dialog.empty()) AwaitTheList(form);
+            if (!dialog.empty()) spoke += box;
+            else AwaitTheList(form);
         }
         EXPECT_FALSE(dialog.empty()) << "添加 of " << form << " opened no dialog: " << said;
-        EXPECT_EQ(said, "") << "添加 of " << form << " spoke before anything was typed";
+        EXPECT_EQ(spoke, "") << "添加 of " << form << " spoke before anything was typed";
         if (dialog.empty()) return false;
         CheckTheDialog(dialog, add, form == "外籍人员正常工资薪金" ? "income_wjgzxj_add" : "");
         CloseTheDialog(dialog, add);
