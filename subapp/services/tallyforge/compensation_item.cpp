@@ -239,8 +239,9 @@ int TTaxItemJCLDHTYCXBC::DoCalc(TWageCalcError& err) {
     QT = f.QT;
     SRE = SRE_CJ;
     // The standard deduction follows the taxpayer's residence: without the
-    // record the tax cannot be right, so the row fails with the reason.
-    if (!GetNsrItem()) {
+    // record the tax cannot be right, so the row fails with the reason. A
+    // row with no compensation yet (a new one) has no tax to get wrong.
+    if (!GetNsrItem() && !SRE_CJ.IsZero()) {
         err.code = 1;
         err.text = "纳税人[" + GetXM() + "]证照号码[" + GetZZHM() + "]的纳税人信息不存在，无法计算税款。";
         return -1;

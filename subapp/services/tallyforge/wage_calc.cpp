@@ -162,6 +162,14 @@ void ForeignPrepare(TForeignWageFigures& f, const TWageCalcContext& ctx) {
 
 bool ForeignParts(TForeignWageFigures& f, TWageCalcError& err) {
     if (!CalcForeignSREParts(f)) {
+        // Without pay there is nothing to split: a row not yet filled in
+        // computes to nothing whichever formula it will get.
+        if (f.JNSDJNZF.IsZero() && f.JWSDJNZF.IsZero() && f.JNSDJWZF.IsZero() && f.JWSDJWZF.IsZero()) {
+            f.SRE_JN_CJ = Currency();
+            f.SRE_JW_CJ = Currency();
+            f.SRE_CJ = Currency();
+            return true;
+        }
         err.code = 1;
         err.text = "项目[适用公式]不在选择范围【0, 1, 2, 3, 4】内，请检查！";
         return false;

@@ -3,7 +3,8 @@
 // for each form of the overview its 填写 opens the kind's list, whose 添加
 // opens the income edit dialog of a new row and whose 修改 that of the
 // month's row; each dialog lies inside the screen with every button it shows
-// in sight (保存 and 关闭 among them). The foreign employees' wage dialog
+// in sight (保存 and 关闭 among them), and 添加 says nothing before the
+// dialog of the new row shows. The foreign employees' wage dialog
 // (外籍人员正常工资薪金 新增) is pictured: income_wjgzxj_add. Set
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
@@ -172,22 +173,27 @@ protected:
         if (auto tab = s.Find([](const ProbeEntry& e) { return e.kind == 'B' && e.cls == "pcWindows" && e.flag; }))
             std::cout << "[ info ] " << form << " opens the list " << tab->text << std::endl;
         const std::string add = form + " 新增";
-        std::string dialog, said;
+        std::string dialog, said, spoke;
         for (int attempt = 0; attempt < 3 && dialog.empty(); ++attempt) {
             s = ClickUntil(Now().Widget("btn_Add", "frm_MainFrame"), "添加 of " + form,
                            [](const WidgetState& st) { return !EditDialog(st).empty() || BoxShows(st); });
             dialog = EditDialog(s);
             if (!dialog.empty()) break;
-            // A message first (a notice about the item): told and answered,
-            // then the dialog follows it, or 添加 is given again.
-            said += BoxText(s);
-            std::cout << "[ info ] 添加 of " << form << " said: " << BoxText(s) << std::endl;
+            // A message first, answered so that the walk goes on. When the
+            // dialog follows it, 添加 said it, and a new row has nothing to
+            // complain about; otherwise it was the list's own notice of its
+            // first load, which came up just before the click and took it.
+            const std::string box = BoxText(s);
+            said += box;
+            std::cout << "[ info ] 添加 of " << form << " said: " << box << std::endl;
             AnswerBoxes();
             WaitForState(state_, [](const WidgetState& st) { return !EditDialog(st).empty(); }, 5000, &s);
             dialog = EditDialog(s);
-            if (dialog.empty()) AwaitTheList(form);
+            if (!dialog.empty()) spoke += box;
+            else AwaitTheList(form);
         }
         EXPECT_FALSE(dialog.empty()) << "添加 of " << form << " opened no dialog: " << said;
+        EXPECT_EQ(spoke, "") << "添加 of " << form << " spoke before anything was typed";
         if (dialog.empty()) return false;
         CheckTheDialog(dialog, add, form == "外籍人员正常工资薪金" ? "income_wjgzxj_add" : "");
         CloseTheDialog(dialog, add);

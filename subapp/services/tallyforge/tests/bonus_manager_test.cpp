@@ -254,6 +254,15 @@ TEST_F(BonusManagerTest, TerminationWithoutTaxpayerFailsWithARecordedReason) {
     EXPECT_EQ(item->GetLastError()->GetErrorMsg(), "纳税人[无此人]证照号码[X9]的纳税人信息不存在，无法计算税款。");
 }
 
+// A new row, before a person or an amount is entered, computes to nothing.
+TEST_F(BonusManagerTest, TerminationWithoutTaxpayerOrCompensationComputesToNothing) {
+    svc::Ref<tallyforge::TTaxItemJCLDHTYCXBC> item(new tallyforge::TTaxItemJCLDHTYCXBC());
+    item->SDYF = "201812";
+    EXPECT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(item->YNSE, BC("0"));
+    EXPECT_EQ(item->SJYNSE, BC("0"));
+}
+
 // In the tax-management mode a housing fund above the ceiling is reported,
 // the row keeps what was entered and the tax deducts only the ceiling.
 TEST_F(BonusManagerTest, InternalRetireVerifyLeavesTheHousingFundAsEntered) {

@@ -250,6 +250,20 @@ TEST_F(ForeignWageTest, FormulaOutsideTheCodesFailsTheRow) {
     }
 }
 
+// A new row has no formula yet (-1) and no pay: it computes to nothing in
+// every mode, so the dialog of a new row has nothing to complain about.
+TEST_F(ForeignWageTest, ARowWithoutPayComputesToNothingBeforeAFormulaIsChosen) {
+    for (int32_t mode : {kSkfdfsHS, kSkfdfsBHS, kSkfdfsDEFD, kSkfdfsBLFD}) {
+        TForeignWageFigures f = Row(mode, -1);
+        f.SRE_JN_CJ = WageC("999");
+        TWageCalcError err;
+        EXPECT_EQ(CalcForeignWage(f, ctx, err), 0) << mode << " " << err.text;
+        EXPECT_EQ(f.SRE_CJ, winsys::Currency()) << mode;
+        EXPECT_EQ(f.SRE_JN_CJ, winsys::Currency()) << mode;
+        EXPECT_EQ(f.YNSE, winsys::Currency()) << mode;
+    }
+}
+
 TEST_F(ForeignWageTest, NoRatioFailsTheComputation) {
     TForeignWageFigures f = Row(kSkfdfsHS, 0);
     f.JNSDJNZF = WageC("8000");
