@@ -242,6 +242,19 @@ void WireMainFrame() {
     // The data backup before an eject: the shipped data-management tool.
     requests.tavrinDataBackup = [](std::string& params) { return DeviceDataBackup(params); };
     requests.contactCheck = [](const std::string& nsrsbh) { GetAppCompentMgr()->PopContactToRevenue(nsrsbh); };
+    // A relocation naming a company not set up here adds it through the
+    // module library's set-up guide in its short form.
+    requests.companyIdOf = [](const std::string& nsrsbh) {
+        std::string qyid;
+        GetQyidByNsrsbh(nsrsbh, false, qyid);
+        return qyid;
+    };
+    requests.addCompanyForLocate = [](std::string& answer) {
+        std::string error;
+        if (GetAppCompentMgr()->LoadInitProc(answer, "SimpleInit=1", error)) return true;
+        answer = error;
+        return false;
+    };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;

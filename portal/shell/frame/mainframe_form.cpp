@@ -901,6 +901,19 @@ void Tfrm_MainFrame::FormResize() {
     if (hooks.formResize) hooks.formResize(*this);
 }
 
+bool Tfrm_MainFrame::IsAboutHidden() {
+    // Decided once a run: the micro portal's own configuration when it says,
+    // else the installation's.
+    static const bool hidden = [] {
+        std::string micro;
+        if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
+        const std::string own = micro.empty() ? "" : basalt::GetSubAppSysConfigParam(micro, "SysCofig", "hideabout", "");
+        if (!own.empty()) return own == "1";
+        return orvix::GetSysConfigParam("SysCofig", "hideabout", "0") == "1";
+    }();
+    return hidden;
+}
+
 void Tfrm_MainFrame::ApplyCaptionLinkVisibility() {
     auto shown = [](const char* key) { return orvix::GetSysConfigParam("SysCofig", key, "0") != "1"; };
     std::string hideLogout;
@@ -908,7 +921,8 @@ void Tfrm_MainFrame::ApplyCaptionLinkVisibility() {
     lblExit->setVisible(shown("hideexit"));
     lblLongOut->setVisible(shown("hidelogout") && hideLogout != "1");
     lblHelp->setVisible(shown("hidehelp"));
-    lblAbout->setVisible(shown("hideabout"));
+    lblPopupAffiche->setVisible(shown("hideaffiche"));
+    lblAbout->setVisible(!IsAboutHidden());
     // A separator goes with the link it follows.
     lblSeparate4->setVisible(lblLongOut->isVisibleTo(this) && lblExit->isVisibleTo(this));
     lblSeparate3->setVisible(lblAbout->isVisibleTo(this) && (lblLongOut->isVisibleTo(this) || lblExit->isVisibleTo(this)));

@@ -135,6 +135,12 @@ struct TMainFrameRequests {
     // Rewrites this installation's record of the shared block with the
     // current login (copy-data 1364); unset: logged and answered -1.
     std::function<bool()> writeLoginRecord;
+    // A relocation request names a company this installation does not have:
+    // finds whether one has the tax number (the company's ID, empty when
+    // none) and adds it through the module library's set-up guide (its
+    // whole answer, or the failure's text). Unset: no company is added.
+    std::function<std::string(const std::string& nsrsbh)> companyIdOf;
+    std::function<bool(std::string& answer)> addCompanyForLocate;
     // The portable device's calls: the removal watch (0 when the device took
     // it; the notice may come on another thread), the eject and the data
     // backup before it, each with its parameter text (0 on success). Unset:
@@ -382,6 +388,8 @@ public:
     // micro-portal's FuncEWMFuncCode); none when empty.
     std::string EwmFuncCode;
     void imgERWMClick();
+    // 关于 is left out of the links when the configuration says hideabout=1.
+    static bool IsAboutHidden();
     int LaunchAppHandle = 0;
     int LaunchHostHandle = 0;
     // Ends the process after a failed clock check; tests replace it.

@@ -159,11 +159,26 @@ void Tfrm_MainFrame::LocateOperatorAction(const std::string& text) {
     LaunchAppHandle = number(ReqValue(text, "appHandle"));
     LaunchHostHandle = number(ReqValue(text, "hostHandle"));
     const bool force = vo && vo->getStringParameter("DLCS_AppUserType", "") != userTypeBefore;
-    const std::string qysbh = ReqValue(text, "QYSBH");
+    std::string qysbh = ReqValue(text, "QYSBH");
     if (!qysbh.empty()) {
+        const TMainFrameRequests& requests = GetMainFrameRequests();
+        // A company this installation does not have yet is added first.
+        if (requests.companyIdOf && requests.addCompanyForLocate && requests.companyIdOf(qysbh).empty()) {
+            basalt::SplashStatus("正在添加企业，请稍候。");
+            std::string answer;
+            const bool added = requests.addCompanyForLocate(answer);
+            basalt::CloseSplash();
+            if (!added) {
+                if (!answer.empty()) basalt::InfoMsgBox(answer);
+                return;
+            }
+            const std::string real = ReqValue(answer, "RealNsrsbh");
+            if (!real.empty()) qysbh = real;
+        }
         CloseTabsExcept({});
         const std::string current = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
-        if (qysbh != current || force) {
+        const bool known = !requests.companyIdOf || !requests.companyIdOf(qysbh).empty();
+        if ((qysbh != current && known) || force) {
             std::string request = portal::SetFuncParamsValue({}, "pamQysbh", qysbh);
             request = portal::SetFuncParamsValue(request, "inParam", text);
             if (force) request = portal::SetFuncParamsValue(request, "NeedForceReInit", "1");

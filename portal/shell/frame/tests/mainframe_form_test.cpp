@@ -576,6 +576,46 @@ TEST_F(MainFrameFormTest, OperatorInformationReachesTheRestartAsThatOperator) {
     EXPECT_EQ(requests, std::vector<std::string>{"CZY_DM=zhang;CZY_MC=张三;"});
 }
 
+// A relocation that names a company this installation lacks adds it first
+// (the set-up guide's short form) and changes to the number the guide
+// answers; a guide that fails says why and changes nothing.
+TEST_F(MainFrameFormTest, ALocateRequestForAnUnknownCompanyAddsItThenChangesToIt) {
+    std::vector<std::string> relogins, said, known;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        said.push_back(text);
+        return 1;
+    });
+    bool addFails = false;
+    harrowport::TMainFrameRequests r;
+    r.companyIdOf = [&](const std::string& nsrsbh) {
+        return std::find(known.begin(), known.end(), nsrsbh) != known.end() ? std::string("9") : std::string();
+    };
+    r.addCompanyForLocate = [&](std::string& answer) {
+        if (addFails) {
+            answer = "[10010001]企业信息获取失败：税务机关未返回该企业。";
+            return false;
+        }
+        known.push_back("91110108MA01REAL9X");
+        answer = "RealNsrsbh=91110108MA01REAL9X;";
+        return true;
+    };
+    r.reLogin = [&](std::string& request, bool, bool, bool) {
+        relogins.push_back(portal::GetFuncParamsValue(request, "pamQysbh"));
+        return true;
+    };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    f.LocateOperatorAction("QYSBH=91110108MA01LOC77;funcode=57101;");
+    EXPECT_EQ(relogins, std::vector<std::string>{"91110108MA01REAL9X"});
+    EXPECT_TRUE(said.empty());
+
+    addFails = true;
+    f.LocateOperatorAction("QYSBH=91110108MA01NONE1;funcode=57101;");
+    EXPECT_EQ(relogins.size(), 1u);
+    EXPECT_EQ(said, std::vector<std::string>{"[10010001]企业信息获取失败：税务机关未返回该企业。"});
+    basalt::SetTextMessagePresenter({});
+}
+
 // A left-button click in the middle of a control.
 void ClickOn(QWidget* w) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -590,9 +630,11 @@ TEST_F(MainFrameFormTest, TheStatusLineOffersItsLinksAndTheConfigurationHidesThe
         const char* config;
         std::vector<std::string> shown;
     } cases[] = {
-        {"[individuation]\nrealNameReg=实名注册\n", {"lblReg", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
-        {"", {"lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
-        {"[SysCofig]\nhideexit=1\nhidelogout=1\nhidehelp=1\n", {"lblAbout"}},
+        {"[individuation]\nrealNameReg=实名注册\n",
+         {"lblReg", "lblPopupAffiche", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
+        {"", {"lblPopupAffiche", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
+        {"[SysCofig]\nhideexit=1\nhidelogout=1\nhidehelp=1\n", {"lblPopupAffiche", "lblAbout"}},
+        {"[SysCofig]\nhideaffiche=1\n", {"lblHelp", "lblAbout", "lblLongOut", "lblExit"}},
     };
     for (const auto& c : cases) {
         // The system configuration is GBK text.
@@ -602,7 +644,7 @@ TEST_F(MainFrameFormTest, TheStatusLineOffersItsLinksAndTheConfigurationHidesThe
         f.show();
         QApplication::processEvents();
         std::vector<std::string> shown;
-        for (const char* name : {"lblReg", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}) {
+        for (const char* name : {"lblReg", "lblPopupAffiche", "lblHelp", "lblAbout", "lblLongOut", "lblExit"}) {
             auto* link = f.findChild<QLabel*>(name);
             ASSERT_NE(link, nullptr) << name;
             if (!link->isVisible()) continue;
