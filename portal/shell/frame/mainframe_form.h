@@ -320,6 +320,7 @@ public:
     int DoExecuteFuncEx(const std::string& request);
     void ExecuteStartParams(const std::string& text);
     void LocateOperatorAction(const std::string& text);
+    void RunQueuedLocate();
     void DoLocateOperation(const std::string& text);
     bool AppChangeCompany(const std::string& request);
     void ChangeCompany();
@@ -526,6 +527,7 @@ private:
     bool multiTab_ = false;
     bool returnParentForm_ = false;
     int pageMode_ = 1;
+    std::vector<std::string> queuedLocates_;
     bool pageModeLock_ = false;
     bool listBoxWasVisible_ = true;
     std::string navPathText_;

@@ -154,7 +154,9 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
         case 2323:
             // The cloud settings page, owned by this window; the sender shows it.
             return reinterpret_cast<winsys::LRESULT>(::cloud::ShowCloudSetup(this));
-        case 3022: return 0;
+        // A relocation held back by a form that was waiting for the clerk
+        // (the text stays in this window; the message carries nothing).
+        case 3022: RunQueuedLocate(); return 0;
         // The guides over this window: the device guide (posted after the
         // first show), the assistant's guide and the function's own guide.
         case 3023: guide::ShowTavrinMainGuide(this); return 0;

@@ -2,6 +2,7 @@
 // and log-out requests of the main window: parameter texts turned into calls
 // of the container's execution by function code and of the re-login.
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 #include "contracts/values/func_params.h"
@@ -131,6 +132,15 @@ void Tfrm_MainFrame::ExecuteStartParams(const std::string& given) {
 }
 
 void Tfrm_MainFrame::LocateOperatorAction(const std::string& text) {
+    // A form waiting for the clerk is cancelled first; the relocation runs
+    // once it has closed (message 3022 takes it up from the queue).
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        queuedLocates_.push_back(text);
+        winsys::PostMessage(handle_, 3022, 0, 0);
+        return;
+    }
     portal::TDataVO* vo = basalt::GetMainFrameDataVO();
     const std::string userTypeBefore = vo ? vo->getStringParameter("DLCS_AppUserType", "") : std::string();
     if (vo) {
@@ -188,6 +198,13 @@ void Tfrm_MainFrame::LocateOperatorAction(const std::string& text) {
     }
     CloseTabsExcept({});
     DoLocateOperation(text);
+}
+
+void Tfrm_MainFrame::RunQueuedLocate() {
+    if (queuedLocates_.empty()) return;
+    const std::string text = queuedLocates_.front();
+    queuedLocates_.erase(queuedLocates_.begin());
+    LocateOperatorAction(text);
 }
 
 void Tfrm_MainFrame::DoLocateOperation(const std::string& given) {

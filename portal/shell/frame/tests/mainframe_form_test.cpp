@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QToolButton>
 #include <csignal>
@@ -614,6 +616,31 @@ TEST_F(MainFrameFormTest, ALocateRequestForAnUnknownCompanyAddsItThenChangesToIt
     EXPECT_EQ(relogins.size(), 1u);
     EXPECT_EQ(said, std::vector<std::string>{"[10010001]企业信息获取失败：税务机关未返回该企业。"});
     basalt::SetTextMessagePresenter({});
+}
+
+// A relocation that comes while a form waits for the clerk cancels that form
+// and runs once it has closed.
+TEST_F(MainFrameFormTest, ALocateRequestWhileAFormWaitsCancelsItAndRunsAfterwards) {
+    std::vector<std::string> relogins;
+    harrowport::TMainFrameRequests r;
+    r.reLogin = [&](std::string& request, bool, bool, bool) {
+        relogins.push_back(portal::GetFuncParamsValue(request, "pamQysbh"));
+        return true;
+    };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("是否保存？"),
+                    QMessageBox::Yes | QMessageBox::No);
+    bool ranDuringTheBox = false;
+    QTimer::singleShot(0, &box, [&] {
+        f.LocateOperatorAction("QYSBH=91110108MA01LOC77;");
+        ranDuringTheBox = !relogins.empty();
+    });
+    const int answer = box.exec();
+    EXPECT_FALSE(ranDuringTheBox);
+    EXPECT_NE(answer, QMessageBox::Yes);
+    for (int i = 0; i < 200 && relogins.empty(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(relogins, std::vector<std::string>{"91110108MA01LOC77"});
 }
 
 // A left-button click in the middle of a control.
