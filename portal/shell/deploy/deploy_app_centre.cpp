@@ -173,7 +173,10 @@ bool TAppUrlCenterHelper::GetAppDownLoadUrl(const TJsonAppUrlsType& entry, TAppC
                                                  NormalizeLocationCode(areaCode_) + "],Nsrsbh:[" + taxNumber_ + "]");
     std::string url, ver, md5, error;
     ++QueryCount;
-    if (!details.GetAppDetails(id, url, ver, md5, error)) {
+    if (splash) splash("正在获取「" + entry.desc() + "」相关信息，请稍候。");
+    const bool got = details.GetAppDetails(id, url, ver, md5, error);
+    if (splash) splash("");
+    if (!got) {
         winsys::LogLine(winsys::LogLevel::Warn,
                         "获取应用中心产品编码[" + id + "]下载url失败 Err:[" + error + "].");
         LastError = error;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The application-centre client: one GET of an application's details (its
 // package URL, version and MD5) over verified TLS, the answer's parser, and
 // the URL-list holder that completes its entries from the centre and caches them.
@@ -77,6 +78,9 @@ public:
     std::string LastError;
     int QueryCount = 0;  // centre requests sent
     netkit::THttpProxy proxy;  // of the centre's requests
+    // Tells the clerk what the centre is being asked while it answers (an
+    // empty text closes it again); unset: nothing shows.
+    std::function<void(const std::string& text)> splash;
 
 private:
     const TJsonAppUrlsType* CompleteFromAppCenter(const TJsonAppUrlsType* entry);

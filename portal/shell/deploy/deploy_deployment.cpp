@@ -64,6 +64,9 @@ TAppUrlCenterHelper& DeployCentreHelper() {
     if (!g.centre) {
         g.centre = std::make_unique<TAppUrlCenterHelper>(DeployUrlCandidates(), g.env.areaCode, g.env.taxNumber,
                                                          g.env.appCenterTemplate, g.env.caFile);
+        g.centre->splash = [](const std::string& text) {
+            if (const auto& show = DeployGlobals().env.splash) show(text);
+        };
     }
     return *g.centre;
 }

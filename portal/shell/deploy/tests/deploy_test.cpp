@@ -166,6 +166,11 @@ TEST_F(DeployFlow, OfferedApplicationIsFetchedOverVerifiedTlsCheckedAndInstalled
     EXPECT_EQ(questions_[0], "您确定要下载并安装「示例应用」吗？");
     EXPECT_EQ(lastAppCode_, "AC-DEMO");
     EXPECT_EQ(lastUserInfo_, R"({"locationCode":"110100","nsrsbh":"91110000TEST"})");
+    // While the centre is asked, the clerk is told so; then it closes.
+    const auto asking = std::find(splashes_.begin(), splashes_.end(), "正在获取「示例应用」相关信息，请稍候。");
+    ASSERT_NE(asking, splashes_.end());
+    ASSERT_NE(asking + 1, splashes_.end());
+    EXPECT_EQ(*(asking + 1), "");
     // The installer's progress arrived through its block, up to the end.
     EXPECT_NE(std::find(splashes_.begin(), splashes_.end(), "正在安装「示例应用」 100%"), splashes_.end());
     EXPECT_TRUE(TempDeployFiles().empty());  // the package is removed afterwards
