@@ -333,6 +333,8 @@ int TCorvaneAgentHelper::OnAgentItemClick(int a, const std::string& itemId, std:
     int r = 0;
     LogDebugText("begin TCorvaneSpriteHelper.ExecAppRegFunc ");
     try {
+        // The parameters stay out of the log: they may carry the clerk's entries.
+        LogDebugText("执行功能ID=" + itemId);
         r = ExecAppRegFunc(a, code, params);
         LogDebugText("执行功能 End ID=" + itemId);
     } catch (const std::exception& e) {
