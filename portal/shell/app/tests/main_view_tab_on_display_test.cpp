@@ -59,6 +59,37 @@ TEST_F(MainViewTabOnDisplayTest, TheTabOfTheMainViewBringsItBackFromAnotherPage)
     EXPECT_TRUE(s.Tab("pcWindows", "人员信息采集")) << "the channel closed the other page";
     PictureShowing(s, "main_view_channel", "frm_MainFrame", "cellClerk", 30, "the main view's step shows nothing");
     EXPECT_TRUE(s.Window("frm_MainFrame"));
+
+    // The right button on a tab brings it to the front with the strip's
+    // menu; 关闭所有其他窗口 leaves it and the home page, 关闭 closes it too.
+    auto menuEntry = [](const WidgetState& st, const std::string& text) {
+        return st.Find([&](const shelltest::ProbeEntry& e) {
+            return e.kind == 'A' && e.cls == "popModuleWindows" && e.text == text;
+        });
+    };
+    auto rightClickTab = [&](const std::string& tab) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto t = Now().Tab("pcWindows", tab);
+            ASSERT_TRUE(t) << "no tab " << tab;
+            ASSERT_TRUE(display_.RightClick(t->rect.center().x(), t->rect.center().y()));
+            if (shelltest::WaitForState(state_, [&](const WidgetState& st) {
+                    return InFront(st, tab) && menuEntry(st, "关闭所有其他窗口");
+                }, attempt < 2 ? shelltest::kShortWait : shelltest::kLongWait, &s))
+                return;
+        }
+        FAIL() << "no menu on the tab " << tab;
+    };
+    rightClickTab("人员信息采集");
+    ASSERT_TRUE(menuEntry(s, "关闭") && menuEntry(s, "关闭所有窗口"));
+    Picture("tab_strip_menu");
+    s = ClickUntil(menuEntry(s, "关闭所有其他窗口"), "关闭所有其他窗口", [](const WidgetState& st) {
+        return !st.Tab("pcWindows", "代扣代缴") && InFront(st, "人员信息采集");
+    });
+    EXPECT_TRUE(s.Tab("pcWindows", "首页"));
+    rightClickTab("人员信息采集");
+    ClickUntil(menuEntry(s, "关闭"), "关闭", [](const WidgetState& st) {
+        return !st.Tab("pcWindows", "人员信息采集") && InFront(st, "首页");
+    });
 }
 
 }  // namespace
