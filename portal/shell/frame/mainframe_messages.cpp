@@ -98,9 +98,11 @@ void Tfrm_MainFrame::ShowAntNotify(const std::string&) {
 }
 
 void Tfrm_MainFrame::ShowUpgradeDownload(const std::string& params) {
+    LogDebugText("接受授权升级界面提醒消息:参数:" + MaskArgumentSecrets(params));
     // The installed products as "code=version;" for the rules.
     std::string products;
     GetCPList(products);
+    LogDebugText("productVers:" + products);
     auto* form = kit::Tfrm_CustomDlgNew::Create<TfrmUpgradeDownload>(this);
     form->SetProductVers(products);
     form->SetUpgradeType(portal::GetFuncParamsValue(params, "upgradeType"));
