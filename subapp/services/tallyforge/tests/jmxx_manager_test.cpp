@@ -162,9 +162,9 @@ TEST_F(JmxxTest, DetailsWhoseIncomeRowHasGoneAreRemovedOnlyForThePreparedMonthAn
     ASSERT_EQ(mgr->LoadNeedDelJMSX("201812", items, "", nullptr), 0);
     ASSERT_EQ(items->Count(), 1);
     EXPECT_EQ(items->GetItem(0)->GetNsrItem()->GetNSRID(), "10_B2");
-    // The check only reads; the deletion removes the one row of agent 7.
+    // The check removes the one row of agent 7 whose income row has gone.
     EXPECT_TRUE(mgr->CheckFilled("201812", ""));
-    EXPECT_EQ(Count("1=1"), 4);
+    EXPECT_EQ(Count("1=1"), 3);
     ASSERT_EQ(mgr->DeleteUseLessData("201812"), 0);
     EXPECT_EQ(Count("NSRID='10_B2'"), 0);
     EXPECT_EQ(Count("KJYWRID=8"), 1);
@@ -192,6 +192,24 @@ TEST_F(JmxxTest, CheckFilledNamesUnfilledRowsAndDisagreeingTotals) {
     EXPECT_TRUE(mgr->CheckFilled("201812", ""));
     // The specific-industry report has none of this month's rows.
     EXPECT_TRUE(mgr->CheckFilled("201812", "SB0611"));
+}
+
+TEST_F(JmxxTest, CheckFilledRemovesTheDetailsOfAnIncomeRowThatHasGoneAlsoWhenItFails) {
+    Income("ZCGZXJMXB", kAgent, "", "10_A'1", "0101", "300", "900");
+    Income("ZCGZXJMXB", kAgent, "", "10_B2", "0101", "50", "900");
+    Detail(kAgent, "10_A'1", "0101", "", "SXA031900001", "0001", "300");
+    Detail(kAgent, "10_B2", "0101", "", "SXA031900001", "0001", "50");
+    ASSERT_EQ(mgr->Init("201812", ""), 0);
+    EXPECT_TRUE(mgr->CheckFilled("201812", ""));
+    EXPECT_EQ(Count("1=1"), 2);
+    // 10_B2's income row is deleted and an unfilled one appears.
+    Exec("DELETE FROM ZCGZXJMXB WHERE NSRID = '10_B2'");
+    Income("FGZXJB", kAgent, "W2", "10_A'1", "0401", "70", "900");
+    ASSERT_EQ(mgr->Init("201812", ""), 0);
+    EXPECT_FALSE(mgr->CheckFilled("201812", ""));
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项附表未填写完整，请完成后再进行申报。");
+    EXPECT_EQ(Count("NSRID='10_B2'"), 0);
+    EXPECT_EQ(Count("NSRID='10_A''1'"), 1);
 }
 
 TEST_F(JmxxTest, TotalsPerReductionItemAndPerTreaty) {
