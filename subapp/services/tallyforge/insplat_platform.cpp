@@ -18,12 +18,14 @@
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/syjkbx_items.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge::insplat {
@@ -234,6 +236,46 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent
     return 0;
 }
 
+namespace {
+
+std::string HealthErrorOf(svc::IErrorInfo* e, const char* fallback) {
+    return e && !e->GetErrorMsg().empty() ? e->GetErrorMsg() : std::string(fallback);
+}
+
+// Removes the month's policy rows of taxpayers without income in the month
+// through the health insurance manager, its totals rebuilt for the month
+// first so that no totals of another month decide. That manager works on the
+// current company's income month only; for any other the rows stay.
+int HealthCleanUp(int agent, const std::string& month, std::string& message) {
+    auto k = globalvars::GetKjywrInfo();
+    if (!k || k->GetKJYWRID() != agent || globalvars::GetSBInfo()->GetSDYF() != month) {
+        svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 非当前扣缴义务人或所得月份，未清理无收入的商业健康保险明细。");
+        return 0;
+    }
+    auto mgr = GetSYJKBXManager();
+    if (!mgr) {
+        message = "未提供商业健康保险管理服务。";
+        return -1;
+    }
+    if (mgr->InitEx(month, "") != 0) {
+        message = HealthErrorOf(mgr->GetLastError().get(), "创建商业健康保险临时表失败。");
+        return -1;
+    }
+    svc::Ref<svc::ISYJKBXSummaryItems> summaries, withoutIncome;
+    if (mgr->LoadObjectsEx(nullptr, summaries, withoutIncome, nullptr, false) != 0) {
+        message = HealthErrorOf(mgr->GetLastError().get(), "商业健康保险未初始化。");
+        return -1;
+    }
+    if (withoutIncome && withoutIncome->GetCount() > 0 &&
+        mgr->SaveObject_SummaryItems(withoutIncome.get(), "SAVETYPE=DELETE;", nullptr) != 0) {
+        message = HealthErrorOf(mgr->GetLastError().get(), "删除商业健康保险明细失败。");
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");
     try {
@@ -291,6 +333,7 @@ int UpLoadSYJKBXXXOf(int agent, const std::string& month, const std::string& fbs
         if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
         int allowed = InsplatUploadAllowed(cred, message);
         if (allowed != 0) return allowed > 0 ? 0 : -1;
+        if (HealthCleanUp(agent, month, message) != 0) return -1;
         std::vector<J025Row> rows;
         if (LoadJ025Rows(agent, month, rows, message) != 0) return -1;
         if (rows.empty()) return 0;

@@ -401,14 +401,19 @@ TEST_F(InsplatNet, APlainServerAddressIsRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(plain.Requests().empty());
 }
 
-TEST_F(InsplatNet, TheUploadReportsTheMonthAndMarksTheCredentialUploaded) {
+TEST_F(InsplatNet, TheUploadReportsTheMonthsPoliciesWithIncomeRowsAndMarksTheCredentialUploaded) {
     std::string message;
     ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
     // Nothing to report: no request.
     ASSERT_EQ(UpLoadSYJKBXXX("2019-01-10 09:30:00", message), 0) << message;
     EXPECT_TRUE(server_->JsonRequests("/sxfw/J025").empty());
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, SRE, QTSYJKBX) VALUES(7, '1001', '0101', '201812', "
+         "10000, 200)");
     Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
          "'201800000000000011', '201812', '1001', 'SB0603', 0, 200, 200, '2018-01-01', 0)");
+    // 1002 has no income row in the month: the policy row goes, unreported.
+    Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
+         "'201800000000000021', '201812', '1002', 'SB0603', 1200, 100, 100, '2018-01-01', 0)");
     server_->SetJson("/sxfw/J025", {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
     ASSERT_EQ(UpLoadSYJKBXXX("2019-01-10 09:30:00", message), 0) << message;
     auto sent = server_->JsonRequests("/sxfw/J025");
@@ -416,7 +421,10 @@ TEST_F(InsplatNet, TheUploadReportsTheMonthAndMarksTheCredentialUploaded) {
     auto body = nlohmann::json::parse(sent[0].body);
     EXPECT_EQ(body["fbscsj"], "2019-01-10 09:30:00");
     ASSERT_EQ(body["mxsjx"].size(), 1u);
+    EXPECT_EQ(body["mxsjx"][0]["ssyhm"], "201800000000000011");
     EXPECT_FALSE(body["mxsjx"][0].contains("ndbf"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE NSRID='1002'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE NSRID='1001'"), "1");
     SfpzInfo back;
     ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, back, message), 0);
     EXPECT_EQ(back.SFSC, 1);
