@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contracts/services/kjywr_info.h"
+#include "subapp/services/tallyforge/insplat_platform.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/tax_item.h"
 #include "platform/winsys/text.h"
@@ -192,10 +193,11 @@ std::string TZBXSYYLBXManager::GetOption() { return insplat::ZbxIncomeTablesText
 
 void TZBXSYYLBXManager::SetOption(const std::string& lines) { tables_ = insplat::ParseZbxIncomeTables(lines); }
 
-int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IProgressView*) {
+int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IProgressView* progress) {
     std::vector<insplat::ZbxPensionPolicy> policies;
     std::string message;
-    if (insplat::DownLoadSYYLBXXX(policies, message) != 0) return Failed(svc::err::kMessage, message);
+    insplat::DownloadProgress pv(progress);
+    if (insplat::DownLoadSYYLBXXX(policies, message, pv.Step()) != 0) return Failed(svc::err::kMessage, message);
     if (!items) items = NewItems();
     items->Clear();
     PensionSvcFill(items.get(), policies);

@@ -276,7 +276,7 @@ int HealthCleanUp(int agent, const std::string& month, std::string& message) {
 
 }  // namespace
 
-int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
+int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const std::function<void(int)>& step) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");
     try {
         auto k = globalvars::GetKjywrInfo();
@@ -288,8 +288,10 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
         const std::string month = globalvars::GetSBInfo()->GetSDYF();
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        if (step) step(10);
         std::string answer;
         if (InsplatPlatformPost("J024", BuildJ024Body(month), cred, answer, message) != 0) return -1;
+        if (step) step(50);
         if (!ParseJ024Answer(answer, items, &InsplatZzlxFromExchange)) {
             svcbase::LogMessage("[TZBXSYJKBXManager.DownLoadSYJKBXXX]反馈报文不合法");
             return -1;
@@ -309,7 +311,10 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
                 p.GH = gh && !gh->IsNull() ? gh->AsString() : std::string();
             }
         }
-        return SaveZbxPolicies(agent, month, items, message);
+        if (step) step(60);
+        int rc = SaveZbxPolicies(agent, month, items, message);
+        if (step) step(100);
+        return rc;
     } catch (const std::exception& e) {
         message = std::string("[TZBXSYJKBXManager.DownLoadSYJKBXXX]") + e.what();
         svcbase::LogMessage(message);

@@ -2,12 +2,34 @@
 // declaration call them: J059 (credential), J024 (download of the month's
 // policies) and J025 (upload of the month's deductions after a declaration).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "contracts/services/ui_service.h"
+#include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/tallyforge/insplat_exchange.h"
 
 namespace tallyforge::insplat {
+
+// A policy download's progress in the caller's view (a default one when it
+// passes none): shown with its caption at 0 of 100, ended on every path.
+class DownloadProgress {
+public:
+    explicit DownloadProgress(svc::IProgressView* view) : view_(svcbase::ProgressOrDefault(view)) {
+        view_->Show("正在下载保单信息，请稍等", 100, "进度");
+        view_->SetMax(100);
+    }
+    ~DownloadProgress() { view_->Close(); }
+    DownloadProgress(const DownloadProgress&) = delete;
+    DownloadProgress& operator=(const DownloadProgress&) = delete;
+    std::function<void(int)> Step() {
+        return [v = view_](int position) { v->SetPosition(position); };
+    }
+
+private:
+    svc::Ref<svc::IProgressView> view_;
+};
 
 // Credential kinds (PZLX).
 inline constexpr int kSfpzHealth = 0;
@@ -39,8 +61,10 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int kjywr
 int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message);
 
 // J024: downloads the current month's policies of the current company,
-// replaces the stored download and hands the policies back.
-int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message);
+// replaces the stored download and hands the policies back. step, when
+// given, hears how far it got (10 credential, 50 answer, 60 saving, 100 done).
+int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message,
+                     const std::function<void(int)>& step = {});
 
 // J025: reports the month's SB0603 health insurance schedules. Meant to be
 // called after the month's declaration was accepted, with its declaration

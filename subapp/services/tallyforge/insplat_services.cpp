@@ -189,10 +189,11 @@ std::string TZBXSYJKBXManager::GetOption() { return insplat::ZbxIncomeTablesText
 
 void TZBXSYJKBXManager::SetOption(const std::string& lines) { tables_ = insplat::ParseZbxIncomeTables(lines); }
 
-int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IProgressView*) {
+int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IProgressView* progress) {
     std::vector<insplat::ZbxPolicy> policies;
     std::string message;
-    if (insplat::DownLoadSYJKBXXX(policies, message) != 0) return Failed(svc::err::kMessage, message);
+    insplat::DownloadProgress pv(progress);
+    if (insplat::DownLoadSYJKBXXX(policies, message, pv.Step()) != 0) return Failed(svc::err::kMessage, message);
     if (!items) items = NewItems();
     items->Clear();
     InsplatFill(items.get(), policies);

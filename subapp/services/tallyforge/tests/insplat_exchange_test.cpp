@@ -386,6 +386,26 @@ TEST_F(InsplatNet, PoliciesDownloadWithTheCredentialAndFillTheCompanysTable) {
     EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "1001");
 }
 
+TEST_F(InsplatNet, TheManagersDownloadShowsItsProgressAndEndsItAlsoOnFailure) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
+    server_->SetJson("/sxfw/J024", {taxfake::Fault::None, R"({"type":"SUCCESS","data":[]})"});
+    auto manager = svcbase::GetZBXSYJKBXManager();
+    ASSERT_TRUE(manager);
+    tallytest::RecordingProgressView view;
+    svc::Ref<svc::IZBXSYJKBXItems> items;
+    ASSERT_EQ(manager->DownLoadSYJKBXXX(items, &view), 0) << manager->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在下载保单信息，请稍等"});
+    EXPECT_EQ(view.max, 100);
+    EXPECT_EQ(view.positions, (std::vector<int>{10, 50, 60, 100}));
+    EXPECT_FALSE(view.showing);
+    server_->SetJson("/sxfw/J024", {taxfake::Fault::None, "<html>busy</html>"});
+    tallytest::RecordingProgressView failed;
+    EXPECT_EQ(manager->DownLoadSYJKBXXX(items, &failed), -1);
+    EXPECT_EQ(failed.positions, std::vector<int>{10});
+    EXPECT_FALSE(failed.showing);
+}
+
 TEST_F(InsplatNet, APlainServerAddressIsRefusedBeforeAnythingIsSent) {
     WriteNcc("http://127.0.0.1");
     std::vector<ZbxPolicy> items;
