@@ -440,13 +440,16 @@ TEST_F(JmxxTest, ExportFillsTheTemplateAndAFailedSaveIsAFailure) {
     EXPECT_EQ(cells->GetCellText(8, 12), "20.00");
     excel->Reset();
     // Another spreadsheet reader sees the same workbook.
+    // Merged: the summary column from the summary's first row to the total,
+    // each summary line's name and each detail line's reduction item.
     std::string script = dir.write("read_jm.py", "import openpyxl\nws = openpyxl.load_workbook(r'" + file +
                                                      "').active\nprint(ws.cell(row=9, column=8).value, "
-                                                     "ws.cell(row=9, column=9).value)\n");
+                                                     "ws.cell(row=9, column=9).value)\n"
+                                                     "print(' '.join(sorted(str(r) for r in ws.merged_cells.ranges)))\n");
     std::string out = dir.file("read_jm.out");
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' > '" + out + "' 2>&1").c_str()), 0)
         << testkit::ScratchDir::read(out);
-    EXPECT_EQ(testkit::ScratchDir::read(out), "2 50.00\n");
+    EXPECT_EQ(testkit::ScratchDir::read(out), "2 50.00\nA6:A9 C8:G8 F12:H12 F13:H13\n");
 
     EXPECT_EQ(mgr->ExportObjects(items.get(), treaties.get(), dir.file("missing/dir/out.xlsx"), "SB0603"), -1);
     EXPECT_EQ(mgr->ExportObjects(mgr->NewJMSXItems().get(), mgr->NewSSXDItems().get(), file, ""), -1);
