@@ -210,8 +210,10 @@ int TZBXSYYLBXManager::UpLoadSYYLBXXX(const std::string& fbscsj, svc::IProgressV
     return 0;
 }
 
-int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::string& sdxm, svc::IProgressView*) {
+int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::string& sdxm,
+                                    svc::IProgressView* progress) {
     if (!items) return -1;
+    insplat::DownloadProgress pv(progress, "正在进行自动抵扣，请稍等");
     insplat::PensionDeductResult result;
     std::string message;
     int rc = insplat::ImportSYYLBXToDKDJ(PensionSvcPoliciesOf(items), sdxm, result, message);

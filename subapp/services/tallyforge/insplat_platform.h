@@ -12,12 +12,16 @@
 
 namespace tallyforge::insplat {
 
-// A policy download's progress in the caller's view (a default one when it
-// passes none): shown with its caption at 0 of 100, ended on every path.
+inline constexpr const char* kDownloadPoliciesCaption = "正在下载保单信息，请稍等";
+
+// An exchange's progress in the caller's view (a default one when it passes
+// none): shown with its caption at 0 of 100, ended on every path.
 class DownloadProgress {
 public:
-    explicit DownloadProgress(svc::IProgressView* view) : view_(svcbase::ProgressOrDefault(view)) {
-        view_->Show("正在下载保单信息，请稍等", 100, "进度");
+    explicit DownloadProgress(svc::IProgressView* view, const char* caption = kDownloadPoliciesCaption)
+        : DownloadProgress(svcbase::ProgressOrDefault(view), caption) {}
+    DownloadProgress(svc::Ref<svc::IProgressView> view, const char* caption) : view_(std::move(view)) {
+        view_->Show(caption, 100, "进度");
         view_->SetMax(100);
     }
     ~DownloadProgress() { view_->Close(); }

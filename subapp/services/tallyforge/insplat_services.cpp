@@ -206,8 +206,10 @@ int TZBXSYJKBXManager::UpLoadSYJKBXXX(const std::string& fbscsj, svc::IProgressV
     return 0;
 }
 
-int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::string& sdxm, svc::IProgressView*) {
+int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::string& sdxm,
+                                    svc::IProgressView* progress) {
     if (!items) return -1;
+    insplat::DownloadProgress pv(progress, "正在进行自动抵扣，请稍等");
     insplat::DeductResult result;
     std::string message;
     int rc = insplat::ImportToDKDJ(InsplatPoliciesOf(items), sdxm, result, message);
@@ -382,7 +384,12 @@ int TZBXZDDKManager::LoadCurSFPZInfo(int pzlx, svc::Ref<svc::IZBXSFPZInfo>& info
     }
 }
 
-int TZBXZDDKManager::DownLoadSFPZInfo(const std::string& password, int pzlx, svc::IProgressView*) {
+int TZBXZDDKManager::DownLoadSFPZInfo(const std::string& password, int pzlx, svc::IProgressView* progress) {
+    // Without a view of the caller's the host's progress window shows.
+    svc::Ref<svc::IProgressView> view(progress);
+    if (!view)
+        if (auto ui = globalvars::GetUIService()) view = ui->GetProgressView();
+    insplat::DownloadProgress pv(svcbase::ProgressOrDefault(view.get()), "正在下载身份凭证信息，请稍等");
     std::string message;
     if (insplat::DownLoadSFPZInfo(password, pzlx, message) != 0) {
         error_->SetError(svc::err::kMessage, message);

@@ -343,6 +343,19 @@ TEST_F(InsplatNet, TheCredentialDownloadSendsThePasswordDigestAndKeepsItOutOfLog
     EXPECT_EQ(written.find(digest), std::string::npos);
 }
 
+TEST_F(InsplatNet, TheCredentialManagersDownloadShowsItsProgressAndEndsIt) {
+    server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
+                                         taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-2\"")});
+    auto zddk = svcbase::GetZBXZDDKManager();
+    ASSERT_TRUE(zddk);
+    tallytest::RecordingProgressView view;
+    ASSERT_EQ(zddk->DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, &view), 0)
+        << zddk->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在下载身份凭证信息，请稍等"});
+    EXPECT_EQ(view.max, 100);
+    EXPECT_FALSE(view.showing);
+}
+
 TEST_F(InsplatNet, TheIssuedCredentialStaysOutOfLogsAndExchangeRecords) {
     // The credential comes back under the answer's generic key "data"; the
     // exchange record of a later request of another service keeps its data.
