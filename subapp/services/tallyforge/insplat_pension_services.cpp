@@ -226,7 +226,7 @@ int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::stri
 }
 
 int TZBXSYYLBXManager::LoadObjects(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IZBXSYYLBXQueryCondition* condition,
-                                   svc::IProgressView*) {
+                                   svc::IProgressView* progress) {
     try {
         if (!items) items = NewItems();
         items->Clear();
@@ -244,6 +244,7 @@ int TZBXSYYLBXManager::LoadObjects(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::I
         if (insplat::LoadZbxPensionPolicies(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), tables_, filter,
                                             policies, message) != 0)
             return Failed(svc::err::kMessage, message);
+        insplat::ListingProgress(progress, "税延养老保险", static_cast<int>(policies.size()));
         PensionSvcFill(items.get(), policies);
         return 0;
     } catch (const std::exception& e) {

@@ -12,6 +12,18 @@
 
 namespace tallyforge::insplat {
 
+// The listing's progress in the caller's view (which the caller shows): one
+// step per policy, the caption naming the kind and the count.
+inline void ListingProgress(svc::IProgressView* view, const char* kind, int count) {
+    if (!view || count <= 0) return;
+    view->SetMax(count - 1);
+    for (int i = 0; i < count; ++i) {
+        view->SetPosition(i);
+        view->SetCaption("正在加载[" + std::string(kind) + "]信息[" + std::to_string(i + 1) + "/" +
+                         std::to_string(count) + "]，请稍等...");
+    }
+}
+
 inline constexpr const char* kDownloadPoliciesCaption = "正在下载保单信息，请稍等";
 
 // An exchange's progress in the caller's view (a default one when it passes

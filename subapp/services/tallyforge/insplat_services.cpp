@@ -224,7 +224,7 @@ int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::stri
 }
 
 int TZBXSYJKBXManager::LoadObjects(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IZBXSYJKBXQueryCondition* condition,
-                                   svc::IProgressView*) {
+                                   svc::IProgressView* progress) {
     try {
         if (!items) items = NewItems();
         items->Clear();
@@ -242,6 +242,7 @@ int TZBXSYJKBXManager::LoadObjects(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::I
         if (insplat::LoadZbxListing(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), tables_, filter, policies,
                                     message) != 0)
             return Failed(svc::err::kMessage, message);
+        insplat::ListingProgress(progress, "商业健康保险", static_cast<int>(policies.size()));
         InsplatFill(items.get(), policies);
         return 0;
     } catch (const std::exception& e) {
