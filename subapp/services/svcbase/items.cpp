@@ -172,7 +172,7 @@ int CompareItemWith(svc::IBusinessObject* a, svc::IBusinessObject* b, const std:
 }
 
 // How a property is compared in a sort: its kind as the first entry has it.
-struct SortKeySpec {
+struct SortKeyRule {
     std::string prop;
     enum Kind { None, Int, Float, Money, Text, Staff } kind = None;
 };
@@ -190,53 +190,53 @@ struct SortEntry {
     SortKey first, second;
 };
 
-SortKeySpec SortKeySpecOf(svc::IBusinessObject* head, const std::string& prop) {
-    SortKeySpec spec{prop};
+SortKeyRule SortKeyRuleOf(svc::IBusinessObject* head, const std::string& prop) {
+    SortKeyRule rule{prop};
     switch (head->GetPropKindByName(prop)) {
-    case svc::pkInteger: case svc::pkInt64: spec.kind = SortKeySpec::Int; break;
-    case svc::pkFloat: spec.kind = SortKeySpec::Float; break;
-    case svc::pkCurrency: spec.kind = SortKeySpec::Money; break;
+    case svc::pkInteger: case svc::pkInt64: rule.kind = SortKeyRule::Int; break;
+    case svc::pkFloat: rule.kind = SortKeyRule::Float; break;
+    case svc::pkCurrency: rule.kind = SortKeyRule::Money; break;
     case svc::pkText: case svc::pkDate: case svc::pkTime: case svc::pkDateTime:
-        spec.kind = prop == "GH" ? SortKeySpec::Staff : SortKeySpec::Text;
+        rule.kind = prop == "GH" ? SortKeyRule::Staff : SortKeyRule::Text;
         break;
     default: break;
     }
-    return spec;
+    return rule;
 }
 
 // The key as CompareItem reads it; not present when the entry lacks the
 // property or the kind cannot be compared.
-SortKey ReadSortKey(svc::IBusinessObject* obj, const SortKeySpec& spec) {
+SortKey ReadSortKey(svc::IBusinessObject* obj, const SortKeyRule& rule) {
     SortKey key;
-    if (!obj || spec.kind == SortKeySpec::None || !obj->HasProp(spec.prop)) return key;
+    if (!obj || rule.kind == SortKeyRule::None || !obj->HasProp(rule.prop)) return key;
     key.present = true;
-    std::string text = obj->GetPropTextByName(spec.prop);
-    switch (spec.kind) {
-    case SortKeySpec::Int:
+    std::string text = obj->GetPropTextByName(rule.prop);
+    switch (rule.kind) {
+    case SortKeyRule::Int:
         if (!winsys::TryStrToInt64(text, key.i)) throw std::invalid_argument("'" + text + "' is not a valid integer value");
         break;
-    case SortKeySpec::Float:
+    case SortKeyRule::Float:
         if (!winsys::TryStrToFloat(text, key.f)) key.f = 0;
         break;
-    case SortKeySpec::Money: key.money = winsys::Currency::ParseOr(text); break;
-    case SortKeySpec::Text: key.text = winsys::AsciiUpper(text); break;
+    case SortKeyRule::Money: key.money = winsys::Currency::ParseOr(text); break;
+    case SortKeyRule::Text: key.text = winsys::AsciiUpper(text); break;
     default: key.text = std::move(text); break;
     }
     return key;
 }
 
 // -1 when x goes before y, 1 after, 0 when they are equal on this key.
-int CompareSortKeys(const SortKey& x, const SortKey& y, const SortKeySpec& spec, bool ascending,
+int CompareSortKeys(const SortKey& x, const SortKey& y, const SortKeyRule& rule, bool ascending,
                     const StaffNumberCompare& staffCompare) {
     if (x.present != y.present) return x.present ? -1 : 1;
     if (!x.present) return 0;
     int r = 0;
-    switch (spec.kind) {
-    case SortKeySpec::Int: r = x.i < y.i ? -1 : x.i > y.i ? 1 : 0; break;
-    case SortKeySpec::Float: r = x.f < y.f ? -1 : x.f > y.f ? 1 : 0; break;
-    case SortKeySpec::Money: r = x.money < y.money ? -1 : y.money < x.money ? 1 : 0; break;
-    case SortKeySpec::Text: r = Fold(x.text.compare(y.text)); break;
-    case SortKeySpec::Staff: r = Fold(staffCompare(x.text, y.text)); break;
+    switch (rule.kind) {
+    case SortKeyRule::Int: r = x.i < y.i ? -1 : x.i > y.i ? 1 : 0; break;
+    case SortKeyRule::Float: r = x.f < y.f ? -1 : x.f > y.f ? 1 : 0; break;
+    case SortKeyRule::Money: r = x.money < y.money ? -1 : y.money < x.money ? 1 : 0; break;
+    case SortKeyRule::Text: r = Fold(x.text.compare(y.text)); break;
+    case SortKeyRule::Staff: r = Fold(staffCompare(x.text, y.text)); break;
     default: break;
     }
     return ascending ? r : -r;
@@ -269,7 +269,7 @@ int TSortItems::SortBy(const std::string& first, const std::string& second, bool
     const int n = GetCount();
     // Each entry's keys are read once; an integer text that is no integer
     // raises here, before anything has moved.
-    const SortKeySpec k1 = SortKeySpecOf(head.get(), p1), k2 = p2.empty() ? SortKeySpec{} : SortKeySpecOf(head.get(), p2);
+    const SortKeyRule k1 = SortKeyRuleOf(head.get(), p1), k2 = p2.empty() ? SortKeyRule{} : SortKeyRuleOf(head.get(), p2);
     std::vector<SortEntry> entries(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         auto& e = entries[static_cast<size_t>(i)];
