@@ -369,7 +369,9 @@ int TSHCAManager::VeryPassWord(const std::string& password) {
     auto started = std::chrono::steady_clock::now();
     int result = -1;
     try {
-        pin_ = password;
+        // A check asked for while a call runs is refused below; it leaves
+        // the running call's PIN alone.
+        if (!RegionalCallRunning()) pin_ = password;
         auto funcs = globalvars::GetBaseFuncs();
         std::string params = funcs->SetParamValue("", "UserPIN", password);
         if (CallSHCAServ(3, params, true)) {

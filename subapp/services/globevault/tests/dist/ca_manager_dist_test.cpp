@@ -348,7 +348,7 @@ TEST_F(InstalledCA, TheWaitForTheCAServiceProgramKeepsTheWindowThreadsEventsRunn
     winsys::SetPendingEventsHook([&] {
         // An event handler asking for the CA meanwhile is refused at once.
         if (rounds++ == 0) {
-            nested = m->VeryPassWord("Pin#1");
+            nested = m->VeryPassWord("Other#2");
             nestedMessage = m->GetLastError()->GetErrorMsg();
         }
     });
@@ -358,7 +358,7 @@ TEST_F(InstalledCA, TheWaitForTheCAServiceProgramKeepsTheWindowThreadsEventsRunn
     EXPECT_GE(rounds, 4);
     EXPECT_EQ(nested, -1);
     EXPECT_EQ(nestedMessage, "CA服务程序正在运行，请稍后再试。");
-    // The refused call left the running call's answer alone.
+    // The refused call left the running call's answer and PIN alone.
     EXPECT_EQ(m->GetCANumber(), "SN-0042");
 }
 
