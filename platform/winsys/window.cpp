@@ -409,6 +409,22 @@ void SetMessageWakeHook(std::function<void()> hook) {
     q->wake = std::move(hook);
 }
 
+namespace {
+std::function<void()>& PendingEventsHook() {
+    thread_local std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void SetPendingEventsHook(std::function<void()> hook) { PendingEventsHook() = std::move(hook); }
+
+int ProcessPendingEvents() {
+    int n = PumpMessages();
+    // A copy: the routine may set another one while it runs.
+    if (auto hook = PendingEventsHook()) hook();
+    return n;
+}
+
 LRESULT SendCopyData(HWND target, HWND sender, uintptr_t dataWord, std::string_view bytes) {
     if (!IsWindow(target)) return SendCopyDataToProcess(target, sender, dataWord, bytes);
     COPYDATASTRUCT cds;

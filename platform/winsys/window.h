@@ -80,6 +80,14 @@ int WaitAndPumpMessages(int timeoutMs);
 // A routine called (from whichever thread queues) when a message arrives
 // for the calling thread, so an event loop can schedule PumpMessages.
 void SetMessageWakeHook(std::function<void()> hook);
+// The routine that lets the calling thread's event loop handle what waits
+// for it (painting, input), set by the host of a GUI toolkit so that a
+// service waiting on the window thread keeps the window alive without naming
+// the toolkit. Empty: none.
+void SetPendingEventsHook(std::function<void()> hook);
+// Delivers the waiting messages (PumpMessages), then runs the thread's
+// pending-events routine; answers how many messages were delivered.
+int ProcessPendingEvents();
 
 // Sends WM_COPYDATA (WPARAM = sender) with a copy-data block of the bytes.
 // A window not of this process is reached through its published socket

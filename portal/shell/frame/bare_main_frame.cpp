@@ -173,6 +173,10 @@ void InstallQtMessagePump() {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { winsys::PumpMessages(); }, Qt::QueuedConnection);
     });
+    // Services that wait on this thread let the windows repaint through it.
+    winsys::SetPendingEventsHook([] {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    });
     winsys::PumpMessages();
 }
 

@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/window.h"
 #include "subapp/services/codedict/aes_gcm_seal.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/file_keys.h"
@@ -88,6 +90,29 @@ std::mutex& RegionalCallMutex() {
 int RegionalTimeout() {
     int ms = winsys::IniFile(KeySettingsFile()).ReadInteger("RegionalCA", "TimeoutMs", 120000);
     return ms > 0 ? ms : 120000;
+}
+
+// Set while this thread is inside a call of the CA service program.
+bool& RegionalCallRunning() {
+    thread_local bool running = false;
+    return running;
+}
+struct RegionalCallScope {
+    RegionalCallScope() { RegionalCallRunning() = true; }
+    ~RegionalCallScope() { RegionalCallRunning() = false; }
+};
+
+// Waits for the program in steps of 100 ms, letting the window thread's
+// pending events run after each, so that the windows keep repainting.
+winsys::WaitStatus WaitProcessingEvents(winsys::ProcessId pid, int timeoutMs, int& exitCode) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int step = static_cast<int>(std::clamp<long long>(left.count(), 0, 100));
+        auto status = winsys::WaitProcess(pid, step, &exitCode);
+        if (status != winsys::WaitStatus::Timeout || step < 100) return status;
+        winsys::ProcessPendingEvents();
+    }
 }
 
 // Shows the view on creation and closes it on every path.
@@ -269,7 +294,17 @@ std::string TSHCAManager::GetCAPassword() {
 }
 
 bool TSHCAManager::CallSHCAServ(int mode, std::string& params, bool withPin, const std::string& extraInit) {
+    // The wait below lets the window thread's events run, and one of them
+    // may ask for the CA again: that call is refused, since it would find
+    // the parameter file in use (and the lock held by its own thread).
+    if (RegionalCallRunning()) {
+        const std::string message = "CA服务程序正在运行，请稍后再试。";
+        svcbase::LogMessage("[CallSHCAServ]" + message);
+        params = globalvars::GetBaseFuncs()->SetParamValue("", "ResultMsgStr", message);
+        return false;
+    }
     std::lock_guard lock(RegionalCallMutex());
+    RegionalCallScope running;
     auto funcs = globalvars::GetBaseFuncs();
     const std::string folder = RegionalFolder();
     const std::string ini = folder + "CAParam.ini";
@@ -301,7 +336,7 @@ bool TSHCAManager::CallSHCAServ(int mode, std::string& params, bool withPin, con
             result = -1;
         } else {
             int exitCode = 0;
-            switch (winsys::WaitProcess(pid, RegionalTimeout(), &exitCode)) {
+            switch (WaitProcessingEvents(pid, RegionalTimeout(), exitCode)) {
             case winsys::WaitStatus::Exited: result = exitCode < 0 ? 0 : exitCode; break;
             case winsys::WaitStatus::Timeout:
                 // A program that hangs is ended, not left running with the PIN.
@@ -334,7 +369,9 @@ int TSHCAManager::VeryPassWord(const std::string& password) {
     auto started = std::chrono::steady_clock::now();
     int result = -1;
     try {
-        pin_ = password;
+        // A check asked for while a call runs is refused below; it leaves
+        // the running call's PIN alone.
+        if (!RegionalCallRunning()) pin_ = password;
         auto funcs = globalvars::GetBaseFuncs();
         std::string params = funcs->SetParamValue("", "UserPIN", password);
         if (CallSHCAServ(3, params, true)) {

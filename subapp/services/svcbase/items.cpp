@@ -3,6 +3,7 @@
 // person query condition.
 #include "subapp/services/svcbase/items.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -170,6 +171,77 @@ int CompareItemWith(svc::IBusinessObject* a, svc::IBusinessObject* b, const std:
     }
 }
 
+// How a property is compared in a sort: its kind as the first entry has it.
+struct SortKeyRule {
+    std::string prop;
+    enum Kind { None, Int, Float, Money, Text, Staff } kind = None;
+};
+
+struct SortKey {
+    bool present = false;
+    int64_t i = 0;
+    double f = 0;
+    winsys::Currency money;
+    std::string text;
+};
+
+struct SortEntry {
+    svc::Ref<svc::IInterface> item;
+    SortKey first, second;
+};
+
+SortKeyRule SortKeyRuleOf(svc::IBusinessObject* head, const std::string& prop) {
+    SortKeyRule rule{prop};
+    switch (head->GetPropKindByName(prop)) {
+    case svc::pkInteger: case svc::pkInt64: rule.kind = SortKeyRule::Int; break;
+    case svc::pkFloat: rule.kind = SortKeyRule::Float; break;
+    case svc::pkCurrency: rule.kind = SortKeyRule::Money; break;
+    case svc::pkText: case svc::pkDate: case svc::pkTime: case svc::pkDateTime:
+        rule.kind = prop == "GH" ? SortKeyRule::Staff : SortKeyRule::Text;
+        break;
+    default: break;
+    }
+    return rule;
+}
+
+// The key as CompareItem reads it; not present when the entry lacks the
+// property or the kind cannot be compared.
+SortKey ReadSortKey(svc::IBusinessObject* obj, const SortKeyRule& rule) {
+    SortKey key;
+    if (!obj || rule.kind == SortKeyRule::None || !obj->HasProp(rule.prop)) return key;
+    key.present = true;
+    std::string text = obj->GetPropTextByName(rule.prop);
+    switch (rule.kind) {
+    case SortKeyRule::Int:
+        if (!winsys::TryStrToInt64(text, key.i)) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+        break;
+    case SortKeyRule::Float:
+        if (!winsys::TryStrToFloat(text, key.f)) key.f = 0;
+        break;
+    case SortKeyRule::Money: key.money = winsys::Currency::ParseOr(text); break;
+    case SortKeyRule::Text: key.text = winsys::AsciiUpper(text); break;
+    default: key.text = std::move(text); break;
+    }
+    return key;
+}
+
+// -1 when x goes before y, 1 after, 0 when they are equal on this key.
+int CompareSortKeys(const SortKey& x, const SortKey& y, const SortKeyRule& rule, bool ascending,
+                    const StaffNumberCompare& staffCompare) {
+    if (x.present != y.present) return x.present ? -1 : 1;
+    if (!x.present) return 0;
+    int r = 0;
+    switch (rule.kind) {
+    case SortKeyRule::Int: r = x.i < y.i ? -1 : x.i > y.i ? 1 : 0; break;
+    case SortKeyRule::Float: r = x.f < y.f ? -1 : x.f > y.f ? 1 : 0; break;
+    case SortKeyRule::Money: r = x.money < y.money ? -1 : y.money < x.money ? 1 : 0; break;
+    case SortKeyRule::Text: r = Fold(x.text.compare(y.text)); break;
+    case SortKeyRule::Staff: r = Fold(staffCompare(x.text, y.text)); break;
+    default: break;
+    }
+    return ascending ? r : -r;
+}
+
 }  // namespace
 
 void SetStaffNumberCompare(StaffNumberCompare cmp) { StaffCompare() = std::move(cmp); }
@@ -194,19 +266,27 @@ int TSortItems::SortBy(const std::string& first, const std::string& second, bool
         return -1;
     }
     StaffNumberCompare staffCompare = CurrentStaffCompare();
-    int n = GetCount();
+    const int n = GetCount();
+    // Each entry's keys are read once; an integer text that is no integer
+    // raises here, before anything has moved.
+    const SortKeyRule k1 = SortKeyRuleOf(head.get(), p1), k2 = p2.empty() ? SortKeyRule{} : SortKeyRuleOf(head.get(), p2);
+    std::vector<SortEntry> entries(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            auto a = GetSortItem(i), b = GetSortItem(j);
-            int r = CompareItemWith(a.get(), b.get(), p1, staffCompare);
-            bool swap = firstAsc ? r == 1 : r == -1;
-            if (r == 0 && !p2.empty()) {
-                int r2 = CompareItemWith(a.get(), b.get(), p2, staffCompare);
-                swap = secondAsc ? r2 == 1 : r2 == -1;
-            }
-            if (swap) Exchange(i, j);
-        }
+        auto& e = entries[static_cast<size_t>(i)];
+        e.item = GetItem(i);
+        auto obj = svc::QueryIntf<svc::IBusinessObject>(e.item);
+        e.first = ReadSortKey(obj.get(), k1);
+        if (!p2.empty()) e.second = ReadSortKey(obj.get(), k2);
     }
+    // Ascending or descending by the first name, then by the second; equal
+    // entries keep their order, and entries that cannot be compared go last.
+    auto less = [&](const SortEntry& x, const SortEntry& y) {
+        int r = CompareSortKeys(x.first, y.first, k1, firstAsc, staffCompare);
+        if (r != 0 || p2.empty()) return r < 0;
+        return CompareSortKeys(x.second, y.second, k2, secondAsc, staffCompare) < 0;
+    };
+    std::stable_sort(entries.begin(), entries.end(), less);
+    for (int i = 0; i < n; ++i) SetItem(i, entries[static_cast<size_t>(i)].item.get());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // deduction state, the J061 upload after an accepted declaration, the
 // automatic deduction into the income rows, and export and printing.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,9 @@ int LoadJ061Rows(int kjywrid, const std::string& sdyf, std::vector<J061Row>& out
 
 // J060: downloads the month's policies, replaces the stored download and
 // hands the policies back. 0 or -1 with the message.
-int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message);
+// step as for J024's download (10, 50, 60, 100).
+int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message,
+                     const std::function<void(int)>& step = {});
 
 // J061: reports the month's SB0603 pension deductions. Meant to be called
 // after the month's declaration was accepted, with its declaration time

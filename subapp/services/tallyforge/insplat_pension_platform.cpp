@@ -67,7 +67,8 @@ int PensionCleanUp(int agent, const std::string& month, std::string& message) {
 
 }  // namespace
 
-int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message) {
+int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message,
+                     const std::function<void(int)>& step) {
     svcbase::MethodTrace trace("TZBXSYYLBXManager.DownLoadSYYLBXXX");
     try {
         auto k = globalvars::GetKjywrInfo();
@@ -79,14 +80,19 @@ int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message)
         const std::string month = globalvars::GetSBInfo()->GetSDYF();
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
+        if (step) step(10);
         std::string answer;
         if (InsplatPlatformPost("J060", BuildJ060Body(month), cred, answer, message) != 0) return -1;
+        if (step) step(50);
         if (!ParseJ060Answer(answer, month, items, &PensionZzlxFromExchange)) {
             svcbase::LogMessage("[TZBXSYYLBXManager.DownLoadSYYLBXXX]反馈报文不合法");
             return -1;
         }
         if (MatchZbxPensionTaxpayers(agent, items, message) != 0) return -1;
-        return SaveZbxPensionPolicies(agent, month, items, message);
+        if (step) step(60);
+        int rc = SaveZbxPensionPolicies(agent, month, items, message);
+        if (step) step(100);
+        return rc;
     } catch (const std::exception& e) {
         message = std::string("[TZBXSYYLBXManager.DownLoadSYYLBXXX]") + e.what();
         svcbase::LogMessage(message);

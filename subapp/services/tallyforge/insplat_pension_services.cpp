@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contracts/services/kjywr_info.h"
+#include "subapp/services/tallyforge/insplat_platform.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/tax_item.h"
 #include "platform/winsys/text.h"
@@ -192,10 +193,11 @@ std::string TZBXSYYLBXManager::GetOption() { return insplat::ZbxIncomeTablesText
 
 void TZBXSYYLBXManager::SetOption(const std::string& lines) { tables_ = insplat::ParseZbxIncomeTables(lines); }
 
-int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IProgressView*) {
+int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IProgressView* progress) {
     std::vector<insplat::ZbxPensionPolicy> policies;
     std::string message;
-    if (insplat::DownLoadSYYLBXXX(policies, message) != 0) return Failed(svc::err::kMessage, message);
+    insplat::DownloadProgress pv(progress);
+    if (insplat::DownLoadSYYLBXXX(policies, message, pv.Step()) != 0) return Failed(svc::err::kMessage, message);
     if (!items) items = NewItems();
     items->Clear();
     PensionSvcFill(items.get(), policies);
@@ -208,8 +210,10 @@ int TZBXSYYLBXManager::UpLoadSYYLBXXX(const std::string& fbscsj, svc::IProgressV
     return 0;
 }
 
-int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::string& sdxm, svc::IProgressView*) {
+int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::string& sdxm,
+                                    svc::IProgressView* progress) {
     if (!items) return -1;
+    insplat::DownloadProgress pv(progress, "正在进行自动抵扣，请稍等");
     insplat::PensionDeductResult result;
     std::string message;
     int rc = insplat::ImportSYYLBXToDKDJ(PensionSvcPoliciesOf(items), sdxm, result, message);
@@ -222,7 +226,7 @@ int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::stri
 }
 
 int TZBXSYYLBXManager::LoadObjects(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IZBXSYYLBXQueryCondition* condition,
-                                   svc::IProgressView*) {
+                                   svc::IProgressView* progress) {
     try {
         if (!items) items = NewItems();
         items->Clear();
@@ -240,6 +244,7 @@ int TZBXSYYLBXManager::LoadObjects(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::I
         if (insplat::LoadZbxPensionPolicies(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), tables_, filter,
                                             policies, message) != 0)
             return Failed(svc::err::kMessage, message);
+        insplat::ListingProgress(progress, "税延养老保险", static_cast<int>(policies.size()));
         PensionSvcFill(items.get(), policies);
         return 0;
     } catch (const std::exception& e) {

@@ -18,12 +18,14 @@
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/syjkbx_items.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge::insplat {
@@ -234,7 +236,47 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent
     return 0;
 }
 
-int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
+namespace {
+
+std::string HealthErrorOf(svc::IErrorInfo* e, const char* fallback) {
+    return e && !e->GetErrorMsg().empty() ? e->GetErrorMsg() : std::string(fallback);
+}
+
+// Removes the month's policy rows of taxpayers without income in the month
+// through the health insurance manager, its totals rebuilt for the month
+// first so that no totals of another month decide. That manager works on the
+// current company's income month only; for any other the rows stay.
+int HealthCleanUp(int agent, const std::string& month, std::string& message) {
+    auto k = globalvars::GetKjywrInfo();
+    if (!k || k->GetKJYWRID() != agent || globalvars::GetSBInfo()->GetSDYF() != month) {
+        svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 非当前扣缴义务人或所得月份，未清理无收入的商业健康保险明细。");
+        return 0;
+    }
+    auto mgr = GetSYJKBXManager();
+    if (!mgr) {
+        message = "未提供商业健康保险管理服务。";
+        return -1;
+    }
+    if (mgr->InitEx(month, "") != 0) {
+        message = HealthErrorOf(mgr->GetLastError().get(), "创建商业健康保险临时表失败。");
+        return -1;
+    }
+    svc::Ref<svc::ISYJKBXSummaryItems> summaries, withoutIncome;
+    if (mgr->LoadObjectsEx(nullptr, summaries, withoutIncome, nullptr, false) != 0) {
+        message = HealthErrorOf(mgr->GetLastError().get(), "商业健康保险未初始化。");
+        return -1;
+    }
+    if (withoutIncome && withoutIncome->GetCount() > 0 &&
+        mgr->SaveObject_SummaryItems(withoutIncome.get(), "SAVETYPE=DELETE;", nullptr) != 0) {
+        message = HealthErrorOf(mgr->GetLastError().get(), "删除商业健康保险明细失败。");
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const std::function<void(int)>& step) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");
     try {
         auto k = globalvars::GetKjywrInfo();
@@ -246,8 +288,10 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
         const std::string month = globalvars::GetSBInfo()->GetSDYF();
         SfpzInfo cred;
         if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        if (step) step(10);
         std::string answer;
         if (InsplatPlatformPost("J024", BuildJ024Body(month), cred, answer, message) != 0) return -1;
+        if (step) step(50);
         if (!ParseJ024Answer(answer, items, &InsplatZzlxFromExchange)) {
             svcbase::LogMessage("[TZBXSYJKBXManager.DownLoadSYJKBXXX]反馈报文不合法");
             return -1;
@@ -267,7 +311,10 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message) {
                 p.GH = gh && !gh->IsNull() ? gh->AsString() : std::string();
             }
         }
-        return SaveZbxPolicies(agent, month, items, message);
+        if (step) step(60);
+        int rc = SaveZbxPolicies(agent, month, items, message);
+        if (step) step(100);
+        return rc;
     } catch (const std::exception& e) {
         message = std::string("[TZBXSYJKBXManager.DownLoadSYJKBXXX]") + e.what();
         svcbase::LogMessage(message);
@@ -291,6 +338,7 @@ int UpLoadSYJKBXXXOf(int agent, const std::string& month, const std::string& fbs
         if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
         int allowed = InsplatUploadAllowed(cred, message);
         if (allowed != 0) return allowed > 0 ? 0 : -1;
+        if (HealthCleanUp(agent, month, message) != 0) return -1;
         std::vector<J025Row> rows;
         if (LoadJ025Rows(agent, month, rows, message) != 0) return -1;
         if (rows.empty()) return 0;

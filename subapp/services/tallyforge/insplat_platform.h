@@ -2,12 +2,50 @@
 // declaration call them: J059 (credential), J024 (download of the month's
 // policies) and J025 (upload of the month's deductions after a declaration).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "contracts/services/ui_service.h"
+#include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/tallyforge/insplat_exchange.h"
 
 namespace tallyforge::insplat {
+
+// The listing's progress in the caller's view (which the caller shows): one
+// step per policy, the caption naming the kind and the count.
+inline void ListingProgress(svc::IProgressView* view, const char* kind, int count) {
+    if (!view || count <= 0) return;
+    view->SetMax(count - 1);
+    for (int i = 0; i < count; ++i) {
+        view->SetPosition(i);
+        view->SetCaption("正在加载[" + std::string(kind) + "]信息[" + std::to_string(i + 1) + "/" +
+                         std::to_string(count) + "]，请稍等...");
+    }
+}
+
+inline constexpr const char* kDownloadPoliciesCaption = "正在下载保单信息，请稍等";
+
+// An exchange's progress in the caller's view (a default one when it passes
+// none): shown with its caption at 0 of 100, ended on every path.
+class DownloadProgress {
+public:
+    explicit DownloadProgress(svc::IProgressView* view, const char* caption = kDownloadPoliciesCaption)
+        : DownloadProgress(svcbase::ProgressOrDefault(view), caption) {}
+    DownloadProgress(svc::Ref<svc::IProgressView> view, const char* caption) : view_(std::move(view)) {
+        view_->Show(caption, 100, "进度");
+        view_->SetMax(100);
+    }
+    ~DownloadProgress() { view_->Close(); }
+    DownloadProgress(const DownloadProgress&) = delete;
+    DownloadProgress& operator=(const DownloadProgress&) = delete;
+    std::function<void(int)> Step() {
+        return [v = view_](int position) { v->SetPosition(position); };
+    }
+
+private:
+    svc::Ref<svc::IProgressView> view_;
+};
 
 // Credential kinds (PZLX).
 inline constexpr int kSfpzHealth = 0;
@@ -39,8 +77,10 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int kjywr
 int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message);
 
 // J024: downloads the current month's policies of the current company,
-// replaces the stored download and hands the policies back.
-int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message);
+// replaces the stored download and hands the policies back. step, when
+// given, hears how far it got (10 credential, 50 answer, 60 saving, 100 done).
+int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message,
+                     const std::function<void(int)>& step = {});
 
 // J025: reports the month's SB0603 health insurance schedules. Meant to be
 // called after the month's declaration was accepted, with its declaration

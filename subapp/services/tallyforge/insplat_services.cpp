@@ -189,10 +189,11 @@ std::string TZBXSYJKBXManager::GetOption() { return insplat::ZbxIncomeTablesText
 
 void TZBXSYJKBXManager::SetOption(const std::string& lines) { tables_ = insplat::ParseZbxIncomeTables(lines); }
 
-int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IProgressView*) {
+int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IProgressView* progress) {
     std::vector<insplat::ZbxPolicy> policies;
     std::string message;
-    if (insplat::DownLoadSYJKBXXX(policies, message) != 0) return Failed(svc::err::kMessage, message);
+    insplat::DownloadProgress pv(progress);
+    if (insplat::DownLoadSYJKBXXX(policies, message, pv.Step()) != 0) return Failed(svc::err::kMessage, message);
     if (!items) items = NewItems();
     items->Clear();
     InsplatFill(items.get(), policies);
@@ -205,8 +206,10 @@ int TZBXSYJKBXManager::UpLoadSYJKBXXX(const std::string& fbscsj, svc::IProgressV
     return 0;
 }
 
-int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::string& sdxm, svc::IProgressView*) {
+int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::string& sdxm,
+                                    svc::IProgressView* progress) {
     if (!items) return -1;
+    insplat::DownloadProgress pv(progress, "正在进行自动抵扣，请稍等");
     insplat::DeductResult result;
     std::string message;
     int rc = insplat::ImportToDKDJ(InsplatPoliciesOf(items), sdxm, result, message);
@@ -221,7 +224,7 @@ int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::stri
 }
 
 int TZBXSYJKBXManager::LoadObjects(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IZBXSYJKBXQueryCondition* condition,
-                                   svc::IProgressView*) {
+                                   svc::IProgressView* progress) {
     try {
         if (!items) items = NewItems();
         items->Clear();
@@ -239,6 +242,7 @@ int TZBXSYJKBXManager::LoadObjects(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::I
         if (insplat::LoadZbxListing(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), tables_, filter, policies,
                                     message) != 0)
             return Failed(svc::err::kMessage, message);
+        insplat::ListingProgress(progress, "商业健康保险", static_cast<int>(policies.size()));
         InsplatFill(items.get(), policies);
         return 0;
     } catch (const std::exception& e) {
@@ -381,7 +385,12 @@ int TZBXZDDKManager::LoadCurSFPZInfo(int pzlx, svc::Ref<svc::IZBXSFPZInfo>& info
     }
 }
 
-int TZBXZDDKManager::DownLoadSFPZInfo(const std::string& password, int pzlx, svc::IProgressView*) {
+int TZBXZDDKManager::DownLoadSFPZInfo(const std::string& password, int pzlx, svc::IProgressView* progress) {
+    // Without a view of the caller's the host's progress window shows.
+    svc::Ref<svc::IProgressView> view(progress);
+    if (!view)
+        if (auto ui = globalvars::GetUIService()) view = ui->GetProgressView();
+    insplat::DownloadProgress pv(svcbase::ProgressOrDefault(view.get()), "正在下载身份凭证信息，请稍等");
     std::string message;
     if (insplat::DownLoadSFPZInfo(password, pzlx, message) != 0) {
         error_->SetError(svc::err::kMessage, message);

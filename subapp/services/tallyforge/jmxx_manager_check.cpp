@@ -91,9 +91,9 @@ bool TJMXXManager::CheckFilled(const std::string& sdyf, const std::string& bblb)
         if (LoadAllJMSXBySDYF(sdyf, all, bblb, nullptr) != 0 || LoadFilledJMSX(sdyf, filled, bblb, nullptr) != 0 ||
             LoadAllSSXD(sdyf, allTreaty, bblb, nullptr) != 0 || LoadFilledSSXD(sdyf, filledTreaty, bblb, nullptr) != 0)
             return false;
-        // A check only reads: details of income rows that have gone are left
-        // to DeleteUseLessData and take no part in the counts (they match no
-        // snapshot row).
+        // Details of income rows that have gone are removed before the count
+        // (only for the prepared month: for any other the loaders find none).
+        if (DeleteUseLessData(sdyf) != 0) return false;
         if (filled->Count() != all->Count() || filledTreaty->Count() != allTreaty->Count()) {
             error_->SetError(svc::err::kMessage, "减免事项附表未填写完整，请完成后再进行申报。");
             return false;

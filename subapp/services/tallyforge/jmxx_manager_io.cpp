@@ -447,6 +447,7 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
         for (int i = 0; i < nj; ++i, ++r) {
             auto it = jmsxItems->GetItem(i);
             sheet->InsertRows(r, 1);
+            sheet->MergeCells(5, r, 7, r);
             cells->SetCellText(1, r, std::to_string(r - 11));
             person(it->GetNsrItem().get(), r);
             cells->SetCellText(5, r, dict ? dict->GetJmsxmcByJmsxdm(it->GetJMSX()) : it->GetJMSX());
@@ -455,6 +456,7 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
         for (int i = 0; i < ns; ++i, ++r) {
             auto it = ssxdItems->GetItem(i);
             sheet->InsertRows(r, 1);
+            sheet->MergeCells(5, r, 7, r);
             cells->SetCellText(1, r, std::to_string(r - 11));
             person(it->GetNsrItem().get(), r);
             cells->SetCellText(5, r, newLayout && dict ? dict->GetTreatyJmsxmcByPair(it->GetXDNR(), it->GetSSXDJMSXDM())
@@ -469,6 +471,7 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
         for (const auto& code : codes) {
             int row = kJmxxExpItemSumRow + k;
             sheet->InsertRows(row, 1);
+            sheet->MergeCells(2, row, 6, row);
             int n = 0;
             winsys::Currency s;
             jmsxItems->SumJMSE(code, "", n, s);
@@ -496,6 +499,7 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
                 ssxdItems->SumJMSE(f[0], "", f[1], n, s);
             int row = mCodes + 8 + t;
             sheet->InsertRows(row, 1);
+            sheet->MergeCells(4, row, 6, row);
             cells->SetCellText(1, row, std::to_string(row - 7));
             cells->SetCellText(3, row, dict ? dict->GetXdnrmcByXdnrdm(f[0]) : f[0]);
             cells->SetCellText(4, row, newLayout ? (dict ? dict->GetSsxdmcBySsxddm(f[1]) : f[1]) + f[2] : f[1]);
@@ -511,7 +515,11 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
         int total = mCodes + nCombos + 7;
         cells->SetCellText(7, total, std::to_string(totalCount));
         cells->SetCellText(8, total, totalSum.ToString(2));
-        if (nCombos > 0) cells->SetCellText(2, mCodes + 7, "税收协定");
+        sheet->MergeCells(0, kJmxxExpSummaryRow, 0, total);
+        if (nCombos > 0) {
+            sheet->MergeCells(2, mCodes + 7, 2, total - 1);
+            cells->SetCellText(2, mCodes + 7, "税收协定");
+        }
         if (!excel->SaveToFile(fileName)) {
             error_->SetError(svc::err::kMessage, "导出文件保存失败：" + excel->GetErrorText());
             excel->Reset();

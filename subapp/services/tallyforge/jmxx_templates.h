@@ -24,6 +24,7 @@ inline const std::array<std::string, 4> kJmxxLookupHeaders = {"减免事项代�
 // Export sheet rows (before insertions).
 inline constexpr int kJmxxExpPeriodRow = 3;
 inline constexpr int kJmxxExpAgentRow = 4;
+inline constexpr int kJmxxExpSummaryRow = 5;   // first row of the summary block
 inline constexpr int kJmxxExpItemSumRow = 7;
 inline constexpr int kJmxxExpTreatySumRow = 8;
 inline constexpr int kJmxxExpTotalRow = 9;

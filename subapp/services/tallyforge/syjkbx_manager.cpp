@@ -363,6 +363,7 @@ int TSYJKBXManager::DoLoadObjects(svc::ISYJKBXQueryCondition* condition,
     std::string groupKey;
     int groupAgent = -2, groupKind = -1;   // 0 with income, 1 without income, 2 income only
     svc::Ref<svc::ISYJKBXSummaryItem> summary;
+    bool carried = false;
     auto finish = [&] {
         if (summary && groupKind == 0) summary->CalcSYJKBXF();
     };
@@ -390,7 +391,7 @@ int TSYJKBXManager::DoLoadObjects(svc::ISYJKBXQueryCondition* condition,
                 auto recent = carryOver ? LoadRecentRecord(nsr.get(), agent) : svc::Ref<svc::ISYJKBXItems>();
                 if (recent && recent->GetCount() > 0) {
                     // The latest earlier policies, offered for the income
-                    // month; nothing is written until the caller saves.
+                    // month under that month (what CarryOverItems stores).
                     summary->GetItems()->Assign(recent.get());
                     auto items = summary->GetItems();
                     for (int i = 0; i < items->GetCount(); ++i) {
@@ -400,7 +401,6 @@ int TSYJKBXManager::DoLoadObjects(svc::ISYJKBXQueryCondition* condition,
                         r->SetQSRQ(tim::MonthStart(curMonth));
                         r->SetZZRQ(tim::MonthEnd(curMonth));
                     }
-                    summary->CalcSYJKBXF();
                 } else if (carryOver) {
                     svc::Ref<TSYJKBXItem> blank(new TSYJKBXItem());
                     blank->SetNsrItem(nsr.get());
@@ -412,6 +412,7 @@ int TSYJKBXManager::DoLoadObjects(svc::ISYJKBXQueryCondition* condition,
                     blank->BQKCJE = summary->GetBXHJ();
                     summary->GetItems()->Add(static_cast<svc::ISYJKBXItem*>(blank.get()));
                 }
+                if (CarryOverItems(summary.get(), curMonth)) carried = true;
                 continue;
             }
         }
@@ -435,7 +436,32 @@ int TSYJKBXManager::DoLoadObjects(svc::ISYJKBXQueryCondition* condition,
     }
     finish();
     pv->Close();
+    if (carried) NotifyChanged(curMonth);
     return 0;
+}
+
+bool TSYJKBXManager::CarryOverItems(svc::ISYJKBXSummaryItem* summary, const std::string& month) {
+    auto items = summary->GetItems();
+    if (!items || items->GetCount() == 0) return false;
+    svc::Ref<svc::ISYJKBXSummaryItem> copy = NewSummaryItem(summary->GetNsrItem().get(), summary->GetBBLB());
+    copy->Assign(summary);
+    copy->SetFTYFS(summary->GetFTYFS());
+    auto copied = copy->GetItems();
+    for (int i = 0; i < copied->GetCount(); ++i) {
+        auto r = copied->GetSYJKBXItem(i);
+        r->SetSDYF(month);
+        r->SetQSRQ(tim::MonthStart(month));
+        r->SetZZRQ(tim::MonthEnd(month));
+    }
+    // Only a schedule that adds up to the income rows' total is stored; any
+    // other stays on screen for the clerk to finish.
+    std::string field;
+    if (!VerifyObject(copy.get(), field, false)) {
+        error_->Clear();
+        return false;
+    }
+    summary->CalcSYJKBXF();
+    return SaveObject(copy.get(), "", nullptr) == 0;
 }
 
 std::string TSYJKBXManager::CheckFoundSYSBH(svc::INsrItem* nsr, const std::string& code, const std::string& month) {

@@ -64,6 +64,9 @@ private:
     // The name of another person holding the code in the month; "" when none.
     std::string CheckFoundSYSBH(svc::INsrItem* nsr, const std::string& code, const std::string& month);
     svc::Ref<svc::ISYJKBXItems> LoadRecentRecord(svc::INsrItem* nsr, int kjywrid);
+    // Stores a carried-over schedule under the income month when it passes
+    // the schedule check; true when it was stored.
+    bool CarryOverItems(svc::ISYJKBXSummaryItem* summary, const std::string& month);
     int DoInitEx(const std::string& sdyf, bool allCompany);
     int WriteRecords(svc::ISYJKBXItems* items, const std::string& type);
     void NotifyChanged(const std::string& month);

@@ -297,6 +297,7 @@ int TSYYLBXManager::LoadObjects(svc::Ref<svc::ISYYLBXQueryCondition>& condition,
                             summary->GetSYYLBXItems()->Add(r.get());
                         }
                     }
+                    CarryOverItems(summary.get());
                     continue;
                 }
             }
@@ -321,6 +322,20 @@ int TSYYLBXManager::LoadObjects(svc::Ref<svc::ISYYLBXQueryCondition>& condition,
         if (shown) pv->Close();
         return Fail("LoadObjects", e);
     }
+}
+
+void TSYYLBXManager::CarryOverItems(svc::ISYYLBXSummaryItem* summary) {
+    auto items = summary->GetSYYLBXItems();
+    if (!items || items->GetCount() == 0) return;
+    // A copy is checked and stored; the schedule on screen keeps its own
+    // records. Only a complete schedule is stored (a warning over the limit
+    // still is), anything else waits for the clerk.
+    auto copy = NewSummaryItem();
+    copy->Assign(summary);
+    std::string field;
+    const int verdict = VerifyObject(copy.get(), field, "");
+    error_->Clear();
+    if (verdict != -1) SaveObject(copy.get(), "", nullptr);
 }
 
 int TSYYLBXManager::SaveObject(svc::ISYYLBXSummaryItem* summary, const std::string& saveType, svc::IProgressView*) {

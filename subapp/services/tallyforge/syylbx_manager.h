@@ -50,6 +50,9 @@ public:
     // The policies of the latest month within the twelve months before the
     // income month, as records of the income month (empty when none).
     svc::Ref<svc::ISYYLBXItems> LoadRecentRecord(svc::INsrItem* nsr, int kjywrid, const std::string& bblb);
+    // Stores a copy of a carried-over schedule for the income month when it
+    // passes the schedule check.
+    void CarryOverItems(svc::ISYYLBXSummaryItem* summary);
 
 private:
     int DoInitColumnInfos();

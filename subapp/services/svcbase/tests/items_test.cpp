@@ -87,6 +87,75 @@ TEST(SortItems, StaffNumbersByValueNamesIgnoringCaseThenSecondKey) {
     EXPECT_EQ(xm, "alice,alice,bob,carl");
 }
 
+// The order of the exchange sort the lists had before: position by
+// position, each later entry that belongs before it swaps in.
+std::vector<svc::IBusinessObject*> ExchangeSorted(std::vector<svc::IBusinessObject*> v, const std::string& p1,
+                                                  const std::string& p2, bool asc1, bool asc2) {
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = i + 1; j < v.size(); ++j) {
+            int r = svcbase::CompareItem(v[i], v[j], p1);
+            bool swap = asc1 ? r == 1 : r == -1;
+            if (r == 0 && !p2.empty()) {
+                int r2 = svcbase::CompareItem(v[i], v[j], p2);
+                swap = asc2 ? r2 == 1 : r2 == -1;
+            }
+            if (swap) std::swap(v[i], v[j]);
+        }
+    return v;
+}
+
+std::vector<svc::IBusinessObject*> Entries(svc::ISortItems* l) {
+    std::vector<svc::IBusinessObject*> v;
+    for (int i = 0; i < l->GetCount(); ++i) v.push_back(l->GetSortItem(i).get());
+    return v;
+}
+
+TEST(SortItems, OrderIsTheExchangeSortsWhereTheKeysDecideIt) {
+    // Staff numbers with leading zeros, names differing only in case and
+    // repeated ages, in a shuffled order: every pair differs on the first key
+    // or on the second, so the keys alone decide the order.
+    struct Case {
+        const char *first, *second;
+        bool asc1, asc2;
+    } cases[] = {{"AGE", "GH", true, true},  {"AGE", "GH", false, true}, {"AGE", "XM", true, false},
+                 {"XM", "AGE", false, false}, {"GH", "AGE", true, true},  {"GH", "", false, true}};
+    for (const auto& c : cases) {
+        std::vector<TPerson*> people;
+        const std::vector<std::string> names = {"ann", "Ann", "bob", "BOB", "carl", "dora"};
+        for (int i = 0; i < 60; ++i)
+            people.push_back(new TPerson((i % 3 == 0 ? "00" : "") + std::to_string(i),
+                                         names[i % names.size()] + std::to_string(i / 6), i % 5));
+        unsigned seed = 12345;
+        for (size_t i = people.size() - 1; i > 0; --i) {
+            seed = seed * 1103515245u + 12345u;
+            std::swap(people[i], people[(seed >> 16) % (i + 1)]);
+        }
+        auto l = List(people);
+        auto before = Entries(l.get());
+        auto expected = ExchangeSorted(before, c.first, c.second, c.asc1, c.asc2);
+        ASSERT_EQ(l->SortBy(c.first, c.second, c.asc1, c.asc2), 0);
+        EXPECT_EQ(Entries(l.get()), expected) << c.first << "," << c.second << " " << c.asc1 << c.asc2;
+    }
+}
+
+TEST(SortItems, EntriesEqualOnBothKeysKeepTheirOrder) {
+    // The exchange sort turned "2a 2b 1" into "1 2b 2a"; equal rows now stay
+    // as the list had them, ascending and descending.
+    auto* a = new TPerson("2", "a", 30);
+    auto* b = new TPerson("2", "b", 30);
+    auto* one = new TPerson("1", "c", 10);
+    auto l = List({a, b, one});
+    ASSERT_EQ(l->SortBy("GH", "AGE", true, true), 0);
+    EXPECT_EQ(Order(l.get(), "XM"), "c,a,b");
+    auto d = List({new TPerson("1", "c", 10), new TPerson("2", "a", 30), new TPerson("2", "b", 30),
+                   new TPerson("3", "e", 30), new TPerson("002", "f", 30)});
+    ASSERT_EQ(d->SortBy("AGE", "GH", false, true), 0);
+    EXPECT_EQ(Order(d.get(), "XM"), "a,b,f,e,c");
+    ASSERT_EQ(d->SortBy("XM", "", true, true), 0);
+    ASSERT_EQ(d->SortBy("AGE", "", true, true), 0);
+    EXPECT_EQ(Order(d.get(), "XM"), "c,a,b,e,f");
+}
+
 TEST(QueryCondition, ClearKeepsCategoryAndResetsTheRest) {
     svc::Ref<svc::IQueryCondition> c(new svcbase::TQueryCondition());
     EXPECT_EQ(c->GetAGE_Z(), 300);

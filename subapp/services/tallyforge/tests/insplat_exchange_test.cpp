@@ -343,6 +343,19 @@ TEST_F(InsplatNet, TheCredentialDownloadSendsThePasswordDigestAndKeepsItOutOfLog
     EXPECT_EQ(written.find(digest), std::string::npos);
 }
 
+TEST_F(InsplatNet, TheCredentialManagersDownloadShowsItsProgressAndEndsIt) {
+    server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
+                                         taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-2\"")});
+    auto zddk = svcbase::GetZBXZDDKManager();
+    ASSERT_TRUE(zddk);
+    tallytest::RecordingProgressView view;
+    ASSERT_EQ(zddk->DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, &view), 0)
+        << zddk->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在下载身份凭证信息，请稍等"});
+    EXPECT_EQ(view.max, 100);
+    EXPECT_FALSE(view.showing);
+}
+
 TEST_F(InsplatNet, TheIssuedCredentialStaysOutOfLogsAndExchangeRecords) {
     // The credential comes back under the answer's generic key "data"; the
     // exchange record of a later request of another service keeps its data.
@@ -386,6 +399,26 @@ TEST_F(InsplatNet, PoliciesDownloadWithTheCredentialAndFillTheCompanysTable) {
     EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "1001");
 }
 
+TEST_F(InsplatNet, TheManagersDownloadShowsItsProgressAndEndsItAlsoOnFailure) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
+    server_->SetJson("/sxfw/J024", {taxfake::Fault::None, R"({"type":"SUCCESS","data":[]})"});
+    auto manager = svcbase::GetZBXSYJKBXManager();
+    ASSERT_TRUE(manager);
+    tallytest::RecordingProgressView view;
+    svc::Ref<svc::IZBXSYJKBXItems> items;
+    ASSERT_EQ(manager->DownLoadSYJKBXXX(items, &view), 0) << manager->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在下载保单信息，请稍等"});
+    EXPECT_EQ(view.max, 100);
+    EXPECT_EQ(view.positions, (std::vector<int>{10, 50, 60, 100}));
+    EXPECT_FALSE(view.showing);
+    server_->SetJson("/sxfw/J024", {taxfake::Fault::None, "<html>busy</html>"});
+    tallytest::RecordingProgressView failed;
+    EXPECT_EQ(manager->DownLoadSYJKBXXX(items, &failed), -1);
+    EXPECT_EQ(failed.positions, std::vector<int>{10});
+    EXPECT_FALSE(failed.showing);
+}
+
 TEST_F(InsplatNet, APlainServerAddressIsRefusedBeforeAnythingIsSent) {
     WriteNcc("http://127.0.0.1");
     std::vector<ZbxPolicy> items;
@@ -401,14 +434,19 @@ TEST_F(InsplatNet, APlainServerAddressIsRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(plain.Requests().empty());
 }
 
-TEST_F(InsplatNet, TheUploadReportsTheMonthAndMarksTheCredentialUploaded) {
+TEST_F(InsplatNet, TheUploadReportsTheMonthsPoliciesWithIncomeRowsAndMarksTheCredentialUploaded) {
     std::string message;
     ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
     // Nothing to report: no request.
     ASSERT_EQ(UpLoadSYJKBXXX("2019-01-10 09:30:00", message), 0) << message;
     EXPECT_TRUE(server_->JsonRequests("/sxfw/J025").empty());
+    Exec("INSERT INTO ZCGZXJMXB(KJYWRID, NSRID, SDXM, SDYF, SRE, QTSYJKBX) VALUES(7, '1001', '0101', '201812', "
+         "10000, 200)");
     Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
          "'201800000000000011', '201812', '1001', 'SB0603', 0, 200, 200, '2018-01-01', 0)");
+    // 1002 has no income row in the month: the policy row goes, unreported.
+    Exec("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, BBLB, NDBF, YDBF, BQKCJE, BDSXRQ, SJLY) VALUES(7, "
+         "'201800000000000021', '201812', '1002', 'SB0603', 1200, 100, 100, '2018-01-01', 0)");
     server_->SetJson("/sxfw/J025", {taxfake::Fault::None, R"({"type":"SUCCESS"})"});
     ASSERT_EQ(UpLoadSYJKBXXX("2019-01-10 09:30:00", message), 0) << message;
     auto sent = server_->JsonRequests("/sxfw/J025");
@@ -416,7 +454,10 @@ TEST_F(InsplatNet, TheUploadReportsTheMonthAndMarksTheCredentialUploaded) {
     auto body = nlohmann::json::parse(sent[0].body);
     EXPECT_EQ(body["fbscsj"], "2019-01-10 09:30:00");
     ASSERT_EQ(body["mxsjx"].size(), 1u);
+    EXPECT_EQ(body["mxsjx"][0]["ssyhm"], "201800000000000011");
     EXPECT_FALSE(body["mxsjx"][0].contains("ndbf"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE NSRID='1002'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE NSRID='1001'"), "1");
     SfpzInfo back;
     ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, back, message), 0);
     EXPECT_EQ(back.SFSC, 1);

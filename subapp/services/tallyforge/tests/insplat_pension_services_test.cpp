@@ -189,7 +189,10 @@ TEST_F(InsplatPensionServices, TheAutomaticDeductionLowersTheTaxOnceAndReportsTh
     ASSERT_EQ(manager_->LoadObjects(items, nullptr, nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
     ASSERT_EQ(items->GetCount(), 2);
 
-    ASSERT_EQ(manager_->ImportToDKDJ(items.get(), "0101", nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
+    tallytest::RecordingProgressView view;
+    ASSERT_EQ(manager_->ImportToDKDJ(items.get(), "0101", &view), 0) << manager_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在进行自动抵扣，请稍等"});
+    EXPECT_FALSE(view.showing);
     const std::string report = manager_->GetLastError()->GetErrorMsg();
     EXPECT_EQ(report.rfind("自动扣除结果信息\r\n", 0), 0u) << report;
     EXPECT_NE(report.find("姓名[李四]"), std::string::npos) << report;

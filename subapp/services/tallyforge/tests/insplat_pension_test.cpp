@@ -372,6 +372,21 @@ TEST_F(InsplatPensionNet, PoliciesDownloadWithThePensionCredentialAndFillTheComp
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYYLBXMXB_ZBX WHERE KJYWRID=7"), "2");
 }
 
+TEST_F(InsplatPensionNet, TheManagersDownloadShowsItsProgressAndEndsIt) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", kSfpzPension, 0, ""}, message), 0);
+    server_->SetJson(taxfake::kPensionJ060Path, {taxfake::Fault::None, taxfake::PensionJ060Answer({})});
+    auto manager = svcbase::GetZBXSYYLBXManager();
+    ASSERT_TRUE(manager);
+    tallytest::RecordingProgressView view;
+    svc::Ref<svc::IZBXSYYLBXItems> items;
+    ASSERT_EQ(manager->DownLoadSYYLBXXX(items, &view), 0) << manager->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在下载保单信息，请稍等"});
+    EXPECT_EQ(view.max, 100);
+    EXPECT_EQ(view.positions, (std::vector<int>{10, 50, 60, 100}));
+    EXPECT_FALSE(view.showing);
+}
+
 TEST_F(InsplatPensionNet, APlainPlatformAddressIsRefusedBeforeAnythingIsSent) {
     WriteNcc("http://127.0.0.1");
     std::vector<ZbxPensionPolicy> items;

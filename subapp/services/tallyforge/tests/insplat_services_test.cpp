@@ -107,6 +107,19 @@ TEST_F(InsplatServices, TheRegisteredManagerListsThePoliciesWithTheirStatesAndCa
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "查询数据异常，请联系软件开发商。");
 }
 
+TEST_F(InsplatServices, TheListingStepsThroughThePoliciesInTheCallersView) {
+    tallytest::RecordingProgressView view;
+    svc::Ref<svc::IZBXSYJKBXItems> items;
+    auto cond = manager_->NewQueryCondition();
+    cond->SetBDZT("00");
+    ASSERT_EQ(manager_->LoadObjects(items, cond.get(), &view), 0) << manager_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 2);
+    EXPECT_EQ(view.max, 1);
+    EXPECT_EQ(view.positions, (std::vector<int>{0, 1}));
+    EXPECT_EQ(view.captions, (std::vector<std::string>{"正在加载[商业健康保险]信息[1/2]，请稍等...",
+                                                       "正在加载[商业健康保险]信息[2/2]，请稍等..."}));
+}
+
 TEST_F(InsplatServices, TheCredentialManagerKeepsOneRecordPerCompanyMonthAndKind) {
     auto zddk = svcbase::GetZBXZDDKManager();
     ASSERT_TRUE(zddk);

@@ -162,9 +162,9 @@ TEST_F(JmxxTest, DetailsWhoseIncomeRowHasGoneAreRemovedOnlyForThePreparedMonthAn
     ASSERT_EQ(mgr->LoadNeedDelJMSX("201812", items, "", nullptr), 0);
     ASSERT_EQ(items->Count(), 1);
     EXPECT_EQ(items->GetItem(0)->GetNsrItem()->GetNSRID(), "10_B2");
-    // The check only reads; the deletion removes the one row of agent 7.
+    // The check removes the one row of agent 7 whose income row has gone.
     EXPECT_TRUE(mgr->CheckFilled("201812", ""));
-    EXPECT_EQ(Count("1=1"), 4);
+    EXPECT_EQ(Count("1=1"), 3);
     ASSERT_EQ(mgr->DeleteUseLessData("201812"), 0);
     EXPECT_EQ(Count("NSRID='10_B2'"), 0);
     EXPECT_EQ(Count("KJYWRID=8"), 1);
@@ -192,6 +192,24 @@ TEST_F(JmxxTest, CheckFilledNamesUnfilledRowsAndDisagreeingTotals) {
     EXPECT_TRUE(mgr->CheckFilled("201812", ""));
     // The specific-industry report has none of this month's rows.
     EXPECT_TRUE(mgr->CheckFilled("201812", "SB0611"));
+}
+
+TEST_F(JmxxTest, CheckFilledRemovesTheDetailsOfAnIncomeRowThatHasGoneAlsoWhenItFails) {
+    Income("ZCGZXJMXB", kAgent, "", "10_A'1", "0101", "300", "900");
+    Income("ZCGZXJMXB", kAgent, "", "10_B2", "0101", "50", "900");
+    Detail(kAgent, "10_A'1", "0101", "", "SXA031900001", "0001", "300");
+    Detail(kAgent, "10_B2", "0101", "", "SXA031900001", "0001", "50");
+    ASSERT_EQ(mgr->Init("201812", ""), 0);
+    EXPECT_TRUE(mgr->CheckFilled("201812", ""));
+    EXPECT_EQ(Count("1=1"), 2);
+    // 10_B2's income row is deleted and an unfilled one appears.
+    Exec("DELETE FROM ZCGZXJMXB WHERE NSRID = '10_B2'");
+    Income("FGZXJB", kAgent, "W2", "10_A'1", "0401", "70", "900");
+    ASSERT_EQ(mgr->Init("201812", ""), 0);
+    EXPECT_FALSE(mgr->CheckFilled("201812", ""));
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项附表未填写完整，请完成后再进行申报。");
+    EXPECT_EQ(Count("NSRID='10_B2'"), 0);
+    EXPECT_EQ(Count("NSRID='10_A''1'"), 1);
 }
 
 TEST_F(JmxxTest, TotalsPerReductionItemAndPerTreaty) {
@@ -422,13 +440,16 @@ TEST_F(JmxxTest, ExportFillsTheTemplateAndAFailedSaveIsAFailure) {
     EXPECT_EQ(cells->GetCellText(8, 12), "20.00");
     excel->Reset();
     // Another spreadsheet reader sees the same workbook.
+    // Merged: the summary column from the summary's first row to the total,
+    // each summary line's name and each detail line's reduction item.
     std::string script = dir.write("read_jm.py", "import openpyxl\nws = openpyxl.load_workbook(r'" + file +
                                                      "').active\nprint(ws.cell(row=9, column=8).value, "
-                                                     "ws.cell(row=9, column=9).value)\n");
+                                                     "ws.cell(row=9, column=9).value)\n"
+                                                     "print(' '.join(sorted(str(r) for r in ws.merged_cells.ranges)))\n");
     std::string out = dir.file("read_jm.out");
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' > '" + out + "' 2>&1").c_str()), 0)
         << testkit::ScratchDir::read(out);
-    EXPECT_EQ(testkit::ScratchDir::read(out), "2 50.00\n");
+    EXPECT_EQ(testkit::ScratchDir::read(out), "2 50.00\nA6:A9 C8:G8 F12:H12 F13:H13\n");
 
     EXPECT_EQ(mgr->ExportObjects(items.get(), treaties.get(), dir.file("missing/dir/out.xlsx"), "SB0603"), -1);
     EXPECT_EQ(mgr->ExportObjects(mgr->NewJMSXItems().get(), mgr->NewSSXDItems().get(), file, ""), -1);

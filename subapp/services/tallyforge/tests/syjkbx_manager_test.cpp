@@ -1,6 +1,6 @@
 // The commercial health insurance manager: the policy check, the limits of
 // the dictionary, the month's totals joined with saved policies and the
-// carry-over that writes nothing, saves that examine every statement and
+// carry-over that stores only complete schedules, saves that examine every statement and
 // touch one company's rows only, the search for policies without income
 // rows, the two imports with their reports and the export form.
 #include <gtest/gtest.h>
@@ -211,32 +211,57 @@ TEST_F(SyjkbxTest, LoadBeforeInitExFails) {
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "商业健康保险未初始化。");
 }
 
-TEST_F(SyjkbxTest, LoadCarriesEarlierPoliciesOverWithoutWriting) {
-    Income(7, "1001", "200");
-    Income(7, "1002", "120");
-    Income(8, "8001", "200");
-    Policy(7, "1001", "201811", Code(1), "100");
-    Policy(7, "1001", "201811", Code(2), "100");
-    Policy(7, "1003", "201812", Code(5), "50");   // no income rows this month
+TEST_F(SyjkbxTest, LoadStoresCarriedOverPoliciesOnlyWhenTheyAddUpToTheIncomeTotal) {
     AddPerson({"1003", card_, "110101199003031234", "王五"});
+    AddPerson({"1004", card_, "110101199004041234", "赵六"});
+    Income(7, "1001", "200");
+    Income(7, "1002", "200");
+    Income(7, "1004", "120");
+    Income(8, "8001", "200");
+    Policy(7, "1001", "201811", Code(1), "100");   // adds up to 200: stored for 201812
+    Policy(7, "1001", "201811", Code(2), "100");
+    Policy(7, "1002", "201810", Code(3), "80");    // 160 of 200: shown, not stored
+    Policy(7, "1002", "201810", Code(4), "80");
+    Policy(7, "1003", "201812", Code(5), "50");    // no income rows this month
+    Policy(8, "8001", "201811", Code(6), "200");   // another company's person: not loaded
     ASSERT_EQ(manager_->InitEx("201812", ""), 0) << manager_->GetLastError()->GetErrorMsg();
     svc::Ref<svc::ISYJKBXSummaryItems> list, without;
     ASSERT_EQ(manager_->LoadObjects(nullptr, list, without, nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
-    ASSERT_EQ(list->GetCount(), 2);   // agent 8's person is not loaded
-    auto s = list->GetSummaryItem(0);
-    EXPECT_EQ(s->GetNsrItem()->GetNSRID(), "1001");
-    EXPECT_EQ(s->GetBXHJ(), M("200"));
-    ASSERT_EQ(s->GetItems()->GetCount(), 2);
-    EXPECT_EQ(s->GetSYJKBXF(), M("200"));
-    EXPECT_EQ(s->GetItems()->GetSYJKBXItem(0)->GetSDYF(), "201812");
-    auto blank = list->GetSummaryItem(1);   // no earlier policy: one blank record of the total
+    ASSERT_EQ(list->GetCount(), 3);
+
+    auto stored = list->GetSummaryItem(0);
+    EXPECT_EQ(stored->GetNsrItem()->GetNSRID(), "1001");
+    EXPECT_EQ(stored->GetBXHJ(), M("200"));
+    ASSERT_EQ(stored->GetItems()->GetCount(), 2);
+    EXPECT_EQ(stored->GetSYJKBXF(), M("200"));
+    EXPECT_EQ(stored->GetItems()->GetSYJKBXItem(0)->GetSDYF(), "201812");
+    EXPECT_EQ(Scalar("SELECT group_concat(SYSBM || ' ' || QSRQ || ' ' || ZZRQ || ' ' || BQKCJE, '; ') FROM "
+                     "(SELECT * FROM SYJKBXMXB WHERE KJYWRID = 7 AND NSRID = '1001' AND SDYF = '201812' ORDER BY SYSBM)"),
+              Code(1) + " 2018-12-01 2018-12-31 100; " + Code(2) + " 2018-12-01 2018-12-31 100");
+
+    auto shown = list->GetSummaryItem(1);   // does not add up: the copies stay for the clerk
+    EXPECT_EQ(shown->GetNsrItem()->GetNSRID(), "1002");
+    ASSERT_EQ(shown->GetItems()->GetCount(), 2);
+    EXPECT_EQ(shown->GetItems()->GetSYJKBXItem(1)->GetBQKCJE(), M("80"));
+    EXPECT_EQ(shown->GetSYJKBXF(), Currency());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE NSRID = '1002' AND SDYF = '201812'"), "0");
+
+    auto blank = list->GetSummaryItem(2);   // no earlier policy: one blank record of the total, not stored
     ASSERT_EQ(blank->GetItems()->GetCount(), 1);
     EXPECT_EQ(blank->GetItems()->GetSYJKBXItem(0)->GetBQKCJE(), M("120"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE NSRID = '1004'"), "0");
+
     ASSERT_EQ(without->GetCount(), 1);
     EXPECT_EQ(without->GetSummaryItem(0)->GetNsrItem()->GetNSRID(), "1003");
-    EXPECT_EQ(Count(7), "1");   // loading wrote nothing
-    // The caller saves the carried-over schedule.
-    ASSERT_EQ(manager_->SaveObject(s.get(), "", nullptr), 0);
+    EXPECT_EQ(Count(7), "3");
+    EXPECT_EQ(Count(7, "201811"), "2");   // the earlier month keeps its rows
+    EXPECT_EQ(Count(8), "0");
+
+    // Loading again finds the stored schedule and carries nothing twice.
+    ASSERT_EQ(manager_->LoadObjects(nullptr, list, without, nullptr), 0);
+    EXPECT_EQ(Count(7), "3");
+    // The caller saving the carried-over schedule replaces the month's rows.
+    ASSERT_EQ(manager_->SaveObject(list->GetSummaryItem(0).get(), "", nullptr), 0);
     EXPECT_EQ(Count(7), "3");
 }
 

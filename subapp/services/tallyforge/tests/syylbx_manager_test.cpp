@@ -1,6 +1,6 @@
 // The tax-deferred pension insurance manager: the deduction limit, the
 // record check, the month's totals joined with saved policies, saving and
-// deleting one company's rows only, carry-over without writes, the checks
+// deleting one company's rows only, carry-over storing complete schedules, the checks
 // of a summary, the import report, the export form and the registration.
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ TEST_F(SyylbxTest, SaveObjectsIsAllOrNothing) {
     EXPECT_EQ(Count(7), "1");
 }
 
-TEST_F(SyylbxTest, LoadWithRecentOffersEarlierPoliciesWithoutWriting) {
+TEST_F(SyylbxTest, LoadWithRecentOffersEarlierPoliciesAndStoresTheCompleteOnes) {
     Income(7, "1001", "10000", "600");
     Income(7, "1002", "10000", "300");
     Policy(7, "1001", "201810", "ZH-OLD", "999");
@@ -246,8 +246,15 @@ TEST_F(SyylbxTest, LoadWithRecentOffersEarlierPoliciesWithoutWriting) {
     auto other = list->GetSummaryItem(1);
     ASSERT_EQ(other->GetSYYLBXItems()->GetCount(), 1);
     EXPECT_EQ(other->GetSYYLBXItems()->GetSYYLBXItem(0)->GetSYYLZHBH(), "");
-    // Loading wrote nothing for the income month.
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYYLBXMXB WHERE SDYF='201812'"), "0");
+    // The complete carried-over schedule is stored for the income month; the
+    // empty one is not.
+    EXPECT_EQ(Scalar("SELECT group_concat(NSRID || ' ' || SYYLZHBH || ' ' || SBKCYF_Q || ' ' || SBKCYF_Z || ' ' || "
+                     "BQKCJE, '; ') FROM SYYLBXMXB WHERE SDYF='201812'"),
+              "1001 ZH-NEW 201812 201812 600");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYYLBXMXB WHERE SDYF='201811'"), "1");
+    // Loading again finds it stored and carries nothing twice.
+    list = Load(true);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYYLBXMXB WHERE SDYF='201812'"), "1");
 }
 
 TEST_F(SyylbxTest, VerifyObjectChecksCompletenessDuplicatesTotalAndLimit) {

@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/ui_service.h"
 #include "platform/basalt/process_data.h"
 #include "platform/dormath/dormath.h"
 #include "platform/sqldb/sqldb.h"
@@ -32,6 +34,39 @@
 #include "subapp/services/tallyforge/tallyforge_access.h"
 
 namespace tallytest {
+
+// A progress view that keeps what it was told: captions shown, positions
+// set, and whether it was closed last.
+class RecordingProgressView final : public svc::IProgressView {
+public:
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        *out = svc::SameGuid(iid, svc::IProgressView::kIID) ? static_cast<svc::IProgressView*>(this) : nullptr;
+        if (*out) AddRef();
+        return *out ? 0 : -1;
+    }
+    int32_t AddRef() override { return ++count; }
+    int32_t Release() override { return --count; }
+    int GetMax() override { return max; }
+    void SetMax(int m) override { max = m; }
+    int GetPosition() override { return positions.empty() ? 0 : positions.back(); }
+    void SetPosition(int position) override { positions.push_back(position); }
+    void SetCaption(const std::string& text) override { captions.push_back(text); }
+    void Show(const std::string& caption, int m, const std::string&) override {
+        captions.push_back(caption);
+        max = m;
+        showing = true;
+    }
+    void Close() override { showing = false; }
+    bool IsShowing() override { return showing; }
+    void Reshow() override {}
+    void SetProgressRange(int, int) override {}
+    void EndProgressStage() override {}
+
+    int count = 1, max = 0;
+    bool showing = false;
+    std::vector<std::string> captions;
+    std::vector<int> positions;
+};
 
 class TallyDbTest : public ::testing::Test {
 protected:

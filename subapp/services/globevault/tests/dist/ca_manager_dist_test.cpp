@@ -23,6 +23,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/window.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
@@ -336,6 +337,29 @@ TEST_F(InstalledCA, AHangingCAServiceProgramIsEnded) {
         if (!ec && exe.string().rfind(folder, 0) == 0) running = true;
     }
     EXPECT_FALSE(running);
+}
+
+TEST_F(InstalledCA, TheWaitForTheCAServiceProgramKeepsTheWindowThreadsEventsRunning) {
+    hub_->GetSubAppInfo()->WriteSysConfig("SysConfig", "UseCA", "True");
+    InstallRegionalStandIn("Pin#1", 700);
+    auto m = NewRegional();
+    int rounds = 0, nested = 1;
+    std::string nestedMessage;
+    winsys::SetPendingEventsHook([&] {
+        // An event handler asking for the CA meanwhile is refused at once.
+        if (rounds++ == 0) {
+            nested = m->VeryPassWord("Other#2");
+            nestedMessage = m->GetLastError()->GetErrorMsg();
+        }
+    });
+    EXPECT_EQ(m->VeryPassWord("Pin#1"), 0) << m->GetLastError()->GetErrorMsg();
+    winsys::SetPendingEventsHook({});
+    // About every 100 ms during the program's 700 ms.
+    EXPECT_GE(rounds, 4);
+    EXPECT_EQ(nested, -1);
+    EXPECT_EQ(nestedMessage, "CA服务程序正在运行，请稍后再试。");
+    // The refused call left the running call's answer and PIN alone.
+    EXPECT_EQ(m->GetCANumber(), "SN-0042");
 }
 
 TEST_F(InstalledCA, TheSafeEngineOpensASessionWithTheStoredPassword) {
