@@ -3,6 +3,8 @@
 #include "portal/modules/guide/company_manage_form.h"
 
 #include <QCursor>
+#include <algorithm>
+#include <utility>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -44,7 +46,7 @@ QPushButton* ManageToolButton(QWidget* parent, const char* text, int x) {
 
 }  // namespace
 
-Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(parent) {
+Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
     setObjectName("frm_CompanyManage");
     resize(800, 560);
     btnFind = ManageToolButton(pnlToolBar, "查找...", 4);
@@ -55,6 +57,9 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     btnSMCX = ManageToolButton(pnlToolBar, "实名查询", 308);
     btnClose = ManageToolButton(pnlToolBar, "关闭(&X)", 384);
     btnSMCX->hide();
+    for (auto [b, name] : {std::pair{btnFind, "btnFind"}, {btnAdd, "btnAdd"}, {btnDelete, "btnDelete"},
+                           {btnModify, "btnModify"}, {btnSMCX, "btnSMCX"}, {btnClose, "btnClose"}})
+        b->setObjectName(QString::fromLatin1(name));
 
     pnlFind = new QWidget(pnlClient);
     pnlFind->setGeometry(0, 0, 800, 40);
@@ -84,6 +89,8 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     tvCompany->setRootIsDecorated(false);
     tvCompany->setColumnCount(2);
     tvCompany->setHeaderLabels({QString::fromStdString(codeName), QString::fromStdString(nameName)});
+    tvCompany->setColumnWidth(0, 167);
+    tvCompany->setColumnWidth(1, 264);
     tvCompany->setContextMenuPolicy(Qt::CustomContextMenu);
     pmList = new QMenu(this);
     pmList->addAction(QString::fromUtf8("添加新的企业"), this, [this] { AddCompany(); });
@@ -96,7 +103,10 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     connect(tvCompany, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!serverList_) EditSelected();
     });
-    connect(btnFind, &QPushButton::toggled, pnlFind, &QWidget::setVisible);
+    connect(btnFind, &QPushButton::toggled, this, [this](bool down) {
+        pnlFind->setVisible(down);
+        PlaceList();
+    });
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddCompany(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteCompanyOf(); });
     connect(btnModify, &QPushButton::clicked, this, [this] { EditSelected(); });
@@ -145,6 +155,18 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
 }
 
 Tfrm_CompanyManage::~Tfrm_CompanyManage() = default;
+
+void Tfrm_CompanyManage::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    PlaceList();
+}
+
+void Tfrm_CompanyManage::PlaceList() {
+    // The list takes the client area, below the find row while it shows.
+    if (!tvCompany) return;
+    const int top = btnFind->isChecked() ? 44 : 0;
+    tvCompany->setGeometry(0, top, pnlClient->width(), std::max(0, pnlClient->height() - top));
+}
 
 const portal::TCompanyAllInfo* Tfrm_CompanyManage::Row(int index) const {
     return index >= 0 && index < RowCount() ? rows_[index] : nullptr;
@@ -337,7 +359,6 @@ Tfrm_CompanyManage* ShowCompanyManageForm(QWidget* parent) {
     form->CompleteConstruction();
     if (parent) form->setGeometry(parent->rect());
     form->LoadAndSearch();
-    form->show();
     return form;
 }
 
