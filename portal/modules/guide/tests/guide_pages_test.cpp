@@ -492,6 +492,48 @@ TEST_F(GuidePagesTest, FailedPasswordChangeFailsTheSave) {
     EXPECT_EQ(GetLoginUserConfigParam("LoginInfo", "Pwd", ""), "");
 }
 
+// The personal-user page: at a first registration a note says what the
+// login password is for; the password change of the own data names its new
+// password rows.
+TEST_F(GuidePagesTest, ThePersonalPagesPasswordRowsHaveTheirCaptions) {
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    {
+        TGuideRecord record;
+        TTaxPersonBrisavel page(nullptr, &record, Params("guideType=0"), &info_);
+        page.Prepare();
+        page.ShowPersonInfo();
+        page.resize(486, 360);
+        page.show();
+        EXPECT_TRUE(page.lblLoginNote->isVisible());
+        EXPECT_EQ(page.lblLoginNote->text().toStdString(), "您可以按此用户名及密码登录本系统");
+        if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_first_registration.png");
+    }
+    TGuideRecord record;
+    TTaxPersonBrisavel page(nullptr, &record, Params("guideType=3"), &info_);
+    page.Prepare();
+    page.ShowPersonInfo();
+    page.resize(486, 360);
+    page.show();
+    page.TogglePasswordChange();
+    ASSERT_TRUE(page.PasswordChangeShown());
+    EXPECT_FALSE(page.lblLoginNote->isVisible());
+    const struct {
+        QLabel* label;
+        QLineEdit* edit;
+        const char* caption;
+    } rows[] = {{page.lblNewPwd, page.edtLoginPwd, "请输入新密码： "},
+                {page.lblNewConfirmPwd, page.edtConfirmPwd, "请输入确认密码： "}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_TRUE(r.label->isVisible());
+        EXPECT_EQ(r.label->text().toStdString(), r.caption);
+        EXPECT_EQ(r.label->parentWidget(), r.edit->parentWidget()) << "the caption stands in the change panel";
+        EXPECT_EQ(r.label->y(), r.edit->y());
+        EXPECT_LE(r.label->geometry().right(), r.edit->x());
+    }
+    if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_password_change.png");
+}
+
 TEST_F(GuidePagesTest, WrongOldPasswordStopsBeforeSaving) {
     basalt::SetAppVerTypeCode("10");
     user_.setStringParameter("PWD", AccountPasswordDigest("right"));
