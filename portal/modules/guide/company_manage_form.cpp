@@ -22,6 +22,7 @@
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/companysel/companysel_select.h"
 #include "portal/modules/forms/input_dialog.h"
 #include "portal/modules/guide/company_add_form.h"
 #include "portal/modules/guide/company_info_form.h"
@@ -130,10 +131,18 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
         }
     });
 
-    // The server list (login from the tax server's list) is not built here:
-    // the local list of the operator is the one this page keeps.
-    list_ = std::make_unique<TCompanyListMgr>(ManageUser("CZY_DM"), ManageUser("CZY_LB"), ManageUser("MAINID"),
-                                              false, true, true);
+    // Companies from the tax server's list are the server's to keep: the page
+    // lists them and offers no add, delete or edit.
+    serverList_ = GetNsrRegMode() == 1;
+    if (serverList_) {
+        list_ = std::make_unique<TCompanySvrListMgr>();
+        for (QPushButton* b : {btnAdd, btnDelete, btnModify}) b->hide();
+        const QList<QAction*> actions = pmList->actions();
+        for (int i = 0; i < actions.size() && i < 3; ++i) actions[i]->setVisible(false);
+    } else {
+        list_ = std::make_unique<TCompanyListMgr>(ManageUser("CZY_DM"), ManageUser("CZY_LB"), ManageUser("MAINID"),
+                                                  false, true, true);
+    }
     const int count = list_->GetCompanyCount(basalt::GetAppVerTypeCode() != "10", GetCurMainID());
     if (count < 501) {
         const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
@@ -272,6 +281,7 @@ void Tfrm_CompanyManage::ReloadMainEntity() {
 }
 
 void Tfrm_CompanyManage::AddCompany() {
+    if (serverList_) return;
     btnAdd->setEnabled(false);
     std::string params = portal::SetFuncParamsValue("", "guideType", "1");
     std::string message;
@@ -292,6 +302,7 @@ void Tfrm_CompanyManage::AddCompany() {
 }
 
 void Tfrm_CompanyManage::EditSelected() {
+    if (serverList_) return;
     const portal::TCompanyAllInfo* row = Selected();
     if (!row) {
         ManageMsg(106004);
@@ -307,6 +318,7 @@ void Tfrm_CompanyManage::EditSelected() {
 }
 
 void Tfrm_CompanyManage::ModifySelectedWithDialog() {
+    if (serverList_) return;
     const portal::TCompanyAllInfo* row = Selected();
     if (!row) {
         ManageMsg(106004);
@@ -328,6 +340,7 @@ void Tfrm_CompanyManage::ViewSelected() {
 }
 
 void Tfrm_CompanyManage::DeleteCompanyOf() {
+    if (serverList_) return;
     const portal::TCompanyAllInfo* row = Selected();
     if (!row) {
         ManageMsg(106004);
