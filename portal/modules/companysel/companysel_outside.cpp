@@ -2,10 +2,14 @@
 // their fallbacks while an area has not installed one.
 #include "portal/modules/companysel/companysel_outside.h"
 
+#include <exception>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/log.h"
+#include "platform/winsys/paths.h"
+#include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_mgr_binding.h"
 
 namespace keelhub {
@@ -81,11 +85,49 @@ bool CompanySelTavrinSyncEnabled() {
 
 bool CompanySelReadTavrinTaxpayer(std::string& params) {
     auto o = CompanySelOutsideCopy();
-    if (!o.readTavrinTaxpayer) {
-        CompanySelMissing("移动设备纳税人查询(ReadTavrinTaxpayer)");
+    if (!o.tavrinGetTaxpayer) {
+        CompanySelMissing("移动设备纳税人查询(TavrinGetTaxpayer)");
         return false;
     }
-    return o.readTavrinTaxpayer(params);
+    try {
+        std::string answer = "IsReadMHDB=0";
+        const int ret = o.tavrinGetTaxpayer(answer);
+        if (ret != 0) {
+            basalt::WriteDebugLog("调用接口GetTaxpayerInfo 返回失败 Ret:" + std::to_string(ret) + ",Msg:" + answer);
+            return false;
+        }
+        const std::string file = portal::GetFuncParamsValue(answer, "taxpayerfile");
+        std::string text;
+        if (file.empty() || !winsys::ReadFileBytes(winsys::ToNativePath(file), text) || text.empty()) {
+            basalt::WriteDebugLog("调用接口TavrinGetTaxpayer 返回文件路径[taxpayerfile:" + file + "]不存在或为空:");
+            return false;
+        }
+        const auto json = nlohmann::json::parse(text, nullptr, false);
+        if (!json.is_object() || !json.contains("taxpayers") || !json["taxpayers"].is_array()) {
+            basalt::WriteDebugLog("调用接口TavrinGetTaxpayer 返回数据格式不正确请检查[taxpayerfile:" + file + "]:");
+            return false;
+        }
+        const auto& list = json["taxpayers"];
+        if (list.empty()) {
+            basalt::WriteDebugLog("调用接口TavrinGetTaxpayer 返回企业数据内容为空,无须注册[taxpayerfile:" + file + "]:");
+            return false;
+        }
+        const auto& first = list.front();
+        auto field = [&first](const char* key) {
+            return first.is_object() && first.contains(key) && first[key].is_string() ? first[key].get<std::string>()
+                                                                                   : std::string();
+        };
+        params = portal::SetFuncParamsValue(params, "nsrsbh", field("nsrsbh"));
+        params = portal::SetFuncParamsValue(params, "nsrmc", field("nsrmc"));
+        // The device keeps the tax office in its zonecode; the area is the
+        // installation's own.
+        params = portal::SetFuncParamsValue(params, "ssswjgdm", field("zonecode"));
+        params = portal::SetFuncParamsValue(params, "zonecode", GetStaticAreaCode());
+        return true;
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog(std::string("调用接口TavrinGetTaxpayer  异常 err:") + e.what());
+        return false;
+    }
 }
 
 bool CompanySelSbmmLogin(std::string& message) {

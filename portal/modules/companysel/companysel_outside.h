@@ -19,9 +19,9 @@ struct TCompanySelOutside {
     std::function<int(const std::string& params)> upgradeApp;
     // Synchronisation with the portable device is switched on.
     std::function<bool()> isTavrinCompanySyncEnabled;
-    // The device's taxpayer as a parameter string (nsrsbh, nsrmc, ssswjgdm,
-    // zonecode); false when it has none.
-    std::function<bool(std::string& params)> readTavrinTaxpayer;
+    // The device's taxpayer query: the request in params ("IsReadMHDB=0"),
+    // the answer (its "taxpayerfile") back in them; 0 on success.
+    std::function<int(std::string& params)> tavrinGetTaxpayer;
     // The login form's declaration-password login for the main-frame value
     // SelectQYSBH; false when the user did not log in.
     std::function<bool()> sbmmLogin;
@@ -39,6 +39,9 @@ bool CompanySelSyncCompanyData(std::string& message);
 int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std::string& message);
 int CompanySelUpgradeApp(const std::string& params);
 bool CompanySelTavrinSyncEnabled();
+// The device's first taxpayer added to params as nsrsbh, nsrmc, ssswjgdm
+// (the device's zonecode) and zonecode (the installation's static area);
+// false, logged, when the device fails or lists none.
 bool CompanySelReadTavrinTaxpayer(std::string& params);
 bool CompanySelSbmmLogin(std::string& message);
 

@@ -74,8 +74,8 @@ keelhub::TCompanySelOutside CompanySelOutside() {
         return ok;
     };
     o.isTavrinCompanySyncEnabled = [] { return keelhub::IsTavrinCompanySyncEnabled(); };
-    o.readTavrinTaxpayer = [](std::string& params) {
-        return keelhub::TavrinGetTaxpayer(params, portal::tavrin::kTaxpayerListBufferBytes) == 0;
+    o.tavrinGetTaxpayer = [](std::string& params) {
+        return keelhub::TavrinGetTaxpayer(params, portal::tavrin::kTaxpayerListBufferBytes);
     };
     // The login form, with the selected company's number as its account,
     // takes the declaration password and checks it through the online login.

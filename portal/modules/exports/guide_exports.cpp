@@ -11,6 +11,8 @@
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/log.h"
+#include "platform/winsys/window.h"
+#include "portal/modules/admin/admin_page.h"
 #include "portal/modules/guide/company_info_form.h"
 #include "portal/modules/guide/company_manage_form.h"
 #include "portal/modules/guide/guide_entry.h"
@@ -58,17 +60,21 @@ CORVANE_EXPORT bool ShowComapnayInfoProc(const char* qyid, int readOnly) {
     }
 }
 
-CORVANE_EXPORT void ShowCompanyMgrProc(uint32_t, uint32_t, const char*) {
+// The company management page in a tab of the main window (function
+// "单位管理"), handed over through the caller's buffer like the other pages.
+CORVANE_EXPORT void ShowCompanyMgrProc(winsys::HWND, int32_t, char** params) {
     try {
-        keelhub::ShowCompanyManageForm(nullptr);
+        keelhub::HandOverAdminPage(keelhub::ShowCompanyManageForm(nullptr), params ? *params : nullptr,
+                                   portal::kExportBufferSize);
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("[ShowCompanyMgrProc]") + e.what());
     }
 }
 
-CORVANE_EXPORT void ShowCompanyMgrProcEx(uint32_t, void* parent, void*, void*, void*, void*, void*, void*, void*) {
+CORVANE_EXPORT void ShowCompanyMgrProcEx(winsys::HWND, void* parent, void*, void*, void*, void*, void*, void*,
+                                         void*) {
     try {
-        keelhub::ShowCompanyManageForm(static_cast<QWidget*>(parent));
+        keelhub::PlaceAdminPage(keelhub::ShowCompanyManageForm(nullptr), static_cast<QWidget*>(parent));
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("[ShowCompanyMgrProcEx]") + e.what());
     }

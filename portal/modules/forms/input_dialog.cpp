@@ -160,6 +160,15 @@ void TBalloonPopup::PopupHint(const std::string& t, int x, int y) {
     PopupAt(t, "", x, y);
 }
 
+void TBalloonPopup::PopupBalloonBelow(const std::string& h, const std::string& t, QWidget* window, int alignment,
+                                      int32_t displayTimeMs) {
+    iconKind_ = 0;
+    const int32_t kept = displayTime_;
+    displayTime_ = displayTimeMs;
+    PopupBelow(h, t, alignment, window);
+    displayTime_ = kept;
+}
+
 void TBalloonPopup::PopupHintAt(const std::string& t, QWidget* window, int alignment) {
     iconKind_ = 2;
     PopupBelow(t, "", alignment, window);

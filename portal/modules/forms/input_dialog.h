@@ -57,6 +57,10 @@ public:
     void PopupBalloonEx(const std::string& heading, const std::string& text, int x, int y);
     void PopupHint(const std::string& text, int x, int y);
     void PopupHintAt(const std::string& text, QWidget* window, int alignment);
+    // A titled balloon below the window (alignment as PopupBelow) that stays
+    // displayTimeMs; the balloon's own time is kept for its other callers.
+    void PopupBalloonBelow(const std::string& heading, const std::string& text, QWidget* window, int alignment,
+                           int32_t displayTimeMs);
 
     uint8_t IconKind() const { return iconKind_; }
     // Where PopupBelow puts the balloon for a window rectangle.

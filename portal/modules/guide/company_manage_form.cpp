@@ -3,6 +3,8 @@
 #include "portal/modules/guide/company_manage_form.h"
 
 #include <QCursor>
+#include <algorithm>
+#include <utility>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/companysel/companysel_select.h"
 #include "portal/modules/forms/input_dialog.h"
 #include "portal/modules/guide/company_add_form.h"
 #include "portal/modules/guide/company_info_form.h"
@@ -44,7 +47,7 @@ QPushButton* ManageToolButton(QWidget* parent, const char* text, int x) {
 
 }  // namespace
 
-Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(parent) {
+Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
     setObjectName("frm_CompanyManage");
     resize(800, 560);
     btnFind = ManageToolButton(pnlToolBar, "查找...", 4);
@@ -55,6 +58,9 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     btnSMCX = ManageToolButton(pnlToolBar, "实名查询", 308);
     btnClose = ManageToolButton(pnlToolBar, "关闭(&X)", 384);
     btnSMCX->hide();
+    for (auto [b, name] : {std::pair{btnFind, "btnFind"}, {btnAdd, "btnAdd"}, {btnDelete, "btnDelete"},
+                           {btnModify, "btnModify"}, {btnSMCX, "btnSMCX"}, {btnClose, "btnClose"}})
+        b->setObjectName(QString::fromLatin1(name));
 
     pnlFind = new QWidget(pnlClient);
     pnlFind->setGeometry(0, 0, 800, 40);
@@ -84,6 +90,8 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     tvCompany->setRootIsDecorated(false);
     tvCompany->setColumnCount(2);
     tvCompany->setHeaderLabels({QString::fromStdString(codeName), QString::fromStdString(nameName)});
+    tvCompany->setColumnWidth(0, 167);
+    tvCompany->setColumnWidth(1, 264);
     tvCompany->setContextMenuPolicy(Qt::CustomContextMenu);
     pmList = new QMenu(this);
     pmList->addAction(QString::fromUtf8("添加新的企业"), this, [this] { AddCompany(); });
@@ -96,7 +104,10 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
     connect(tvCompany, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!serverList_) EditSelected();
     });
-    connect(btnFind, &QPushButton::toggled, pnlFind, &QWidget::setVisible);
+    connect(btnFind, &QPushButton::toggled, this, [this](bool down) {
+        pnlFind->setVisible(down);
+        PlaceList();
+    });
     connect(btnAdd, &QPushButton::clicked, this, [this] { AddCompany(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteCompanyOf(); });
     connect(btnModify, &QPushButton::clicked, this, [this] { EditSelected(); });
@@ -120,10 +131,18 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
         }
     });
 
-    // The server list (login from the tax server's list) is not built here:
-    // the local list of the operator is the one this page keeps.
-    list_ = std::make_unique<TCompanyListMgr>(ManageUser("CZY_DM"), ManageUser("CZY_LB"), ManageUser("MAINID"),
-                                              false, true, true);
+    // Companies from the tax server's list are the server's to keep: the page
+    // lists them and offers no add, delete or edit.
+    serverList_ = GetNsrRegMode() == 1;
+    if (serverList_) {
+        list_ = std::make_unique<TCompanySvrListMgr>();
+        for (QPushButton* b : {btnAdd, btnDelete, btnModify}) b->hide();
+        const QList<QAction*> actions = pmList->actions();
+        for (int i = 0; i < actions.size() && i < 3; ++i) actions[i]->setVisible(false);
+    } else {
+        list_ = std::make_unique<TCompanyListMgr>(ManageUser("CZY_DM"), ManageUser("CZY_LB"), ManageUser("MAINID"),
+                                                  false, true, true);
+    }
     const int count = list_->GetCompanyCount(basalt::GetAppVerTypeCode() != "10", GetCurMainID());
     if (count < 501) {
         const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
@@ -145,6 +164,18 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : kit::Tfrm_CustomEx(par
 }
 
 Tfrm_CompanyManage::~Tfrm_CompanyManage() = default;
+
+void Tfrm_CompanyManage::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    PlaceList();
+}
+
+void Tfrm_CompanyManage::PlaceList() {
+    // The list takes the client area, below the find row while it shows.
+    if (!tvCompany) return;
+    const int top = btnFind->isChecked() ? 44 : 0;
+    tvCompany->setGeometry(0, top, pnlClient->width(), std::max(0, pnlClient->height() - top));
+}
 
 const portal::TCompanyAllInfo* Tfrm_CompanyManage::Row(int index) const {
     return index >= 0 && index < RowCount() ? rows_[index] : nullptr;
@@ -250,6 +281,7 @@ void Tfrm_CompanyManage::ReloadMainEntity() {
 }
 
 void Tfrm_CompanyManage::AddCompany() {
+    if (serverList_) return;
     btnAdd->setEnabled(false);
     std::string params = portal::SetFuncParamsValue("", "guideType", "1");
     std::string message;
@@ -270,6 +302,7 @@ void Tfrm_CompanyManage::AddCompany() {
 }
 
 void Tfrm_CompanyManage::EditSelected() {
+    if (serverList_) return;
     const portal::TCompanyAllInfo* row = Selected();
     if (!row) {
         ManageMsg(106004);
@@ -285,6 +318,7 @@ void Tfrm_CompanyManage::EditSelected() {
 }
 
 void Tfrm_CompanyManage::ModifySelectedWithDialog() {
+    if (serverList_) return;
     const portal::TCompanyAllInfo* row = Selected();
     if (!row) {
         ManageMsg(106004);
@@ -306,6 +340,7 @@ void Tfrm_CompanyManage::ViewSelected() {
 }
 
 void Tfrm_CompanyManage::DeleteCompanyOf() {
+    if (serverList_) return;
     const portal::TCompanyAllInfo* row = Selected();
     if (!row) {
         ManageMsg(106004);
@@ -337,7 +372,6 @@ Tfrm_CompanyManage* ShowCompanyManageForm(QWidget* parent) {
     form->CompleteConstruction();
     if (parent) form->setGeometry(parent->rect());
     form->LoadAndSearch();
-    form->show();
     return form;
 }
 

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "contracts/values/company_records.h"
-#include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/admin/admin_page.h"
 #include "portal/modules/companysel/companysel_realname.h"
 
 namespace keelhub {
 
 class TCompanyListMgr;
 
-class Tfrm_CompanyManage : public kit::Tfrm_CustomEx {
+// A tool page of the main window (its function "单位管理").
+class Tfrm_CompanyManage : public TAdminPage {
     Q_OBJECT
 public:
     explicit Tfrm_CompanyManage(QWidget* parent = nullptr);
@@ -57,10 +58,14 @@ public:
     QLineEdit* edtFindXtmc;
     QPushButton* btnSearch;
     QPushButton* btnReset;
-    QTreeWidget* tvCompany;
+    QTreeWidget* tvCompany = nullptr;
     QMenu* pmList;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void PlaceList();
     void ReloadMainEntity();
     const portal::TCompanyAllInfo* Selected() const;
     void UpdateActions();
@@ -74,8 +79,8 @@ private:
     QString searchHint_;
 };
 
-// The exports' logic: a new page shown as a window of its own, or placed in
-// the given parent control.
+// The exports' logic: a new page with its list loaded, for the container to
+// embed (or to show in a given parent control).
 Tfrm_CompanyManage* ShowCompanyManageForm(QWidget* parent);
 
 }  // namespace keelhub

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QRegularExpressionValidator>
-#include <QToolTip>
 
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
@@ -50,12 +49,11 @@ TAgentInfo::TAgentInfo(QWidget* owner, TGuideRecord* regInfo, const TConrtolPara
     // A mouse aid: Tab goes from the code straight on to the name.
     btnCodeHint->setFocusPolicy(Qt::NoFocus);
     auto hint = [this] {
-        QToolTip::showText(btnCodeHint->mapToGlobal(QPoint(12, 24)),
-                           QString::fromStdString("代理机构代码由软件开发商提供。\r\n若有问题请咨询" +
-                                                  basalt::GetSysConfigParam("SysCofig", "ContactTel", "——")),
-                           btnCodeHint, {}, 60000);
+        ShowFillHint(btnCodeHint, "代理机构代码由软件开发商提供。\r\n若有问题请咨询" +
+                                      basalt::GetSysConfigParam("SysCofig", "ContactTel", "——"));
     };
     connect(btnCodeHint, &QPushButton::clicked, this, hint);
+    connect(edtAgentCode, &QLineEdit::editingFinished, this, [] { CloseFillHint(); });
     connect(edtAgentCode, &QLineEdit::textEdited, this, [hint](const QString& text) {
         if (text.size() == 1) hint();
     });
@@ -113,7 +111,7 @@ std::string TAgentInfo::GetCantonCode() const {
 }
 
 bool TAgentInfo::CheckData(std::string& message) {
-    QToolTip::hideText();
+    CloseFillHint();
     auto fail = [&](const char* text, QWidget* focus) {
         message = text;
         focus->setFocus();

@@ -4,7 +4,6 @@
 #include "portal/modules/guide/guide_comp_info.h"
 
 #include <QRegularExpressionValidator>
-#include <QToolTip>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -63,16 +62,21 @@ Tframe_CompInfo::Tframe_CompInfo(QWidget* owner, TGuideRecord* regInfo, const TC
     // A mouse aid: Tab goes from the number straight on to the next field.
     btnNsrsbhHint->setFocusPolicy(Qt::NoFocus);
     connect(btnNsrsbhHint, &QPushButton::clicked, this, [this] {
-        QToolTip::showText(btnNsrsbhHint->mapToGlobal(QPoint(12, 24)),
-                           CompInfoQ(basalt::GetSysConfigParam(
-                               "SysCofig", "swdjxhHint",
-                               "有税务登记证的填写税务登记证号，没有做过税务登记的填写6位\r\n区域代码+组织机构代码（即扣缴税款登记证号），个体工商户请\r\n填写业主身份证号。")),
-                           btnNsrsbhHint, {}, 60000);
+        ShowFillHint(btnNsrsbhHint,
+                     basalt::GetSysConfigParam(
+                         "SysCofig", "swdjxhHint",
+                         "有税务登记证的填写税务登记证号，没有做过税务登记的填写6位\r\n区域代码+组织机构代码（即扣缴税款登记证号），个体工商户请\r\n填写业主身份证号。"));
     });
+    connect(edtNsrsbh, &QLineEdit::editingFinished, this, [] { CloseFillHint(); });
 
     pnlNameRegion = new QWidget(this);
     pnlNameRegion->setGeometry(0, 50, 486, 80);
     lblNsrmc = CompInfoLabel(pnlNameRegion, "单位名称： ", 10, 4);
+    // The caption over its note that the full name is meant.
+    lblNsrmc->setGeometry(10, 0, 120, 20);
+    lblNsrmcFull = CompInfoLabel(pnlNameRegion, "(单位全称)", 10, 18, 120);
+    lblNsrmcFull->setObjectName("lblNsrmcFull");
+    lblNsrmcFull->setFixedHeight(16);
     edtNsrmc = new QLineEdit(pnlNameRegion);
     edtNsrmc->setObjectName("edtNsrmc");
     edtNsrmc->setGeometry(135, 4, 260, 26);
@@ -90,6 +94,13 @@ Tframe_CompInfo::Tframe_CompInfo(QWidget* owner, TGuideRecord* regInfo, const TC
     cmbHyList = new QComboBox(pnlIndustry);
     cmbHyList->setObjectName("cmbHyList");
     cmbHyList->setGeometry(135, 4, 260, 26);
+    btnHyHint = new QPushButton("?", pnlIndustry);
+    btnHyHint->setObjectName("btnHyHint");
+    btnHyHint->setGeometry(400, 5, 24, 24);
+    btnHyHint->setFocusPolicy(Qt::NoFocus);
+    connect(btnHyHint, &QPushButton::clicked, this, [this] {
+        ShowFillHint(btnHyHint, "请正确选择您企业所属的行业，系统将依据您选择的行业为您精准推送各种服务内容。");
+    });
 
     pnlNsrlb = new QWidget(this);
     pnlNsrlb->setGeometry(0, 172, 486, 76);
@@ -242,7 +253,7 @@ std::string Tframe_CompInfo::GetCantonCode() const {
 bool Tframe_CompInfo::IsLeafCanton() const { return keelhub::IsLeafCanton(cantons_, cbbCantonCode->currentIndex()); }
 
 bool Tframe_CompInfo::CheckData(std::string& message) {
-    QToolTip::hideText();
+    CloseFillHint();
     auto fail = [&](const char* text, QWidget* focus) {
         message = text;
         if (focus) focus->setFocus();

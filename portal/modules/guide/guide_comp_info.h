@@ -40,10 +40,12 @@ public:
     QPushButton* btnNsrsbhHint;
     QWidget* pnlNameRegion;
     QLabel* lblNsrmc;
+    QLabel* lblNsrmcFull;
     QLineEdit* edtNsrmc;
     QComboBox* cbbCantonCode;
     QWidget* pnlIndustry;
     QComboBox* cmbHyList;
+    QPushButton* btnHyHint;
     QWidget* pnlNsrlb;
     QLabel* lblNsrsf;
     QRadioButton* rbXgmnsr;

@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include "platform/basalt/runtime.h"
+#include "portal/modules/forms/input_dialog.h"
 
 namespace keelhub {
 
@@ -50,5 +51,16 @@ bool TBaseGuideFrame::GuideConfirm(const std::string& text) {
 }
 
 void TBaseGuideFrame::GuideInfoBox(const std::string& text) { basalt::InfoMsgBox(text, 0); }
+
+void TBaseGuideFrame::ShowFillHint(QWidget* button, const std::string& text) {
+    BalloonPopupObj()->PopupBalloonBelow("填写提示", text, button, 3, 60000);
+}
+
+void TBaseGuideFrame::CloseFillHint() { BalloonPopupObj()->CloseBalloon(); }
+
+void TBaseGuideFrame::mousePressEvent(QMouseEvent* e) {
+    CloseFillHint();
+    QWidget::mousePressEvent(e);
+}
 
 }  // namespace keelhub

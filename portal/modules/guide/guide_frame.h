@@ -58,6 +58,12 @@ public:
     IOrvixAccountInterFace& Account() const { return *account_; }
 
 protected:
+    // The fill-in hint of a hint button: the module's balloon titled
+    // "填写提示" below the button's middle for a minute; a click on the page
+    // closes it.
+    static void ShowFillHint(QWidget* button, const std::string& text);
+    static void CloseFillHint();
+    void mousePressEvent(QMouseEvent* e) override;
     // Yes/No question in the host's box; true for Yes.
     static bool GuideConfirm(const std::string& text);
     static void GuideInfoBox(const std::string& text);

@@ -81,6 +81,17 @@ TTaxPersonBrisavel::TTaxPersonBrisavel(QWidget* owner, TGuideRecord* regInfo, co
     old->setGeometry(10, 2, 110, 24);
     edtOldPwd = BrisavelPwdEdit(pnlChangePwd, 125, 2);
     edtOldPwd->setObjectName("edtOldPwd");
+    // The captions of the new-password rows, whose edits move in here.
+    lblNewPwd = new QLabel(QString::fromUtf8("请输入新密码： "), pnlChangePwd);
+    lblNewPwd->setObjectName("lblNewPwd");
+    lblNewPwd->setGeometry(10, 34, 110, 24);
+    lblNewConfirmPwd = new QLabel(QString::fromUtf8("请输入确认密码： "), pnlChangePwd);
+    lblNewConfirmPwd->setObjectName("lblNewConfirmPwd");
+    lblNewConfirmPwd->setGeometry(10, 66, 115, 24);
+    lblLoginNote = new QLabel(QString::fromUtf8("您可以按此用户名及密码登录本系统"), this);
+    lblLoginNote->setObjectName("lblLoginNote");
+    lblLoginNote->setGeometry(115, 302, 300, 20);
+    lblLoginNote->setStyleSheet(QStringLiteral("color: #808080;"));
     connect(chkRemember, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) chkAutoLogin->setChecked(false);
     });
@@ -149,6 +160,7 @@ void TTaxPersonBrisavel::ShowPersonInfo() {
         chkAutoLogin->move(chkRemember->x() + 110, 123);
         lblLoginPwd->hide();
         lblConfirmPwd->hide();
+        lblLoginNote->hide();
         edtLoginPwd->setParent(pnlChangePwd);
         edtLoginPwd->setGeometry(125, 34, 200, 26);
         edtConfirmPwd->setParent(pnlChangePwd);

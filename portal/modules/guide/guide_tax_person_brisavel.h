@@ -51,6 +51,9 @@ public:
     QLabel* lblUnlock;
     QLabel* lblChangePwd;
     QWidget* pnlChangePwd;
+    QLabel* lblNewPwd;
+    QLabel* lblNewConfirmPwd;
+    QLabel* lblLoginNote;
     QLineEdit* edtOldPwd;
 
 protected:

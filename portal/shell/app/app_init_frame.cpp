@@ -112,6 +112,19 @@ bool TAppInitFrame::WriteLoginRecord() {
     return written;
 }
 
+void TAppInitFrame::DoCompanySecondDiffer() {
+    if (services_.DoSecondDiffer)
+        services_.DoSecondDiffer("");
+    else
+        doSecondDiffer(GetShellDiffFrame(), "");
+}
+
+void TAppInitFrame::InitCurCompanyCryptType() {
+    if (TSecurityMgrDll* security = GetSecurityMgrDll(orvix::GetAppPath());
+        security && !security->InitCurCompanyCryptType())
+        LogDebugText("InitCurCompanyCryptType:" + security->LastError());
+}
+
 void TAppInitFrame::StampLastLogin() {
     if (auto* session = basalt::GetUserInfoVO()->getObjectAs<portal::TPSession>("TPSession"))
         session->StampLastLogin();
@@ -419,12 +432,8 @@ bool TAppInitFrame::RunSteps() {
     if (!Step("21.1 DoSyncHZPersonAccount consume：")) return false;
     CARegister();
     if (!Step("21.2 CARegister consume：")) return false;
-    if (services_.DoSecondDiffer)
-        services_.DoSecondDiffer("");
-    else
-        doSecondDiffer(GetShellDiffFrame(), "");
-    if (TSecurityMgrDll* security = GetSecurityMgrDll(appPath); security && !security->InitCurCompanyCryptType())
-        LogDebugText("InitCurCompanyCryptType:" + security->LastError());
+    DoCompanySecondDiffer();
+    InitCurCompanyCryptType();
     LogDebugText("Micro AppCode:" + microCode);
     if (!Step("23 doSecondDiffer consume：")) return false;
     if (!Step("26 checkExistThirdPlugExe consume：")) return false;

@@ -70,6 +70,11 @@ public:
     // this installation's record of the shared block (start-up, re-login,
     // company change, copy-data 1364). False (logged) when it was not written.
     bool WriteLoginRecord();
+    // The current company's area differences and crypt types: each company
+    // that becomes current brings its own (start-up, re-login, company
+    // change; the fast switch sets up the crypt types only).
+    void DoCompanySecondDiffer();
+    void InitCurCompanyCryptType();
     // Stores the operator's login time for the next login's welcome line
     // (start-up and re-login); the user data keeps the one before it.
     void StampLastLogin();

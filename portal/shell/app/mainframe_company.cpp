@@ -129,6 +129,9 @@ void SetCompanyInitRoutine(std::function<bool(const std::string& qyid, std::stri
 }
 
 void AfterMainFrameCompanyChange() {
+    // The new company declares with its own area differences and crypt type.
+    GetAppInitFrame().DoCompanySecondDiffer();
+    GetAppInitFrame().InitCurCompanyCryptType();
     const TViewHostCallbacks& cb = GetViewHostCallbacks();
     if (cb.freeSubAppViews) cb.freeSubAppViews();
     else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放，跳过");
@@ -169,6 +172,8 @@ bool ChangeCompanyByMessage(const std::string& request) {
         QCoreApplication::quit();
         return false;
     }
+    GetAppInitFrame().DoCompanySecondDiffer();
+    GetAppInitFrame().InitCurCompanyCryptType();
     if (!zxtdm.empty()) {
         const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(zxtdm);
         if (!info || !info->enabled) return false;
@@ -251,6 +256,7 @@ bool SwitchCompanyContext(const std::string& request) {
         g_companyContexts.KeepCurrent();
     }
     GetAppInitFrame().WriteLoginRecord();
+    GetAppInitFrame().InitCurCompanyCryptType();
     return true;
 }
 

@@ -1,8 +1,14 @@
 // The login-time initial procedure: an empty account store opens the
 // add-company guide with the guide type the edition asks for, a missing
 // guide stops the start with a clear text, and a store with a company goes
-// on without asking.
+// on without asking; the portable device's taxpayer is read from the list
+// file its query names.
 #include "portal/modules/companysel/companysel_init_proc.h"
+
+#include <filesystem>
+
+#include "portal/modules/company/company_account.h"
+#include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/companysel/tests/companysel_test_env.h"
 
 using namespace keelhub;
@@ -115,6 +121,71 @@ TEST_F(CompanyInitProcTest, SimpleInitNeverOpensTheGuide) {
     bool writeBack = false;
     EXPECT_TRUE(LoadInitProcRun(0, params, writeBack));
     EXPECT_EQ(g_guideCall.calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The portable device's taxpayer list, as its query answers it.
+class DeviceTaxpayerTest : public companyseltest::CompanySelEnv {
+protected:
+    void UseDevice(int answer, const std::string& list) {
+        if (!list.empty()) dir_.write("device/Taxpayers.json", list);
+        TCompanySelOutside o;
+        o.isTavrinCompanySyncEnabled = [] { return true; };
+        o.tavrinGetTaxpayer = [this, answer](std::string& params) {
+            asked_ = params;
+            params = "taxpayerfile=" + dir_.file("device/Taxpayers.json") + ";";
+            return answer;
+        };
+        SetCompanySelOutside(o);
+    }
+    std::string asked_;
+};
+
+TEST_F(DeviceTaxpayerTest, TheFirstTaxpayerOfTheDeviceIsReadWithTheInstallationsArea) {
+    dir_.write("AppComs/Main/OrvixStatic.cfg", "[StaticInfo]\nareaCode=131\n");
+    UseDevice(0, R"({"taxpayers":[{"nsrsbh":"91130100MA0DEV001","nsrmc":"设备企业","zonecode":"11301000000"},)"
+                 R"({"nsrsbh":"91130100MA0DEV002","nsrmc":"第二家"}]})");
+    std::string params;
+    ASSERT_TRUE(CompanySelReadTavrinTaxpayer(params));
+    EXPECT_EQ(asked_, "IsReadMHDB=0");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "nsrsbh"), "91130100MA0DEV001");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "nsrmc"), "设备企业");
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ssswjgdm"), "11301000000");
+    EXPECT_FALSE(GetStaticAreaCode().empty());
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "zonecode"), GetStaticAreaCode());
+
+    // The start of a single-company installation creates that company.
+    basalt::SetAppVerTypeCode("10");
+    std::string qyid;
+    ASSERT_TRUE(InsertLocalCompanyOnInit(qyid));
+    EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {qyid}), "设备企业");
+    EXPECT_EQ(Scalar("SELECT QYSBH FROM Orvix_QYKZXX WHERE QYID=?", {qyid}), "91130100MA0DEV001");
+}
+
+TEST_F(DeviceTaxpayerTest, ADeviceWithoutATaxpayerCreatesNothing) {
+    struct Case {
+        int answer;
+        const char* list;
+    } cases[] = {{-1, R"({"taxpayers":[{"nsrsbh":"91130100MA0DEV001"}]})"},
+                 {0, ""},
+                 {0, R"({"taxpayers":"broken"})"},
+                 {0, R"({"taxpayers":[]})"},
+                 {0, "not json"}};
+    basalt::SetAppVerTypeCode("10");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::filesystem::remove(dir_.file("device/Taxpayers.json"));
+        UseDevice(c.answer, c.list);
+        std::string params;
+        EXPECT_FALSE(CompanySelReadTavrinTaxpayer(params));
+        EXPECT_TRUE(portal::GetFuncParamsValue(params, "nsrsbh").empty());
+        std::string qyid;
+        EXPECT_FALSE(InsertLocalCompanyOnInit(qyid));
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX"), "0");
 }
 
 }  // namespace

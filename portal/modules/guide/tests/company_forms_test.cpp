@@ -172,6 +172,32 @@ TEST_F(CompanyFormsTest, ManagementPageListsSearchesAndKeepsTheCurrentCompany) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_QYKZXX WHERE QYID=?", {b}), "0");
 }
 
+// Companies taken from the tax server's list: the page lists the server's
+// companies and offers no add, delete or edit of them.
+TEST_F(CompanyFormsTest, ManagementPageOverTheServersListOffersNoAddDeleteOrEdit) {
+    basalt::SetAppVerTypeCode("50");
+    Register("91110000AAAAAAAA01", "本地公司");
+    SysConfig("[SysCofig]\r\nNsrRegMode=1\r\n");
+    frame_.setStringParameter("onLineLoinQyList",
+                              R"([{"sQYSBH":"91110000SVR0000001","sQYMC":"服务端甲"},{"sQYSBH":"91110000SVR0000002","sQYMC":"服务端乙"}])");
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    EXPECT_TRUE(page.ServerList());
+    ASSERT_EQ(page.RowCount(), 2);
+    EXPECT_EQ(page.tvCompany->topLevelItem(0)->text(0).toStdString().rfind("91110000SVR", 0), 0u);
+    for (QPushButton* b : {page.btnAdd, page.btnDelete, page.btnModify}) EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
+    int offered = 0;
+    for (QAction* a : page.pmList->actions()) offered += a->isVisible();
+    EXPECT_EQ(offered, 1) << "only 查看所选企业信息";
+    page.tvCompany->setCurrentItem(page.tvCompany->topLevelItem(0));
+    yesNoAnswer_ = 6;
+    page.DeleteCompanyOf();
+    page.AddCompany();
+    EXPECT_EQ(page.RowCount(), 2);
+    EXPECT_TRUE(numbered_.empty());
+    frame_.delParameter("onLineLoinQyList");
+}
+
 TEST_F(CompanyFormsTest, ManagementPageRealNameQueryFillsTheColumnAndAFailedRunKeepsNothing) {
     std::string answer;
     std::vector<std::string> asked;

@@ -12,11 +12,14 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/basalt/skin.h"
 #include "platform/winsys/text.h"
+#include "portal/modules/forms/input_dialog.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/company/orvix_account_imp.h"
 #include "portal/modules/guide/guide_agent_info.h"
@@ -154,6 +157,58 @@ TEST_F(GuidePagesTest, FirstRegistrationWalksClerkThenCompanyAndFinishes) {
     const std::string qyid = guide.Record().Reg.Company.QYID;
     EXPECT_EQ(AccountQyid("91320100MA1X00009Z"), qyid);
     EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {qyid}), "O'Neil 商贸");
+}
+
+// The hint buttons of the company and agency pages: the module's balloon
+// titled "填写提示" below the button's middle for a minute, closed by a
+// click on the page; the company page notes that the full name is meant.
+TEST_F(GuidePagesTest, HintButtonsShowTheFillInBalloonBelowThemForAMinute) {
+    std::vector<basalt::BalloonRequest> shown;
+    int closed = 0;
+    basalt::SetBalloonHooks([&](const basalt::BalloonRequest& r) { shown.push_back(r); }, [&] { ++closed; });
+    Tframe_CompInfo company(nullptr, &record_, Params("guideType=1"), &info_);
+    company.Prepare();
+    TAgentInfo agency(nullptr, &record_, Params("guideType=1"), &info_);
+    agency.Prepare();
+    EXPECT_EQ(company.lblNsrmcFull->text().toStdString(), "(单位全称)");
+    // CORVANE_KEEP_PICTURES keeps the page with its name and industry rows.
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        company.resize(486, 320);
+        company.pnlNameRegion->show();
+        company.pnlIndustry->show();
+        company.grab().save(QString::fromUtf8(keep) + "/guide_company_page.png");
+    }
+    struct Case {
+        QWidget* page;
+        QPushButton* button;
+        const char* text;
+    } cases[] = {
+        {&company, company.btnNsrsbhHint,
+         "有税务登记证的填写税务登记证号，没有做过税务登记的填写6位\r\n区域代码+组织机构代码（即扣缴税款登记证号），个体工商户请\r\n填写业主身份证号。"},
+        {&company, company.btnHyHint, "请正确选择您企业所属的行业，系统将依据您选择的行业为您精准推送各种服务内容。"},
+        {&agency, agency.btnCodeHint, "代理机构代码由软件开发商提供。\r\n若有问题请咨询——"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        shown.clear();
+        c.button->click();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].heading, "填写提示");
+        EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].displayTimeMs, 60000);
+        const QPoint below = c.button->mapToGlobal(QPoint(c.button->width() / 2, c.button->height() + 1));
+        EXPECT_EQ(QPoint(shown[0].x, shown[0].y), below);
+        const int before = closed;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), c.page->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.page, &press);
+        EXPECT_GT(closed, before) << "a click on the page closes it";
+    }
+    // The balloon's own time is kept for its other callers.
+    BalloonPopupObj()->PopupHint("提示", 1, 2);
+    EXPECT_EQ(shown.back().displayTimeMs, 5000);
+    basalt::SetBalloonHooks(nullptr, nullptr);
+    InstallBalloonDrawing();
 }
 
 TEST_F(GuidePagesTest, CompanyPageStoresAnApostropheNameWithItsAccountCompany) {
@@ -435,6 +490,48 @@ TEST_F(GuidePagesTest, FailedPasswordChangeFailsTheSave) {
     EXPECT_FALSE(AnyFileContains("n3w-pass"));
     // "记住密码" was not ticked: no password is kept for the next login.
     EXPECT_EQ(GetLoginUserConfigParam("LoginInfo", "Pwd", ""), "");
+}
+
+// The personal-user page: at a first registration a note says what the
+// login password is for; the password change of the own data names its new
+// password rows.
+TEST_F(GuidePagesTest, ThePersonalPagesPasswordRowsHaveTheirCaptions) {
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    {
+        TGuideRecord record;
+        TTaxPersonBrisavel page(nullptr, &record, Params("guideType=0"), &info_);
+        page.Prepare();
+        page.ShowPersonInfo();
+        page.resize(486, 360);
+        page.show();
+        EXPECT_TRUE(page.lblLoginNote->isVisible());
+        EXPECT_EQ(page.lblLoginNote->text().toStdString(), "您可以按此用户名及密码登录本系统");
+        if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_first_registration.png");
+    }
+    TGuideRecord record;
+    TTaxPersonBrisavel page(nullptr, &record, Params("guideType=3"), &info_);
+    page.Prepare();
+    page.ShowPersonInfo();
+    page.resize(486, 360);
+    page.show();
+    page.TogglePasswordChange();
+    ASSERT_TRUE(page.PasswordChangeShown());
+    EXPECT_FALSE(page.lblLoginNote->isVisible());
+    const struct {
+        QLabel* label;
+        QLineEdit* edit;
+        const char* caption;
+    } rows[] = {{page.lblNewPwd, page.edtLoginPwd, "请输入新密码： "},
+                {page.lblNewConfirmPwd, page.edtConfirmPwd, "请输入确认密码： "}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_TRUE(r.label->isVisible());
+        EXPECT_EQ(r.label->text().toStdString(), r.caption);
+        EXPECT_EQ(r.label->parentWidget(), r.edit->parentWidget()) << "the caption stands in the change panel";
+        EXPECT_EQ(r.label->y(), r.edit->y());
+        EXPECT_LE(r.label->geometry().right(), r.edit->x());
+    }
+    if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_password_change.png");
 }
 
 TEST_F(GuidePagesTest, WrongOldPasswordStopsBeforeSaving) {

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <unistd.h>
 
 #include "portal/common/param_list.h"
@@ -33,7 +34,9 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/dllwrap/base_dll.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/portal_companies.h"
 #include "platform/basalt/portal_side.h"
@@ -415,6 +418,63 @@ TEST_F(MainFrameWiringTest, ResumingTheCompanyContextPutsTheCurrentCompanysValue
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2306, "nsrsbh=91110108MA01OTHER0;"), 0);
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, "Nsrsbh=91110108MA01OTHER0;"), -1);
     company->delParameter("HYDM");
+}
+
+// Every way a company becomes current sets up the crypt types (the module
+// library's routine, asked while that company is current) and the area
+// differences of its area: the fast switch (2304, crypt types only), the
+// company change (1319) and the part after a re-login's company choice.
+TEST_F(MainFrameWiringTest, EachWayToAnotherCompanyTakesThatCompanysCryptTypeAndAreaDifferences) {
+    namespace fs = std::filesystem;
+    const std::string root = dir_.str() + "/", record = root + "record.txt";
+    fs::create_directories(root + "Modules");
+    fs::copy_file(KEELHUB_RECORDER, root + "Modules/Keelhub.so");
+    ::setenv("CORVANE_KEELHUB_RECORD", record.c_str(), 1);
+    harrowport::FreeManagerDlls();
+    const std::string first = "91110108MA01C4HN0X", second = "91440300MA5OTHER02";
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    harrowport::SetCompanyInitRoutine([&](const std::string& qyid, std::string&) {
+        company->setStringParameter("QYID", qyid);
+        company->setStringParameter("QYSBH", qyid == "8" ? second : first);
+        company->setStringParameter("ZONECODE", qyid == "8" ? "24403" : "11101");
+        return true;
+    });
+    std::vector<std::string> areas;
+    harrowport::GetAppInitFrame().Services().DoSecondDiffer = [&](const std::string&) {
+        areas.push_back(company->getStringParameter("ZONECODE", ""));
+        return true;
+    };
+    // The companies the crypt types were set up for, in order.
+    auto cryptSetUps = [&] {
+        std::vector<std::string> numbers;
+        std::istringstream lines(testkit::ScratchDir::read(record));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("InitCurCompanyCryptType\t", 0) == 0)
+                numbers.push_back(portal::GetFuncParamsValue(line.substr(line.find('\t') + 1), "QYSBH"));
+        return numbers;
+    };
+
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(2304, "Nsrsbh=" + second + ";QYID=8;UseCache=0;"), 0);
+    EXPECT_EQ(cryptSetUps(), (std::vector<std::string>{second})) << "the fast switch";
+    EXPECT_TRUE(areas.empty());
+
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(1319, "QYID=7;"), 1);
+    EXPECT_EQ(cryptSetUps(), (std::vector<std::string>{second, first})) << "the company change";
+    EXPECT_EQ(areas, (std::vector<std::string>{"11101"}));
+
+    // A re-login chose the second company and made it current.
+    company->setStringParameter("QYID", "8");
+    company->setStringParameter("QYSBH", second);
+    company->setStringParameter("ZONECODE", "24403");
+    harrowport::AfterMainFrameCompanyChange();
+    EXPECT_EQ(cryptSetUps(), (std::vector<std::string>{second, first, second})) << "the re-login";
+    EXPECT_EQ(areas, (std::vector<std::string>{"11101", "24403"}));
+
+    harrowport::GetAppInitFrame().Services().DoSecondDiffer = nullptr;
+    harrowport::SetCompanyInitRoutine({});
+    harrowport::FreeManagerDlls();
+    ::unsetenv("CORVANE_KEELHUB_RECORD");
+    company->delParameter("ZONECODE");
 }
 
 }  // namespace

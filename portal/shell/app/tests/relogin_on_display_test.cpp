@@ -126,6 +126,58 @@ TEST_F(ReloginOnDisplayTest, ACompanySwitchWithoutAnotherCompanySaysSoWithoutANu
     EXPECT_TRUE(Now().Window("frm_MainFrame"));
 }
 
+// An installation with one company: 企业管理 › 单位管理 lists it, and its
+// 新增 opens the add-company guide for the next client company; once added,
+// the page lists both and 切换单位 offers the new one.
+TEST_F(ReloginOnDisplayTest, WithOneCompanyTheCompanyManagementAddsTheNextCompanyThatTheSwitchThenOffers) {
+    constexpr char kNext[] = "91310115MA1K4NEXT7";
+    WidgetState s = StartToTheHomePage();
+    auto entry = [](const char* title) {
+        return [title](const WidgetState& st) {
+            return st.Find([title](const shelltest::ProbeEntry& e) {
+                return e.kind == 'M' && e.cls == "mnbrLeftMenu" && e.text == title;
+            });
+        };
+    };
+    s = Await("the left menu's group 企业管理", [&](const WidgetState& st) { return entry("企业管理")(st).has_value(); });
+    if (!entry("单位管理")(s))
+        s = ClickUntil(entry("企业管理")(s), "the group 企业管理",
+                       [&](const WidgetState& st) { return entry("单位管理")(st).has_value(); });
+    auto oneRow = [](const WidgetState& st) {
+        int rows = 0;
+        for (const auto& e : st.Entries()) rows += e.kind == 'R' && e.cls == "tvCompany";
+        return rows;
+    };
+    s = ClickUntil(entry("单位管理")(s), "the entry 单位管理",
+                   [&](const WidgetState& st) { return st.Widget("btnAdd").has_value() && oneRow(st) == 1; });
+    EXPECT_TRUE(s.Tab("pcWindows", "单位管理")) << "the page has its tab";
+    auto list = s.Widget("tvCompany");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(s.Window("frm_MainFrame")->rect.contains(list->rect)) << "the page lies in the main window";
+    Picture("company_manage_one_company");
+
+    ClickUntil(s.Widget("btnAdd"), "新增", [](const WidgetState& st) {
+        return st.Widget("edtNsrsbh", "frm_UnitMain") || st.Widget("edtAgentCode", "frm_UnitMain");
+    });
+    if (Now().Widget("edtAgentCode", "frm_UnitMain") && !Now().Widget("edtNsrsbh", "frm_UnitMain"))
+        ClickUntil(Now().Widget("btnNext", "frm_UnitMain"), "the guide's next button",
+                   [](const WidgetState& st) { return st.Widget("edtNsrsbh", "frm_UnitMain").has_value(); });
+    Picture("company_manage_guide");
+    TypeInto("frm_UnitMain", "edtNsrsbh", kNext);
+    ClickUntil(Now().Widget("btnNext", "frm_UnitMain"), "the guide's next button",
+               [](const WidgetState& st) { return st.Window("QMessageBox") || !st.Window("frm_UnitMain"); });
+    if (Now().WindowShows("QMessageBox", "继续添加企业")) AnswerMessage("继续添加企业", "否");
+    AnswerMessage("企业列表已刷新", "确定");
+    s = Await("the page listing both companies",
+              [&](const WidgetState& st) { return oneRow(st) == 2 && st.Row("tvCompany", kNext).has_value(); });
+    Picture("company_manage_two_companies");
+
+    s = ClickUntil(s.MenuButton("NavigatorToolBar", "ORVIX-CHANGECOMPANY"), "切换单位",
+                   [&](const WidgetState& st) { return st.Row("vstCompList", kNext).has_value(); });
+    EXPECT_FALSE(s.WindowShows("QMessageBox", "没有可切换的其他企业"));
+    Picture("company_switch_offers_the_added_company");
+}
+
 // An operator whose role was given no company, in an installation of two
 // companies: the company selection after the login says why its list is
 // empty instead of showing an empty list alone.

@@ -364,7 +364,7 @@ TEST_F(ShippedMainWindowTest, TheLeftColumnShowsItsCaptionAndThePortalsMenuAndTh
     for (const char* entry : {"人员信息采集", "收入填报", "扣缴申报", "企业管理", "分部门设置", "办税人员信息", "第三方软件",
                               "商业健康保险附表", "税延养老保险附表", "中保信商业健康保险", "中保信税延养老保险",
                               "应用中心", "历史消息", "关于", "帮助", "我要吐槽", "网络参数设置", "数据库参数设置",
-                              "用户管理", "权限分配", "密码修改", "系统日志", "安全设置", "单位信息"})
+                              "用户管理", "权限分配", "密码修改", "系统日志", "安全设置", "单位信息", "单位管理"})
         EXPECT_TRUE(entries.count(entry)) << entry;
 
     // The tab strip holds the home page only, and it shows the portal's home

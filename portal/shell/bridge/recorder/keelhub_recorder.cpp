@@ -129,7 +129,10 @@ CORVANE_EXPORT bool GatherCustomJSNoUsedFuncodes(uint32_t, char** buffer) {
 CORVANE_EXPORT int SyncHZPersonAccount(char** buffer) {
     return RecorderAnswer("SyncHZPersonAccount", buffer, "") ? 0 : -1;
 }
-CORVANE_EXPORT void InitCurCompanyCryptType() { RecordCall("InitCurCompanyCryptType", ""); }
+// Recorded with the company that is current when the crypt types are set up.
+CORVANE_EXPORT void InitCurCompanyCryptType() {
+    RecordCall("InitCurCompanyCryptType", "QYSBH=" + basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", ""));
+}
 CORVANE_EXPORT bool CheckUpgradeOnLogin(char*) {
     RecordCall("CheckUpgradeOnLogin", "");
     return true;
