@@ -17,6 +17,9 @@
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
+
+#include <QAction>
+#include <QMenu>
 #include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -242,7 +245,21 @@ void Tfrm_MainFrame::pcWindowsChange() {
         }
         activeTabPageIndex_ = index;
     }
-    if (pngbtnPageClose) pngbtnPageClose->setEnabled(!curFuncCode_.empty() && index > 0);
+    const bool closable = !curFuncCode_.empty() && index > 0;
+    if (pngbtnPageClose) {
+        pngbtnPageClose->setEnabled(closable);
+        // With a page to close, its button tells what it does and the strip
+        // stops telling the double-click.
+        if (closable && pcWindows) pcWindows->setToolTip(QString());
+        pngbtnPageClose->setToolTip(closable ? QStringLiteral("关闭当前业务窗体") : QString());
+    }
+    if (popModuleWindows && pcWindows) {
+        const bool several = pcWindows->PageCount() > 1;
+        for (QAction* a : popModuleWindows->actions())
+            if (a->objectName() == QLatin1String("pmuiCloseModuleForm") ||
+                a->objectName() == QLatin1String("pmuiCloseAllModuleForm"))
+                a->setEnabled(several);
+    }
     setEnabled(true);
     // The function now in front may have a guide of its own.
     if (initDone_) winsys::PostMessage(handle_, 3034, 0, 0);

@@ -423,6 +423,16 @@ TEST_F(MainFrameFormTest, TheTabStripsMenuClosesThePressedTabOrAllOthersOrAll) {
         QApplication::processEvents();
     };
 
+    // With a page to close, 关闭 and 关闭所有窗口 are offered and the page's
+    // close button tells what it does.
+    auto enabled = [&](const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name)) return a->isEnabled();
+        return false;
+    };
+    EXPECT_TRUE(enabled("pmuiCloseModuleForm"));
+    EXPECT_TRUE(enabled("pmuiCloseAllModuleForm"));
+    EXPECT_EQ(f.pngbtnPageClose->toolTip().toStdString(), "关闭当前业务窗体");
     PressTab(bar, 2, Qt::RightButton);
     ASSERT_TRUE(menu->isVisible());
     EXPECT_EQ(f.CurFuncCode(), "B");
@@ -443,6 +453,9 @@ TEST_F(MainFrameFormTest, TheTabStripsMenuClosesThePressedTabOrAllOthersOrAll) {
     EXPECT_EQ(f.pcWindows->PageCount(), 1);
     EXPECT_EQ(f.pcWindows->ActivePageIndex(), 0);
     EXPECT_FALSE(f.pngbtnPageClose->isEnabled());
+    EXPECT_TRUE(f.pngbtnPageClose->toolTip().isEmpty());
+    EXPECT_FALSE(enabled("pmuiCloseModuleForm"));
+    EXPECT_FALSE(enabled("pmuiCloseAllModuleForm"));
 }
 
 // 关闭 on a page that fills the window gives the window its frame back
