@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "contracts/values/data_vo.h"
+#include "contracts/values/func_params.h"
+#include "contracts/portal/view_module_exports.h"
+#include "portal/kit/hosted_pages.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -331,6 +334,31 @@ TEST_F(BackupWindowTest, TheExportOpensTheWindowInsideTheCallersControl) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), parent.rect());
     }
+    winsys::FreeModule(module);
+}
+
+// The menu function's export hands the window to the container: its handle
+// comes back under UI_HANDLE and names the window, not yet shown on its own.
+TEST_F(BackupWindowTest, TheMenuFunctionsExportAnswersTheWindowsHandle) {
+    std::string error;
+    auto module = winsys::LoadModule("Modules\\Keelhub.dll", &error, testkit::DistDir());
+    ASSERT_NE(module, nullptr) << error;
+    auto show = winsys::GetExportAs<bool (*)(uint32_t, uint32_t, char**)>(module, "ShowDbBackupRestoreProc");
+    ASSERT_NE(show, nullptr);
+    std::vector<char> buffer(portal::kExportBufferSize, '\0');
+    const std::string given = "funccode=01010-01-05-00-00;";
+    std::copy(given.begin(), given.end(), buffer.begin());
+    char* data = buffer.data();
+    EXPECT_TRUE(show(0, 0, &data));
+    const std::string answer(buffer.data());
+    const auto handle = std::strtoull(portal::GetFuncParamsValue(answer, "UI_HANDLE").c_str(), nullptr, 10);
+    ASSERT_NE(handle, 0u) << answer;
+    QWidget* w = kit::WidgetOfHandle(static_cast<winsys::HWND>(handle));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName().toStdString(), "frm_DbBackupRestoreInner");
+    EXPECT_FALSE(w->isVisible()) << "the container shows it in its tab";
+    EXPECT_EQ(portal::GetFuncParamsValue(answer, "funccode"), "01010-01-05-00-00");
+    delete w;
     winsys::FreeModule(module);
 }
 
