@@ -101,11 +101,20 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackag
     ScrollBox_Kaz = page("ScrollBox_Kaz");
     ScrollBox_Yaz = page("ScrollBox_Yaz");
     connect(CorvaneListMenu1, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
+    chk_tx = new QCheckBox(QStringLiteral("相同情况下不再弹出重复提醒"), pnl_client);
+    chk_tx->setObjectName(QStringLiteral("chk_tx"));
+    chk_tx->hide();
+    // Ticked by the program or by a click: either way the setting follows.
+    connect(chk_tx, &QCheckBox::toggled, this, [this] { chk_txClick(); });
 }
+
+void Tfrm_Yyzx::chk_txClick() { WriteMainUserConfigStr("Yyzx", "tx", chk_tx->isChecked() ? "1" : "0"); }
 
 void Tfrm_Yyzx::showEvent(QShowEvent* e) {
     kit::Tfrm_CustomDlgNew::showEvent(e);
     if (built_) return;
+    // A missing setting becomes "1" here, as the tick writes it.
+    if (ReadMainUserConfigStr("Yyzx", "tx") != "0") chk_tx->setChecked(true);
     BuildProductLists();
     BuildPages();
     CorvaneListMenu1->setCurrentRow(0);

@@ -4,6 +4,7 @@
 // a progress window with cancel), checks it against the list's digest and
 // opens it or hands it to the setup program.
 #pragma once
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,6 +44,10 @@ public:
     // offer comes from.
     QLabel* lblNoOffer = nullptr;
     QScrollArea* ScrollBox_Yaz;
+    // "相同情况下不再弹出重复提醒", kept hidden: ticked when the "tx"
+    // setting is not "0" as the window is built; its tick is the setting.
+    QCheckBox* chk_tx;
+    void chk_txClick();
 
     // How a finished package is used (the system's opener, the setup
     // program); a seam for tests.

@@ -219,6 +219,35 @@ TEST_F(YyzxFormTest, WithNothingOfferedTheInstallablePageSaysWhereAnOfferComesFr
     EXPECT_TRUE(offered->ScrollBox_Kaz->findChildren<QLabel*>(QStringLiteral("lblNoOffer")).isEmpty());
 }
 
+// The hidden reminder box: a missing "tx" setting becomes "1" as the window
+// is built; a click writes "0", so the same offer stored again raises the
+// notice flag; a window built under "0" leaves the box clear until clicked.
+TEST_F(YyzxTest, TheReminderBoxWritesTheTxSetting) {
+    ASSERT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "");
+    {
+        keelhub::Tfrm_Yyzx form;
+        form.show();
+        EXPECT_TRUE(form.chk_tx->isChecked());
+        EXPECT_TRUE(form.chk_tx->isHidden());
+        EXPECT_EQ(form.chk_tx->text().toStdString(), "相同情况下不再弹出重复提醒");
+        EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "1");
+        form.chk_tx->click();
+        EXPECT_FALSE(form.chk_tx->isChecked());
+        EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "0");
+    }
+    ASSERT_TRUE(keelhub::StoreOfferAndNotify(kNsr, "a", Offer("http://x/p1.zip")));
+    keelhub::SetYyzxFlag(kNsr, false);
+    ASSERT_TRUE(keelhub::StoreOfferAndNotify(kNsr, "a", Offer("http://x/p1.zip")));
+    EXPECT_TRUE(keelhub::IsYyzxFlagSet(kNsr)) << "under \"0\" the same offer raises the flag again";
+
+    keelhub::Tfrm_Yyzx again;
+    again.show();
+    EXPECT_FALSE(again.chk_tx->isChecked());
+    EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "0");
+    again.chk_tx->click();
+    EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "1");
+}
+
 TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {
     auto form = Window("");
     EXPECT_FALSE(form->DownloadProduct("C:\\Windows\\system32\\cmd.exe"));
