@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "contracts/values/data_vo.h"
@@ -317,6 +320,24 @@ TEST_F(BackupWindowTest, PicturesOfTheWindowAndThePickerShowEveryCaptionWhole) {
     kit::SaveSnapshot(&dlg, dir_.str(), "select_file_folder");
 }
 
+// The keep box reads "自动备份只保留最后", the count with its buttons, then
+// "份数据" in sight past them.
+TEST_F(BackupWindowTest, TheKeepBoxsLastWordsFollowItsCountAndButtons) {
+    Tfrm_DbBackupRestoreInner w;
+    const QString text = w.chkBakupNum->text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("自动备份只保留最后")));
+    ASSERT_TRUE(text.endsWith(QStringLiteral("份数据")));
+    const QFontMetrics fm(w.chkBakupNum->font());
+    const int textLeft = w.chkBakupNum->x() + w.chkBakupNum->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                         w.chkBakupNum->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int headEnd = textLeft + fm.horizontalAdvance(QStringLiteral("自动备份只保留最后"));
+    const int tailStart = textLeft + fm.horizontalAdvance(text.left(text.size() - 3));
+    EXPECT_LE(headEnd, w.edtLastBakUpCnt->x());
+    EXPECT_GE(tailStart, w.btnbakUpCellUp->geometry().right());
+    EXPECT_GE(tailStart, w.btnbakUpCellDown->geometry().right());
+    EXPECT_LE(textLeft + fm.horizontalAdvance(text), w.chkBakupNum->geometry().right());
+}
+
 using ShowExFn = bool (*)(uint32_t, void*, void*, void*, void*, void*, void*, void*, void*);
 
 TEST_F(BackupWindowTest, TheExportOpensTheWindowInsideTheCallersControl) {
@@ -338,8 +359,11 @@ TEST_F(BackupWindowTest, TheExportOpensTheWindowInsideTheCallersControl) {
 }
 
 // The menu function's export hands the window to the container: its handle
-// comes back under UI_HANDLE and names the window, not yet shown on its own.
+// comes back under UI_HANDLE and names the window, not yet shown on its own,
+// with its page 自动备份 where the whole-system backup is allowed.
 TEST_F(BackupWindowTest, TheMenuFunctionsExportAnswersTheWindowsHandle) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nNeedAutoBakupInMul=1\n");
+    basalt::SetAppVerTypeCode("50");
     std::string error;
     auto module = winsys::LoadModule("Modules\\Keelhub.dll", &error, testkit::DistDir());
     ASSERT_NE(module, nullptr) << error;
@@ -357,6 +381,16 @@ TEST_F(BackupWindowTest, TheMenuFunctionsExportAnswersTheWindowsHandle) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName().toStdString(), "frm_DbBackupRestoreInner");
     EXPECT_FALSE(w->isVisible()) << "the container shows it in its tab";
+    auto* pages = w->findChild<QTabWidget*>("pgcBackupRestore");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->tabText(1).toStdString(), "自动备份");
+    EXPECT_TRUE(pages->isTabVisible(1));
+    EXPECT_NE(w->findChild<QCheckBox*>("chkAutobakup"), nullptr);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        pages->setCurrentIndex(1);
+        w->show();
+        w->grab().save(QString::fromUtf8(keep) + "/backup_auto_page.png", "PNG");
+    }
     EXPECT_EQ(portal::GetFuncParamsValue(answer, "funccode"), "01010-01-05-00-00");
     delete w;
     winsys::FreeModule(module);
