@@ -18,6 +18,21 @@
 
 namespace keelhub {
 
+// A card's description as its label shows it: the caption (one line, cut
+// with "..." to the label's width) and the hint (wrapped at wrapWidth
+// pixels when the description is wider and holds no line break). Widths
+// are measured by measure.
+struct TFittedDescription {
+    QString caption;
+    QString hint;
+};
+TFittedDescription FitDescription(const QString& description, int labelWidth,
+                                  const std::function<int(const QString&)>& measure, int wrapWidth = 380);
+// The longest start of text narrower than width, found by halving and then
+// adding characters back while the line is narrower (the last one added
+// may make it reach the width); at most 2,000 characters are looked at.
+QString SplitToWidth(const QString& text, int width, const std::function<int(const QString&)>& measure);
+
 class Tfrm_Yyzx : public kit::Tfrm_CustomDlgNew {
     Q_OBJECT
 public:

@@ -219,6 +219,33 @@ TEST_F(YyzxFormTest, WithNothingOfferedTheInstallablePageSaysWhereAnOfferComesFr
     EXPECT_TRUE(offered->ScrollBox_Kaz->findChildren<QLabel*>(QStringLiteral("lblNoOffer")).isEmpty());
 }
 
+// A card's description: a line break is dropped from the caption and the
+// hint kept; a description wider than the label is cut with "..."; one
+// wider than 380 pixels is wrapped there in the hint. Ten pixels a
+// character here.
+TEST(YyzxDescriptionTest, TheCaptionIsCutAndTheHintWrapped) {
+    const auto measure = [](const QString& t) { return static_cast<int>(t.size()) * 10; };
+    const QString fifty = QString(38, QLatin1Char('a')) + QString(12, QLatin1Char('b'));
+    struct Case {
+        QString description;
+        int labelWidth;
+        QString caption, hint;
+    } cases[] = {
+        {"短的说明", 380, "短的说明", "短的说明"},
+        {"第一行\r\n第二行", 380, "第一行第二行", "第一行\r\n第二行"},
+        {QString(30, QLatin1Char('x')), 200, QString(16, QLatin1Char('x')) + "...", QString(30, QLatin1Char('x'))},
+        {fifty, 380, QString(34, QLatin1Char('a')) + "...",
+         QString(38, QLatin1Char('a')) + "\r\n" + QString(12, QLatin1Char('b')) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const keelhub::TFittedDescription f = keelhub::FitDescription(c.description, c.labelWidth, measure);
+        EXPECT_EQ(f.caption.toStdString(), c.caption.toStdString());
+        EXPECT_EQ(f.hint.toStdString(), c.hint.toStdString());
+    }
+    EXPECT_EQ(keelhub::SplitToWidth(QString(100, QLatin1Char('z')), 95, measure).toStdString(), std::string(10, 'z'))
+        << "the character added last reaches the width";
+}
+
 // The hidden reminder box: a missing "tx" setting becomes "1" as the window
 // is built; a click writes "0", so the same offer stored again raises the
 // notice flag; a window built under "0" leaves the box clear until clicked.
