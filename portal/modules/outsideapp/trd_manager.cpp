@@ -1,5 +1,7 @@
 #include "portal/modules/outsideapp/trd_manager.h"
 
+#include "portal/modules/outsideapp/login_other_parms_form.h"
+
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -114,7 +116,8 @@ void Tfrm_LoginUserAdd::sBtnSaveClick() {
     accept();
 }
 
-Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), askUser(DefaultAskUser) {
+Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
+    : kit::Tfrm_CustomDlgNew(owner), askUser(DefaultAskUser), askOtherParms(ShowLoginOtherParms) {
     setObjectName(QStringLiteral("frm_3rdPartMgr"));
     SetClientSize(760, 480);
     SetSysTitle(QStringLiteral("第三方系统管理"));
@@ -151,6 +154,7 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     lblAddUser = ToolButton(pnl_client, "lblAddUser", "增加", 540, top, 64);
     lblEditUser = ToolButton(pnl_client, "lblEditUser", "修改", 610, top, 64);
     lblDelUser = ToolButton(pnl_client, "lblDelUser", "删除", 680, top, 64);
+    lblOtherParms = ToolButton(pnl_client, "lblOtherParms", "登录页面其他项目设置", 386, top, 150);
     top += 34;
     vstUserList = new QTableWidget(0, 3, pnl_client);
     vstUserList->setObjectName(QStringLiteral("vstUserList"));
@@ -169,6 +173,7 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     connect(lblAddUser, &QPushButton::clicked, this, [this] { lblAddUserClick(); });
     connect(lblEditUser, &QPushButton::clicked, this, [this] { lblEditUserClick(); });
     connect(lblDelUser, &QPushButton::clicked, this, [this] { lblDelUserClick(); });
+    connect(lblOtherParms, &QPushButton::clicked, this, [this] { lblOtherParmsClick(); });
     connect(vstUserList, &QTableWidget::cellDoubleClicked, this, [this] { lblEditUserClick(); });
     connect(vstUserList, &QTableWidget::itemSelectionChanged, this, [this] {
         const bool row = !vstUserList->selectedItems().isEmpty() && cbxLoginSetting->isChecked();
@@ -176,7 +181,7 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
         lblDelUser->setEnabled(row);
     });
     connect(cbxLoginSetting, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblEditUser, lblDelUser, vstUserList})
+        for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblEditUser, lblDelUser, lblOtherParms, vstUserList})
             w->setEnabled(on);
     });
     connect(browseApp, &QPushButton::clicked, this, [this] {
@@ -209,7 +214,7 @@ void Tfrm_3rdPartMgr::showEvent(QShowEvent* e) {
 
 void Tfrm_3rdPartMgr::EnableEditing(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams,
-                                                      cbxLoginSetting, lblAddUser})
+                                                      cbxLoginSetting, lblAddUser, lblOtherParms})
         w->setEnabled(on);
     lblEditUser->setEnabled(false);
     lblDelUser->setEnabled(false);
@@ -265,7 +270,8 @@ void Tfrm_3rdPartMgr::ShowApplication(int index) {
     edtSetupFile->setText(QString::fromStdString(c->entrypath));
     edtSetupFileParams->setText(QString::fromStdString(c->runparams));
     cbxLoginSetting->setChecked(c->loginsetting);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, vstUserList}) w->setEnabled(c->loginsetting);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblOtherParms, vstUserList})
+        w->setEnabled(c->loginsetting);
     if (c->saved == 1) {
         std::vector<TUserLoginparms> rows;
         std::string error;
@@ -459,6 +465,10 @@ void Tfrm_3rdPartMgr::lblAddUserClick() {
     c->UpdateUser(u);
     FillUsers();
     SaveUsers();
+}
+
+void Tfrm_3rdPartMgr::lblOtherParmsClick() {
+    if (T3rdPartConfig* c = Current(); c && askOtherParms) askOtherParms(*c);
 }
 
 void Tfrm_3rdPartMgr::lblEditUserClick() {

@@ -54,6 +54,8 @@ public:
     void lblAddUserClick();
     void lblEditUserClick();
     void lblDelUserClick();
+    // The other login items of the current application.
+    void lblOtherParmsClick();
     // Adds an application from a search entry (or by hand without one).
     void AddApplication(const T3rdProInfo* entry);
     int Count() const { return static_cast<int>(configs_.size()); }
@@ -69,12 +71,15 @@ public:
     QPushButton* lblAddUser;
     QPushButton* lblEditUser;
     QPushButton* lblDelUser;
+    QPushButton* lblOtherParms;
     QPushButton* btnAdd3rdApp;
     QPushButton* btnSave3rdApp;
     QPushButton* btnDel3rdApp;
     QPushButton* btnAutoSearch;
     // How a user is asked for (the user dialog); a seam for tests.
     std::function<bool(bool editMode, TUserLoginparms& user, bool forceDefault, const T3rdPartConfig& config)> askUser;
+    // How the other login items are edited (their dialog); a seam for tests.
+    std::function<bool(T3rdPartConfig& config)> askOtherParms;
 
 protected:
     void showEvent(QShowEvent* e) override;
