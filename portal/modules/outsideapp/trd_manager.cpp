@@ -196,9 +196,18 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
         if (edtSetupPath->text().isEmpty())
             edtSetupPath->setText(QString::fromStdString(winsys::ExtractFileDir(file.toStdString())));
     });
-    connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+        if (!quietSwitch_ && previous && item != previous && !tvChanging()) {
+            const QSignalBlocker quiet(tv);
+            tv->setCurrentItem(previous);
+            return;
+        }
         if (item) ShowApplication(tv->indexOfTopLevelItem(item));
     });
+    // What the operator types or ticks makes the application edited.
+    for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams})
+        connect(e, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+    connect(cbxLoginSetting, &QCheckBox::clicked, this, [this] { dirty_ = true; });
     company_ = BagValue(basalt::GetCompanyInfoVO(), "QYSBH");
     operator_ = BagValue(basalt::GetUserInfoVO(), "CZY_DM");
     EnableEditing(false);
@@ -244,7 +253,9 @@ void Tfrm_3rdPartMgr::LoadApplications() {
         fromSearch_.push_back(false);
         new QTreeWidgetItem(tv, {QString::fromStdString(a.name)});
     }
+    quietSwitch_ = true;
     if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(0));
+    quietSwitch_ = false;
 }
 
 void Tfrm_3rdPartMgr::FillUsers() {
@@ -260,8 +271,19 @@ void Tfrm_3rdPartMgr::FillUsers() {
     }
 }
 
+bool Tfrm_3rdPartMgr::tvChanging() {
+    T3rdPartConfig* c = Current();
+    if (!c || !dirty_) return true;
+    if (AskYesNo(c->saved == 0 ? "切换前是否保存当前新增系统配置？" : "切换前是否保存当前系统配置？") &&
+        !btnSave3rdAppClick())
+        return false;
+    dirty_ = false;
+    return true;
+}
+
 void Tfrm_3rdPartMgr::ShowApplication(int index) {
     if (index < 0 || index >= Count()) return;
+    dirty_ = false;
     current_ = index;
     T3rdPartConfig* c = Current();
     EnableEditing(true);
@@ -317,7 +339,9 @@ void Tfrm_3rdPartMgr::AddApplication(const T3rdProInfo* entry) {
     entries_.push_back(entry ? *entry : T3rdProInfo{});
     fromSearch_.push_back(entry != nullptr);
     auto* item = new QTreeWidgetItem(tv, {title});
+    quietSwitch_ = true;
     tv->setCurrentItem(item);
+    quietSwitch_ = false;
     ShowApplication(Count() - 1);
     btnAdd3rdApp->setEnabled(false);
 }
@@ -385,6 +409,7 @@ bool Tfrm_3rdPartMgr::btnSave3rdAppClick() {
         }
     }
     if (!SaveApplication()) return false;
+    dirty_ = false;
     tv->topLevelItem(current_)->setText(0, QString::fromStdString(c->apppartname));
     if (c->saved == 1) {
         TellShell();
@@ -432,7 +457,9 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
     vstUserList->setRowCount(0);
     for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams}) e->clear();
     btnAdd3rdApp->setEnabled(true);
+    quietSwitch_ = true;
     if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(std::min(index, tv->topLevelItemCount() - 1)));
+    quietSwitch_ = false;
 }
 
 void Tfrm_3rdPartMgr::btnAutoSearchClick() {

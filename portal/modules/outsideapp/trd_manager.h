@@ -47,6 +47,10 @@ public:
 
     void LoadApplications();
     void ShowApplication(int index);
+    // Before the selection moves to another application: an edited one is
+    // offered for saving; false keeps the selection where it is.
+    bool tvChanging();
+    bool Dirty() const { return dirty_; }
     void btnAdd3rdAppClick();
     bool btnSave3rdAppClick();
     void btnDel3rdAppClick();
@@ -96,6 +100,11 @@ private:
     std::vector<bool> fromSearch_;
     int current_ = -1;
     bool loaded_ = false;
+    // The shown application was edited since it was shown or saved.
+    bool dirty_ = false;
+    // The program moves the selection itself (load, add, delete): no
+    // question before it.
+    bool quietSwitch_ = false;
     std::string company_, operator_;
 };
 

@@ -178,6 +178,47 @@ TEST_F(TrdManagerTest, TheManagersOtherLoginItemsReachANewApplicationsFile) {
     EXPECT_EQ(back.otherParams[0].value, "A-1");
 }
 
+// Leaving an edited application asks whether to save it first: yes saves
+// it (a save that fails keeps the selection), no leaves it as it was; an
+// untouched one is left without a question.
+TEST_F(TrdManagerTest, LeavingAnEditedApplicationOffersToSaveItFirst) {
+    {
+        auto f = Form();
+        for (const char* name : {"记账宝", "工资宝"}) {
+            f->btnAdd3rdAppClick();
+            f->edtSysName->setText(QString::fromUtf8(name));
+            f->edtSetupFile->setText(QString::fromStdString(program_));
+            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+            ASSERT_TRUE(f->btnSave3rdAppClick());
+        }
+    }
+    auto f = Form();
+    ASSERT_EQ(f->Count(), 2);
+    f->tv->setCurrentItem(f->tv->topLevelItem(0));
+    const size_t before = shown_.size();
+    f->tv->setCurrentItem(f->tv->topLevelItem(1));
+    EXPECT_EQ(shown_.size(), before) << "nothing edited, nothing asked";
+
+    // Typed as the operator types: the name changes, then another node.
+    f->edtSysName->setFocus();
+    f->edtSysName->selectAll();
+    f->edtSysName->insert(QStringLiteral("工资宝二"));
+    ASSERT_TRUE(f->Dirty());
+    f->tv->setCurrentItem(f->tv->topLevelItem(0));
+    ASSERT_GT(shown_.size(), before);
+    EXPECT_EQ(shown_[before], "切换前是否保存当前系统配置？");
+    EXPECT_EQ(f->tv->topLevelItem(1)->text(0).toStdString(), "工资宝二") << "saved on yes";
+    EXPECT_EQ(f->tv->currentItem(), f->tv->topLevelItem(0));
+
+    // A save that fails keeps the edited application in view.
+    f->edtSetupFile->setFocus();
+    f->edtSetupFile->selectAll();
+    f->edtSetupFile->insert(QStringLiteral("/nonexistent/ledger"));
+    f->tv->setCurrentItem(f->tv->topLevelItem(1));
+    EXPECT_EQ(shown_.back(), "请选择正确的执行文件！");
+    EXPECT_EQ(f->tv->currentItem(), f->tv->topLevelItem(0));
+}
+
 TEST_F(TrdManagerTest, UsersKeepOneDefaultAndTheApplicationGoesWithThem) {
     auto f = Form();
     f->btnAdd3rdAppClick();
