@@ -89,6 +89,19 @@ TEST_F(YyzxTest, TheOfferIsStoredByFilterAndAFailureKeepsTheRowsThatWereThere) {
     EXPECT_EQ(Rows(), 0);  // an empty filter occurs nowhere
 }
 
+// The other makers' list that does not read says so and lists nothing.
+TEST_F(YyzxTest, AnUnreadableProductListSaysSo) {
+    std::vector<keelhub::TCPXX> installed, offered;
+    keelhub::BuildProductLists(kNsr, installed, offered);
+    EXPECT_TRUE(shown_.empty()) << "no list, no message";
+    const std::string file = dir_.write("AppComs/YYZX/3rdSoftList.xml", "<list><p SYSFULLNAME=");
+    keelhub::BuildProductLists(kNsr, installed, offered);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().rfind("读取XML出错！请检查", 0), 0u) << shown_.back();
+    EXPECT_NE(shown_.back().find("3rdSoftList.xml"), std::string::npos) << shown_.back();
+    EXPECT_TRUE(offered.empty());
+}
+
 TEST_F(YyzxTest, InstalledProductsAreListedOnceAsInstalled) {
     basalt::SubAppInfo app;
     app.appCode = "DKDJ";
