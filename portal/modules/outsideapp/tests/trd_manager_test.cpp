@@ -166,6 +166,10 @@ TEST_F(TrdManagerTest, TheManagersOtherLoginItemsReachANewApplicationsFile) {
     ASSERT_TRUE(f->lblOtherParms->isEnabled());
     f->lblOtherParms->click();
     EXPECT_EQ(asked, 1);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        f->show();
+        f->grab().save(QString::fromUtf8(keep) + "/outside_app_manager.png", "PNG");
+    }
     f->edtSysName->setText(QStringLiteral("记账宝"));
     f->edtSetupFile->setText(QString::fromStdString(program_));
     f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
