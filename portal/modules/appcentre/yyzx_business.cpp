@@ -5,6 +5,7 @@
 
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
@@ -38,7 +39,13 @@ std::string Child(const pugi::xml_node& n, const char* name) {
 std::vector<TCPXX> ThirdPartyProducts() {
     std::vector<TCPXX> out;
     pugi::xml_document doc;
-    if (!ParseGbkFile(winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml", doc)) return out;
+    const std::string file = winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml";
+    if (!winsys::FileExists(winsys::ToNativePath(file))) return out;
+    if (!ParseGbkFile(file, doc)) {
+        // A list that does not read says so instead of leaving its products out unseen.
+        basalt::InfoMsgBox("读取XML出错！请检查" + file);
+        return out;
+    }
     for (const pugi::xml_node p : doc.document_element().children()) {
         if (p.type() != pugi::node_element) continue;
         TCPXX c;

@@ -65,6 +65,43 @@ QPixmap CardIcon(const std::string& picture) {
 
 }  // namespace
 
+QString SplitToWidth(const QString& text, int width, const std::function<int(const QString&)>& measure) {
+    const QString whole = text.left(2000);
+    QString line = whole;
+    while (line.size() > 1 && measure(line) >= width) line.truncate(line.size() / 2);
+    while (line.size() < whole.size() && measure(line) < width) line += whole.at(line.size());
+    return line;
+}
+
+TFittedDescription FitDescription(const QString& description, int labelWidth,
+                                  const std::function<int(const QString&)>& measure, int wrapWidth) {
+    TFittedDescription fitted{QString(), description};
+    QString shown = description;
+    if (!description.contains(QLatin1Char('\r'))) {
+        if (measure(description) > wrapWidth) {
+            QString wrapped, rest = description;
+            for (;;) {
+                const QString line = SplitToWidth(rest, wrapWidth, measure);
+                wrapped += line + QStringLiteral("\r\n");
+                rest = rest.mid(line.size());
+                if (rest.trimmed().isEmpty()) break;
+                if (measure(rest) < wrapWidth) {
+                    wrapped += rest + QStringLiteral("\r\n");
+                    break;
+                }
+            }
+            fitted.hint = wrapped;
+        }
+    } else {
+        shown.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    }
+    fitted.caption = measure(shown) > labelWidth
+                         ? SplitToWidth(shown, labelWidth - measure(QStringLiteral("...")) - 10, measure) +
+                               QStringLiteral("...")
+                         : shown;
+    return fitted;
+}
+
 Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackage(DefaultOpen), runSetup(DefaultSetup) {
     setObjectName(QStringLiteral("frm_Yyzx"));
     SetClientSize(820, 520);
@@ -101,11 +138,20 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackag
     ScrollBox_Kaz = page("ScrollBox_Kaz");
     ScrollBox_Yaz = page("ScrollBox_Yaz");
     connect(CorvaneListMenu1, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
+    chk_tx = new QCheckBox(QStringLiteral("相同情况下不再弹出重复提醒"), pnl_client);
+    chk_tx->setObjectName(QStringLiteral("chk_tx"));
+    chk_tx->hide();
+    // Ticked by the program or by a click: either way the setting follows.
+    connect(chk_tx, &QCheckBox::toggled, this, [this] { chk_txClick(); });
 }
+
+void Tfrm_Yyzx::chk_txClick() { WriteMainUserConfigStr("Yyzx", "tx", chk_tx->isChecked() ? "1" : "0"); }
 
 void Tfrm_Yyzx::showEvent(QShowEvent* e) {
     kit::Tfrm_CustomDlgNew::showEvent(e);
     if (built_) return;
+    // A missing setting becomes "1" here, as the tick writes it.
+    if (ReadMainUserConfigStr("Yyzx", "tx") != "0") chk_tx->setChecked(true);
     BuildProductLists();
     BuildPages();
     CorvaneListMenu1->setCurrentRow(0);
@@ -132,13 +178,16 @@ void Tfrm_Yyzx::AddProductCard(QScrollArea* page, int row, const TCPXX& product,
     name->setGeometry(100, 18, 380, 22);
     name->setFont(kit::MakeFont("宋体", 12, false, true));
     name->setStyleSheet(QStringLiteral("color:#383838;background:transparent"));
-    QString desc = QString::fromStdString(product.desc);
-    desc.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     auto* description = new QLabel(card);
+    description->setObjectName(base + QStringLiteral("_desc_%1").arg(row));
     description->setGeometry(100, 48, 380, 20);
     description->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));
-    description->setText(description->fontMetrics().elidedText(desc, Qt::ElideRight, 380));
-    description->setToolTip(QString::fromStdString(product.desc));
+    const QFontMetrics descFont = description->fontMetrics();
+    const TFittedDescription fitted =
+        FitDescription(QString::fromStdString(product.desc), description->width(),
+                       [&descFont](const QString& t) { return descFont.horizontalAdvance(t); });
+    description->setText(fitted.caption);
+    description->setToolTip(fitted.hint);
     auto* version = new QLabel(QString::fromStdString(product.version), card);
     version->setGeometry(480, 35, 100, 20);
     version->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));

@@ -4,6 +4,7 @@
 // a progress window with cancel), checks it against the list's digest and
 // opens it or hands it to the setup program.
 #pragma once
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +17,21 @@
 #include "portal/modules/appcentre/yyzx_business.h"
 
 namespace keelhub {
+
+// A card's description as its label shows it: the caption (one line, cut
+// with "..." to the label's width) and the hint (wrapped at wrapWidth
+// pixels when the description is wider and holds no line break). Widths
+// are measured by measure.
+struct TFittedDescription {
+    QString caption;
+    QString hint;
+};
+TFittedDescription FitDescription(const QString& description, int labelWidth,
+                                  const std::function<int(const QString&)>& measure, int wrapWidth = 380);
+// The longest start of text narrower than width, found by halving and then
+// adding characters back while the line is narrower (the last one added
+// may make it reach the width); at most 2,000 characters are looked at.
+QString SplitToWidth(const QString& text, int width, const std::function<int(const QString&)>& measure);
 
 class Tfrm_Yyzx : public kit::Tfrm_CustomDlgNew {
     Q_OBJECT
@@ -43,6 +59,10 @@ public:
     // offer comes from.
     QLabel* lblNoOffer = nullptr;
     QScrollArea* ScrollBox_Yaz;
+    // "相同情况下不再弹出重复提醒", kept hidden: ticked when the "tx"
+    // setting is not "0" as the window is built; its tick is the setting.
+    QCheckBox* chk_tx;
+    void chk_txClick();
 
     // How a finished package is used (the system's opener, the setup
     // program); a seam for tests.

@@ -128,11 +128,11 @@ CORVANE_EXPORT bool GetAutoDbSaveRestore(uint32_t /*appHandle*/, uint32_t /*unus
     }
 }
 
-// The backup and restore window as a top-level window (the host value and
-// parameter text are not read: no host form routine exists to hand it to).
-CORVANE_EXPORT bool ShowDbBackupRestoreProc(uint32_t /*appHandle*/, uint32_t /*hostValue*/, char** /*params*/) {
+// The backup and restore window for the container's form function: its
+// handle goes back under "UI_HANDLE" in the caller's parameter buffer.
+CORVANE_EXPORT bool ShowDbBackupRestoreProc(uint32_t /*appHandle*/, uint32_t hostValue, char** params) {
     try {
-        return keelhub::OpenDbBackupRestoreWindow(nullptr);
+        return keelhub::OpenDbBackupRestoreForHost(hostValue, params ? *params : nullptr, portal::kExportBufferSize);
     } catch (const std::exception& e) {
         winsys::LogFailure("SettingsExports", "ShowDbBackupRestoreProc", e.what());
         return false;

@@ -67,6 +67,10 @@ Tfrm_NetConfigInner::Tfrm_NetConfigInner(QWidget* parent) : kit::Tfrm_CustomEx(p
     upgradeserver->setObjectName(QStringLiteral("upgradeserver"));
     proxyserver = new TProxyPanel(pages);
     proxyserver->setObjectName(QStringLiteral("proxyserver"));
+    // This view names the SOCKS proxies as such (the login's dialog keeps
+    // its own wording); the index is the stored proxy mode either way.
+    proxyserver->cbxProxySvrType->setItemText(1, QStringLiteral("SOCKS4代理"));
+    proxyserver->cbxProxySvrType->setItemText(2, QStringLiteral("SOCKS5代理"));
     receiveserver = new QWidget(pages);
     receiveserver->setObjectName(QStringLiteral("receiveserver"));
     pages->addWidget(upgradeserver);

@@ -1,5 +1,7 @@
 #include "portal/modules/outsideapp/trd_manager.h"
 
+#include "portal/modules/outsideapp/login_other_parms_form.h"
+
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -114,7 +116,8 @@ void Tfrm_LoginUserAdd::sBtnSaveClick() {
     accept();
 }
 
-Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), askUser(DefaultAskUser) {
+Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
+    : kit::Tfrm_CustomDlgNew(owner), askUser(DefaultAskUser), askOtherParms(ShowLoginOtherParms) {
     setObjectName(QStringLiteral("frm_3rdPartMgr"));
     SetClientSize(760, 480);
     SetSysTitle(QStringLiteral("第三方系统管理"));
@@ -151,6 +154,7 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     lblAddUser = ToolButton(pnl_client, "lblAddUser", "增加", 540, top, 64);
     lblEditUser = ToolButton(pnl_client, "lblEditUser", "修改", 610, top, 64);
     lblDelUser = ToolButton(pnl_client, "lblDelUser", "删除", 680, top, 64);
+    lblOtherParms = ToolButton(pnl_client, "lblOtherParms", "登录页面其他项目设置", 386, top, 150);
     top += 34;
     vstUserList = new QTableWidget(0, 3, pnl_client);
     vstUserList->setObjectName(QStringLiteral("vstUserList"));
@@ -169,6 +173,7 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
     connect(lblAddUser, &QPushButton::clicked, this, [this] { lblAddUserClick(); });
     connect(lblEditUser, &QPushButton::clicked, this, [this] { lblEditUserClick(); });
     connect(lblDelUser, &QPushButton::clicked, this, [this] { lblDelUserClick(); });
+    connect(lblOtherParms, &QPushButton::clicked, this, [this] { lblOtherParmsClick(); });
     connect(vstUserList, &QTableWidget::cellDoubleClicked, this, [this] { lblEditUserClick(); });
     connect(vstUserList, &QTableWidget::itemSelectionChanged, this, [this] {
         const bool row = !vstUserList->selectedItems().isEmpty() && cbxLoginSetting->isChecked();
@@ -176,7 +181,7 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
         lblDelUser->setEnabled(row);
     });
     connect(cbxLoginSetting, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblEditUser, lblDelUser, vstUserList})
+        for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblEditUser, lblDelUser, lblOtherParms, vstUserList})
             w->setEnabled(on);
     });
     connect(browseApp, &QPushButton::clicked, this, [this] {
@@ -191,9 +196,18 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
         if (edtSetupPath->text().isEmpty())
             edtSetupPath->setText(QString::fromStdString(winsys::ExtractFileDir(file.toStdString())));
     });
-    connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+        if (!quietSwitch_ && previous && item != previous && !tvChanging()) {
+            const QSignalBlocker quiet(tv);
+            tv->setCurrentItem(previous);
+            return;
+        }
         if (item) ShowApplication(tv->indexOfTopLevelItem(item));
     });
+    // What the operator types or ticks makes the application edited.
+    for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams})
+        connect(e, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+    connect(cbxLoginSetting, &QCheckBox::clicked, this, [this] { dirty_ = true; });
     company_ = BagValue(basalt::GetCompanyInfoVO(), "QYSBH");
     operator_ = BagValue(basalt::GetUserInfoVO(), "CZY_DM");
     EnableEditing(false);
@@ -209,7 +223,7 @@ void Tfrm_3rdPartMgr::showEvent(QShowEvent* e) {
 
 void Tfrm_3rdPartMgr::EnableEditing(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams,
-                                                      cbxLoginSetting, lblAddUser})
+                                                      cbxLoginSetting, lblAddUser, lblOtherParms})
         w->setEnabled(on);
     lblEditUser->setEnabled(false);
     lblDelUser->setEnabled(false);
@@ -239,7 +253,9 @@ void Tfrm_3rdPartMgr::LoadApplications() {
         fromSearch_.push_back(false);
         new QTreeWidgetItem(tv, {QString::fromStdString(a.name)});
     }
+    quietSwitch_ = true;
     if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(0));
+    quietSwitch_ = false;
 }
 
 void Tfrm_3rdPartMgr::FillUsers() {
@@ -255,8 +271,19 @@ void Tfrm_3rdPartMgr::FillUsers() {
     }
 }
 
+bool Tfrm_3rdPartMgr::tvChanging() {
+    T3rdPartConfig* c = Current();
+    if (!c || !dirty_) return true;
+    if (AskYesNo(c->saved == 0 ? "切换前是否保存当前新增系统配置？" : "切换前是否保存当前系统配置？") &&
+        !btnSave3rdAppClick())
+        return false;
+    dirty_ = false;
+    return true;
+}
+
 void Tfrm_3rdPartMgr::ShowApplication(int index) {
     if (index < 0 || index >= Count()) return;
+    dirty_ = false;
     current_ = index;
     T3rdPartConfig* c = Current();
     EnableEditing(true);
@@ -265,7 +292,8 @@ void Tfrm_3rdPartMgr::ShowApplication(int index) {
     edtSetupFile->setText(QString::fromStdString(c->entrypath));
     edtSetupFileParams->setText(QString::fromStdString(c->runparams));
     cbxLoginSetting->setChecked(c->loginsetting);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, vstUserList}) w->setEnabled(c->loginsetting);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblOtherParms, vstUserList})
+        w->setEnabled(c->loginsetting);
     if (c->saved == 1) {
         std::vector<TUserLoginparms> rows;
         std::string error;
@@ -311,7 +339,9 @@ void Tfrm_3rdPartMgr::AddApplication(const T3rdProInfo* entry) {
     entries_.push_back(entry ? *entry : T3rdProInfo{});
     fromSearch_.push_back(entry != nullptr);
     auto* item = new QTreeWidgetItem(tv, {title});
+    quietSwitch_ = true;
     tv->setCurrentItem(item);
+    quietSwitch_ = false;
     ShowApplication(Count() - 1);
     btnAdd3rdApp->setEnabled(false);
 }
@@ -379,6 +409,7 @@ bool Tfrm_3rdPartMgr::btnSave3rdAppClick() {
         }
     }
     if (!SaveApplication()) return false;
+    dirty_ = false;
     tv->topLevelItem(current_)->setText(0, QString::fromStdString(c->apppartname));
     if (c->saved == 1) {
         TellShell();
@@ -426,7 +457,9 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
     vstUserList->setRowCount(0);
     for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams}) e->clear();
     btnAdd3rdApp->setEnabled(true);
+    quietSwitch_ = true;
     if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(std::min(index, tv->topLevelItemCount() - 1)));
+    quietSwitch_ = false;
 }
 
 void Tfrm_3rdPartMgr::btnAutoSearchClick() {
@@ -459,6 +492,10 @@ void Tfrm_3rdPartMgr::lblAddUserClick() {
     c->UpdateUser(u);
     FillUsers();
     SaveUsers();
+}
+
+void Tfrm_3rdPartMgr::lblOtherParmsClick() {
+    if (T3rdPartConfig* c = Current(); c && askOtherParms) askOtherParms(*c);
 }
 
 void Tfrm_3rdPartMgr::lblEditUserClick() {

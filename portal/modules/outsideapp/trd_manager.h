@@ -47,6 +47,10 @@ public:
 
     void LoadApplications();
     void ShowApplication(int index);
+    // Before the selection moves to another application: an edited one is
+    // offered for saving; false keeps the selection where it is.
+    bool tvChanging();
+    bool Dirty() const { return dirty_; }
     void btnAdd3rdAppClick();
     bool btnSave3rdAppClick();
     void btnDel3rdAppClick();
@@ -54,6 +58,8 @@ public:
     void lblAddUserClick();
     void lblEditUserClick();
     void lblDelUserClick();
+    // The other login items of the current application.
+    void lblOtherParmsClick();
     // Adds an application from a search entry (or by hand without one).
     void AddApplication(const T3rdProInfo* entry);
     int Count() const { return static_cast<int>(configs_.size()); }
@@ -69,12 +75,15 @@ public:
     QPushButton* lblAddUser;
     QPushButton* lblEditUser;
     QPushButton* lblDelUser;
+    QPushButton* lblOtherParms;
     QPushButton* btnAdd3rdApp;
     QPushButton* btnSave3rdApp;
     QPushButton* btnDel3rdApp;
     QPushButton* btnAutoSearch;
     // How a user is asked for (the user dialog); a seam for tests.
     std::function<bool(bool editMode, TUserLoginparms& user, bool forceDefault, const T3rdPartConfig& config)> askUser;
+    // How the other login items are edited (their dialog); a seam for tests.
+    std::function<bool(T3rdPartConfig& config)> askOtherParms;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -91,6 +100,11 @@ private:
     std::vector<bool> fromSearch_;
     int current_ = -1;
     bool loaded_ = false;
+    // The shown application was edited since it was shown or saved.
+    bool dirty_ = false;
+    // The program moves the selection itself (load, add, delete): no
+    // question before it.
+    bool quietSwitch_ = false;
     std::string company_, operator_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
@@ -124,6 +126,7 @@ Tfrm_DbBackupRestoreInner::Tfrm_DbBackupRestoreInner(QWidget* parent) : kit::Tfr
 
     auto* aut = xpfrmrtbshtspAutoBakUpSetting;
     chkAutobakup = new QCheckBox(QStringLiteral("启动自动备份"), aut);
+    chkAutobakup->setObjectName(QStringLiteral("chkAutobakup"));
     chkAutobakup->setGeometry(16, 16, 160, 24);
     chkNeedTipBeforebakup = new QCheckBox(QStringLiteral("自动备份前提醒"), aut);
     chkNeedTipBeforebakup->setGeometry(36, 48, 160, 24);
@@ -134,15 +137,27 @@ Tfrm_DbBackupRestoreInner::Tfrm_DbBackupRestoreInner(QWidget* parent) : kit::Tfr
     edtBakupPath->setGeometry(146, 80, 340, 24);
     btnAutoSeleFile = new QPushButton(QStringLiteral("选择.."), aut);
     btnAutoSeleFile->setGeometry(494, 80, 64, 24);
-    chkBakupNum = new QCheckBox(QStringLiteral("自动备份只保留最后            份数据"), aut);
-    chkBakupNum->setGeometry(36, 114, 260, 24);
+    // The keep box's caption leaves blanks where the count and its up/down
+    // buttons lie, as many as this font needs so that "份数据" follows them.
+    chkBakupNum = new QCheckBox(aut);
+    chkBakupNum->setObjectName(QStringLiteral("chkBakupNum"));
+    const QFontMetrics keepFont(chkBakupNum->font());
+    const int textLeft = 36 + chkBakupNum->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                         chkBakupNum->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const QString keepHead = QStringLiteral("自动备份只保留最后");
+    const int countLeft = textLeft + keepFont.horizontalAdvance(keepHead) + 4;
+    const int afterButtons = countLeft + 40 + 2 + 18 + 4;
+    QString keepText = keepHead;
+    while (textLeft + keepFont.horizontalAdvance(keepText) < afterButtons) keepText += QLatin1Char(' ');
+    chkBakupNum->setText(keepText + QStringLiteral("份数据"));
+    chkBakupNum->setGeometry(36, 114, afterButtons - 36 + keepFont.horizontalAdvance(QStringLiteral("份数据")) + 8, 24);
     edtLastBakUpCnt = new lumaskin::TLumaskinEdit(aut);
     edtLastBakUpCnt->setObjectName(QStringLiteral("edtLastBakUpCnt"));
-    edtLastBakUpCnt->setGeometry(176, 114, 40, 24);
+    edtLastBakUpCnt->setGeometry(countLeft, 114, 40, 24);
     btnbakUpCellUp = new QPushButton(QStringLiteral("▲"), aut);
-    btnbakUpCellUp->setGeometry(218, 114, 18, 12);
+    btnbakUpCellUp->setGeometry(countLeft + 42, 114, 18, 12);
     btnbakUpCellDown = new QPushButton(QStringLiteral("▼"), aut);
-    btnbakUpCellDown->setGeometry(218, 126, 18, 12);
+    btnbakUpCellDown->setGeometry(countLeft + 42, 126, 18, 12);
 
     auto* res = xpfrmrtbshtspRestore;
     auto* lblFile = new QLabel(QStringLiteral("备份文件："), res);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
+#include <iterator>
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
@@ -736,9 +737,13 @@ bool TNavigateDispatch::CheckActionVisible(portal::IAction* action) {
 bool TNavigateDispatch::LoadIndustries(TNavIndustryList& list) {
     list.lines.clear();
     list.objects.clear();
-    std::ifstream in(winsys::ToNativePath(orvix::GetAppPath() + "AppComs/Dmzd/hy.txt"));
-    std::string line;
-    while (in && std::getline(in, line)) {
+    // The installation's file is GBK; a UTF-8 one is taken as it is.
+    std::ifstream in(winsys::ToNativePath(orvix::GetAppPath() + "AppComs/Dmzd/hy.txt"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (!winsys::IsValidUtf8(text)) text = winsys::GbkToUtf8(text);
+    for (std::string& line : winsys::Split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         list.lines.push_back(line);
         list.objects.emplace_back();
     }

@@ -349,6 +349,13 @@ void PrepareDBBackupEntry(TAppExtInfo& info) {
         return;
     }
     const std::string& kind = request->Kind;
+    // The tool replaces the files listed for the run, and only those: the
+    // installation's databases the chosen backup holds.
+    auto restoredFiles = [&request] {
+        std::string files;
+        for (const std::string& f : DatabaseFilesHeldBy(request->RestoreFile)) files += (files.empty() ? "" : "|") + f;
+        return files;
+    };
     if (kind == "1") {
         info.runParams = "CorvaneDBRestore";
     } else if (kind == "2") {
@@ -360,12 +367,14 @@ void PrepareDBBackupEntry(TAppExtInfo& info) {
         ini.WriteString("Restore", "OrvixPoratalPath30", userPath);
         ini.WriteString("Restore", "ExternalParams", request->Params);
         ini.WriteBool("Restore", "IsOnTavrin", tavrin);
+        ini.WriteString("Restore", "DBFiles", restoredFiles());
     } else if (kind == "3") {
         info.runParams = "CorvaneDBRestoreSpecial";
         info.runOccasion = kMomentMainFormClose;
         ini.WriteString("autoBakup", "RestoreFileName", request->RestoreFile);
         ini.WriteString("autoBakup", "OrvixPoratalPath30", userPath);
         ini.WriteBool("autoBakup", "IsOnTavrin", tavrin);
+        ini.WriteString("autoBakup", "DBFiles", restoredFiles());
     } else if (kind == "4") {
         info.runParams = "CorvaneDBBackupManual";
         info.runOccasion = kMomentMainFormClose;

@@ -1,6 +1,8 @@
 // The device data backup through the shipped data-management tool.
 #include "portal/shell/upkeep/device_data_backup.h"
 
+#include <zip.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,20 @@ std::vector<std::string> DeviceBackupDatabaseFiles() {
             if (!file.empty() && winsys::FileExists(file) && seen.insert(file).second) files.push_back(file);
         }
     }
+    return files;
+}
+
+std::vector<std::string> DatabaseFilesHeldBy(const std::string& archive) {
+    int zerr = 0;
+    zip_t* z = zip_open(winsys::ToNativePath(archive).c_str(), ZIP_RDONLY, &zerr);
+    if (!z) return {};
+    std::set<std::string> names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        if (const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0)) names.insert(name);
+    zip_discard(z);
+    std::vector<std::string> files;
+    for (const std::string& f : DeviceBackupDatabaseFiles())
+        if (names.count(winsys::ExtractFileName(f))) files.push_back(f);
     return files;
 }
 

@@ -14,6 +14,11 @@ namespace harrowport {
 // exist (a database on a server is the server's to back up).
 std::vector<std::string> DeviceBackupDatabaseFiles();
 
+// Those of the installation's local database files that the backup archive
+// holds (by file name, as a backup stores them): what a restore of it
+// replaces. Empty when the archive cannot be read.
+std::vector<std::string> DatabaseFilesHeldBy(const std::string& archive);
+
 // The folder the backups go to: [autoBakup] BackupPath of the automatic
 // backup settings (AppComs/Main/AutoBackupConfig.ini), else the program
 // folder's "DataBackup/", where the backup window looks for backups.

@@ -89,6 +89,19 @@ TEST_F(YyzxTest, TheOfferIsStoredByFilterAndAFailureKeepsTheRowsThatWereThere) {
     EXPECT_EQ(Rows(), 0);  // an empty filter occurs nowhere
 }
 
+// The other makers' list that does not read says so and lists nothing.
+TEST_F(YyzxTest, AnUnreadableProductListSaysSo) {
+    std::vector<keelhub::TCPXX> installed, offered;
+    keelhub::BuildProductLists(kNsr, installed, offered);
+    EXPECT_TRUE(shown_.empty()) << "no list, no message";
+    const std::string file = dir_.write("AppComs/YYZX/3rdSoftList.xml", "<list><p SYSFULLNAME=");
+    keelhub::BuildProductLists(kNsr, installed, offered);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().rfind("读取XML出错！请检查", 0), 0u) << shown_.back();
+    EXPECT_NE(shown_.back().find("3rdSoftList.xml"), std::string::npos) << shown_.back();
+    EXPECT_TRUE(offered.empty());
+}
+
 TEST_F(YyzxTest, InstalledProductsAreListedOnceAsInstalled) {
     basalt::SubAppInfo app;
     app.appCode = "DKDJ";
@@ -217,6 +230,62 @@ TEST_F(YyzxFormTest, WithNothingOfferedTheInstallablePageSaysWhereAnOfferComesFr
     EXPECT_EQ(offered->PageButtons(1).size(), 1u);
     EXPECT_EQ(offered->lblNoOffer, nullptr);
     EXPECT_TRUE(offered->ScrollBox_Kaz->findChildren<QLabel*>(QStringLiteral("lblNoOffer")).isEmpty());
+}
+
+// A card's description: a line break is dropped from the caption and the
+// hint kept; a description wider than the label is cut with "..."; one
+// wider than 380 pixels is wrapped there in the hint. Ten pixels a
+// character here.
+TEST(YyzxDescriptionTest, TheCaptionIsCutAndTheHintWrapped) {
+    const auto measure = [](const QString& t) { return static_cast<int>(t.size()) * 10; };
+    const QString fifty = QString(38, QLatin1Char('a')) + QString(12, QLatin1Char('b'));
+    struct Case {
+        QString description;
+        int labelWidth;
+        QString caption, hint;
+    } cases[] = {
+        {"短的说明", 380, "短的说明", "短的说明"},
+        {"第一行\r\n第二行", 380, "第一行第二行", "第一行\r\n第二行"},
+        {QString(30, QLatin1Char('x')), 200, QString(16, QLatin1Char('x')) + "...", QString(30, QLatin1Char('x'))},
+        {fifty, 380, QString(34, QLatin1Char('a')) + "...",
+         QString(38, QLatin1Char('a')) + "\r\n" + QString(12, QLatin1Char('b')) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const keelhub::TFittedDescription f = keelhub::FitDescription(c.description, c.labelWidth, measure);
+        EXPECT_EQ(f.caption.toStdString(), c.caption.toStdString());
+        EXPECT_EQ(f.hint.toStdString(), c.hint.toStdString());
+    }
+    EXPECT_EQ(keelhub::SplitToWidth(QString(100, QLatin1Char('z')), 95, measure).toStdString(), std::string(10, 'z'))
+        << "the character added last reaches the width";
+}
+
+// The hidden reminder box: a missing "tx" setting becomes "1" as the window
+// is built; a click writes "0", so the same offer stored again raises the
+// notice flag; a window built under "0" leaves the box clear until clicked.
+TEST_F(YyzxTest, TheReminderBoxWritesTheTxSetting) {
+    ASSERT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "");
+    {
+        keelhub::Tfrm_Yyzx form;
+        form.show();
+        EXPECT_TRUE(form.chk_tx->isChecked());
+        EXPECT_TRUE(form.chk_tx->isHidden());
+        EXPECT_EQ(form.chk_tx->text().toStdString(), "相同情况下不再弹出重复提醒");
+        EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "1");
+        form.chk_tx->click();
+        EXPECT_FALSE(form.chk_tx->isChecked());
+        EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "0");
+    }
+    ASSERT_TRUE(keelhub::StoreOfferAndNotify(kNsr, "a", Offer("http://x/p1.zip")));
+    keelhub::SetYyzxFlag(kNsr, false);
+    ASSERT_TRUE(keelhub::StoreOfferAndNotify(kNsr, "a", Offer("http://x/p1.zip")));
+    EXPECT_TRUE(keelhub::IsYyzxFlagSet(kNsr)) << "under \"0\" the same offer raises the flag again";
+
+    keelhub::Tfrm_Yyzx again;
+    again.show();
+    EXPECT_FALSE(again.chk_tx->isChecked());
+    EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "0");
+    again.chk_tx->click();
+    EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "1");
 }
 
 TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {

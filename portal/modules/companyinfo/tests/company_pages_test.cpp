@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <filesystem>
 #include <vector>
 
@@ -195,6 +196,44 @@ TEST_F(CompanyPagesTest, ATwelveDigitNumberOrTheHintIsNoPhone) {
     EXPECT_FALSE(page.btn_verifyphoneClick());
     EXPECT_FALSE(page.tbtnSaveClick());
     EXPECT_EQ(shown_.back(), "请填写正确的手机号码！");
+}
+
+// The region list is the installation's shipped file, narrowed to the
+// static area code; the clerk picks a region with the keyboard, saves, and
+// the page opened again shows it.
+TEST_F(CompanyPagesTest, TheRegionComesFromTheShippedListAndIsSaved) {
+    const std::string shipped = testkit::DistDir() + "/AppComs/Dmzd/CantonCode.dat";
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+    std::filesystem::create_directories(dir_.file("AppComs/Dmzd"));
+    std::filesystem::copy_file(shipped, dir_.file("AppComs/Dmzd/CantonCode.dat"),
+                               std::filesystem::copy_options::overwrite_existing);
+    dir_.write("AppComs/Main/SysConfig.ini",
+               "[StaticParam]\r\nAreaCode=32\r\n[SmsGateway]\r\nOutbox=" + outbox_ + "\r\n");
+    const std::string id = AddPerson("13800000001");
+    {
+        keelhub::Tfrm_Bsyxxsz page;
+        page.show();
+        QStringList items;
+        for (int i = 0; i < page.cbxCantonCode->count(); ++i) items << page.cbxCantonCode->itemText(i);
+        EXPECT_EQ(items, (QStringList{"－－请选择－－", "32    江苏省", "3201  南京市", "3202  无锡市"}));
+        EXPECT_EQ(page.cbxCantonCode->currentIndex(), 0);
+        page.cbxCantonCode->setFocus();
+        QTest::keyClick(page.cbxCantonCode, Qt::Key_Down);
+        QTest::keyClick(page.cbxCantonCode, Qt::Key_Down);
+        ASSERT_EQ(page.cbxCantonCode->currentText().toStdString(), "3201  南京市");
+        QTest::mouseClick(page.tbtnSave, Qt::LeftButton);
+        ASSERT_FALSE(shown_.empty());
+        EXPECT_EQ(shown_.back(), "办税员基础信息设置成功！");
+    }
+    std::string p = portal::SetFuncParamsValue("", "userID", id);
+    account_->GetAccounting(p);
+    EXPECT_EQ(portal::GetFuncParamsValue(p, "regionCode"), "3201");
+
+    auto person = std::make_unique<keelhub::TAccountIngImp>(id);
+    company_.setObjectParameter("GRDLXX", person.get());
+    keelhub::KeepCompanyBagObject(std::move(person));
+    keelhub::Tfrm_Bsyxxsz again;
+    EXPECT_EQ(again.cbxCantonCode->currentText().toStdString(), "3201  南京市");
 }
 
 TEST_F(CompanyPagesTest, TheAgencyPageChecksAndSavesThroughTheAccountService) {

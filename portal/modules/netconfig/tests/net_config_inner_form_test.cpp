@@ -57,6 +57,14 @@ protected:
     std::string UserCopy() { return UserCommuniConfigCopy(*basalt::GetpSubAppInfo("DKDJ")); }
 };
 
+// The view's proxy page names its three proxy types.
+TEST_F(NetConfigInnerForm, TheProxyTypesAreHttpSocks4AndSocks5) {
+    Tfrm_NetConfigInner v;
+    QStringList types;
+    for (int i = 0; i < v.proxyserver->cbxProxySvrType->count(); ++i) types << v.proxyserver->cbxProxySvrType->itemText(i);
+    EXPECT_EQ(types, (QStringList{"HTTP代理", "SOCKS4代理", "SOCKS5代理"}));
+}
+
 TEST_F(NetConfigInnerForm, AChangedServerGoesIntoTheUsersCopyAndTheEntry) {
     AddSubApp({{"GRSDSFSJSCOMMUNICATION", "0", "申报服务器", {{"sb.tax.invalid", 7001, "/sb"}}, ""},
                {"FKCOMMUNICATION", "0", "", {{"fk.tax.invalid", 7002, "/fk"}}, ""}});

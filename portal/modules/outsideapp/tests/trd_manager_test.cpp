@@ -3,10 +3,12 @@
 // operator with the default mark moving as they change, replaced in one
 // transaction; deleting an application takes its files and users with it.
 #include "portal/modules/outsideapp/trd_manager.h"
+#include "portal/modules/outsideapp/login_other_parms_form.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/basalt/db.h"
@@ -103,6 +105,122 @@ TEST_F(TrdManagerTest, AnApplicationAddedByHandIsSavedOnceItHasANameAndAProgram)
     EXPECT_EQ(list[0].name, "记账<宝>");
     ASSERT_TRUE(back.LoadByCode(message));
     EXPECT_EQ(back.apppartname, "记账<宝>");
+}
+
+// The other login items: each group shows its item (a type past 2 as
+// "预先设置"), only a preset item takes a value, a source changed away from
+// preset empties it, and "保存" stores the trimmed names and values.
+TEST_F(TrdManagerTest, TheOtherLoginItemsDialogEditsTheConfigurationsThreeItems) {
+    keelhub::T3rdPartConfig c;
+    c.otherParams[0] = {"机构代码", "A9", "123", 0};
+    c.otherParams[1] = {"验证码", "", "", 1};
+    c.otherParams[2] = {"旧项目", "", "", 7};
+    keelhub::Tfrm_LoginOtherParms d(c);
+    EXPECT_EQ(d.windowTitle().toStdString(), "登陆界面其他项目设置");
+    EXPECT_EQ(d.edtName[0]->text().toStdString(), "机构代码");
+    EXPECT_EQ(d.edtValue[0]->text().toStdString(), "123");
+    EXPECT_TRUE(d.edtValue[0]->isEnabled());
+    EXPECT_EQ(d.cbxType[1]->currentText().toStdString(), "系统自动");
+    EXPECT_FALSE(d.edtValue[1]->isEnabled());
+    EXPECT_EQ(d.cbxType[2]->currentText().toStdString(), "预先设置");
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        d.show();
+        d.grab().save(QString::fromUtf8(keep) + "/login_other_parms.png", "PNG");
+    }
+
+    d.cbxType[0]->setCurrentIndex(2);
+    emit d.cbxType[0]->activated(2);
+    EXPECT_FALSE(d.edtValue[0]->isEnabled());
+    EXPECT_TRUE(d.edtValue[0]->text().isEmpty());
+    d.cbxType[1]->setCurrentIndex(0);
+    emit d.cbxType[1]->activated(0);
+    EXPECT_TRUE(d.edtValue[1]->isEnabled());
+    d.edtName[1]->setText(QStringLiteral("  单位税号 "));
+    d.edtValue[1]->setText(QStringLiteral(" 91110108 "));
+    d.btnSave->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(c.otherParams[0].type, 2);
+    EXPECT_EQ(c.otherParams[0].value, "");
+    EXPECT_EQ(c.otherParams[1].name, "单位税号");
+    EXPECT_EQ(c.otherParams[1].value, "91110108");
+    EXPECT_EQ(c.otherParams[1].type, 0);
+    EXPECT_EQ(c.otherParams[2].type, 0);
+}
+
+// The manager's "登录页面其他项目设置" follows "设置登录项目 " and edits the
+// current application's items, which a new application's file then holds.
+TEST_F(TrdManagerTest, TheManagersOtherLoginItemsReachANewApplicationsFile) {
+    auto f = Form();
+    int asked = 0;
+    f->askOtherParms = [&asked](keelhub::T3rdPartConfig& c) {
+        ++asked;
+        c.otherParams[0] = {"机构代码", "", "A-1", 0};
+        return true;
+    };
+    f->btnAdd3rdAppClick();
+    ASSERT_EQ(f->Count(), 1);
+    EXPECT_EQ(f->lblOtherParms->text().toStdString(), "登录页面其他项目设置");
+    f->cbxLoginSetting->setChecked(false);
+    EXPECT_FALSE(f->lblOtherParms->isEnabled());
+    f->cbxLoginSetting->setChecked(true);
+    ASSERT_TRUE(f->lblOtherParms->isEnabled());
+    f->lblOtherParms->click();
+    EXPECT_EQ(asked, 1);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        f->show();
+        f->grab().save(QString::fromUtf8(keep) + "/outside_app_manager.png", "PNG");
+    }
+    f->edtSysName->setText(QStringLiteral("记账宝"));
+    f->edtSetupFile->setText(QString::fromStdString(program_));
+    f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+    ASSERT_TRUE(f->btnSave3rdAppClick()) << (shown_.empty() ? "" : shown_.back());
+    keelhub::T3rdPartConfig back;
+    back.code = f->Current()->code;
+    std::string message;
+    ASSERT_TRUE(back.LoadByCode(message)) << message;
+    EXPECT_EQ(back.otherParams[0].name, "机构代码");
+    EXPECT_EQ(back.otherParams[0].value, "A-1");
+}
+
+// Leaving an edited application asks whether to save it first: yes saves
+// it (a save that fails keeps the selection), no leaves it as it was; an
+// untouched one is left without a question.
+TEST_F(TrdManagerTest, LeavingAnEditedApplicationOffersToSaveItFirst) {
+    {
+        auto f = Form();
+        for (const char* name : {"记账宝", "工资宝"}) {
+            f->btnAdd3rdAppClick();
+            f->edtSysName->setText(QString::fromUtf8(name));
+            f->edtSetupFile->setText(QString::fromStdString(program_));
+            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+            ASSERT_TRUE(f->btnSave3rdAppClick());
+        }
+    }
+    auto f = Form();
+    ASSERT_EQ(f->Count(), 2);
+    f->tv->setCurrentItem(f->tv->topLevelItem(0));
+    const size_t before = shown_.size();
+    f->tv->setCurrentItem(f->tv->topLevelItem(1));
+    EXPECT_EQ(shown_.size(), before) << "nothing edited, nothing asked";
+
+    // Typed as the operator types: the name changes, then another node.
+    f->edtSysName->setFocus();
+    f->edtSysName->selectAll();
+    f->edtSysName->insert(QStringLiteral("工资宝二"));
+    ASSERT_TRUE(f->Dirty());
+    f->tv->setCurrentItem(f->tv->topLevelItem(0));
+    ASSERT_GT(shown_.size(), before);
+    EXPECT_EQ(shown_[before], "切换前是否保存当前系统配置？");
+    EXPECT_EQ(f->tv->topLevelItem(1)->text(0).toStdString(), "工资宝二") << "saved on yes";
+    EXPECT_EQ(f->tv->currentItem(), f->tv->topLevelItem(0));
+
+    // A save that fails keeps the edited application in view.
+    f->edtSetupFile->setFocus();
+    f->edtSetupFile->selectAll();
+    f->edtSetupFile->insert(QStringLiteral("/nonexistent/ledger"));
+    f->tv->setCurrentItem(f->tv->topLevelItem(1));
+    EXPECT_EQ(shown_.back(), "请选择正确的执行文件！");
+    EXPECT_EQ(f->tv->currentItem(), f->tv->topLevelItem(0));
 }
 
 TEST_F(TrdManagerTest, UsersKeepOneDefaultAndTheApplicationGoesWithThem) {

@@ -4,9 +4,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "contracts/values/data_vo.h"
+#include "contracts/values/func_params.h"
+#include "contracts/portal/view_module_exports.h"
+#include "portal/kit/hosted_pages.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -314,6 +320,24 @@ TEST_F(BackupWindowTest, PicturesOfTheWindowAndThePickerShowEveryCaptionWhole) {
     kit::SaveSnapshot(&dlg, dir_.str(), "select_file_folder");
 }
 
+// The keep box reads "自动备份只保留最后", the count with its buttons, then
+// "份数据" in sight past them.
+TEST_F(BackupWindowTest, TheKeepBoxsLastWordsFollowItsCountAndButtons) {
+    Tfrm_DbBackupRestoreInner w;
+    const QString text = w.chkBakupNum->text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("自动备份只保留最后")));
+    ASSERT_TRUE(text.endsWith(QStringLiteral("份数据")));
+    const QFontMetrics fm(w.chkBakupNum->font());
+    const int textLeft = w.chkBakupNum->x() + w.chkBakupNum->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                         w.chkBakupNum->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int headEnd = textLeft + fm.horizontalAdvance(QStringLiteral("自动备份只保留最后"));
+    const int tailStart = textLeft + fm.horizontalAdvance(text.left(text.size() - 3));
+    EXPECT_LE(headEnd, w.edtLastBakUpCnt->x());
+    EXPECT_GE(tailStart, w.btnbakUpCellUp->geometry().right());
+    EXPECT_GE(tailStart, w.btnbakUpCellDown->geometry().right());
+    EXPECT_LE(textLeft + fm.horizontalAdvance(text), w.chkBakupNum->geometry().right());
+}
+
 using ShowExFn = bool (*)(uint32_t, void*, void*, void*, void*, void*, void*, void*, void*);
 
 TEST_F(BackupWindowTest, TheExportOpensTheWindowInsideTheCallersControl) {
@@ -331,6 +355,44 @@ TEST_F(BackupWindowTest, TheExportOpensTheWindowInsideTheCallersControl) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), parent.rect());
     }
+    winsys::FreeModule(module);
+}
+
+// The menu function's export hands the window to the container: its handle
+// comes back under UI_HANDLE and names the window, not yet shown on its own,
+// with its page 自动备份 where the whole-system backup is allowed.
+TEST_F(BackupWindowTest, TheMenuFunctionsExportAnswersTheWindowsHandle) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nNeedAutoBakupInMul=1\n");
+    basalt::SetAppVerTypeCode("50");
+    std::string error;
+    auto module = winsys::LoadModule("Modules\\Keelhub.dll", &error, testkit::DistDir());
+    ASSERT_NE(module, nullptr) << error;
+    auto show = winsys::GetExportAs<bool (*)(uint32_t, uint32_t, char**)>(module, "ShowDbBackupRestoreProc");
+    ASSERT_NE(show, nullptr);
+    std::vector<char> buffer(portal::kExportBufferSize, '\0');
+    const std::string given = "funccode=01010-01-05-00-00;";
+    std::copy(given.begin(), given.end(), buffer.begin());
+    char* data = buffer.data();
+    EXPECT_TRUE(show(0, 0, &data));
+    const std::string answer(buffer.data());
+    const auto handle = std::strtoull(portal::GetFuncParamsValue(answer, "UI_HANDLE").c_str(), nullptr, 10);
+    ASSERT_NE(handle, 0u) << answer;
+    QWidget* w = kit::WidgetOfHandle(static_cast<winsys::HWND>(handle));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName().toStdString(), "frm_DbBackupRestoreInner");
+    EXPECT_FALSE(w->isVisible()) << "the container shows it in its tab";
+    auto* pages = w->findChild<QTabWidget*>("pgcBackupRestore");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->tabText(1).toStdString(), "自动备份");
+    EXPECT_TRUE(pages->isTabVisible(1));
+    EXPECT_NE(w->findChild<QCheckBox*>("chkAutobakup"), nullptr);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        pages->setCurrentIndex(1);
+        w->show();
+        w->grab().save(QString::fromUtf8(keep) + "/backup_auto_page.png", "PNG");
+    }
+    EXPECT_EQ(portal::GetFuncParamsValue(answer, "funccode"), "01010-01-05-00-00");
+    delete w;
     winsys::FreeModule(module);
 }
 

@@ -463,6 +463,19 @@ TEST_F(ProgramPeripheryTest, TheCompanyMenuOpensTheCompanyInformation) {
     auto basic = s.Widget("tsBasic", "frm_MainFrame");
     ASSERT_TRUE(basic) << "no basic page";
     EXPECT_GT(shelltest::CountPixels(clerk, basic->rect, shelltest::IsDark), 100) << "the page's captions are drawn";
+
+    // The region list is the installation's own file, narrowed to the
+    // shipped area code: its first line and Beijing drop down.
+    auto canton = s.Widget("cbxCantonCode", "frm_MainFrame");
+    ASSERT_TRUE(canton) << "no region list";
+    EXPECT_EQ(canton->text, "－－请选择－－");
+    s = ClickUntil(canton, "the region list", [](const WidgetState& st) {
+        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'R' && e.text == "11    北京市"; })
+            .has_value();
+    });
+    EXPECT_TRUE(s.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'R' && e.text == "－－请选择－－"; }));
+    Picture("tax_clerk_regions");
+    KeepComposite("tax_clerk_regions");
 }
 
 TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheApplicationCentre) {

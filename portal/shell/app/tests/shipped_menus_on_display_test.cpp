@@ -341,6 +341,21 @@ protected:
                                      << testkit::ScratchDir::read(state_);
                 if (!open(s)) throw std::runtime_error("entry not shown");
             }
+            // An open group longer than the column shows its last entries
+            // once the clerk turns the wheel over the column.
+            auto inSight = [&](const WidgetState& st) {
+                auto item = LeftItem(st, e.id);
+                auto column = st.Widget("mnbrLeftMenu", "frm_MainFrame");
+                return item && column && column->rect.contains(item->rect);
+            };
+            for (int notch = 0; notch < 60 && !inSight(s); ++notch) {
+                auto column = s.Widget("mnbrLeftMenu", "frm_MainFrame");
+                if (!column) break;
+                EXPECT_TRUE(display_.Wheel(column->rect.center().x(), column->rect.center().y(), true));
+                shelltest::WaitForState(state_, inSight, 300, &s);
+            }
+            EXPECT_TRUE(inSight(s)) << "the column never shows " << e.path.back() << "\n"
+                                    << testkit::ScratchDir::read(state_);
             return ClickUntil(LeftItem(s, e.id), what, shown);
         }
         if (e.place == "Channel") return ClickUntil(s.MenuButton("NavigatorChannelBar", e.id), what, shown);

@@ -163,6 +163,11 @@ public:
                                       std::to_string((fromY + toY) / 2), "mousemove", std::to_string(toX),
                                       std::to_string(toY), "mouseup", "1"}) == 0;
     }
+    // One notch of the wheel at the point: down (towards the user) or up.
+    bool Wheel(int x, int y, bool down) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
+               RunWithDisplay(name_, {"xdotool", "click", down ? "5" : "4"}) == 0;
+    }
     bool Type(const std::string& text) {
         return RunWithDisplay(name_, {"xdotool", "type", "--delay", "40", text}) == 0;
     }

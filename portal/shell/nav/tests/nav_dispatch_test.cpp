@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "nav_test_util.h"
+#include "platform/winsys/text.h"
 
 namespace navtest {
 namespace {
@@ -248,6 +249,17 @@ TEST_F(NavDispatchTest, ImagePathByEdition) {
     scratch_.write("logo.png", "x");
     dispatch_.ResolveImagePath(scratch_.str(), "logo.png", out);
     EXPECT_EQ(out, scratch_.str() + "/logo.png");
+}
+
+// The installation's industry file is GBK, as the shipped one is.
+TEST_F(NavDispatchTest, AGbkIndustryFileReadsAsItsText) {
+    scratch_.write("AppComs/Dmzd/hy.txt", winsys::Utf8ToGbk("A|农、林、牧、渔业\r\nE|建筑业\r\n"));
+    harrowport::TNavIndustryList list;
+    EXPECT_TRUE(dispatch_.LoadIndustries(list));
+    ASSERT_EQ(list.lines, (std::vector<std::string>{"农、林、牧、渔业", "建筑业"}));
+    ASSERT_TRUE(list.objects[1]);
+    EXPECT_EQ(list.objects[1]->Code, "E");
+    EXPECT_EQ(list.objects[1]->Name, "建筑业");
 }
 
 TEST_F(NavDispatchTest, IndustryListAndChange) {

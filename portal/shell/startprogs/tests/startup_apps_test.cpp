@@ -5,6 +5,7 @@
 // preparation and the repair tool's parameter file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
@@ -267,6 +270,57 @@ TEST_F(StartupAppsTest, ARestoreRequestPreparesTheBackupEntry) {
         }
         EXPECT_EQ(info.runOnTavrin, c.kind == "2") << c.kind;
     }
+}
+
+// A restore run is told which of the installation's database files it
+// replaces: those the chosen backup holds, whatever the backup's kind.
+TEST_F(StartupAppsTest, ARestoreRunListsTheInstallationsDatabasesTheBackupHolds) {
+    const std::string portalDb = root_.dir().write("Data/MainApp.db", "portal");
+    const std::string subDb = root_.dir().write("DKDJ/Data/DKDJ.db", "withholding");
+    basalt::ClearADOConNamePaths();
+    basalt::SubAppInfo main;
+    main.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(main));
+    basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户", "SQLITE3", portalDb, ""}});
+    basalt::SubAppInfo sub;
+    sub.appCode = "57";
+    basalt::RegisterSubAppInfo(std::move(sub));
+    basalt::RegisterADOConNamePath("57", {{"DKDJMainCon", "代扣", "SQLITE3", subDb, ""}});
+    // An archive of the portal's database alone, and one of both.
+    auto archive = [this](const std::string& name, const std::vector<std::string>& entries) {
+        const std::string path = Root() + name;
+        int err = 0;
+        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        EXPECT_NE(z, nullptr);
+        for (const std::string& e : entries) {
+            zip_source_t* src = zip_source_buffer(z, e.data(), e.size(), 0);
+            zip_file_add(z, e.c_str(), src, ZIP_FL_OVERWRITE);
+        }
+        EXPECT_EQ(zip_close(z), 0);
+        return path;
+    };
+    struct Case {
+        std::string kind, section, file, files;
+    } cases[] = {
+        {"2", "Restore", archive("Backup_02_MainAppCon_20260101120000.bak", {"MainApp.db"}), portalDb},
+        {"3", "autoBakup", archive("Backup_ALL_ALLDBFILE_20260101120000.dat", {"MainApp.db", "DKDJ.db", "manifest.json"}),
+         portalDb + "|" + subDb},
+        {"3", "autoBakup", archive("Backup_57_ALL_20260101120000.dat", {"DKDJ.db", "manifest.json"}), subDb},
+    };
+    portal::TResotrParams request;
+    basalt::GetMainFrameDataVO()->setObjectParameter(portal::kRestoreParamName, &request);
+    for (const auto& c : cases) {
+        request.Kind = c.kind;
+        request.RestoreFile = c.file;
+        TStartupConfig config;
+        config.AddDefaultBackupEntry();
+        TAppExtInfo info = config.Item(0);
+        harrowport::PrepareDBBackupEntry(info);
+        EXPECT_EQ(winsys::IniFile(Root() + "OrvixDBBackup.ini").ReadString(c.section, "DBFiles", ""), c.files) << c.file;
+    }
+    basalt::ClearADOConNamePaths();
+    basalt::ClearSubAppInfos();
+    basalt::SetMainFrameInfo(std::nullopt);
 }
 
 TEST_F(StartupAppsTest, TheRepairParameterFileIsPrivateAndCarriesNoPassword) {

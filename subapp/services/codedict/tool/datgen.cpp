@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -35,11 +36,48 @@ bool ProtectLines(const std::string& source, const std::string& key, std::string
     return true;
 }
 
+// Source lines "#" comments and blank lines are skipped; the rest, trimmed,
+// are the lines of the file.
+std::vector<std::string> SourceLines(const std::string& source) {
+    std::vector<std::string> lines;
+    for (const std::string& raw : winsys::Split(winsys::ReplaceAll(source, "\r", ""), '\n')) {
+        std::string line = winsys::Trim(raw);
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+// The portal's region list: a first line without a code, then each region
+// with its code in the first six characters, blank-padded, so that codes
+// nest by prefix: a province "3200" is "32", a city "3201" stays "3201".
+bool CantonLines(const std::string& source, std::string& out, std::string& error) {
+    out = winsys::Utf8ToGbk("－－请选择－－") + "\r\n";
+    for (const std::string& line : SourceLines(source)) {
+        size_t blank = line.find_first_of(" \t");
+        std::string code = line.substr(0, blank);
+        std::string name = blank == std::string::npos ? std::string() : winsys::Trim(line.substr(blank));
+        if (code.size() != 4 || name.empty()) {
+            error = "\"" + line + "\" is not a four-character code and a name";
+            return false;
+        }
+        if (code.compare(2, 2, "00") == 0) code.resize(2);
+        code.resize(6, ' ');
+        out += code + winsys::Utf8ToGbk(name) + "\r\n";
+    }
+    return true;
+}
+
+std::string GbkLines(const std::string& source) {
+    std::string out;
+    for (const std::string& line : SourceLines(source)) out += winsys::Utf8ToGbk(line) + "\r\n";
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: codedict_datgen encrypt|decrypt|lines <in> <out> [key]\n");
+        std::fprintf(stderr, "usage: codedict_datgen encrypt|decrypt|lines|cantons|gbk <in> <out> [key]\n");
         return 2;
     }
     std::string mode = argv[1], in = argv[2], out = argv[3];
@@ -60,6 +98,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", in.c_str(), error.c_str());
             return 1;
         }
+    } else if (mode == "cantons") {
+        std::string error;
+        if (!CantonLines(ss.str(), result, error)) {
+            std::fprintf(stderr, "%s: %s\n", in.c_str(), error.c_str());
+            return 1;
+        }
+    } else if (mode == "gbk") {
+        result = GbkLines(ss.str());
     } else if (mode == "decrypt") {
         if (!codedict::DecryptDataBytes(ss.str(), key, result)) {
             std::fprintf(stderr, "%s does not decipher with this key\n", in.c_str());
