@@ -31,6 +31,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/qt_click.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
@@ -193,15 +194,7 @@ TEST_F(MainFrameWiringTest, TheQrCodePictureRunsTheMicroPortalsFunctionWithItsEn
         return 0;
     };
     harrowport::SetViewHostCallbacks(cb);
-    auto click = [](QWidget* image) {
-        const QPointF at(10, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, image->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(image, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, image->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(image, &release);
-    };
+    auto click = [](QWidget* image) { testkit::ClickAt(image, QPointF(10, 10)); };
     {
         harrowport::Tfrm_MainFrame& f = Frame();
         QWidget* image = f.findChild<QWidget*>("imgERWM");

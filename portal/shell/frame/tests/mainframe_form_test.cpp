@@ -39,6 +39,7 @@
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
+#include "platform/testkit/qt_click.h"
 
 namespace {
 
@@ -353,12 +354,7 @@ TEST_F(MainFrameFormTest, ActivatingATabClosesTheOthersOnlyInSingleTabMode) {
 
 // A press of the mouse on the tab strip, as the window system delivers it.
 void PressTab(QTabBar* bar, int index, Qt::MouseButton button) {
-    const QPointF at = bar->tabRect(index).center();
-    const QPointF global = bar->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(bar, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &release);
+    testkit::ClickAt(bar, bar->tabRect(index).center(), button);
     QApplication::processEvents();
 }
 
@@ -406,20 +402,11 @@ TEST_F(MainFrameFormTest, TheTabStripsMenuClosesThePressedTabOrAllOthersOrAll) {
         if (!a->isSeparator()) captions.push_back(a->text().toStdString());
     EXPECT_EQ(captions, (std::vector<std::string>{"关闭", "关闭所有窗口", "关闭所有其他窗口"}));
     auto choose = [&](const char* name) {
-        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
-        if (!action) action = [&]() -> QAction* {
-            for (QAction* a : menu->actions())
-                if (a->objectName() == QLatin1String(name)) return a;
-            return nullptr;
-        }();
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name)) action = a;
         ASSERT_NE(action, nullptr) << name;
-        const QPoint at = menu->actionGeometry(action).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(menu, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(menu, &release);
+        testkit::ClickAt(menu, menu->actionGeometry(action).center());
         QApplication::processEvents();
     };
 
@@ -657,13 +644,7 @@ TEST_F(MainFrameFormTest, ALocateRequestWhileAFormWaitsCancelsItAndRunsAfterward
 }
 
 // A left-button click in the middle of a control.
-void ClickOn(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
+void ClickOn(QWidget* w) { testkit::ClickAt(w, QPointF(w->width() / 2.0, w->height() / 2.0)); }
 
 TEST_F(MainFrameFormTest, TheStatusLineOffersItsLinksAndTheConfigurationHidesThem) {
     const struct {
