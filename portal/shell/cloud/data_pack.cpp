@@ -263,16 +263,16 @@ int DataPack::GetTableParamInt(const DataTable& table, std::string_view name, in
 }
 
 namespace {
-cloudstore::StrOrderList& IndexOf(DataTable& table, int columnNumber) {
+cloudstore::TStrOrderList& IndexOf(DataTable& table, int columnNumber) {
     std::string key = table.fieldNames[columnNumber] + "=" + std::to_string(columnNumber);
     for (auto& [k, list] : table.indexes)
         if (k == key) return *list;
-    table.indexes.emplace_back(key, std::make_unique<cloudstore::StrOrderList>());
+    table.indexes.emplace_back(key, std::make_unique<cloudstore::TStrOrderList>());
     return *table.indexes.back().second;
 }
 }  // namespace
 
-cloudstore::StrOrderList& DataPack::GetIndex(DataTable& table, std::string_view columnName, int& columnNumber) {
+cloudstore::TStrOrderList& DataPack::GetIndex(DataTable& table, std::string_view columnName, int& columnNumber) {
     for (int i = 0; i < table.fieldCount; ++i)
         if (table.fieldNames[i] == columnName) {
             columnNumber = i;
@@ -299,7 +299,7 @@ bool DataPack::BuildIndex(DataTable& table, int columnNumber) {
 }
 
 namespace {
-DataRow& RowOfKey(DataTable& table, cloudstore::StrOrderList& index, std::string_view key) {
+DataRow& RowOfKey(DataTable& table, cloudstore::TStrOrderList& index, std::string_view key) {
     auto* node = index.FindNode(key);
     if (!node) throw PackError("表" + table.name + "当前值" + std::string(key) + "在未找到!");
     auto r = reinterpret_cast<size_t>(node->data);
@@ -308,7 +308,7 @@ DataRow& RowOfKey(DataTable& table, cloudstore::StrOrderList& index, std::string
 }
 }  // namespace
 
-std::string DataPack::GetMakedValue(DataTable& table, cloudstore::StrOrderList& index, std::string_view key,
+std::string DataPack::GetMakedValue(DataTable& table, cloudstore::TStrOrderList& index, std::string_view key,
                                     int columnNumber) {
     auto& row = RowOfKey(table, index, key);
     if (columnNumber < 0 || columnNumber >= table.fieldCount)
@@ -316,7 +316,7 @@ std::string DataPack::GetMakedValue(DataTable& table, cloudstore::StrOrderList& 
     return row.madeValues[columnNumber];
 }
 
-void DataPack::SetMakedValue(DataTable& table, cloudstore::StrOrderList& index, const std::string& value,
+void DataPack::SetMakedValue(DataTable& table, cloudstore::TStrOrderList& index, const std::string& value,
                              std::string_view key, int columnNumber) {
     auto& row = RowOfKey(table, index, key);
     if (columnNumber < 0 || columnNumber >= table.fieldCount)

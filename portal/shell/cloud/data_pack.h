@@ -66,7 +66,7 @@ struct DataTable {
     std::vector<FieldIptType> iptTypes;
     std::vector<std::unique_ptr<DataRow>> rows;
     // "column=number" -> value-to-row-number list of that column.
-    std::vector<std::pair<std::string, std::unique_ptr<cloudstore::StrOrderList>>> indexes;
+    std::vector<std::pair<std::string, std::unique_ptr<cloudstore::TStrOrderList>>> indexes;
 };
 
 struct DateTimeValue {
@@ -120,12 +120,12 @@ public:
     const ParamList& PackParams() const { return packParams_; }
 
     // The index list of a column, made empty on first request.
-    cloudstore::StrOrderList& GetIndex(DataTable& table, std::string_view columnName, int& columnNumber);
+    cloudstore::TStrOrderList& GetIndex(DataTable& table, std::string_view columnName, int& columnNumber);
     // Indexes every row's value of the column; true when the table has rows.
     bool BuildIndex(DataTable& table, int columnNumber);
-    std::string GetMakedValue(DataTable& table, cloudstore::StrOrderList& index, std::string_view key,
+    std::string GetMakedValue(DataTable& table, cloudstore::TStrOrderList& index, std::string_view key,
                               int columnNumber);
-    void SetMakedValue(DataTable& table, cloudstore::StrOrderList& index, const std::string& value,
+    void SetMakedValue(DataTable& table, cloudstore::TStrOrderList& index, const std::string& value,
                        std::string_view key, int columnNumber);
     // An SQL condition picking the rows of another table whose columns
     // (arrSubTBGroup) hold the values this pack's table has in the paired

@@ -42,11 +42,11 @@ InitState ClassOfInitMessage(std::string_view m) {
     return InitState::Failed;
 }
 
-std::string UserStatusName(cloudstore::UserStatus s) {
+std::string UserStatusName(cloudstore::TUserStatus s) {
     switch (s) {
-        case cloudstore::UserStatus::Closed: return "usClosed";
-        case cloudstore::UserStatus::Disabled: return "usDisabled";
-        case cloudstore::UserStatus::Enabled: return "usEnabled";
+        case cloudstore::TUserStatus::Closed: return "usClosed";
+        case cloudstore::TUserStatus::Disabled: return "usDisabled";
+        case cloudstore::TUserStatus::Enabled: return "usEnabled";
         default: return "usUnknow";
     }
 }
@@ -100,10 +100,10 @@ void TPubDataStore::Clear() {
     lastNetworkFailure_ = std::chrono::steady_clock::now() - std::chrono::milliseconds(900);
 }
 
-std::unique_ptr<cloudstore::CloudAccount> TPubDataStore::NewClient(std::string_view machineId,
+std::unique_ptr<cloudstore::TCorvaneCloudBackup> TPubDataStore::NewClient(std::string_view machineId,
                                                                    std::string_view computerName) const {
     std::string frame = frameCodeSet_ ? frameCode_ : orvix::GetRealFrameCode();
-    return std::make_unique<cloudstore::CloudAccount>(std::string(machineId), std::string(computerName), frame,
+    return std::make_unique<cloudstore::TCorvaneCloudBackup>(std::string(machineId), std::string(computerName), frame,
                                                       libraryFolder_);
 }
 
@@ -113,18 +113,18 @@ bool TPubDataStore::WithinNetworkPause(int64_t& sinceMs) const {
     return since < kNetworkPause;
 }
 
-cloudstore::CloudAccount* TPubDataStore::GetAccountLink(std::string_view areaCode, std::string_view machineId,
+cloudstore::TCorvaneCloudBackup* TPubDataStore::GetAccountLink(std::string_view areaCode, std::string_view machineId,
                                                         std::string_view computerName, std::string_view taxNumber,
                                                         std::string_view djxh, std::string_view accountCode,
                                                         std::string_view password, int64_t& modifyCounter,
                                                         std::string& message) {
     modifyCounter = -100;
     message.clear();
-    cloudstore::CloudAccount* answer = nullptr;
+    cloudstore::TCorvaneCloudBackup* answer = nullptr;
     int64_t since = 0;
     auto it = links_.find(std::string(taxNumber));
     if (it != links_.end()) {
-        cloudstore::CloudAccount& link = *it->second.client;
+        cloudstore::TCorvaneCloudBackup& link = *it->second.client;
         answer = &link;
         if (it->second.accountCode == accountCode && it->second.password == password) {
             modifyCounter = lastModifyCounter_;
@@ -162,7 +162,7 @@ cloudstore::CloudAccount* TPubDataStore::GetAccountLink(std::string_view areaCod
     return answer;
 }
 
-cloudstore::CloudAccount& TPubDataStore::GetAccountClient(std::string_view machineId, std::string_view computerName) {
+cloudstore::TCorvaneCloudBackup& TPubDataStore::GetAccountClient(std::string_view machineId, std::string_view computerName) {
     if (!accountClient_) {
         accountClient_ = NewClient(machineId, computerName);
     } else {
@@ -183,12 +183,12 @@ void TPubDataStore::SetLinkPassword(std::string_view taxNumber, std::string_view
 
 bool TPubDataStore::CachedStatus(std::string_view taxNumber, TUserShDjxh& out) const {
     auto it = statuses_.find(std::string(taxNumber));
-    if (it == statuses_.end() || it->second.status == cloudstore::UserStatus::Unknown) return false;
+    if (it == statuses_.end() || it->second.status == cloudstore::TUserStatus::Unknown) return false;
     out = it->second;
     return true;
 }
 
-void TPubDataStore::CacheStatus(std::string_view taxNumber, cloudstore::UserStatus status, std::string_view djxh) {
+void TPubDataStore::CacheStatus(std::string_view taxNumber, cloudstore::TUserStatus status, std::string_view djxh) {
     TUserShDjxh& s = statuses_[std::string(taxNumber)];
     s.status = status;
     s.djxh = std::string(djxh);
@@ -340,25 +340,25 @@ bool TFileVerMgnt::isRegister() {
     TUserShDjxh cached;
     if (pub.CachedStatus(nsrsbh_, cached)) {
         cloudstore::CloudLog("%s从缓存中获取状态成功%s", nsrsbh_, UserStatusName(cached.status));
-        accountExists_ = cached.status != cloudstore::UserStatus::Closed;
-        return cached.status == cloudstore::UserStatus::Enabled;
+        accountExists_ = cached.status != cloudstore::TUserStatus::Closed;
+        return cached.status == cloudstore::TUserStatus::Enabled;
     }
-    std::unique_ptr<cloudstore::CloudAccount> temporary;
-    cloudstore::CloudAccount* client = link_;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> temporary;
+    cloudstore::TCorvaneCloudBackup* client = link_;
     if (!client) {
         temporary = pub.NewClient(StoreMachineId(), identity_.computerName);
         client = temporary.get();
     }
     cloudstore::CloudLog("正在QueryUserStatus Begin");
     std::string regNo, params;
-    cloudstore::UserStatus status = cloudstore::UserStatus::Unknown;
+    cloudstore::TUserStatus status = cloudstore::TUserStatus::Unknown;
     if (client->ObtainUserStatus(nsrsbh_, areaCode_, accountCode_, regNo, status, statusMobile_, params)) {
         if (regNo.empty()) regNo = client->RegistrationNumber();
         else if (regNo != client->RegistrationNumber()) client->SetRegistrationNumber(regNo);
         pub.CacheStatus(nsrsbh_, status, regNo);
         cloudstore::CloudLog("%s [%s] 查询状态返回%s", nsrsbh_, regNo, UserStatusName(status));
-        accountExists_ = status != cloudstore::UserStatus::Closed;
-        bool on = status == cloudstore::UserStatus::Enabled;
+        accountExists_ = status != cloudstore::TUserStatus::Closed;
+        bool on = status == cloudstore::TUserStatus::Enabled;
         if (on != ReadSwitchedOn()) WriteSwitchedOn(on);
     } else {
         cloudstore::CloudLog("%s %s 查询状态异常%s", djxh_, nsrsbh_, Msg(params));
@@ -398,7 +398,7 @@ bool TFileVerMgnt::SetCloudUserStatus(bool switchOn, std::string_view mobile, st
         cloudstore::CloudLog("SetCloudUserStatus nsrsbh 为空");
         return false;
     }
-    std::unique_ptr<cloudstore::CloudAccount> temporary;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> temporary;
     bool answer = false;
     cloudstore::CloudLog("正在UpdateUserStatus Begin");
     try {
@@ -417,7 +417,7 @@ bool TFileVerMgnt::SetCloudUserStatus(bool switchOn, std::string_view mobile, st
         Initialize();
         params.clear();
         if (link_->SetEnabled(switchOn, params)) {
-            auto status = switchOn ? cloudstore::UserStatus::Enabled : cloudstore::UserStatus::Disabled;
+            auto status = switchOn ? cloudstore::TUserStatus::Enabled : cloudstore::TUserStatus::Disabled;
             TPubDataStore::Instance().CacheStatus(nsrsbh_, status, link_->RegistrationNumber());
             WriteSwitchedOn(switchOn);
             cloudstore::CloudLog("%s %s 状态已更新为%s", link_->RegistrationNumber(), nsrsbh_,
@@ -444,7 +444,7 @@ namespace {
 template <class Call>
 bool AccountOperation(const std::string& machineId, const std::string& computerName, std::string& outMessage,
                       Call call) {
-    cloudstore::CloudAccount& client = TPubDataStore::Instance().GetAccountClient(machineId, computerName);
+    cloudstore::TCorvaneCloudBackup& client = TPubDataStore::Instance().GetAccountClient(machineId, computerName);
     std::string params;
     bool ok = call(client, params);
     if (!ok) outMessage = MsgParams(Msg(params));

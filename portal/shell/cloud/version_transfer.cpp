@@ -252,7 +252,7 @@ bool TFileVerMgnt::CheckDataConsistency(int base, int span) {
         Progress("正在检查数据一致性...", Share(base, i + 1, groups, span));
         TDirGroupData* g = data_->GetPackItem(i);
         const std::string folder = g->first.cloudFolderPath, name = g->first.archiveName;
-        auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::FileDigestInfo& e) {
+        auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::TFileDigestInfo& e) {
             return e.customFileId == folder + name || (e.customFileFolder == folder && e.name == name);
         });
         std::string verGuid, modifyGuid;
@@ -313,7 +313,7 @@ bool TFileVerMgnt::DecideGroup(TDirGroupData* g, bool restoring) {
         if (!keepLocal && !restoring) {
             // The cloud's archive is fetched so that its data, not ours, are
             // applied and kept in the store.
-            auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::FileDigestInfo& e) {
+            auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::TFileDigestInfo& e) {
                 return e.customFileId == GroupKey(g) ||
                        (e.customFileFolder == g->first.cloudFolderPath && e.name == g->first.archiveName);
             });
@@ -358,7 +358,7 @@ int TFileVerMgnt::UploadChangedArchives(int base, int span) {
             cost.size = static_cast<int64_t>(fs::file_size(g->archivePath, ec));
             auto t = Clock::now();
             std::string params;
-            cloudstore::UploadFileResult up;
+            cloudstore::TUploadFileResult up;
             if (!link_->UploadFile(GroupKey(g), g->archivePath, params, up)) {
                 uploadError = "上传失败：" + StoreText(params);
                 throw CloudRunError("同步到云端失败！" + g->archivePath + " 错误：" + StoreText(params));
@@ -462,7 +462,7 @@ bool TFileVerMgnt::GetNewerVersions(const MonthList& months, bool olderToo,
         if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
     };
     for (size_t i = 0; i < listing_.size(); ++i) {
-        const cloudstore::FileDigestInfo& e = listing_[i];
+        const cloudstore::TFileDigestInfo& e = listing_[i];
         Progress("正在核对数据版本...", Share(0, i + 1, listing_.size(), 100));
         std::vector<std::string> folder;
         std::vector<std::string> name = BracketParts(e.name);
@@ -601,7 +601,7 @@ void TFileVerMgnt::CompareWithNewer(const MonthList& months, int mode, int base,
             }
         } catch (const std::exception& e) {
             CloudLog("与本地文件%s比较有异常：%s", g->first.archiveName, e.what());
-            cloudstore::FileDigestInfo entry;
+            cloudstore::TFileDigestInfo entry;
             entry.customFileFolder = g->first.cloudFolderPath;
             entry.name = g->first.archiveName;
             entry.id = entry.customFileId = GroupKey(g);
@@ -613,14 +613,14 @@ void TFileVerMgnt::CompareWithNewer(const MonthList& months, int mode, int base,
     }
 }
 
-bool TFileVerMgnt::DownLoadFile(TDirGroupData* g, const cloudstore::FileDigestInfo& entry, int mode) {
+bool TFileVerMgnt::DownLoadFile(TDirGroupData* g, const cloudstore::TFileDigestInfo& entry, int mode) {
     const std::string target = data_->GetTempFolder() + "SVR" + NewGUIDString() + ".TMP";
     const bool byId = entry.id.find('/') == std::string::npos;
     const std::string idOrPath = byId ? entry.id : (entry.customFileId.empty() ? entry.id : entry.customFileId);
     CloudLog("正在DownLoadFile  %s %s Begin", entry.id, target);
     auto t = Clock::now();
     std::string params;
-    cloudstore::DownloadFileResult down;
+    cloudstore::TDownloadFileResult down;
     if (!link_->DownloadFile(idOrPath, target, params, down, byId)) {
         std::string text = "文件:" + entry.customFileFolder + entry.name + " 下载失败！" + StoreText(params);
         cloudstore::CloudLogText(entry.id + text);

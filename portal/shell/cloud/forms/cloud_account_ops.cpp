@@ -27,7 +27,7 @@ namespace {
 
 class ClientStore : public CloudAccountStore {
 public:
-    ClientStore(cloudstore::CloudAccount& c, std::string tax, std::string djxh, std::string area)
+    ClientStore(cloudstore::TCorvaneCloudBackup& c, std::string tax, std::string djxh, std::string area)
         : c_(c), tax_(std::move(tax)), djxh_(std::move(djxh)), area_(std::move(area)) {}
 
     StoreAnswer GetCloudMobileNo(const std::string& account, std::string& mobile) override {
@@ -68,7 +68,7 @@ private:
         }
         return a;
     }
-    cloudstore::CloudAccount& c_;
+    cloudstore::TCorvaneCloudBackup& c_;
     std::string tax_, djxh_, area_;
 };
 
@@ -85,7 +85,7 @@ void Show(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::CloudAccount& client, std::string taxNumber,
+std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::TCorvaneCloudBackup& client, std::string taxNumber,
                                                          std::string djxh, std::string areaCode) {
     return std::make_unique<ClientStore>(client, std::move(taxNumber), std::move(djxh), std::move(areaCode));
 }

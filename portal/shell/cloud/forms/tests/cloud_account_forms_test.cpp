@@ -208,7 +208,7 @@ protected:
         a.password = "pw";
         a.mobile = "13812345678";
         fakeStore_.AddAccount(User(), a);
-        client_ = std::make_unique<cloudstore::CloudAccount>("machine-1", "PC-1", "A01", lib_);
+        client_ = std::make_unique<cloudstore::TCorvaneCloudBackup>("machine-1", "PC-1", "A01", lib_);
         store_ = MakeCloudAccountStore(*client_, "T1", "R1", "33");
         SetAccountStoreProvider([this] { return store_.get(); });
     }
@@ -221,7 +221,7 @@ protected:
 
     std::string lib_;
     cloudstore::testing::FakeCloudStore fakeStore_;
-    std::unique_ptr<cloudstore::CloudAccount> client_;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> client_;
     std::unique_ptr<CloudAccountStore> store_;
 };
 
