@@ -59,9 +59,9 @@ void ReadFields(const pugi::xml_node& table, TTableItem& item) {
         fc.parentFieldName = LowerName(Attr(f, "ParentFieldName"));
         if (item.parent) CheckColumn(SchemaTable(item.parent->tableName), fc.parentFieldName);
         const int ipt = winsys::StrToIntDef(Attr(f, "IptType"), 0);
-        if (ipt < 0 || ipt > static_cast<int>(FieldIptType::FixTime))
+        if (ipt < 0 || ipt > static_cast<int>(TFieldIptType::FIFixTime))
             throw CloudDataError("XML配置有误，字段" + fc.name + "的IptType不正确!");
-        fc.iptType = static_cast<FieldIptType>(ipt);
+        fc.iptType = static_cast<TFieldIptType>(ipt);
         fc.isKeyField = BoolAttr(f, "IsKeyField");
         fc.isGroup = BoolAttr(f, "IsGroup");
         fc.isLinkField = BoolAttr(f, "IsLinkField");
@@ -106,7 +106,7 @@ std::string TTableItem::GroupField() const {
                       [](const TFieldConfig& f) { return f.isGroup ? f.parentFieldName + "=" + f.name : std::string(); });
 }
 
-bool TTableItem::HasIptType(FieldIptType t) const {
+bool TTableItem::HasIptType(TFieldIptType t) const {
     for (auto& [n, f] : fields)
         if (f.iptType == t) return true;
     for (auto& s : subTables)
@@ -122,7 +122,7 @@ const TTableItem* TCloudExportConfig::FindTable(const std::string& lowerName) co
 
 bool TCloudExportConfig::NeedsSeqTable() const {
     for (auto& t : tables)
-        if (t->HasIptType(FieldIptType::FromSeqSet)) return true;
+        if (t->HasIptType(TFieldIptType::FIFromSeqSet)) return true;
     return false;
 }
 
@@ -467,7 +467,7 @@ bool TCloudDataMgnt::ExportOneData(const std::string& month, const TTableItem& i
         const int n = pack->AppendTable(table, *query);
         if (n < 0) throw CloudDataError("AppendTable失败!");
         for (auto& [name, fc] : item.fields)
-            if (fc.iptType != FieldIptType::None) pack->SetFieldIptType(n, name, fc.iptType);
+            if (fc.iptType != TFieldIptType::FINone) pack->SetFieldIptType(n, name, fc.iptType);
         pack->AppendTableData(n, *query);
         pack->SetTableParam(n, "RecCnt", std::to_string(query->RecordCount()));
         pack->SetTableParam(n, "ExportMode", month.empty() ? "1" : "2");
@@ -490,12 +490,12 @@ bool TCloudDataMgnt::ExportOneData(const std::string& month, const TTableItem& i
     }
 }
 
-void TCloudDataMgnt::ExportSubTabels(DataPack& pack, const TTableItem& item, const MacroValues& macros,
+void TCloudDataMgnt::ExportSubTabels(TDataPackJSON& pack, const TTableItem& item, const MacroValues& macros,
                                      const BoundFilter& filter, const BoundFilter& restoreFilter, std::string& done) {
     CloudLog("%s的子表个数  %d", item.tableName, static_cast<int>(item.subTables.size()));
     try {
         for (auto& sub : item.subTables) {
-            DataTable* parentTable = pack.FindTable(item.tableName);
+            TDBTable* parentTable = pack.FindTable(item.tableName);
             if (!parentTable) throw CloudDataError("未找到表:" + item.tableName);
             const SubFilters sf = MakeSubFilters(pack, *parentTable, *sub, filter, restoreFilter);
             // Values of the parent's group condition are bound, not pasted.
@@ -512,7 +512,7 @@ void TCloudDataMgnt::ExportSubTabels(DataPack& pack, const TTableItem& item, con
             const int n = pack.AppendTable(sub->tableName, *query);
             if (n < 0) throw CloudDataError("ExportSubTabels AppendTable失败!");
             for (auto& [name, fc] : sub->fields)
-                if (fc.iptType != FieldIptType::None) pack.SetFieldIptType(n, name, fc.iptType);
+                if (fc.iptType != TFieldIptType::FINone) pack.SetFieldIptType(n, name, fc.iptType);
             pack.AppendTableData(n, *query);
             pack.SetTableParam(n, "RecCnt", std::to_string(query->RecordCount()));
             pack.SetTableParam(n, "ExportMode", pack.GetTable(0).params.Get("ExportMode"));
