@@ -55,9 +55,9 @@ std::string JsonText(const nlohmann::json& o, const char* name) {
 
 // The user status that a userExtInfo text gives.
 TUserStatus StatusOf(const std::string& userExtInfo) {
-    if (winsys::Trim(userExtInfo).empty()) return TUserStatus::Closed;
+    if (winsys::Trim(userExtInfo).empty()) return TUserStatus::usClosed;
     auto info = nlohmann::json::parse(userExtInfo, nullptr, false);
-    return JsonInt(info, "Enabled") != 0 ? TUserStatus::Enabled : TUserStatus::Disabled;
+    return JsonInt(info, "Enabled") != 0 ? TUserStatus::usEnabled : TUserStatus::usDisabled;
 }
 
 std::string NowText() { return winsys::LocalTimeText(); }
@@ -153,7 +153,7 @@ void TCorvaneCloudBackup::SetTaxNumber(std::string_view v) {
     std::string t = winsys::Trim(v);
     if (t == taxNumber_) return;
     taxNumber_ = t;
-    status_ = TUserStatus::Unknown;
+    status_ = TUserStatus::usUnknow;
     DropLogin();
 }
 
@@ -161,7 +161,7 @@ void TCorvaneCloudBackup::SetRegistrationNumber(std::string_view v) {
     std::string t = winsys::Trim(v);
     if (t == registrationNumber_) return;
     registrationNumber_ = t;
-    status_ = TUserStatus::Unknown;
+    status_ = TUserStatus::usUnknow;
     DropLogin();
 }
 
@@ -175,7 +175,7 @@ void TCorvaneCloudBackup::SetAccountCode(std::string_view v) {
     std::string t = winsys::Trim(v);
     if (t == accountCode_) return;
     accountCode_ = t;
-    status_ = TUserStatus::Unknown;
+    status_ = TUserStatus::usUnknow;
     DropLogin();
 }
 
@@ -250,7 +250,7 @@ bool TCorvaneCloudBackup::Login(std::string& message) {
             mobile_ = a.mobile;
         } else {
             loggedIn_ = false;
-            if (rc == kCodeNoSuchUser) status_ = TUserStatus::Closed;
+            if (rc == kCodeNoSuchUser) status_ = TUserStatus::usClosed;
             message = FormatResultMessage(Client().GetErrorText(rc), rc);
         }
     }
@@ -287,7 +287,7 @@ bool TCorvaneCloudBackup::SetEnabled(bool on, std::string& params) {
         int rc = Client().UpdateUserExtInfo(userId_, loginToken_, info.dump());
         int cls = 0;
         if (CheckResult(rc, cls, params)) {
-            status_ = on ? TUserStatus::Enabled : TUserStatus::Disabled;
+            status_ = on ? TUserStatus::usEnabled : TUserStatus::usDisabled;
             return true;
         }
         if (cls != 1) return false;
@@ -336,7 +336,7 @@ int TCorvaneCloudBackup::UnlockPath(std::string_view path, std::string& holderMa
 }
 
 bool TCorvaneCloudBackup::ListFiles(const std::vector<std::string>& folders, std::string& body, std::string& params,
-                             std::vector<TFileDigestInfo>& files) {
+                             TFileDigestInfoList& files) {
     files.clear();
     body.clear();
     std::string dirs;

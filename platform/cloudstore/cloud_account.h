@@ -4,9 +4,6 @@
 // TCorvaneCloud with the network test, the login, the retries and the meaning
 // of result codes added. Failures put their message under "ResultMsgStr" of
 // the caller's parameter string and leave its other keys alone.
-// Not reached by the running program yet: the backup and restore runs and
-// the cloud account dialogs, which are still to be built, are its callers;
-// until then only its tests drive it against the fake store.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -18,7 +15,7 @@
 
 namespace cloudstore {
 
-enum class TUserStatus { Unknown = 0, Closed = 1, Disabled = 2, Enabled = 3 };
+enum class TUserStatus { usUnknow = 0, usClosed = 1, usDisabled = 2, usEnabled = 3 };
 
 struct TUserInfo {
     std::string machineId, taxNumber, registrationNumber, password, areaCode, accountCode;
@@ -44,6 +41,7 @@ struct TFileDigestInfo {
     int64_t version = 0;
     std::string bz;
 };
+using TFileDigestInfoList = std::vector<TFileDigestInfo>;
 
 // Result codes and the classes callers act on.
 inline constexpr int kCodeLoginRaised = 902;
@@ -116,7 +114,7 @@ public:
     int UnlockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
                    std::string& lockTime, bool force, std::string& params);
     bool ListFiles(const std::vector<std::string>& folders, std::string& body, std::string& params,
-                   std::vector<TFileDigestInfo>& files);
+                   TFileDigestInfoList& files);
     bool UploadFile(std::string_view storePath, std::string_view localFile, std::string& params,
                     TUploadFileResult& result, std::string_view callerText = {});
     bool DownloadFile(std::string_view idOrPath, std::string_view localTarget, std::string& params,
@@ -160,7 +158,7 @@ private:
     std::string machineId_, computerName_, taxNumber_, registrationNumber_, areaCode_, accountCode_, password_;
     std::string loginPassword_, loginToken_, userId_, storageKey_, mobile_;
     int64_t modifyCounter_ = 0;
-    TUserStatus status_ = TUserStatus::Unknown;
+    TUserStatus status_ = TUserStatus::usUnknow;
     bool credentialsReady_ = false, loggedIn_ = false;
     std::string storageType_ = "OSS";
     int uploadAttempts_ = 3, downloadAttempts_ = 3;

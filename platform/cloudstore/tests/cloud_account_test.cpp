@@ -181,9 +181,9 @@ TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
     struct Case {
         std::string ext;
         TUserStatus status;
-    } cases[] = {{R"({"Enabled":"-1","nsrsbh":"T"})", TUserStatus::Enabled},
-                 {R"({"Enabled":"0","nsrsbh":"T"})", TUserStatus::Disabled},
-                 {"", TUserStatus::Closed}};
+    } cases[] = {{R"({"Enabled":"-1","nsrsbh":"T"})", TUserStatus::usEnabled},
+                 {R"({"Enabled":"0","nsrsbh":"T"})", TUserStatus::usDisabled},
+                 {"", TUserStatus::usClosed}};
     for (const auto& c : cases) {
         auto a = cloudtest::Account("pw", "sk-1");
         a.userExtInfo = c.ext;
@@ -192,7 +192,7 @@ TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
         ASSERT_TRUE(Init(params));
         EXPECT_EQ(account_->Status(), c.status) << c.ext;
         std::string reg = "";
-        TUserStatus st = TUserStatus::Unknown;
+        TUserStatus st = TUserStatus::usUnknow;
         std::string mobile;
         ASSERT_TRUE(account_->ObtainUserStatus("T", "A", "001", reg = "R", st, mobile, params));
         EXPECT_EQ(st, c.status) << c.ext;
@@ -204,14 +204,14 @@ TEST_F(CloudAccountTest, SwitchingOnWritesTheExtraInformationAndTheStatus) {
     ASSERT_TRUE(Init(params));
     store_.DropLogins();
     ASSERT_TRUE(account_->SetEnabled(true, params)) << Msg(params);
-    EXPECT_EQ(account_->Status(), TUserStatus::Enabled);
+    EXPECT_EQ(account_->Status(), TUserStatus::usEnabled);
     auto ext = nlohmann::json::parse(store_.Account(kUser).userExtInfo);
     EXPECT_EQ(ext["Enabled"], "-1");
     EXPECT_EQ(ext["nsrsbh"], "T");
     EXPECT_EQ(ext["djxh"], "R");
     EXPECT_EQ(ext["OperTime"].get<std::string>().size(), 19u);
     ASSERT_TRUE(account_->SetEnabled(false, params));
-    EXPECT_EQ(account_->Status(), TUserStatus::Disabled);
+    EXPECT_EQ(account_->Status(), TUserStatus::usDisabled);
 }
 
 TEST_F(CloudAccountTest, InstallationTextIsJsonWhateverTheValuesHold) {
@@ -235,7 +235,7 @@ TEST_F(CloudAccountTest, FailedLoginsSayWhyAndAMissingUserIsClosed) {
     EXPECT_EQ(Msg(params), "[88880041]密码或用户名错误");
     EXPECT_FALSE(account_->InitAccount("X", "R", "pw", "A", "001", counter, params));
     EXPECT_EQ(Msg(params), "[88880006]用户不存在");
-    EXPECT_EQ(account_->Status(), TUserStatus::Closed);
+    EXPECT_EQ(account_->Status(), TUserStatus::usClosed);
 }
 
 TEST_F(CloudAccountTest, NetworkIsTestedOnceWithinFiveSecondsAndNotInModeTwo) {

@@ -44,9 +44,9 @@ InitState ClassOfInitMessage(std::string_view m) {
 
 std::string UserStatusName(cloudstore::TUserStatus s) {
     switch (s) {
-        case cloudstore::TUserStatus::Closed: return "usClosed";
-        case cloudstore::TUserStatus::Disabled: return "usDisabled";
-        case cloudstore::TUserStatus::Enabled: return "usEnabled";
+        case cloudstore::TUserStatus::usClosed: return "usClosed";
+        case cloudstore::TUserStatus::usDisabled: return "usDisabled";
+        case cloudstore::TUserStatus::usEnabled: return "usEnabled";
         default: return "usUnknow";
     }
 }
@@ -183,7 +183,7 @@ void TPubDataStore::SetLinkPassword(std::string_view taxNumber, std::string_view
 
 bool TPubDataStore::CachedStatus(std::string_view taxNumber, TUserShDjxh& out) const {
     auto it = statuses_.find(std::string(taxNumber));
-    if (it == statuses_.end() || it->second.status == cloudstore::TUserStatus::Unknown) return false;
+    if (it == statuses_.end() || it->second.status == cloudstore::TUserStatus::usUnknow) return false;
     out = it->second;
     return true;
 }
@@ -340,8 +340,8 @@ bool TFileVerMgnt::isRegister() {
     TUserShDjxh cached;
     if (pub.CachedStatus(nsrsbh_, cached)) {
         cloudstore::CloudLog("%s从缓存中获取状态成功%s", nsrsbh_, UserStatusName(cached.status));
-        accountExists_ = cached.status != cloudstore::TUserStatus::Closed;
-        return cached.status == cloudstore::TUserStatus::Enabled;
+        accountExists_ = cached.status != cloudstore::TUserStatus::usClosed;
+        return cached.status == cloudstore::TUserStatus::usEnabled;
     }
     std::unique_ptr<cloudstore::TCorvaneCloudBackup> temporary;
     cloudstore::TCorvaneCloudBackup* client = link_;
@@ -351,14 +351,14 @@ bool TFileVerMgnt::isRegister() {
     }
     cloudstore::CloudLog("正在QueryUserStatus Begin");
     std::string regNo, params;
-    cloudstore::TUserStatus status = cloudstore::TUserStatus::Unknown;
+    cloudstore::TUserStatus status = cloudstore::TUserStatus::usUnknow;
     if (client->ObtainUserStatus(nsrsbh_, areaCode_, accountCode_, regNo, status, statusMobile_, params)) {
         if (regNo.empty()) regNo = client->RegistrationNumber();
         else if (regNo != client->RegistrationNumber()) client->SetRegistrationNumber(regNo);
         pub.CacheStatus(nsrsbh_, status, regNo);
         cloudstore::CloudLog("%s [%s] 查询状态返回%s", nsrsbh_, regNo, UserStatusName(status));
-        accountExists_ = status != cloudstore::TUserStatus::Closed;
-        bool on = status == cloudstore::TUserStatus::Enabled;
+        accountExists_ = status != cloudstore::TUserStatus::usClosed;
+        bool on = status == cloudstore::TUserStatus::usEnabled;
         if (on != ReadSwitchedOn()) WriteSwitchedOn(on);
     } else {
         cloudstore::CloudLog("%s %s 查询状态异常%s", djxh_, nsrsbh_, Msg(params));
@@ -417,7 +417,7 @@ bool TFileVerMgnt::SetCloudUserStatus(bool switchOn, std::string_view mobile, st
         Initialize();
         params.clear();
         if (link_->SetEnabled(switchOn, params)) {
-            auto status = switchOn ? cloudstore::TUserStatus::Enabled : cloudstore::TUserStatus::Disabled;
+            auto status = switchOn ? cloudstore::TUserStatus::usEnabled : cloudstore::TUserStatus::usDisabled;
             TPubDataStore::Instance().CacheStatus(nsrsbh_, status, link_->RegistrationNumber());
             WriteSwitchedOn(switchOn);
             cloudstore::CloudLog("%s %s 状态已更新为%s", link_->RegistrationNumber(), nsrsbh_,

@@ -56,7 +56,7 @@ using ConflictHandler =
     std::function<void(const std::string& subSysCode, const std::vector<std::string>& months, bool& cancel)>;
 
 struct TUserShDjxh {
-    cloudstore::TUserStatus status = cloudstore::TUserStatus::Unknown;
+    cloudstore::TUserStatus status = cloudstore::TUserStatus::usUnknow;
     std::string reserved;
     std::string djxh;
 };
