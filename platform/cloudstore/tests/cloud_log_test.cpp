@@ -33,7 +33,7 @@ TEST(CloudLogFormat, PercentCodesTakeTheArgumentsInOrder) {
 }
 
 TEST_F(CloudLogTest, EntriesAppendToTodaysFileInGbkWithTheTimeOfDay) {
-    CloudLog("上传[%s]第%d次", "a.pck", 2);
+    CloudLogFmt("上传[%s]第%d次", "a.pck", 2);
     CloudLogText("second");
     std::string file;
     for (const auto& e : fs::directory_iterator(dir_.str() + "/Log")) file = e.path().string();

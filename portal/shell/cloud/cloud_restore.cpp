@@ -29,6 +29,7 @@ namespace cloud {
 namespace {
 
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 using cloudstore::CloudLogText;
 
 std::string Q(const std::string& name) { return sqldb::QuoteIdentifier(name); }
@@ -105,11 +106,11 @@ int TCloudDataMgnt::RestoreDatas(const std::string& subSysCode, const std::strin
     if (!subSysCode_.empty() && !winsys::SameText(subSysCode, subSysCode_)) {
         TCloudDataMgnt* linked = FindLinkedManager(subSysCode);
         if (!linked) {
-            CloudLog("RestoreDatas时异常，未找到关联系统:%s->%s", subSysCode_, subSysCode);
+            CloudLogFmt("RestoreDatas时异常，未找到关联系统:%s->%s", subSysCode_, subSysCode);
             return 0;
         }
         if (!winsys::SameText(linked->subSysCode_, subSysCode)) {
-            CloudLog("RestoreDatas时异常，目标关系系统的子系统代码不一致:%s->%s", subSysCode_, subSysCode);
+            CloudLogFmt("RestoreDatas时异常，目标关系系统的子系统代码不一致:%s->%s", subSysCode_, subSysCode);
             return 0;
         }
         return linked->RestoreDatas(subSysCode, packFile);
@@ -260,7 +261,7 @@ CompanyNumbers MatchCompany(sqldb::Database& db, const std::string& payer,
     } else {
         throw CloudDataError("本机没有纳税人识别号为" + payer + "的企业，请先恢复该企业的基础数据，拒绝恢复。");
     }
-    if (n.here != n.inPack) CloudLog("企业编号%s在本机为%s", n.inPack, n.here);
+    if (n.here != n.inPack) CloudLogFmt("企业编号%s在本机为%s", n.inPack, n.here);
     return n;
 }
 
@@ -270,7 +271,7 @@ std::string RestoreDateTime(const std::string& text, bool withTime) {
     const std::string source = g_stripWeekday ? StripWeekday(text) : text;
     if (auto v = ParseDateTimeText(source, withTime)) return *v;
     if (!g_stripWeekday) {
-        CloudLog("转换日期%s 出错:%s 现在尝试特殊处理", text, "日期格式不正确");
+        CloudLogFmt("转换日期%s 出错:%s 现在尝试特殊处理", text, "日期格式不正确");
         g_stripWeekday = true;
         if (auto v = ParseDateTimeText(StripWeekday(text), withTime)) return *v;
     }
@@ -435,7 +436,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
             const std::string table = node.item->tableName;
             const BoundFilter& cond = node.restoreFilter.empty() ? node.filter : node.restoreFilter;
             const std::string del = "DELETE from " + Q(table) + (cond.empty() ? "" : " where " + cond.sql);
-            CloudLog("删除表%s SQL:%s", table, "DELETE from " + table + (cond.empty() ? "" : " where " + cond.text));
+            CloudLogFmt("删除表%s SQL:%s", table, "DELETE from " + table + (cond.empty() ? "" : " where " + cond.text));
             auto bindOf = [&](const MacroValues& m) { return BindFilter(del, m, cond.values); };
             const auto first = bindOf(ctx.exportMacros), second = bindOf(ctx.restoreMacros);
             try {
@@ -448,7 +449,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 if (t.iptTypes[c] == TFieldIptType::FIFromSeqSet && !t.params.Has("RecCnt"))
                     throw CloudDataError("无法获取RecCnt参数");
             if (t.rows.empty()) {
-                CloudLog("表%s 数据为空，跳过恢复", table);
+                CloudLogFmt("表%s 数据为空，跳过恢复", table);
                 return rows;
             }
             std::vector<int> cols;
@@ -460,7 +461,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 marks += marks.empty() ? "?" : ",?";
             }
             const std::string insert = "INSERT INTO " + Q(table) + " (" + names + ") values (" + marks + ");";
-            CloudLog("插入表%s SQL:%s", table, insert);
+            CloudLogFmt("插入表%s SQL:%s", table, insert);
             sqldb::Statement st(db, insert);
             int count = 0;
             for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
@@ -474,7 +475,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 }
                 ++count;
             }
-            CloudLog("表%s 插入:%d条数据", table, count);
+            CloudLogFmt("表%s 插入:%d条数据", table, count);
             return rows + count;
         };
         const int rows = restore(*root);
@@ -533,7 +534,7 @@ void TCloudDataMgnt::DealConflict(TDirGroupData* group, bool keepLocal) {
                 f->useCloud = true;
                 const int rows = RestoreDatas(f->subSysCode, f->fileName);
                 f->restored = true;
-                CloudLog("从云端[%s -> %s]复盖本地%d", f->cloudFolderPath, f->fileNameWithMonth, rows);
+                CloudLogFmt("从云端[%s -> %s]复盖本地%d", f->cloudFolderPath, f->fileNameWithMonth, rows);
             }
         }
         all = all && f->restored;

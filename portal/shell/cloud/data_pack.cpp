@@ -23,6 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 
 int64_t Tick() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -107,7 +108,7 @@ void FreeRowOf(TDBTable& t) {
         try {
             t.rows.pop_back();
         } catch (const std::exception& e) {
-            CloudLog("FreeRow出错：%s", e.what());
+            CloudLogFmt("FreeRow出错：%s", e.what());
         }
     }
 }
@@ -195,7 +196,7 @@ void TDataPackJSON::Clear() {
             FreeRowOf(*tables_.back());
             tables_.pop_back();
         } catch (const std::exception& e) {
-            CloudLog("FreeTable出错：%s", e.what());
+            CloudLogFmt("FreeTable出错：%s", e.what());
             tables_.pop_back();
         }
     }
@@ -432,7 +433,7 @@ bool TDataPackJSON::SetFieldIptType(int tableNumber, std::string_view columnName
             t.iptTypes[i] = mode;
             return true;
         }
-    CloudLog("字段%s 在表%s中未找到", columnName, t.name);
+    CloudLogFmt("字段%s 在表%s中未找到", columnName, t.name);
     return false;
 }
 
@@ -470,7 +471,7 @@ std::string TDataPackJSON::PackDatas() {
         AddTiming(Format("--PackDatas保存到流耗时：%d", {Tick() - start}));
         return out;
     } catch (const std::exception& e) {
-        CloudLog("表%s 打包出错%s", current, e.what());
+        CloudLogFmt("表%s 打包出错%s", current, e.what());
         throw PackError(e.what());
     }
 }
@@ -519,7 +520,7 @@ void TDataPackJSON::UnPackDatas(std::string_view bytes) {
                 if (!tj.contains("Flds") || !tj["Flds"].is_array()) throw PackError("当前不兼容老版数据格式！");
                 auto fill = [&](const Json& arr, const char* what, auto&& put) {
                     int len = static_cast<int>(arr.size());
-                    if (len != fldCnt) CloudLog(std::string(what) + "当前表%s字段数异常%d/%d", t.name, len, fldCnt);
+                    if (len != fldCnt) CloudLogFmt(std::string(what) + "当前表%s字段数异常%d/%d", t.name, len, fldCnt);
                     for (int i = 0; i < std::min(len, fldCnt); ++i) put(i, arr[i]);
                 };
                 fill(tj["Flds"], "Flds", [&](int i, const Json& v) { t.fieldNames[i] = AsText(v); });
@@ -538,7 +539,7 @@ void TDataPackJSON::UnPackDatas(std::string_view bytes) {
                     auto& row = NewRow(t);
                     if (rj.is_array()) {
                         int len = static_cast<int>(rj.size());
-                        if (len != fldCnt) CloudLog("表%s字段数异常%d/%d", t.name, len, fldCnt);
+                        if (len != fldCnt) CloudLogFmt("表%s字段数异常%d/%d", t.name, len, fldCnt);
                         for (int i = 0; i < std::min(len, fldCnt); ++i) cell(row, i, rj[i]);
                     } else if (rj.is_object()) {
                         for (auto it = rj.begin(); it != rj.end(); ++it) {
@@ -554,7 +555,7 @@ void TDataPackJSON::UnPackDatas(std::string_view bytes) {
         }
         AddTiming(Format("JSON转内存数据：%d", {Tick() - start}));
     } catch (const std::exception& e) {
-        CloudLog("解包出错%s", e.what());
+        CloudLogFmt("解包出错%s", e.what());
         throw PackError(e.what());
     }
 }

@@ -130,7 +130,7 @@ cloudstore::TCorvaneCloudBackup* TPubDataStore::GetAccountLink(std::string_view 
             modifyCounter = lastModifyCounter_;
         } else if (WithinNetworkPause(since)) {
             message = MsgParams("网络不通");
-            cloudstore::CloudLog("直接判网络不通:%d ", since);
+            cloudstore::CloudLogFmt("直接判网络不通:%d ", since);
         } else {
             if (link.InitAccount(taxNumber, djxh, password, areaCode, accountCode, modifyCounter, message)) {
                 lastModifyCounter_ = modifyCounter;
@@ -140,13 +140,13 @@ cloudstore::TCorvaneCloudBackup* TPubDataStore::GetAccountLink(std::string_view 
                 // The link keeps the credentials that last worked.
                 link.SetAccountCode(it->second.accountCode);
                 link.SetPassword(it->second.password);
-                cloudstore::CloudLog("初始化失败!:%s %s %s", Msg(message), taxNumber, djxh);
+                cloudstore::CloudLogFmt("初始化失败!:%s %s %s", Msg(message), taxNumber, djxh);
                 if (Msg(message).empty()) message = MsgParams("初始化失败!");
             }
         }
     } else if (WithinNetworkPause(since)) {
         message = MsgParams("网络不通");
-        cloudstore::CloudLog("直接判网络不通:%d ", since);
+        cloudstore::CloudLogFmt("直接判网络不通:%d ", since);
     } else {
         auto client = NewClient(machineId, computerName);
         if (client->InitAccount(taxNumber, djxh, password, areaCode, accountCode, modifyCounter, message)) {
@@ -154,7 +154,7 @@ cloudstore::TCorvaneCloudBackup* TPubDataStore::GetAccountLink(std::string_view 
             answer = client.get();
             links_[std::string(taxNumber)] = Link{std::move(client), std::string(accountCode), std::string(password)};
         } else {
-            cloudstore::CloudLog("初始化失败:%s %s %s", Msg(message), taxNumber, djxh);
+            cloudstore::CloudLogFmt("初始化失败:%s %s %s", Msg(message), taxNumber, djxh);
             if (Msg(message).empty()) message = MsgParams("初始化失败!");
         }
     }
@@ -278,7 +278,7 @@ bool TFileVerMgnt::ReadSwitchedOn() const {
 void TFileVerMgnt::WriteSwitchedOn(bool on) const {
     winsys::ForceDirectories(winsys::ExtractFileDir(UserConfigFile()));
     if (!winsys::IniFile(UserConfigFile()).WriteBool("CorvaneCloud", nsrsbh_, on))
-        cloudstore::CloudLog("写入云功能开关失败：%s", UserConfigFile());
+        cloudstore::CloudLogFmt("写入云功能开关失败：%s", UserConfigFile());
 }
 
 void TFileVerMgnt::Initialize() {
@@ -295,7 +295,7 @@ void TFileVerMgnt::Initialize() {
     require(subSysCode_, "Initialize中subSysCode不能为空！");
     require(subSysPath_, "Initialize中subSysPath不能为空！");
     require(mainSysPath_, "Initialize中FMainSysPath不能为空！");
-    cloudstore::CloudLog("正在Initialize  %s %s Begin", nsrsbh_, djxh_);
+    cloudstore::CloudLogFmt("正在Initialize  %s %s Begin", nsrsbh_, djxh_);
     initState_ = InitState::Failed;
     std::string message;
     link_ = TPubDataStore::Instance().GetAccountLink(areaCode_, StoreMachineId(), identity_.computerName, nsrsbh_,
@@ -311,7 +311,7 @@ void TFileVerMgnt::Initialize() {
     if (djxh_.empty()) {
         if (!link_->RegistrationNumber().empty()) {
             SetDjxh(link_->RegistrationNumber());
-            cloudstore::CloudLog("Initialize  云端返回djxh %s djxh[%s] Begin", nsrsbh_, djxh_);
+            cloudstore::CloudLogFmt("Initialize  云端返回djxh %s djxh[%s] Begin", nsrsbh_, djxh_);
         } else if (IsRegistered()) {
             SetDjxh(GetCachedDjxh());
         }
@@ -339,7 +339,7 @@ bool TFileVerMgnt::isRegister() {
     TPubDataStore& pub = TPubDataStore::Instance();
     TUserShDjxh cached;
     if (pub.CachedStatus(nsrsbh_, cached)) {
-        cloudstore::CloudLog("%s从缓存中获取状态成功%s", nsrsbh_, UserStatusName(cached.status));
+        cloudstore::CloudLogFmt("%s从缓存中获取状态成功%s", nsrsbh_, UserStatusName(cached.status));
         accountExists_ = cached.status != cloudstore::TUserStatus::usClosed;
         return cached.status == cloudstore::TUserStatus::usEnabled;
     }
@@ -356,12 +356,12 @@ bool TFileVerMgnt::isRegister() {
         if (regNo.empty()) regNo = client->RegistrationNumber();
         else if (regNo != client->RegistrationNumber()) client->SetRegistrationNumber(regNo);
         pub.CacheStatus(nsrsbh_, status, regNo);
-        cloudstore::CloudLog("%s [%s] 查询状态返回%s", nsrsbh_, regNo, UserStatusName(status));
+        cloudstore::CloudLogFmt("%s [%s] 查询状态返回%s", nsrsbh_, regNo, UserStatusName(status));
         accountExists_ = status != cloudstore::TUserStatus::usClosed;
         bool on = status == cloudstore::TUserStatus::usEnabled;
         if (on != ReadSwitchedOn()) WriteSwitchedOn(on);
     } else {
-        cloudstore::CloudLog("%s %s 查询状态异常%s", djxh_, nsrsbh_, Msg(params));
+        cloudstore::CloudLogFmt("%s %s 查询状态异常%s", djxh_, nsrsbh_, Msg(params));
     }
     cloudstore::CloudLog("正在QueryUserStatus End");
     bool on = ReadSwitchedOn();
@@ -420,13 +420,13 @@ bool TFileVerMgnt::SetCloudUserStatus(bool switchOn, std::string_view mobile, st
             auto status = switchOn ? cloudstore::TUserStatus::usEnabled : cloudstore::TUserStatus::usDisabled;
             TPubDataStore::Instance().CacheStatus(nsrsbh_, status, link_->RegistrationNumber());
             WriteSwitchedOn(switchOn);
-            cloudstore::CloudLog("%s %s 状态已更新为%s", link_->RegistrationNumber(), nsrsbh_,
+            cloudstore::CloudLogFmt("%s %s 状态已更新为%s", link_->RegistrationNumber(), nsrsbh_,
                                  switchOn ? "True" : "False");
-            cloudstore::CloudLog("%s设置缓存状态%s", nsrsbh_, UserStatusName(status));
+            cloudstore::CloudLogFmt("%s设置缓存状态%s", nsrsbh_, UserStatusName(status));
             answer = true;
         } else {
             outMessage = MsgParams(Msg(params));
-            cloudstore::CloudLog("%s %s 状态更新失败%s", link_->RegistrationNumber(), nsrsbh_, Msg(params));
+            cloudstore::CloudLogFmt("%s %s 状态更新失败%s", link_->RegistrationNumber(), nsrsbh_, Msg(params));
         }
     } catch (const std::exception& e) {
         outMessage = MsgParams(e.what());
@@ -533,7 +533,7 @@ bool TFileVerMgnt::LockData(std::string& message) {
     }
     if (r == 1) return true;
     message = r == 2 ? cloudstore::FormatResultMessage(Msg(params), cloudstore::kCodeLockRefused) : Msg(params);
-    cloudstore::CloudLog("锁定云端数据失败：%s", message);
+    cloudstore::CloudLogFmt("锁定云端数据失败：%s", message);
     return false;
 }
 
@@ -548,7 +548,7 @@ bool TFileVerMgnt::UnlockData(std::string& message) {
     }
     if (r == 1) return true;
     message = r == 2 ? cloudstore::FormatResultMessage(Msg(params), cloudstore::kCodeUnlockRefused) : Msg(params);
-    cloudstore::CloudLog("解锁云端数据失败：%s", message);
+    cloudstore::CloudLogFmt("解锁云端数据失败：%s", message);
     return false;
 }
 
