@@ -31,12 +31,13 @@ template <class... Args>
 void CloudLogFmt(std::string_view format, const Args&... args) {
     CloudLogText(FormatLogMessage(format, {LogArg(args)...}));
 }
-// A message without arguments ("%%" still stands for "%"); a template, so
-// that a caller's own CloudLog of a text is preferred where both are seen.
+// A text as it stands: a "%" in it (an error text, a name) is no format
+// code. A template, so that a caller's own CloudLog of a text is preferred
+// where both are seen.
 template <class... Args>
     requires(sizeof...(Args) == 0)
 void CloudLog(std::string_view text, const Args&...) {
-    CloudLogFmt(text);
+    CloudLogText(text);
 }
 
 // The file of a day, and the removal the first entry of a process runs

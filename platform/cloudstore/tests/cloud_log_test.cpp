@@ -46,6 +46,14 @@ TEST_F(CloudLogTest, EntriesAppendToTodaysFileInGbkWithTheTimeOfDay) {
     EXPECT_EQ(lines[1].substr(12), ": second\r");
 }
 
+TEST_F(CloudLogTest, APlainTextWithPercentSignsIsWrittenAsItStands) {
+    EXPECT_NO_THROW(CloudLog("上传失败：进度100% %s %d"));
+    std::string file;
+    for (const auto& e : fs::directory_iterator(dir_.str() + "/Log")) file = e.path().string();
+    const std::string text = winsys::GbkToUtf8(testkit::ScratchDir::read(file));
+    EXPECT_NE(text.find(": 上传失败：进度100% %s %d\r\n"), std::string::npos) << text;
+}
+
 TEST_F(CloudLogTest, FilesOf93To200DaysAgoAreRemoved) {
     const auto today = std::chrono::sys_days(std::chrono::year(2026) / 12 / 16);
     EXPECT_EQ(CloudLogFile(today), dir_.str() + "/Log/CouldLog_[2026-12-16].log");
