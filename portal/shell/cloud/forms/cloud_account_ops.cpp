@@ -98,7 +98,8 @@ CloudAccountStore* CurrentAccountStore() { return Provider() ? Provider()() : nu
 std::string MaskMobile(const std::string& mobile) {
     const QString m = QString::fromStdString(mobile);
     const int head = std::min<int>(3, m.size());
-    const int tailFrom = std::max<int>(head, m.size() - 4);
+    // The first three characters, the mask and the last five.
+    const int tailFrom = std::max<int>(head, m.size() - 5);
     const QString masked = m.left(head) + QStringLiteral("****") + m.mid(tailFrom);
     return masked == QStringLiteral("****") ? std::string("无") : masked.toStdString();
 }

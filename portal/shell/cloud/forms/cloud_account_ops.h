@@ -64,7 +64,7 @@ bool OnSendFindPwdCode(const std::string& account);
 bool OnResetPassword(const std::string& account, const std::string& code, const std::string& newPassword);
 
 // An 11-digit mobile shown masked: its first three digits, "****" and its
-// last four; "无" when there is no number.
+// last five (twelve characters); "无" when there is no number.
 std::string MaskMobile(const std::string& mobile);
 
 }  // namespace harrowport::cloud
