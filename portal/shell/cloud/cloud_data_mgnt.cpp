@@ -233,7 +233,8 @@ void TCloudDataMgnt::SetPackDetailFileModiGuid(const std::string& guid, const TQ
                     "?, ?)",
                     {guid, file.fileNameWithMonth, file.subGroupName, file.tableName, file.guid});
         } catch (const std::exception& e) {
-            CloudLogFmt("出错了%s SetPackDetailFileModiGuid " + what, e.what());
+            // The names in what are data, not format codes.
+            CloudLogText(cloudstore::FormatLogMessage("出错了%s SetPackDetailFileModiGuid ", {e.what()}) + what);
             throw CloudDataError(std::string("插入子版本数据出错:") + e.what() + " " + what);
         }
     }
