@@ -54,10 +54,10 @@ std::string JsonText(const nlohmann::json& o, const char* name) {
 }
 
 // The user status that a userExtInfo text gives.
-UserStatus StatusOf(const std::string& userExtInfo) {
-    if (winsys::Trim(userExtInfo).empty()) return UserStatus::Closed;
+TUserStatus StatusOf(const std::string& userExtInfo) {
+    if (winsys::Trim(userExtInfo).empty()) return TUserStatus::usClosed;
     auto info = nlohmann::json::parse(userExtInfo, nullptr, false);
-    return JsonInt(info, "Enabled") != 0 ? UserStatus::Enabled : UserStatus::Disabled;
+    return JsonInt(info, "Enabled") != 0 ? TUserStatus::usEnabled : TUserStatus::usDisabled;
 }
 
 std::string NowText() { return winsys::LocalTimeText(); }
@@ -101,7 +101,7 @@ std::string MacList() {
     return out;
 }
 
-std::string BuildEnvInfo(const UserInfo& user) {
+std::string BuildEnvInfo(const TUserInfo& user) {
     // Written by the JSON library, so a quote or backslash in a value stays
     // inside its value.
     nlohmann::ordered_json j;
@@ -136,50 +136,50 @@ void WriteAccountLog(std::string_view text, std::string_view file) {
     if (!ok) throw std::runtime_error("无法写入云账户日志：" + path);
 }
 
-CloudAccount::CloudAccount(std::string machineId, std::string computerName, std::string_view frameCode,
+TCorvaneCloudBackup::TCorvaneCloudBackup(std::string machineId, std::string computerName, std::string_view frameCode,
                            std::string libraryFolder)
     : machineId_(std::move(machineId)),
       computerName_(std::move(computerName)),
       libraryFolder_(libraryFolder.empty() ? winsys::InstallRoot() + "CloudBackup/" : std::move(libraryFolder)),
       networkMode_(frameCode == "A03" ? 2 : 1) {}
 
-CloudClient& CloudAccount::Client() { return GetCloudClient(libraryFolder_); }
+TCorvaneCloud& TCorvaneCloudBackup::Client() { return GetCloudClient(libraryFolder_); }
 
-UserInfo CloudAccount::Identity() const {
+TUserInfo TCorvaneCloudBackup::Identity() const {
     return {machineId_, taxNumber_, registrationNumber_, loginPassword_, areaCode_, accountCode_};
 }
 
-void CloudAccount::SetTaxNumber(std::string_view v) {
+void TCorvaneCloudBackup::SetTaxNumber(std::string_view v) {
     std::string t = winsys::Trim(v);
     if (t == taxNumber_) return;
     taxNumber_ = t;
-    status_ = UserStatus::Unknown;
+    status_ = TUserStatus::usUnknow;
     DropLogin();
 }
 
-void CloudAccount::SetRegistrationNumber(std::string_view v) {
+void TCorvaneCloudBackup::SetRegistrationNumber(std::string_view v) {
     std::string t = winsys::Trim(v);
     if (t == registrationNumber_) return;
     registrationNumber_ = t;
-    status_ = UserStatus::Unknown;
+    status_ = TUserStatus::usUnknow;
     DropLogin();
 }
 
-void CloudAccount::SetPassword(std::string_view v) {
+void TCorvaneCloudBackup::SetPassword(std::string_view v) {
     if (v == password_) return;
     password_ = std::string(v);
     DropLogin();
 }
 
-void CloudAccount::SetAccountCode(std::string_view v) {
+void TCorvaneCloudBackup::SetAccountCode(std::string_view v) {
     std::string t = winsys::Trim(v);
     if (t == accountCode_) return;
     accountCode_ = t;
-    status_ = UserStatus::Unknown;
+    status_ = TUserStatus::usUnknow;
     DropLogin();
 }
 
-bool CloudAccount::InitAccount(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::InitAccount(std::string_view taxNumber, std::string_view registrationNumber,
                                std::string_view password, std::string_view areaCode, std::string_view accountCode,
                                int64_t& modifyCounter, std::string& params) {
     DropLogin();
@@ -197,7 +197,7 @@ bool CloudAccount::InitAccount(std::string_view taxNumber, std::string_view regi
     return false;
 }
 
-bool CloudAccount::EnsureNetwork(std::string& params, int seconds) {
+bool TCorvaneCloudBackup::EnsureNetwork(std::string& params, int seconds) {
     if (networkMode_ == 2) {
         networkReachable_ = true;
     } else {
@@ -213,7 +213,7 @@ bool CloudAccount::EnsureNetwork(std::string& params, int seconds) {
     return networkReachable_;
 }
 
-bool CloudAccount::Login(std::string& message) {
+bool TCorvaneCloudBackup::Login(std::string& message) {
     message.clear();
     std::string params;
     if (!EnsureNetwork(params, kNetworkReuseSeconds)) {
@@ -250,14 +250,14 @@ bool CloudAccount::Login(std::string& message) {
             mobile_ = a.mobile;
         } else {
             loggedIn_ = false;
-            if (rc == kCodeNoSuchUser) status_ = UserStatus::Closed;
+            if (rc == kCodeNoSuchUser) status_ = TUserStatus::usClosed;
             message = FormatResultMessage(Client().GetErrorText(rc), rc);
         }
     }
     return credentialsReady_ && loggedIn_;
 }
 
-bool CloudAccount::EnsureLoggedIn(std::string& params) {
+bool TCorvaneCloudBackup::EnsureLoggedIn(std::string& params) {
     if (loggedIn_) return true;
     std::string message;
     bool ok = Login(message);
@@ -265,7 +265,7 @@ bool CloudAccount::EnsureLoggedIn(std::string& params) {
     return ok;
 }
 
-bool CloudAccount::CheckResult(int code, int& cls, std::string& params) {
+bool TCorvaneCloudBackup::CheckResult(int code, int& cls, std::string& params) {
     cls = ClassifyResult(code);
     if (cls == 0) return true;
     std::string text = Client().GetErrorText(code);
@@ -275,7 +275,7 @@ bool CloudAccount::CheckResult(int code, int& cls, std::string& params) {
     return false;
 }
 
-bool CloudAccount::SetEnabled(bool on, std::string& params) {
+bool TCorvaneCloudBackup::SetEnabled(bool on, std::string& params) {
     // A login that ran out is renewed once; a second refusal stands.
     for (int round = 0; round < 2; ++round) {
         if (!EnsureLoggedIn(params)) return false;
@@ -287,7 +287,7 @@ bool CloudAccount::SetEnabled(bool on, std::string& params) {
         int rc = Client().UpdateUserExtInfo(userId_, loginToken_, info.dump());
         int cls = 0;
         if (CheckResult(rc, cls, params)) {
-            status_ = on ? UserStatus::Enabled : UserStatus::Disabled;
+            status_ = on ? TUserStatus::usEnabled : TUserStatus::usDisabled;
             return true;
         }
         if (cls != 1) return false;
@@ -295,7 +295,7 @@ bool CloudAccount::SetEnabled(bool on, std::string& params) {
     return false;
 }
 
-int CloudAccount::LockOrUnlock(bool lock, std::string_view path, std::string& holderMachineId,
+int TCorvaneCloudBackup::LockOrUnlock(bool lock, std::string_view path, std::string& holderMachineId,
                                std::string& holderComputerName, std::string& lockTime, bool force,
                                std::string& params) {
     if (!holderMachineId.empty()) machineId_ = holderMachineId;
@@ -325,18 +325,18 @@ int CloudAccount::LockOrUnlock(bool lock, std::string_view path, std::string& ho
     return 0;
 }
 
-int CloudAccount::LockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
+int TCorvaneCloudBackup::LockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
                            std::string& lockTime, bool force, std::string& params) {
     return LockOrUnlock(true, path, holderMachineId, holderComputerName, lockTime, force, params);
 }
 
-int CloudAccount::UnlockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
+int TCorvaneCloudBackup::UnlockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
                              std::string& lockTime, bool force, std::string& params) {
     return LockOrUnlock(false, path, holderMachineId, holderComputerName, lockTime, force, params);
 }
 
-bool CloudAccount::ListFiles(const std::vector<std::string>& folders, std::string& body, std::string& params,
-                             std::vector<FileDigestInfo>& files) {
+bool TCorvaneCloudBackup::ListFiles(const std::vector<std::string>& folders, std::string& body, std::string& params,
+                             TFileDigestInfoList& files) {
     files.clear();
     body.clear();
     std::string dirs;
@@ -368,7 +368,7 @@ bool CloudAccount::ListFiles(const std::vector<std::string>& folders, std::strin
             return false;
         }
         if (JsonText(o, "type") == "D") continue;
-        FileDigestInfo f;
+        TFileDigestInfo f;
         f.fileSize = JsonInt(o, "fileSize");
         f.id = JsonText(o, "id");
         f.fileUrl = JsonText(o, "fileUrl");
@@ -388,9 +388,9 @@ bool CloudAccount::ListFiles(const std::vector<std::string>& folders, std::strin
     return true;
 }
 
-bool CloudAccount::UploadFile(std::string_view storePath, std::string_view localFile, std::string& params,
-                              UploadFileResult& result, std::string_view callerText) {
-    result = UploadFileResult();
+bool TCorvaneCloudBackup::UploadFile(std::string_view storePath, std::string_view localFile, std::string& params,
+                              TUploadFileResult& result, std::string_view callerText) {
+    result = TUploadFileResult();
     if (!EnsureLoggedIn(params)) return false;
     std::string path = StoreFilePath(storePath);
     UploadRequest r;
@@ -426,9 +426,9 @@ bool CloudAccount::UploadFile(std::string_view storePath, std::string_view local
     return ok;
 }
 
-bool CloudAccount::DownloadFile(std::string_view idOrPath, std::string_view localTarget, std::string& params,
-                                DownloadFileResult& result, bool byId) {
-    result = DownloadFileResult();
+bool TCorvaneCloudBackup::DownloadFile(std::string_view idOrPath, std::string_view localTarget, std::string& params,
+                                TDownloadFileResult& result, bool byId) {
+    result = TDownloadFileResult();
     if (!EnsureLoggedIn(params)) return false;
     std::string fileId = byId ? std::string(idOrPath) : std::string();
     std::string storePath = byId ? std::string() : StoreFilePath(idOrPath);
@@ -455,7 +455,7 @@ bool CloudAccount::DownloadFile(std::string_view idOrPath, std::string_view loca
     return ok;
 }
 
-bool CloudAccount::WriteServerLog(int logType, std::string_view text, std::string& params) {
+bool TCorvaneCloudBackup::WriteServerLog(int logType, std::string_view text, std::string& params) {
     for (int round = 0; round < 2; ++round) {
         if (!EnsureLoggedIn(params)) return false;
         int cls = 0;
@@ -466,7 +466,7 @@ bool CloudAccount::WriteServerLog(int logType, std::string_view text, std::strin
 }
 
 template <class Call>
-bool CloudAccount::AccountCall(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::AccountCall(std::string_view taxNumber, std::string_view registrationNumber,
                                std::string_view areaCode, std::string_view accountCode, std::string& params,
                                Call call) {
     if (!EnsureNetwork(params, kNetworkReuseSeconds)) return false;
@@ -475,34 +475,34 @@ bool CloudAccount::AccountCall(std::string_view taxNumber, std::string_view regi
     return CheckResult(call(userId), cls, params);
 }
 
-bool CloudAccount::GetValidCode(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::GetValidCode(std::string_view taxNumber, std::string_view registrationNumber,
                                 std::string_view accountCode, std::string_view areaCode, std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                        [&](const std::string& u) { return Client().GetValidCode(u, ""); });
 }
 
-bool CloudAccount::GetValidCodeForMobile(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::GetValidCodeForMobile(std::string_view taxNumber, std::string_view registrationNumber,
                                          std::string_view accountCode, std::string_view areaCode,
                                          std::string_view mobile, std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                        [&](const std::string& u) { return Client().GetValidCode(u, mobile); });
 }
 
-bool CloudAccount::RegisterAccount(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::RegisterAccount(std::string_view taxNumber, std::string_view registrationNumber,
                                    std::string_view accountCode, std::string_view areaCode, std::string_view password,
                                    std::string_view mobile, std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                        [&](const std::string& u) { return Client().RegisterWithMobile(u, password, mobile); });
 }
 
-bool CloudAccount::ResetPassword(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::ResetPassword(std::string_view taxNumber, std::string_view registrationNumber,
                                  std::string_view accountCode, std::string_view areaCode, std::string_view validCode,
                                  std::string_view newPassword, std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                        [&](const std::string& u) { return Client().ResetPassword(u, validCode, newPassword); });
 }
 
-bool CloudAccount::UpdateMobile(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::UpdateMobile(std::string_view taxNumber, std::string_view registrationNumber,
                                 std::string_view accountCode, std::string_view areaCode, std::string_view password,
                                 std::string_view newMobile, std::string_view validCode, std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params, [&](const std::string& u) {
@@ -510,23 +510,23 @@ bool CloudAccount::UpdateMobile(std::string_view taxNumber, std::string_view reg
     });
 }
 
-bool CloudAccount::UpdatePassword(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::UpdatePassword(std::string_view taxNumber, std::string_view registrationNumber,
                                   std::string_view accountCode, std::string_view areaCode,
                                   std::string_view oldPassword, std::string_view newPassword, std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                        [&](const std::string& u) { return Client().UpdatePassword(u, oldPassword, newPassword); });
 }
 
-bool CloudAccount::ObtainMobile(std::string_view taxNumber, std::string_view registrationNumber,
+bool TCorvaneCloudBackup::ObtainMobile(std::string_view taxNumber, std::string_view registrationNumber,
                                 std::string_view accountCode, std::string_view areaCode, std::string& mobile,
                                 std::string& params) {
     return AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                        [&](const std::string& u) { return Client().ObtainMobile(u, mobile); });
 }
 
-bool CloudAccount::ObtainUserStatus(std::string_view taxNumber, std::string_view areaCode,
+bool TCorvaneCloudBackup::ObtainUserStatus(std::string_view taxNumber, std::string_view areaCode,
                                     std::string_view accountCode, std::string& registrationNumber,
-                                    UserStatus& status, std::string& mobile, std::string& params) {
+                                    TUserStatus& status, std::string& mobile, std::string& params) {
     std::string ext;
     bool ok = AccountCall(taxNumber, registrationNumber, areaCode, accountCode, params,
                           [&](const std::string& u) { return Client().ObtainUserStatus(u, ext, mobile); });

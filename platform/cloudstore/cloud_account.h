@@ -1,12 +1,9 @@
 // The cloud store account of one company: its identity, account code and
 // password, the login and what the store hands back with it (token, storage
 // key, modification counter, mobile), and the file and account operations of
-// CloudClient with the network test, the login, the retries and the meaning
+// TCorvaneCloud with the network test, the login, the retries and the meaning
 // of result codes added. Failures put their message under "ResultMsgStr" of
 // the caller's parameter string and leave its other keys alone.
-// Not reached by the running program yet: the backup and restore runs and
-// the cloud account dialogs, which are still to be built, are its callers;
-// until then only its tests drive it against the fake store.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -18,13 +15,13 @@
 
 namespace cloudstore {
 
-enum class UserStatus { Unknown = 0, Closed = 1, Disabled = 2, Enabled = 3 };
+enum class TUserStatus { usUnknow = 0, usClosed = 1, usDisabled = 2, usEnabled = 3 };
 
-struct UserInfo {
+struct TUserInfo {
     std::string machineId, taxNumber, registrationNumber, password, areaCode, accountCode;
 };
 
-struct UploadFileResult {
+struct TUploadFileResult {
     int code = 0;
     std::string fileId, storeFolder;
     int64_t version = 0, modifyFlag = 0;
@@ -32,18 +29,19 @@ struct UploadFileResult {
     int attempts = 0;
 };
 
-struct DownloadFileResult {
+struct TDownloadFileResult {
     int code = 0;
     std::string fileId, storePath, localFile;
     int attempts = 0;
 };
 
-struct FileDigestInfo {
+struct TFileDigestInfo {
     int64_t fileSize = 0;
     std::string fileUrl, id, modifyTime, name, type, customFileId, customFileFolder, md5;
     int64_t version = 0;
     std::string bz;
 };
+using TFileDigestInfoList = std::vector<TFileDigestInfo>;
 
 // Result codes and the classes callers act on.
 inline constexpr int kCodeLoginRaised = 902;
@@ -60,7 +58,7 @@ std::string BuildUserId(std::string_view taxNumber, std::string_view registratio
 // The installation's description sent with a login: tax number,
 // registration number, area code and the adapters' hardware addresses, as a
 // JSON object (values escaped).
-std::string BuildEnvInfo(const UserInfo& user);
+std::string BuildEnvInfo(const TUserInfo& user);
 // "AA-BB-..." of every network adapter with a hardware address, sorted,
 // joined by "|".
 std::string MacList();
@@ -74,12 +72,12 @@ std::string AccountLogFile();
 // cannot.
 void WriteAccountLog(std::string_view text, std::string_view file = {});
 
-class CloudAccount {
+class TCorvaneCloudBackup {
 public:
     // frameCode: the shell's frame code ("A03" needs no network test).
     // libraryFolder: where Skyrest.so is; empty means the installation's
     // "CloudBackup/".
-    CloudAccount(std::string machineId, std::string computerName, std::string_view frameCode = {},
+    TCorvaneCloudBackup(std::string machineId, std::string computerName, std::string_view frameCode = {},
                  std::string libraryFolder = {});
 
     void SetMachineId(std::string v) { machineId_ = std::move(v); }
@@ -98,7 +96,7 @@ public:
     const std::string& StorageKey() const { return storageKey_; }
     const std::string& Mobile() const { return mobile_; }
     int64_t ModifyCounter() const { return modifyCounter_; }
-    UserStatus Status() const { return status_; }
+    TUserStatus Status() const { return status_; }
     bool LoggedIn() const { return loggedIn_; }
     int NetworkMode() const { return networkMode_; }
 
@@ -116,11 +114,11 @@ public:
     int UnlockPath(std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
                    std::string& lockTime, bool force, std::string& params);
     bool ListFiles(const std::vector<std::string>& folders, std::string& body, std::string& params,
-                   std::vector<FileDigestInfo>& files);
+                   TFileDigestInfoList& files);
     bool UploadFile(std::string_view storePath, std::string_view localFile, std::string& params,
-                    UploadFileResult& result, std::string_view callerText = {});
+                    TUploadFileResult& result, std::string_view callerText = {});
     bool DownloadFile(std::string_view idOrPath, std::string_view localTarget, std::string& params,
-                      DownloadFileResult& result, bool byId);
+                      TDownloadFileResult& result, bool byId);
     bool WriteServerLog(int logType, std::string_view text, std::string& params);
 
     // Account operations: identity from the arguments, no login.
@@ -144,13 +142,13 @@ public:
     bool ObtainMobile(std::string_view taxNumber, std::string_view registrationNumber, std::string_view accountCode,
                       std::string_view areaCode, std::string& mobile, std::string& params);
     bool ObtainUserStatus(std::string_view taxNumber, std::string_view areaCode, std::string_view accountCode,
-                          std::string& registrationNumber, UserStatus& status, std::string& mobile,
+                          std::string& registrationNumber, TUserStatus& status, std::string& mobile,
                           std::string& params);
 
 private:
-    CloudClient& Client();
+    TCorvaneCloud& Client();
     void DropLogin() { credentialsReady_ = loggedIn_ = false; }
-    UserInfo Identity() const;
+    TUserInfo Identity() const;
     int LockOrUnlock(bool lock, std::string_view path, std::string& holderMachineId, std::string& holderComputerName,
                      std::string& lockTime, bool force, std::string& params);
     template <class Call>
@@ -160,7 +158,7 @@ private:
     std::string machineId_, computerName_, taxNumber_, registrationNumber_, areaCode_, accountCode_, password_;
     std::string loginPassword_, loginToken_, userId_, storageKey_, mobile_;
     int64_t modifyCounter_ = 0;
-    UserStatus status_ = UserStatus::Unknown;
+    TUserStatus status_ = TUserStatus::usUnknow;
     bool credentialsReady_ = false, loggedIn_ = false;
     std::string storageType_ = "OSS";
     int uploadAttempts_ = 3, downloadAttempts_ = 3;

@@ -56,7 +56,7 @@ RequestWaitScope::RequestWaitScope(RequestWaiter waiter) : previous_(std::move(t
 
 RequestWaitScope::~RequestWaitScope() { t_waiter = std::move(previous_); }
 
-int CloudClient::Carry(std::string_view service, const std::function<int()>& call) {
+int TCorvaneCloud::Carry(std::string_view service, const std::function<int()>& call) {
     if (!t_waiter) return call();
     std::atomic<bool> done{false};
     int rc = kRequestNotMade;
@@ -84,7 +84,7 @@ int CloudClient::Carry(std::string_view service, const std::function<int()>& cal
     return cancelled && rc != 0 ? kSkyCancelled : rc;
 }
 
-CloudClient::CloudClient(std::string_view folder) {
+TCorvaneCloud::TCorvaneCloud(std::string_view folder) {
     std::string f = winsys::Trim(folder);
     base_ = winsys::IncludeTrailingSlash(f.empty() ? winsys::ExeDir() : winsys::ToNativePath(f));
     PurgeTemp();
@@ -101,11 +101,11 @@ CloudClient::CloudClient(std::string_view folder) {
     cancelRequests_ = winsys::GetExportAs<CancelRequestsFn>(module_, "cancelRequests");
 }
 
-CloudClient::~CloudClient() {
+TCorvaneCloud::~TCorvaneCloud() {
     if (module_) winsys::FreeModule(module_);
 }
 
-void CloudClient::PurgeTemp(long long maxAgeSeconds) {
+void TCorvaneCloud::PurgeTemp(long long maxAgeSeconds) {
     std::error_code ec;
     fs::path temp = fs::path(base_) / "CorvaneCloudTemp";
     if (!fs::is_directory(temp, ec)) return;
@@ -119,7 +119,7 @@ void CloudClient::PurgeTemp(long long maxAgeSeconds) {
     for (const auto& p : old) fs::remove_all(p, ec);
 }
 
-int CloudClient::CallService(std::string_view userId, std::string_view loginToken, std::string_view servicePath,
+int TCorvaneCloud::CallService(std::string_view userId, std::string_view loginToken, std::string_view servicePath,
                              const ParamList& params, ResponseList& answer) {
     answer = ResponseList();
     int result = kRequestNotMade;
@@ -139,7 +139,7 @@ int CloudClient::CallService(std::string_view userId, std::string_view loginToke
     return result;
 }
 
-int CloudClient::Login(std::string_view userId, std::string_view password, std::string_view envInfo,
+int TCorvaneCloud::Login(std::string_view userId, std::string_view password, std::string_view envInfo,
                        LoginAnswer& out) {
     ResponseList a;
     int rc = CallService(userId, "", "sfs/login", {{"userId", S(userId)}, {"password", S(password)}, {"envInfo", S(envInfo)}}, a);
@@ -154,7 +154,7 @@ int CloudClient::Login(std::string_view userId, std::string_view password, std::
     return rc;
 }
 
-int CloudClient::ListSubDirAndFile(std::string_view userId, std::string_view loginToken, std::string_view directoryId,
+int TCorvaneCloud::ListSubDirAndFile(std::string_view userId, std::string_view loginToken, std::string_view directoryId,
                                    std::string_view dirFullPath, std::string_view startNum, std::string_view fetchNum,
                                    std::string_view directoryNum, std::string_view includeDir,
                                    std::string_view recursive, ListAnswer& out) {
@@ -174,7 +174,7 @@ int CloudClient::ListSubDirAndFile(std::string_view userId, std::string_view log
     return rc;
 }
 
-int CloudClient::Lock(std::string_view userId, std::string_view loginToken, std::string_view machineId,
+int TCorvaneCloud::Lock(std::string_view userId, std::string_view loginToken, std::string_view machineId,
                       std::string_view path, std::string_view objectId, std::string_view force, std::string_view type,
                       std::string_view extinfo, LockAnswer& out) {
     ResponseList a;
@@ -190,7 +190,7 @@ int CloudClient::Lock(std::string_view userId, std::string_view loginToken, std:
     return rc;
 }
 
-int CloudClient::Unlock(std::string_view userId, std::string_view loginToken, std::string_view machineId,
+int TCorvaneCloud::Unlock(std::string_view userId, std::string_view loginToken, std::string_view machineId,
                         std::string_view path, std::string_view objectId, std::string_view force, std::string_view type,
                         LockAnswer& out) {
     ResponseList a;
@@ -205,39 +205,39 @@ int CloudClient::Unlock(std::string_view userId, std::string_view loginToken, st
     return rc;
 }
 
-int CloudClient::UpdateUserExtInfo(std::string_view userId, std::string_view loginToken, std::string_view userExtInfo) {
+int TCorvaneCloud::UpdateUserExtInfo(std::string_view userId, std::string_view loginToken, std::string_view userExtInfo) {
     ResponseList a;
     return CallService(userId, loginToken, "sfs/updateUserExtInfo", {{"userExtInfo", S(userExtInfo)}}, a);
 }
 
-int CloudClient::GetValidCode(std::string_view userId, std::string_view mobile) {
+int TCorvaneCloud::GetValidCode(std::string_view userId, std::string_view mobile) {
     ResponseList a;
     return CallService(userId, "", "sfs/getValidCode", {{"userId", S(userId)}, {"mobile", S(mobile)}}, a);
 }
 
-int CloudClient::RegInfo(std::string_view userId, std::string_view password, std::string_view reginfo) {
+int TCorvaneCloud::RegInfo(std::string_view userId, std::string_view password, std::string_view reginfo) {
     ResponseList a;
     return CallService(userId, "", "sfs/reginfo",
                        {{"userId", S(userId)}, {"password", S(password)}, {"reginfo", S(reginfo)}}, a);
 }
 
-int CloudClient::RegisterWithMobile(std::string_view userId, std::string_view password, std::string_view mobile) {
+int TCorvaneCloud::RegisterWithMobile(std::string_view userId, std::string_view password, std::string_view mobile) {
     return RegInfo(userId, password, nlohmann::json{{"mobile", S(mobile)}}.dump());
 }
 
-int CloudClient::ResetPassword(std::string_view userId, std::string_view validCode, std::string_view password) {
+int TCorvaneCloud::ResetPassword(std::string_view userId, std::string_view validCode, std::string_view password) {
     ResponseList a;
     return CallService(userId, "", "sfs/resetPwd",
                        {{"userId", S(userId)}, {"validCode", S(validCode)}, {"password", S(password)}}, a);
 }
 
-int CloudClient::UpdatePassword(std::string_view userId, std::string_view oldPassword, std::string_view password) {
+int TCorvaneCloud::UpdatePassword(std::string_view userId, std::string_view oldPassword, std::string_view password) {
     ResponseList a;
     return CallService(userId, "", "sfs/updatePwd",
                        {{"userId", S(userId)}, {"oldPwd", S(oldPassword)}, {"password", S(password)}}, a);
 }
 
-int CloudClient::UpdateMobile(std::string_view userId, std::string_view password, std::string_view mobile,
+int TCorvaneCloud::UpdateMobile(std::string_view userId, std::string_view password, std::string_view mobile,
                               std::string_view validCode) {
     ResponseList a;
     return CallService(userId, "", "sfs/updateMobile",
@@ -245,14 +245,14 @@ int CloudClient::UpdateMobile(std::string_view userId, std::string_view password
                        a);
 }
 
-int CloudClient::ObtainMobile(std::string_view userId, std::string& mobile) {
+int TCorvaneCloud::ObtainMobile(std::string_view userId, std::string& mobile) {
     ResponseList a;
     int rc = CallService(userId, "", "sfs/obtainMobile", {{"userId", S(userId)}}, a);
     if (rc == 0) mobile = a.Value("mobile");
     return rc;
 }
 
-int CloudClient::ObtainUserStatus(std::string_view userId, std::string& userExtInfo, std::string& mobile) {
+int TCorvaneCloud::ObtainUserStatus(std::string_view userId, std::string& userExtInfo, std::string& mobile) {
     ResponseList a;
     int rc = CallService(userId, "", "sfs/obtainUserStatus", {{"userId", S(userId)}}, a);
     if (rc == 0) {
@@ -262,12 +262,12 @@ int CloudClient::ObtainUserStatus(std::string_view userId, std::string& userExtI
     return rc;
 }
 
-int CloudClient::WriteServerLog(std::string_view userId, std::string_view loginToken, int logType, std::string_view log) {
+int TCorvaneCloud::WriteServerLog(std::string_view userId, std::string_view loginToken, int logType, std::string_view log) {
     ResponseList a;
     return CallService(userId, loginToken, "sfs/log", {{"logType", std::to_string(logType)}, {"log", S(log)}}, a);
 }
 
-int CloudClient::UploadFile(std::string_view userId, std::string_view loginToken, const UploadRequest& r,
+int TCorvaneCloud::UploadFile(std::string_view userId, std::string_view loginToken, const UploadRequest& r,
                             UploadAnswer& out) {
     if (!doUploadFile_) return kRequestNotMade;
     AnswerBuffer buffer;
@@ -287,7 +287,7 @@ int CloudClient::UploadFile(std::string_view userId, std::string_view loginToken
     return rc;
 }
 
-int CloudClient::DownloadFile(std::string_view userId, std::string_view loginToken, std::string_view fileId,
+int TCorvaneCloud::DownloadFile(std::string_view userId, std::string_view loginToken, std::string_view fileId,
                               std::string_view storePath, std::string_view localFile, std::string_view storageKey) {
     if (!doDownloadFile_) return kRequestNotMade;
     std::string token = MakeClientToken(TokenKey());
@@ -298,9 +298,9 @@ int CloudClient::DownloadFile(std::string_view userId, std::string_view loginTok
     });
 }
 
-int CloudClient::TestConnection() { return testConn_ ? testConn_() : kRequestNotMade; }
+int TCorvaneCloud::TestConnection() { return testConn_ ? testConn_() : kRequestNotMade; }
 
-std::string CloudClient::GetErrorText(int code) {
+std::string TCorvaneCloud::GetErrorText(int code) {
     if (!getErrorMessage_) return {};
     char buffer[kErrorTextSize] = {};
     char* p = buffer;
@@ -316,12 +316,12 @@ std::string CloudClientKey(std::string_view folder) {
     return winsys::AsciiLower(winsys::IncludeTrailingSlash(f));
 }
 
-CloudClient& GetCloudClient(std::string_view folder) {
+TCorvaneCloud& GetCloudClient(std::string_view folder) {
     static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<CloudClient>> clients;
+    static std::map<std::string, std::unique_ptr<TCorvaneCloud>> clients;
     std::lock_guard<std::mutex> l(lock);
     auto& c = clients[CloudClientKey(folder)];
-    if (!c) c = std::make_unique<CloudClient>(folder);
+    if (!c) c = std::make_unique<TCorvaneCloud>(folder);
     return *c;
 }
 

@@ -3,7 +3,7 @@
 // operation per request of the store ("sfs/..."). Every operation answers
 // the library's result code (0 success), or kRequestNotMade (-99) when the
 // library is missing or the request could not be made. It knows nothing of
-// accounts or versions: CloudAccount (cloud_account.h) decides what is sent
+// accounts or versions: TCorvaneCloudBackup (cloud_account.h) decides what is sent
 // and what a code means.
 #pragma once
 #include <functional>
@@ -68,14 +68,14 @@ private:
     RequestWaiter previous_;
 };
 
-class CloudClient {
+class TCorvaneCloud {
 public:
     // folder: where the library is; empty means the program's folder.
     // Purges the temporary folder, then loads the library if it is there.
-    explicit CloudClient(std::string_view folder);
-    ~CloudClient();
-    CloudClient(const CloudClient&) = delete;
-    CloudClient& operator=(const CloudClient&) = delete;
+    explicit TCorvaneCloud(std::string_view folder);
+    ~TCorvaneCloud();
+    TCorvaneCloud(const TCorvaneCloud&) = delete;
+    TCorvaneCloud& operator=(const TCorvaneCloud&) = delete;
 
     const std::string& BaseFolder() const { return base_; }
     bool Loaded() const { return doService_ != nullptr; }
@@ -136,7 +136,7 @@ private:
 
 // The one client of a folder in this process, made on first use. "D:\App"
 // and "d:\app\" name the same client.
-CloudClient& GetCloudClient(std::string_view folder);
+TCorvaneCloud& GetCloudClient(std::string_view folder);
 // The registry's key of a folder: trimmed, "/" at the end, lower case.
 std::string CloudClientKey(std::string_view folder);
 

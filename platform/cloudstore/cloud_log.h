@@ -28,8 +28,16 @@ std::string FormatLogMessage(std::string_view format, const std::vector<LogArg>&
 
 void CloudLogText(std::string_view text);
 template <class... Args>
-void CloudLog(std::string_view format, const Args&... args) {
+void CloudLogFmt(std::string_view format, const Args&... args) {
     CloudLogText(FormatLogMessage(format, {LogArg(args)...}));
+}
+// A text as it stands: a "%" in it (an error text, a name) is no format
+// code. A template, so that a caller's own CloudLog of a text is preferred
+// where both are seen.
+template <class... Args>
+    requires(sizeof...(Args) == 0)
+void CloudLog(std::string_view text, const Args&...) {
+    CloudLogText(text);
 }
 
 // The file of a day, and the removal the first entry of a process runs

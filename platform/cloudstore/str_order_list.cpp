@@ -4,7 +4,7 @@
 
 namespace cloudstore {
 
-size_t StrOrderList::Search(std::string_view key, bool& found) const {
+size_t TStrOrderList::Search(std::string_view key, bool& found) const {
     // std::string_view compares bytes as unsigned characters, the order the
     // keys were always kept in.
     auto it = std::lower_bound(nodes_.begin(), nodes_.end(), key,
@@ -13,21 +13,21 @@ size_t StrOrderList::Search(std::string_view key, bool& found) const {
     return static_cast<size_t>(it - nodes_.begin());
 }
 
-bool StrOrderList::Find(std::string_view key) const { return FindNode(key) != nullptr; }
+bool TStrOrderList::Find(std::string_view key) const { return FindNode(key) != nullptr; }
 
-const StrOrderList::Node* StrOrderList::FindNode(std::string_view key) const {
+const TStrOrderList::Node* TStrOrderList::FindNode(std::string_view key) const {
     bool found = false;
     size_t at = Search(key, found);
     return found ? &nodes_[at] : nullptr;
 }
 
-StrOrderList::Node* StrOrderList::FindNode(std::string_view key) {
+TStrOrderList::Node* TStrOrderList::FindNode(std::string_view key) {
     bool found = false;
     size_t at = Search(key, found);
     return found ? &nodes_[at] : nullptr;
 }
 
-bool StrOrderList::Add(std::string_view key, void* data) {
+bool TStrOrderList::Add(std::string_view key, void* data) {
     bool found = false;
     size_t at = Search(key, found);
     if (found) return false;
@@ -35,7 +35,7 @@ bool StrOrderList::Add(std::string_view key, void* data) {
     return true;
 }
 
-bool StrOrderList::Delete(std::string_view key) {
+bool TStrOrderList::Delete(std::string_view key) {
     bool found = false;
     size_t at = Search(key, found);
     if (!found) return false;
@@ -43,7 +43,7 @@ bool StrOrderList::Delete(std::string_view key) {
     return true;
 }
 
-void StrOrderList::Clear() {
+void TStrOrderList::Clear() {
     // Taken out first, so a callback that looks at the list sees it empty.
     std::vector<Node> nodes;
     nodes.swap(nodes_);

@@ -11,17 +11,19 @@
 
 namespace cloudstore {
 
-class StrOrderList {
+struct TStrOrderListNode {
+    std::string name;
+    void* data = nullptr;
+};
+
+class TStrOrderList {
 public:
-    struct Node {
-        std::string name;
-        void* data = nullptr;
-    };
+    using Node = TStrOrderListNode;
     using FreeCallback = std::function<void(void*)>;
 
-    StrOrderList() = default;
-    StrOrderList(const StrOrderList&) = delete;
-    StrOrderList& operator=(const StrOrderList&) = delete;
+    TStrOrderList() = default;
+    TStrOrderList(const TStrOrderList&) = delete;
+    TStrOrderList& operator=(const TStrOrderList&) = delete;
 
     size_t Count() const { return nodes_.size(); }
     // The node at a position in key order (0-based); the previous and next

@@ -362,6 +362,25 @@ HWND FindPublishedWindow(std::string_view className, std::string_view title) {
     return found;
 }
 
+std::vector<PublishedWindowInfo> PublishedWindowsOfProcess(int pid) {
+    std::vector<PublishedWindowInfo> found;
+    const std::string folder = RuntimeFolder();
+    if (folder.empty() || pid <= 0 || !ProcessAlive(pid)) return found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("hwnd-", 0) != 0 || e.path().extension() != ".info") continue;
+        std::ifstream f(e.path());
+        std::string pidText, cls;
+        std::getline(f, pidText);
+        std::getline(f, cls);
+        if (StrToIntDef(pidText, 0) != pid) continue;
+        found.push_back({std::strtoull(name.c_str() + 5, nullptr, 16), cls});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.hwnd < b.hwnd; });
+    return found;
+}
+
 int PublishedWindowProcessId(HWND hwnd) {
     const std::string folder = RuntimeFolder();
     if (folder.empty()) return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/winsys/window.h"
 
@@ -29,6 +30,13 @@ HWND FindPublishedWindow(std::string_view className, std::string_view title);
 
 // The process that published the window; 0 when none did or it has ended.
 int PublishedWindowProcessId(HWND hwnd);
+
+// The windows a running process of this user published, lowest handle first.
+struct PublishedWindowInfo {
+    HWND hwnd = 0;
+    std::string className;
+};
+std::vector<PublishedWindowInfo> PublishedWindowsOfProcess(int pid);
 
 // Sends WM_COPYDATA to a published window of another process and answers its
 // result; 0 when it cannot be reached, the peer is another user, the data is

@@ -23,7 +23,7 @@ protected:
         fs::create_directories(drive_);
         ::setenv("CORVANE_DRIVE_C", drive_.c_str(), 1);
         store_.AddAccount(kUser, cloudtest::Account("pw", "sk-1"));
-        account_ = std::make_unique<CloudAccount>("machine-1", "PC-1", "A01", libFolder_);
+        account_ = std::make_unique<TCorvaneCloudBackup>("machine-1", "PC-1", "A01", libFolder_);
     }
     void TearDown() override { ::unsetenv("CORVANE_DRIVE_C"); }
 
@@ -42,21 +42,21 @@ protected:
     }
 
     std::string drive_;
-    std::unique_ptr<CloudAccount> account_;
+    std::unique_ptr<TCorvaneCloudBackup> account_;
 };
 
 TEST_F(CloudAccountTest, BackupSequenceLogsInListsAllLocksUploadsAndUnlocks) {
     std::string params = "Keep=1;";
     ASSERT_TRUE(Init(params)) << Msg(params);
     EXPECT_EQ(account_->UserId(), kUser);
-    std::vector<FileDigestInfo> files;
+    std::vector<TFileDigestInfo> files;
     std::string body;
     ASSERT_TRUE(account_->ListFiles({"Company\\T", "Other"}, body, params, files)) << Msg(params);
     EXPECT_TRUE(files.empty());  // 88880004: an empty listing
     std::string holder, holderName, lockTime;
     ASSERT_EQ(account_->LockPath("Company\\T", holder, holderName, lockTime, false, params), 1);
     EXPECT_TRUE(store_.IsLocked(kUser, "/Company/T/"));
-    UploadFileResult up;
+    TUploadFileResult up;
     std::string local = dir_.write("p.pck", "pack");
     ASSERT_TRUE(account_->UploadFile("Company\\T\\2026\\p.pck", local, params, up)) << Msg(params);
     EXPECT_EQ(up.attempts, 1);
@@ -94,7 +94,7 @@ TEST_F(CloudAccountTest, BackupSequenceLogsInListsAllLocksUploadsAndUnlocks) {
     EXPECT_EQ(body.find("\\/"), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(body).size(), 1u);
 
-    DownloadFileResult down;
+    TDownloadFileResult down;
     ASSERT_TRUE(account_->DownloadFile("Company/T/2026/p.pck", "", params, down, false)) << Msg(params);
     EXPECT_EQ(down.localFile, DownloadFolder() + "p.pck");
     EXPECT_EQ(testkit::ScratchDir::read(down.localFile), "pack");
@@ -138,7 +138,7 @@ TEST_F(CloudAccountTest, AnExpiredLoginIsRenewedAndTheRequestRepeatedOnce) {
 
     store_.ClearRequests();
     std::string local = dir_.write("p.pck", "pack");
-    UploadFileResult up;
+    TUploadFileResult up;
     store_.InjectError("sfs/upload", 88880011);
     ASSERT_TRUE(account_->UploadFile("Company/T/p.pck", local, params, up)) << Msg(params);
     EXPECT_EQ(up.attempts, 2);
@@ -157,7 +157,7 @@ TEST_F(CloudAccountTest, UploadRepeatsFailuresUpToThreeAttemptsAndLogsEach) {
     std::string params;
     ASSERT_TRUE(Init(params));
     std::string local = dir_.write("p.pck", "pack");
-    UploadFileResult up;
+    TUploadFileResult up;
     store_.InjectError("sfs/upload", 88880045, 2, "当前企业正在备份");
     ASSERT_TRUE(account_->UploadFile("Company/T/p.pck", local, params, up));
     EXPECT_EQ(up.attempts, 3);
@@ -180,10 +180,10 @@ TEST_F(CloudAccountTest, UploadRepeatsFailuresUpToThreeAttemptsAndLogsEach) {
 TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
     struct Case {
         std::string ext;
-        UserStatus status;
-    } cases[] = {{R"({"Enabled":"-1","nsrsbh":"T"})", UserStatus::Enabled},
-                 {R"({"Enabled":"0","nsrsbh":"T"})", UserStatus::Disabled},
-                 {"", UserStatus::Closed}};
+        TUserStatus status;
+    } cases[] = {{R"({"Enabled":"-1","nsrsbh":"T"})", TUserStatus::usEnabled},
+                 {R"({"Enabled":"0","nsrsbh":"T"})", TUserStatus::usDisabled},
+                 {"", TUserStatus::usClosed}};
     for (const auto& c : cases) {
         auto a = cloudtest::Account("pw", "sk-1");
         a.userExtInfo = c.ext;
@@ -192,7 +192,7 @@ TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
         ASSERT_TRUE(Init(params));
         EXPECT_EQ(account_->Status(), c.status) << c.ext;
         std::string reg = "";
-        UserStatus st = UserStatus::Unknown;
+        TUserStatus st = TUserStatus::usUnknow;
         std::string mobile;
         ASSERT_TRUE(account_->ObtainUserStatus("T", "A", "001", reg = "R", st, mobile, params));
         EXPECT_EQ(st, c.status) << c.ext;
@@ -204,14 +204,14 @@ TEST_F(CloudAccountTest, SwitchingOnWritesTheExtraInformationAndTheStatus) {
     ASSERT_TRUE(Init(params));
     store_.DropLogins();
     ASSERT_TRUE(account_->SetEnabled(true, params)) << Msg(params);
-    EXPECT_EQ(account_->Status(), UserStatus::Enabled);
+    EXPECT_EQ(account_->Status(), TUserStatus::usEnabled);
     auto ext = nlohmann::json::parse(store_.Account(kUser).userExtInfo);
     EXPECT_EQ(ext["Enabled"], "-1");
     EXPECT_EQ(ext["nsrsbh"], "T");
     EXPECT_EQ(ext["djxh"], "R");
     EXPECT_EQ(ext["OperTime"].get<std::string>().size(), 19u);
     ASSERT_TRUE(account_->SetEnabled(false, params));
-    EXPECT_EQ(account_->Status(), UserStatus::Disabled);
+    EXPECT_EQ(account_->Status(), TUserStatus::usDisabled);
 }
 
 TEST_F(CloudAccountTest, InstallationTextIsJsonWhateverTheValuesHold) {
@@ -235,7 +235,7 @@ TEST_F(CloudAccountTest, FailedLoginsSayWhyAndAMissingUserIsClosed) {
     EXPECT_EQ(Msg(params), "[88880041]密码或用户名错误");
     EXPECT_FALSE(account_->InitAccount("X", "R", "pw", "A", "001", counter, params));
     EXPECT_EQ(Msg(params), "[88880006]用户不存在");
-    EXPECT_EQ(account_->Status(), UserStatus::Closed);
+    EXPECT_EQ(account_->Status(), TUserStatus::usClosed);
 }
 
 TEST_F(CloudAccountTest, NetworkIsTestedOnceWithinFiveSecondsAndNotInModeTwo) {
@@ -246,13 +246,13 @@ TEST_F(CloudAccountTest, NetworkIsTestedOnceWithinFiveSecondsAndNotInModeTwo) {
     EXPECT_TRUE(account_->EnsureNetwork(params, 0));
     EXPECT_EQ(store_.PingCount(), 2);
 
-    CloudAccount portable("m", "pc", "A03", libFolder_);
+    TCorvaneCloudBackup portable("m", "pc", "A03", libFolder_);
     EXPECT_TRUE(portable.EnsureNetwork(params, 5));
     EXPECT_EQ(store_.PingCount(), 2);
 
     // A store that cannot be reached: no request is sent.
     fs::remove(libFolder_ + "Skyrest.ini");
-    CloudAccount offline("m", "pc", "A01", libFolder_);
+    TCorvaneCloudBackup offline("m", "pc", "A01", libFolder_);
     int64_t counter = 0;
     EXPECT_FALSE(offline.InitAccount("T", "R", "pw", "A", "001", counter, params));
     EXPECT_EQ(Msg(params), "网络不通。");

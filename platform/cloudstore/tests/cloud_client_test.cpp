@@ -77,7 +77,7 @@ TEST(CloudClientRegistry, FoldersDifferingInCaseAndEndSlashShareOneClient) {
 
 TEST(CloudClientRegistry, WithoutTheLibraryRequestsAreNotMade) {
     testkit::ScratchDir dir;
-    CloudClient c(dir.str());
+    TCorvaneCloud c(dir.str());
     EXPECT_FALSE(c.Loaded());
     LoginAnswer a;
     EXPECT_EQ(c.Login("u", "p", "{}", a), kRequestNotMade);
@@ -108,7 +108,7 @@ TEST(CloudClientRegistry, TemporaryEntriesOlderThanSevenDaysAreRemoved) {
     std::string oldFile = make("old-file", week + 60, false);
     std::string oldDir = make("old-folder", week + 60, true);
     std::string fresh = make("fresh", 10, true);
-    CloudClient c(dir.str());
+    TCorvaneCloud c(dir.str());
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(fresh));
     EXPECT_FALSE(fs::exists(oldFile));
@@ -191,7 +191,7 @@ TEST(CloudClientTls, AStoreIsReachedOverHttpsOnlyWithATrustedCertificate) {
     ASSERT_EQ(store.Address().rfind("https://", 0), 0u);
     store.AddAccount("u1", cloudtest::Account("pw"));
     std::filesystem::copy_file(SKYREST_MODULE, dir.file("Skyrest.so"));
-    CloudClient client(dir.str());
+    TCorvaneCloud client(dir.str());
     LoginAnswer login;
     store.WriteClientSettings(dir.str());
     EXPECT_EQ(client.Login("u1", "pw", "{}", login), kSkyNetwork);

@@ -25,14 +25,14 @@ protected:
         std::filesystem::create_directories(libFolder_);
         std::filesystem::copy_file(SKYREST_MODULE, libFolder_ + "Skyrest.so");
         store_.WriteClientSettings(libFolder_);
-        client_ = std::make_unique<cloudstore::CloudClient>(libFolder_);
+        client_ = std::make_unique<cloudstore::TCorvaneCloud>(libFolder_);
         ASSERT_TRUE(client_->Loaded());
     }
 
     testkit::ScratchDir dir_;
     std::string libFolder_;
     cloudstore::testing::FakeCloudStore store_;
-    std::unique_ptr<cloudstore::CloudClient> client_;
+    std::unique_ptr<cloudstore::TCorvaneCloud> client_;
 };
 
 }  // namespace cloudtest

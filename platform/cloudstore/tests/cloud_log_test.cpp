@@ -33,7 +33,7 @@ TEST(CloudLogFormat, PercentCodesTakeTheArgumentsInOrder) {
 }
 
 TEST_F(CloudLogTest, EntriesAppendToTodaysFileInGbkWithTheTimeOfDay) {
-    CloudLog("上传[%s]第%d次", "a.pck", 2);
+    CloudLogFmt("上传[%s]第%d次", "a.pck", 2);
     CloudLogText("second");
     std::string file;
     for (const auto& e : fs::directory_iterator(dir_.str() + "/Log")) file = e.path().string();
@@ -44,6 +44,14 @@ TEST_F(CloudLogTest, EntriesAppendToTodaysFileInGbkWithTheTimeOfDay) {
     EXPECT_EQ(lines[0].size(), std::string("12:00:00.000: ").size() + std::string("上传[a.pck]第2次\r").size());
     EXPECT_EQ(lines[0].substr(12), ": 上传[a.pck]第2次\r");
     EXPECT_EQ(lines[1].substr(12), ": second\r");
+}
+
+TEST_F(CloudLogTest, APlainTextWithPercentSignsIsWrittenAsItStands) {
+    EXPECT_NO_THROW(CloudLog("上传失败：进度100% %s %d"));
+    std::string file;
+    for (const auto& e : fs::directory_iterator(dir_.str() + "/Log")) file = e.path().string();
+    const std::string text = winsys::GbkToUtf8(testkit::ScratchDir::read(file));
+    EXPECT_NE(text.find(": 上传失败：进度100% %s %d\r\n"), std::string::npos) << text;
 }
 
 TEST_F(CloudLogTest, FilesOf93To200DaysAgoAreRemoved) {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-using cloudstore::StrOrderList;
+using cloudstore::TStrOrderList;
 
 namespace {
-std::vector<std::string> Keys(const StrOrderList& l) {
+std::vector<std::string> Keys(const TStrOrderList& l) {
     std::vector<std::string> out;
     for (size_t i = 0; i < l.Count(); ++i) out.push_back(l.Items(i).name);
     return out;
@@ -15,8 +15,8 @@ std::vector<std::string> Keys(const StrOrderList& l) {
 void* P(intptr_t v) { return reinterpret_cast<void*>(v); }
 }  // namespace
 
-TEST(StrOrderList, KeysStayInByteOrderAndAreUnique) {
-    StrOrderList l;
+TEST(TStrOrderList, KeysStayInByteOrderAndAreUnique) {
+    TStrOrderList l;
     EXPECT_TRUE(l.Add("b", P(2)));
     EXPECT_TRUE(l.Add("a", P(1)));
     EXPECT_TRUE(l.Add("c", P(3)));
@@ -34,8 +34,8 @@ TEST(StrOrderList, KeysStayInByteOrderAndAreUnique) {
     EXPECT_TRUE(l.Find("B"));
 }
 
-TEST(StrOrderList, FindAndDeleteOverManyKeys) {
-    StrOrderList l;
+TEST(TStrOrderList, FindAndDeleteOverManyKeys) {
+    TStrOrderList l;
     for (int i = 999; i >= 0; --i) ASSERT_TRUE(l.Add("k" + std::to_string(i), P(i)));
     ASSERT_EQ(l.Count(), 1000u);
     for (size_t i = 1; i < l.Count(); ++i) EXPECT_LT(l.Items(i - 1).name, l.Items(i).name);
@@ -47,10 +47,10 @@ TEST(StrOrderList, FindAndDeleteOverManyKeys) {
     EXPECT_EQ(l.Count(), 999u);
 }
 
-TEST(StrOrderList, ClearHandsEachDatumToTheCallbackInKeyOrderButDestructionDoesNot) {
+TEST(TStrOrderList, ClearHandsEachDatumToTheCallbackInKeyOrderButDestructionDoesNot) {
     std::vector<intptr_t> freed;
     {
-        StrOrderList l;
+        TStrOrderList l;
         l.SetOnFree([&](void* d) { freed.push_back(reinterpret_cast<intptr_t>(d)); });
         l.Add("c", P(3));
         l.Add("a", P(1));
@@ -61,7 +61,7 @@ TEST(StrOrderList, ClearHandsEachDatumToTheCallbackInKeyOrderButDestructionDoesN
         l.Add("d", P(4));
     }
     EXPECT_EQ(freed.size(), 3u);
-    StrOrderList plain;
+    TStrOrderList plain;
     plain.Add("x", P(1));
     plain.Clear();  // no callback set
     EXPECT_EQ(plain.Count(), 0u);

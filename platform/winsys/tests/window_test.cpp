@@ -238,6 +238,35 @@ TEST_F(CopyDataIpcTest, AnotherProcessAnswersCopyDataOnItsPublishedWindow) {
     EXPECT_EQ(FindPublishedWindow("TReceiverClass", ""), 0u) << "the receiver unpublished on destroy";
 }
 
+TEST_F(CopyDataIpcTest, AProcessesPublishedWindowsAreListedLowestHandleFirst) {
+    const std::string ready = scratch_.file("ready");
+    winsys_test::ChildGuard child;
+    child.pid = winsys_test::StartRole("copydata-receiver", ready + "|Listed");
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(winsys_test::WaitForFile(ready));
+    const HWND theirs = std::stoull(testkit::ScratchDir::read(ready));
+    HWND b = CreateWindowHandle("TOwnB", "", nullptr);
+    HWND a = CreateWindowHandle("TOwnA", "", nullptr);
+    ASSERT_TRUE(PublishWindow(a));
+    ASSERT_TRUE(PublishWindow(b));
+    const auto own = PublishedWindowsOfProcess(static_cast<int>(::getpid()));
+    ASSERT_EQ(own.size(), 2u) << "the other process's window is not this one's";
+    EXPECT_LT(own[0].hwnd, own[1].hwnd);
+    EXPECT_EQ(own[0].className, own[0].hwnd == a ? "TOwnA" : "TOwnB");
+    const auto other = PublishedWindowsOfProcess(child.pid);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].hwnd, theirs);
+    EXPECT_EQ(other[0].className, "TReceiverClass");
+
+    EXPECT_EQ(SendCopyData(theirs, 1, 0, "quit"), 4);
+    EXPECT_EQ(WaitProcess(child.pid, 5000), WaitStatus::Exited);
+    EXPECT_TRUE(PublishedWindowsOfProcess(child.pid).empty()) << "an ended process shows no windows";
+    child.pid = -1;
+    DestroyWindowHandle(a);
+    DestroyWindowHandle(b);
+    EXPECT_TRUE(PublishedWindowsOfProcess(static_cast<int>(::getpid())).empty());
+}
+
 TEST_F(CopyDataIpcTest, WindowsOfAThreadThatEndsAreUnpublished) {
     HWND h = 0;
     std::thread t([&] {

@@ -1,6 +1,8 @@
 // The cloud checks' and runs' dialogs are the cloud windows of the shell.
 #include "portal/shell/app/cloud_wiring.h"
 
+#include <nlohmann/json.hpp>
+
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/cloud_runs.h"
@@ -151,6 +153,8 @@ void WireCloudDialogs() {
     env.taxNumber = [] { return ::cloud::GetCurNsrsbh(); };
     env.companyName = [] { return ::cloud::GetCurQymc(); };
     env.currentDjxh = [] { return ::cloud::GetCurDjxh(); };
+    // The opening statistic carries the company fields every cloud record has.
+    env.addCustomFields = [](nlohmann::json& params) { ::cloud::AddCloudCustomFields(params); };
     env.loadRememberedAccount = [](std::string& account, std::string& password) {
         return ::cloud::LoadRememberedAccount(account, password);
     };

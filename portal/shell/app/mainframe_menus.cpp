@@ -2,7 +2,7 @@
 // by a holder among the window's children, with the channel "more" pop-up
 // the banner is given; the window's hooks and the dispatch's actions reach
 // it here.
-#include "portal/kit/window_drag.h"
+#include "portal/kit/zoom_form.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_wiring.h"
 
@@ -141,7 +141,7 @@ private:
         banner.SetBannerEvents(
             [frame](QWidget* sender, int button, int, int x, int y) {
                 if (button != Qt::LeftButton || frame->WindowStateByte() != 0) return;
-                kit::StartWindowDrag(frame, sender ? sender->mapToGlobal(QPoint(x, y)) : QCursor::pos(), {});
+                if (frame->ZoomDrag && sender) frame->ZoomDrag->StartMove(sender, x, y);
             },
             [frame](QWidget*) { frame->ToggleMaximize(); });
     }

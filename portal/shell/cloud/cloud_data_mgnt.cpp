@@ -22,6 +22,7 @@ namespace cloud {
 namespace {
 
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 using cloudstore::CloudLogText;
 
 
@@ -232,7 +233,8 @@ void TCloudDataMgnt::SetPackDetailFileModiGuid(const std::string& guid, const TQ
                     "?, ?)",
                     {guid, file.fileNameWithMonth, file.subGroupName, file.tableName, file.guid});
         } catch (const std::exception& e) {
-            CloudLog("出错了%s SetPackDetailFileModiGuid " + what, e.what());
+            // The names in what are data, not format codes.
+            CloudLogText(cloudstore::FormatLogMessage("出错了%s SetPackDetailFileModiGuid ", {e.what()}) + what);
             throw CloudDataError(std::string("插入子版本数据出错:") + e.what() + " " + what);
         }
     }
@@ -263,7 +265,7 @@ bool TCloudDataMgnt::GetVersionMonths(MonthList& list, bool firstOnly) {
     }
     std::string joined;
     for (auto& m : list) joined += m + ",";
-    CloudLog("查找到版本%s", joined);
+    CloudLogFmt("查找到版本%s", joined);
     return !list.empty();
 }
 
@@ -313,13 +315,13 @@ void TCloudDataMgnt::AppendModifyRecord(const std::string& tableName, const std:
     const std::string table = LowerName(tableName);
     const TTableItem* item = config_->FindTable(table);
     if (!item) {
-        CloudLog("表%s在配置文件中未找到!", table);
+        CloudLogFmt("表%s在配置文件中未找到!", table);
         return;
     }
     const std::string pack = IsUnset(packName) ? config_->packFileName : packName;
     const std::string kind = BusinessMonthKind(businessMonth);
     if (!item->rules.count(pack + "_" + (IsUnset(subGroupName) ? std::string() : subGroupName) + "_" + kind))
-        CloudLog("表%s未找到导出规则: SubGroupName=%s, PackName=%s", table, subGroupName, pack);
+        CloudLogFmt("表%s未找到导出规则: SubGroupName=%s, PackName=%s", table, subGroupName, pack);
     if (IsUnset(table)) throw CloudDataError("AppendModifyRecord  TableName不能为空！");
     if (IsUnset(regID)) throw CloudDataError("AppendModifyRecord  RegID不能为空！");
     std::string payer = IsUnset(nsrsbh) ? nsrsbh_ : nsrsbh;
@@ -331,11 +333,11 @@ void TCloudDataMgnt::AppendModifyRecord(const std::string& tableName, const std:
                 ":PackName, :Nsrsbh)",
                 {table, regID, Dash(subGroupName), Dash(businessMonth == "full" ? std::string() : businessMonth),
                  Dash(filter), Dash(restoreFilter), Dash(pack), payer});
-        CloudLog("%s AppendModifyRecord插入aTableName:%s RegID:%s Filter:%s PackName:%s", subSysCode_, table, regID,
+        CloudLogFmt("%s AppendModifyRecord插入aTableName:%s RegID:%s Filter:%s PackName:%s", subSysCode_, table, regID,
                  filter, pack);
     } catch (const std::exception& e) {
         const std::string error = e.what();
-        CloudLog("AppendModifyRecord FQoxDatarecCmd.LastError=%s", error);
+        CloudLogFmt("AppendModifyRecord FQoxDatarecCmd.LastError=%s", error);
         if (error.find("UNIQUE") != std::string::npos || error.find("允许重复的值并再试一次") != std::string::npos)
             return;
         if (!retry) throw CloudDataError("插入修改记录出错:" + error);
@@ -511,7 +513,7 @@ void TCloudDataMgnt::PackFiles(int progressStart, int progressRange) {
         std::error_code ec;
         fs::remove(g->archivePath, ec);
         if (g->allUseCloud) {
-            CloudLog("打包时发现%s需要以服务端为准%s：", g->first.archiveName, g->cloudFilePath);
+            CloudLogFmt("打包时发现%s需要以服务端为准%s：", g->first.archiveName, g->cloudFilePath);
             fs::copy_file(g->cloudFilePath, g->archivePath, fs::copy_options::overwrite_existing, ec);
             if (ec) throw CloudDataError("复制" + g->cloudFilePath + "到" + g->archivePath + "失败！");
         } else {
@@ -589,7 +591,7 @@ void TCloudDataMgnt::Commit() {
         try {
             transaction_->Commit();
         } catch (const std::exception& e) {
-            CloudLog("提交%s时失败:%s", subSysCode_, e.what());
+            CloudLogFmt("提交%s时失败:%s", subSysCode_, e.what());
         }
         transaction_.reset();
     }
@@ -598,7 +600,7 @@ void TCloudDataMgnt::Commit() {
         try {
             m->Commit();
         } catch (const std::exception& e) {
-            CloudLog("提交%s时失败%s", code, e.what());
+            CloudLogFmt("提交%s时失败%s", code, e.what());
         }
     }
 }
@@ -613,12 +615,12 @@ void TCloudDataMgnt::RollbackTransaction() {
             try {
                 m->RollbackTransaction();
             } catch (const std::exception& e) {
-                CloudLog("RollbackTransaction %s时失败%s", code, e.what());
+                CloudLogFmt("RollbackTransaction %s时失败%s", code, e.what());
             }
         }
     } catch (const std::exception& e) {
         transaction_.reset();
-        CloudLog("RollbackTransaction时有异常:%s", e.what());
+        CloudLogFmt("RollbackTransaction时有异常:%s", e.what());
     }
 }
 

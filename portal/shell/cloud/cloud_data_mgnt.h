@@ -192,7 +192,7 @@ private:
                                  std::vector<std::string>& params) const;
     bool ExportOneData(const std::string& month, const TTableItem& item, const std::vector<std::string>& macros,
                        const std::string& packName, const TDataExpRule& rule);
-    void ExportSubTabels(DataPack& pack, const TTableItem& item, const std::vector<std::string>& macros,
+    void ExportSubTabels(TDataPackJSON& pack, const TTableItem& item, const std::vector<std::string>& macros,
                          const BoundFilter& filter, const BoundFilter& restoreFilter, std::string& done);
     int RestoreOwnPack(const std::string& packFile);
     // The data library's file inside the installation, empty when none.

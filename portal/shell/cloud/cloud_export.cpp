@@ -29,6 +29,7 @@ namespace cloud {
 namespace {
 
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 using cloudstore::CloudLogText;
 
 
@@ -59,9 +60,9 @@ void ReadFields(const pugi::xml_node& table, TTableItem& item) {
         fc.parentFieldName = LowerName(Attr(f, "ParentFieldName"));
         if (item.parent) CheckColumn(SchemaTable(item.parent->tableName), fc.parentFieldName);
         const int ipt = winsys::StrToIntDef(Attr(f, "IptType"), 0);
-        if (ipt < 0 || ipt > static_cast<int>(FieldIptType::FixTime))
+        if (ipt < 0 || ipt > static_cast<int>(TFieldIptType::FIFixTime))
             throw CloudDataError("XML配置有误，字段" + fc.name + "的IptType不正确!");
-        fc.iptType = static_cast<FieldIptType>(ipt);
+        fc.iptType = static_cast<TFieldIptType>(ipt);
         fc.isKeyField = BoolAttr(f, "IsKeyField");
         fc.isGroup = BoolAttr(f, "IsGroup");
         fc.isLinkField = BoolAttr(f, "IsLinkField");
@@ -106,7 +107,7 @@ std::string TTableItem::GroupField() const {
                       [](const TFieldConfig& f) { return f.isGroup ? f.parentFieldName + "=" + f.name : std::string(); });
 }
 
-bool TTableItem::HasIptType(FieldIptType t) const {
+bool TTableItem::HasIptType(TFieldIptType t) const {
     for (auto& [n, f] : fields)
         if (f.iptType == t) return true;
     for (auto& s : subTables)
@@ -122,7 +123,7 @@ const TTableItem* TCloudExportConfig::FindTable(const std::string& lowerName) co
 
 bool TCloudExportConfig::NeedsSeqTable() const {
     for (auto& t : tables)
-        if (t->HasIptType(FieldIptType::FromSeqSet)) return true;
+        if (t->HasIptType(TFieldIptType::FIFromSeqSet)) return true;
     return false;
 }
 
@@ -196,13 +197,13 @@ std::unique_ptr<TCloudExportConfig> ParseExportConfig(const std::string& xmlText
         ++position;
         const std::string code = Attr(s, "SubCode");
         if (code.empty()) {
-            CloudLog("UnionConfig配置有问题！第%d项", position);
+            CloudLogFmt("UnionConfig配置有问题！第%d项", position);
             continue;
         }
         std::string pack = LowerName(Attr(s, "PackFileName"));
         if (pack.empty()) pack = cfg->packFileName;
         if (cfg->unionConfig.count(code))
-            CloudLog("UnionConfig配置有问题,发现了重复的配置！%s %s", code, pack);
+            CloudLogFmt("UnionConfig配置有问题,发现了重复的配置！%s %s", code, pack);
         cfg->unionConfig[code] = pack;
     }
     return cfg;
@@ -265,8 +266,8 @@ void TCloudDataMgnt::LoadEmptyConfig() {
 bool TCloudDataMgnt::LinkSubSystem(const std::string& code, TCloudDataMgnt* manager) {
     auto it = links_.find(code);
     if (it == links_.end()) return false;
-    if (!manager) CloudLog("关联%s时，发现aCloudDataMgnt=Nil！", code);
-    else if (it->second && it->second != manager) CloudLog("关联%s时，发现已存在关联！", code);
+    if (!manager) CloudLogFmt("关联%s时，发现aCloudDataMgnt=Nil！", code);
+    else if (it->second && it->second != manager) CloudLogFmt("关联%s时，发现已存在关联！", code);
     it->second = manager;
     return true;
 }
@@ -377,7 +378,7 @@ int TCloudDataMgnt::ExportDatas(const MonthList& months, bool givenMonths, int p
                     macros.push_back(std::to_string(GetNsrID()));
                     if (!ExportOneData(month, *item, macros, pack, rule))
                         throw CloudDataError("处理表" + item->tableName + "失败！");
-                    CloudLog("处理%s成功", item->tableName);
+                    CloudLogFmt("处理%s成功", item->tableName);
                 }
             }
         }
@@ -404,7 +405,7 @@ int TCloudDataMgnt::ExportDatas(const MonthList& months, bool givenMonths, int p
         }
         return static_cast<int>(fileList_.size());
     } catch (const std::exception& e) {
-        CloudLog("处理数据异常：%s", e.what());
+        CloudLogFmt("处理数据异常：%s", e.what());
         throw CloudDataError(std::string("处理数据异常：") + e.what());
     }
 }
@@ -467,7 +468,7 @@ bool TCloudDataMgnt::ExportOneData(const std::string& month, const TTableItem& i
         const int n = pack->AppendTable(table, *query);
         if (n < 0) throw CloudDataError("AppendTable失败!");
         for (auto& [name, fc] : item.fields)
-            if (fc.iptType != FieldIptType::None) pack->SetFieldIptType(n, name, fc.iptType);
+            if (fc.iptType != TFieldIptType::FINone) pack->SetFieldIptType(n, name, fc.iptType);
         pack->AppendTableData(n, *query);
         pack->SetTableParam(n, "RecCnt", std::to_string(query->RecordCount()));
         pack->SetTableParam(n, "ExportMode", month.empty() ? "1" : "2");
@@ -490,17 +491,17 @@ bool TCloudDataMgnt::ExportOneData(const std::string& month, const TTableItem& i
     }
 }
 
-void TCloudDataMgnt::ExportSubTabels(DataPack& pack, const TTableItem& item, const MacroValues& macros,
+void TCloudDataMgnt::ExportSubTabels(TDataPackJSON& pack, const TTableItem& item, const MacroValues& macros,
                                      const BoundFilter& filter, const BoundFilter& restoreFilter, std::string& done) {
-    CloudLog("%s的子表个数  %d", item.tableName, static_cast<int>(item.subTables.size()));
+    CloudLogFmt("%s的子表个数  %d", item.tableName, static_cast<int>(item.subTables.size()));
     try {
         for (auto& sub : item.subTables) {
-            DataTable* parentTable = pack.FindTable(item.tableName);
+            TDBTable* parentTable = pack.FindTable(item.tableName);
             if (!parentTable) throw CloudDataError("未找到表:" + item.tableName);
             const SubFilters sf = MakeSubFilters(pack, *parentTable, *sub, filter, restoreFilter);
             // Values of the parent's group condition are bound, not pasted.
             const std::string sql = "Select * from " + sqldb::QuoteIdentifier(sub->tableName) + " where " + sf.filter.sql;
-            CloudLog("子表%s  %s", sub->tableName, sf.filter.text);
+            CloudLogFmt("子表%s  %s", sub->tableName, sf.filter.text);
             std::unique_ptr<SqlPackQuery> query;
             try {
                 query = std::make_unique<SqlPackQuery>(*db_, sql, BindFilter(sql, macros, sf.filter.values),
@@ -508,11 +509,11 @@ void TCloudDataMgnt::ExportSubTabels(DataPack& pack, const TTableItem& item, con
             } catch (const std::exception& e) {
                 throw CloudDataError(std::string("ExportSubTabels失败：") + e.what() + " SQL:" + sf.filter.text);
             }
-            CloudLog("子表%s rcnt = %d", sub->tableName, query->RecordCount());
+            CloudLogFmt("子表%s rcnt = %d", sub->tableName, query->RecordCount());
             const int n = pack.AppendTable(sub->tableName, *query);
             if (n < 0) throw CloudDataError("ExportSubTabels AppendTable失败!");
             for (auto& [name, fc] : sub->fields)
-                if (fc.iptType != FieldIptType::None) pack.SetFieldIptType(n, name, fc.iptType);
+                if (fc.iptType != TFieldIptType::FINone) pack.SetFieldIptType(n, name, fc.iptType);
             pack.AppendTableData(n, *query);
             pack.SetTableParam(n, "RecCnt", std::to_string(query->RecordCount()));
             pack.SetTableParam(n, "ExportMode", pack.GetTable(0).params.Get("ExportMode"));
@@ -529,7 +530,7 @@ void TCloudDataMgnt::ExportSubTabels(DataPack& pack, const TTableItem& item, con
             ExportSubTabels(pack, *sub, macros, sf.filter, sf.restoreFilter, done);
         }
     } catch (const std::exception& e) {
-        CloudLog("ExportSubTabels异常：当前表：%s 错误信息：%s", done, e.what());
+        CloudLogFmt("ExportSubTabels异常：当前表：%s 错误信息：%s", done, e.what());
         throw CloudDataError("ExportSubTabels异常：当前表：" + done + " 错误信息：" + e.what());
     }
 }
@@ -621,25 +622,25 @@ bool TCloudDataMgnt::GetDataBusinessMonths(int count, MonthList& list) {
 bool TCloudDataMgnt::CallOnDealEvent(int event, const std::vector<std::string>& values, const std::string& text) {
     const std::string file = ResolveLibrary();
     if (file.empty()) {
-        CloudLog("%s OnDealEvent未配置或找不到此DLL %s!", subSysCode_, config_->makeDataDll);
+        CloudLogFmt("%s OnDealEvent未配置或找不到此DLL %s!", subSysCode_, config_->makeDataDll);
         return false;
     }
     LoadedLibrary lib;
     lib.handle = winsys::LoadModule(file);
     if (!lib.handle) {
-        CloudLog("无法加载DLL：%s", file);
+        CloudLogFmt("无法加载DLL：%s", file);
         return false;
     }
     auto fn = winsys::GetExportAs<TOnDealEventProc>(lib.handle, config_->onDealEvent.c_str());
     if (!fn) {
-        CloudLog("DLL：%s 中未找到函数：%s", file, config_->onDealEvent);
+        CloudLogFmt("DLL：%s 中未找到函数：%s", file, config_->onDealEvent);
         return false;
     }
-    CloudLog("DLL：%s 中找到函数：%s 开始执行", file, config_->onDealEvent);
+    CloudLogFmt("DLL：%s 中找到函数：%s 开始执行", file, config_->onDealEvent);
     std::vector<const char*> ptrs;
     for (auto& v : values) ptrs.push_back(v.c_str());
     fn(event, ptrs.data(), static_cast<int32_t>(values.size()) - 1, text.c_str());
-    CloudLog("DLL：%s 中找到函数：%s 执行结束", file, config_->onDealEvent);
+    CloudLogFmt("DLL：%s 中找到函数：%s 执行结束", file, config_->onDealEvent);
     return true;
 }
 

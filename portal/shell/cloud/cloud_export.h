@@ -15,7 +15,7 @@ namespace cloud {
 struct TFieldConfig {
     std::string name;
     std::string parentFieldName;
-    FieldIptType iptType = FieldIptType::None;
+    TFieldIptType iptType = TFieldIptType::FINone;
     bool isKeyField = false;
     bool isLinkField = false;
     bool isGroup = false;
@@ -44,7 +44,7 @@ struct TTableItem {
     std::string KeyField() const;
     std::string LinkField() const;
     std::string GroupField() const;
-    bool HasIptType(FieldIptType t) const;
+    bool HasIptType(TFieldIptType t) const;
 };
 
 struct TSeqTableConfig {

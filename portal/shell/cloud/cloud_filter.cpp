@@ -73,7 +73,7 @@ bool FilterUsesMacro(const std::string& sql, const std::string& macro) {
     return found;
 }
 
-SubFilters MakeSubFilters(DataPack& pack, DataTable& parentTable, const TTableItem& sub, const BoundFilter& parentFilter,
+SubFilters MakeSubFilters(TDataPackJSON& pack, TDBTable& parentTable, const TTableItem& sub, const BoundFilter& parentFilter,
                           const BoundFilter& parentRestoreFilter) {
     std::vector<std::string> mains, subs;
     const TFieldConfig* link = nullptr;

@@ -52,7 +52,7 @@ struct SubFilters {
 // The conditions of a sub table: its one link field in the parent's rows
 // that the parent's condition selects, and its group fields in the values
 // the parent table of the pack holds.
-SubFilters MakeSubFilters(DataPack& pack, DataTable& parentTable, const TTableItem& sub, const BoundFilter& parentFilter,
+SubFilters MakeSubFilters(TDataPackJSON& pack, TDBTable& parentTable, const TTableItem& sub, const BoundFilter& parentFilter,
                           const BoundFilter& parentRestoreFilter);
 
 // OtherParam: the values joined by "`", and back.

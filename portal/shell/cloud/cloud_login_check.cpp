@@ -432,7 +432,7 @@ bool CheckCloudRegister(bool forced, bool atExit) {
                             }
                         }
                         GatherCloudStatistic(
-                            "orvix_CloudPerformance", "云备份性能",
+                            "orvix_CloudPerformance", "云备份处理性能",
                             {"CostTime", "GetFileInfoTime", "MonthCount", "LockConflict", "LockErrMsg", "OptTimeCost"},
                             {std::to_string(NowMs() - t0), std::to_string(run.timeTotal),
                              std::to_string(run.periodsDone.size()), lock == 2 ? "1" : "0", lockMessage,

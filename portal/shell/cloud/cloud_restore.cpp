@@ -29,13 +29,14 @@ namespace cloud {
 namespace {
 
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 using cloudstore::CloudLogText;
 
 std::string Q(const std::string& name) { return sqldb::QuoteIdentifier(name); }
 
 // One pack table in the checked restore tree.
 struct RestoreNode {
-    DataTable* table = nullptr;
+    TDBTable* table = nullptr;
     const TTableItem* item = nullptr;
     RestoreNode* parent = nullptr;
     std::vector<std::unique_ptr<RestoreNode>> children;
@@ -54,7 +55,7 @@ constexpr const char* kCompanyTable = "KJYWRXXB";
 constexpr const char* kCompanyTaxColumn = "NSRSBH";
 constexpr const char* kCompanyIdColumn = "KJYWRID";
 
-std::string ParamText(const DataPack& pack, const char* name) { return winsys::XmlUnescaped(pack.GetPackParam(name)); }
+std::string ParamText(const TDataPackJSON& pack, const char* name) { return winsys::XmlUnescaped(pack.GetPackParam(name)); }
 
 // The filter a root table's pack names must be one of the table's rules.
 const TDataExpRule* MatchRule(const TTableItem& item, const std::string& filter, const std::string& restoreFilter) {
@@ -67,7 +68,7 @@ const TDataExpRule* MatchRule(const TTableItem& item, const std::string& filter,
 void CheckColumns(RestoreNode& node) {
     const auto* schema = dkdj_schema::FindTable(node.item->tableName);
     if (!schema) Refuse("表" + node.item->tableName + "不在数据库定义中");
-    DataTable& t = *node.table;
+    TDBTable& t = *node.table;
     std::vector<std::string> seen;
     for (int c = 0; c < t.fieldCount; ++c) {
         const std::string name = LowerName(t.fieldNames[c]);
@@ -78,7 +79,7 @@ void CheckColumns(RestoreNode& node) {
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) Refuse("表" + t.name + "的字段" + name + "重复");
         seen.push_back(name);
         const TFieldConfig* fc = node.item->Field(name);
-        const FieldIptType expected = fc ? fc->iptType : FieldIptType::None;
+        const TFieldIptType expected = fc ? fc->iptType : TFieldIptType::FINone;
         if (t.iptTypes[c] != expected) Refuse("表" + t.name + "字段" + name + "的导入方式不是本机配置的");
         node.columns.push_back(ours);
     }
@@ -90,7 +91,7 @@ void CheckColumns(RestoreNode& node) {
 }  // namespace
 
 struct TCloudDataMgnt::RestoreContext {
-    std::unique_ptr<DataPack> pack;
+    std::unique_ptr<TDataPackJSON> pack;
     MacroValues exportMacros;   // as the export had them
     MacroValues restoreMacros;  // this company's taxpayer number, the pack's month
     std::map<std::string, int64_t> seqs;       // sequence cache by lower-case table
@@ -105,11 +106,11 @@ int TCloudDataMgnt::RestoreDatas(const std::string& subSysCode, const std::strin
     if (!subSysCode_.empty() && !winsys::SameText(subSysCode, subSysCode_)) {
         TCloudDataMgnt* linked = FindLinkedManager(subSysCode);
         if (!linked) {
-            CloudLog("RestoreDatas时异常，未找到关联系统:%s->%s", subSysCode_, subSysCode);
+            CloudLogFmt("RestoreDatas时异常，未找到关联系统:%s->%s", subSysCode_, subSysCode);
             return 0;
         }
         if (!winsys::SameText(linked->subSysCode_, subSysCode)) {
-            CloudLog("RestoreDatas时异常，目标关系系统的子系统代码不一致:%s->%s", subSysCode_, subSysCode);
+            CloudLogFmt("RestoreDatas时异常，目标关系系统的子系统代码不一致:%s->%s", subSysCode_, subSysCode);
             return 0;
         }
         return linked->RestoreDatas(subSysCode, packFile);
@@ -120,10 +121,10 @@ int TCloudDataMgnt::RestoreDatas(const std::string& subSysCode, const std::strin
 namespace {
 
 // Builds and checks the whole tree before anything is written.
-std::unique_ptr<RestoreNode> BuildRestoreTree(DataPack& pack, const TCloudExportConfig& config) {
-    DataTable* rootTable = nullptr;
+std::unique_ptr<RestoreNode> BuildRestoreTree(TDataPackJSON& pack, const TCloudExportConfig& config) {
+    TDBTable* rootTable = nullptr;
     for (int i = 0; i < pack.TableCount(); ++i) {
-        DataTable& t = pack.GetTable(i);
+        TDBTable& t = pack.GetTable(i);
         if (!t.params.Get("ParentTable").empty()) continue;
         if (rootTable) Refuse("包中有多个主表");
         rootTable = &t;
@@ -145,13 +146,13 @@ std::unique_ptr<RestoreNode> BuildRestoreTree(DataPack& pack, const TCloudExport
     root->restoreFilter = plain(rule->restoreFilter);
 
     // Every other table hangs below a table of the tree as a configured sub table.
-    std::vector<DataTable*> placed{rootTable};
+    std::vector<TDBTable*> placed{rootTable};
     std::vector<RestoreNode*> nodes{root.get()};
     bool grew = true;
     while (grew) {
         grew = false;
         for (int i = 0; i < pack.TableCount(); ++i) {
-            DataTable& t = pack.GetTable(i);
+            TDBTable& t = pack.GetTable(i);
             if (std::find(placed.begin(), placed.end(), &t) != placed.end()) continue;
             const std::string parentName = t.params.Get("ParentTable");
             RestoreNode* parent = nullptr;
@@ -220,7 +221,7 @@ CompanyNumbers MatchCompany(sqldb::Database& db, const std::string& payer,
     CompanyNumbers n;
     bool bringsCompany = false;
     for (const auto& [node, cols] : columns) {
-        const DataTable& t = *node->table;
+        const TDBTable& t = *node->table;
         const bool companyTable = winsys::SameText(node->item->tableName, kCompanyTable);
         int taxColumn = -1;
         if (companyTable)
@@ -260,7 +261,7 @@ CompanyNumbers MatchCompany(sqldb::Database& db, const std::string& payer,
     } else {
         throw CloudDataError("本机没有纳税人识别号为" + payer + "的企业，请先恢复该企业的基础数据，拒绝恢复。");
     }
-    if (n.here != n.inPack) CloudLog("企业编号%s在本机为%s", n.inPack, n.here);
+    if (n.here != n.inPack) CloudLogFmt("企业编号%s在本机为%s", n.inPack, n.here);
     return n;
 }
 
@@ -270,7 +271,7 @@ std::string RestoreDateTime(const std::string& text, bool withTime) {
     const std::string source = g_stripWeekday ? StripWeekday(text) : text;
     if (auto v = ParseDateTimeText(source, withTime)) return *v;
     if (!g_stripWeekday) {
-        CloudLog("转换日期%s 出错:%s 现在尝试特殊处理", text, "日期格式不正确");
+        CloudLogFmt("转换日期%s 出错:%s 现在尝试特殊处理", text, "日期格式不正确");
         g_stripWeekday = true;
         if (auto v = ParseDateTimeText(StripWeekday(text), withTime)) return *v;
     }
@@ -283,7 +284,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
     ctx.pack = CreatePack();
     try {
         if (!ctx.pack->LoadFromFile(packFile)) throw CloudDataError("读取数据包" + packFile + "失败");
-        DataPack& pack = *ctx.pack;
+        TDataPackJSON& pack = *ctx.pack;
         // Sequence settings: only our configuration's.
         if (ParamText(pack, "SeqCfg") != config_->seqTable.tableName ||
             ParamText(pack, "SeqCfgTbl") != config_->seqTable.tableField ||
@@ -321,7 +322,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
         // made before for that value (by this table or a child), else the
         // next of the table's sequence or of its largest value.
         auto newId = [&](RestoreNode& src, int col, const std::string& old) -> std::string {
-            DataTable& t = *src.table;
+            TDBTable& t = *src.table;
             const std::string table = src.item->tableName;
             int colNum = col;
             auto& index = pack.GetIndex(t, t.fieldNames[col], colNum);
@@ -330,7 +331,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
             std::string made = pack.GetMakedValue(t, index, old, colNum);
             if (!made.empty()) return made;
             int64_t next = 0;
-            if (t.iptTypes[col] == FieldIptType::FromSeqSet) {
+            if (t.iptTypes[col] == TFieldIptType::FIFromSeqSet) {
                 if (!ctx.seqTablesStarted.count(table)) {
                     ctx.seqTablesStarted.insert(table);
                     const int64_t rowsInPack = static_cast<int64_t>(t.rows.size());
@@ -371,11 +372,11 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
         // parent's column its parent field names, recursively.
         std::function<std::optional<std::pair<RestoreNode*, int>>(RestoreNode&, int)> idSource =
             [&](RestoreNode& node, int col) -> std::optional<std::pair<RestoreNode*, int>> {
-            const FieldIptType m = node.table->iptTypes[col];
-            if (m == FieldIptType::FromSeqSet || m == FieldIptType::MaxTableID) return std::make_pair(&node, col);
+            const TFieldIptType m = node.table->iptTypes[col];
+            if (m == TFieldIptType::FIFromSeqSet || m == TFieldIptType::FIMaxTableID) return std::make_pair(&node, col);
             const TFieldConfig* fc = node.item->Field(LowerName(node.table->fieldNames[col]));
             if (!fc || fc->parentFieldName.empty() || !node.parent) return std::nullopt;
-            DataTable& pt = *node.parent->table;
+            TDBTable& pt = *node.parent->table;
             for (int c = 0; c < pt.fieldCount; ++c)
                 if (LowerName(pt.fieldNames[c]) == fc->parentFieldName) return idSource(*node.parent, c);
             return std::nullopt;
@@ -392,7 +393,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
         findCompanyColumns(*root);
         const CompanyNumbers company = MatchCompany(db, nsrsbh_, companyColumns);
         auto cellValue = [&](RestoreNode& node, int r, int c) -> sqldb::Value {
-            DataTable& t = *node.table;
+            TDBTable& t = *node.table;
             const std::string& cell = t.rows[r]->values[c];
             if (auto src = idSource(node, c)) {
                 try {
@@ -404,25 +405,25 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
             if (!company.inPack.empty() && cell == company.inPack && winsys::SameText(node.columns[c], kCompanyIdColumn))
                 return company.here;
             switch (t.iptTypes[c]) {
-                case FieldIptType::None:
-                case FieldIptType::FixTime: {
+                case TFieldIptType::FINone:
+                case TFieldIptType::FIFixTime: {
                     if (cell == kNullCell) return sqldb::Null{};
-                    const FieldDataType type = t.fieldTypes[c];
-                    if (type == FieldDataType::Boolean) return int64_t{cell == "1" || winsys::SameText(cell, "true")};
-                    if (type == FieldDataType::Date || type == FieldDataType::DateTime) {
+                    const TFieldDataType type = t.fieldTypes[c];
+                    if (type == TFieldDataType::fdtBoolean) return int64_t{cell == "1" || winsys::SameText(cell, "true")};
+                    if (type == TFieldDataType::fdtDate || type == TFieldDataType::fdtDateTime) {
                         if (cell.empty()) return std::string();
-                        if (t.iptTypes[c] == FieldIptType::FixTime && type == FieldDataType::DateTime) return cell;
-                        return RestoreDateTime(cell, type == FieldDataType::DateTime);
+                        if (t.iptTypes[c] == TFieldIptType::FIFixTime && type == TFieldDataType::fdtDateTime) return cell;
+                        return RestoreDateTime(cell, type == TFieldDataType::fdtDateTime);
                     }
-                    if (type == FieldDataType::Time) return cell;
+                    if (type == TFieldDataType::fdtTime) return cell;
                     // Binary cells are read back from their Base64 already.
                     if (IsBinaryType(type)) return cell;
                     return cell;
                 }
-                case FieldIptType::Nsrsbh: return nsrsbh_;
-                case FieldIptType::BinaryData: return cell == kNullCell ? sqldb::Value{sqldb::Null{}} : sqldb::Value{cell};
-                case FieldIptType::NsrID: return std::to_string(GetNsrID());
-                case FieldIptType::NeedTran: throw CloudDataError("当前字段模式FINeedTran暂不支持！");
+                case TFieldIptType::FInsrsbh: return nsrsbh_;
+                case TFieldIptType::FIBinaryData: return cell == kNullCell ? sqldb::Value{sqldb::Null{}} : sqldb::Value{cell};
+                case TFieldIptType::FINsrID: return std::to_string(GetNsrID());
+                case TFieldIptType::FINeedTran: throw CloudDataError("当前字段模式FINeedTran暂不支持！");
                 default: return sqldb::Null{};
             }
         };
@@ -431,11 +432,11 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
         std::function<int(RestoreNode&)> restore = [&](RestoreNode& node) -> int {
             int rows = 0;
             for (auto& child : node.children) rows += restore(*child);
-            DataTable& t = *node.table;
+            TDBTable& t = *node.table;
             const std::string table = node.item->tableName;
             const BoundFilter& cond = node.restoreFilter.empty() ? node.filter : node.restoreFilter;
             const std::string del = "DELETE from " + Q(table) + (cond.empty() ? "" : " where " + cond.sql);
-            CloudLog("删除表%s SQL:%s", table, "DELETE from " + table + (cond.empty() ? "" : " where " + cond.text));
+            CloudLogFmt("删除表%s SQL:%s", table, "DELETE from " + table + (cond.empty() ? "" : " where " + cond.text));
             auto bindOf = [&](const MacroValues& m) { return BindFilter(del, m, cond.values); };
             const auto first = bindOf(ctx.exportMacros), second = bindOf(ctx.restoreMacros);
             try {
@@ -445,22 +446,22 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 throw CloudDataError("删除" + table + "数据[" + del + "]失败：" + e.what());
             }
             for (int c = 0; c < t.fieldCount; ++c)
-                if (t.iptTypes[c] == FieldIptType::FromSeqSet && !t.params.Has("RecCnt"))
+                if (t.iptTypes[c] == TFieldIptType::FIFromSeqSet && !t.params.Has("RecCnt"))
                     throw CloudDataError("无法获取RecCnt参数");
             if (t.rows.empty()) {
-                CloudLog("表%s 数据为空，跳过恢复", table);
+                CloudLogFmt("表%s 数据为空，跳过恢复", table);
                 return rows;
             }
             std::vector<int> cols;
             std::string names, marks;
             for (int c = 0; c < t.fieldCount; ++c) {
-                if (t.iptTypes[c] == FieldIptType::Ignore) continue;
+                if (t.iptTypes[c] == TFieldIptType::FIIgnore) continue;
                 cols.push_back(c);
                 names += (names.empty() ? "" : ",") + Q(node.columns[c]);
                 marks += marks.empty() ? "?" : ",?";
             }
             const std::string insert = "INSERT INTO " + Q(table) + " (" + names + ") values (" + marks + ");";
-            CloudLog("插入表%s SQL:%s", table, insert);
+            CloudLogFmt("插入表%s SQL:%s", table, insert);
             sqldb::Statement st(db, insert);
             int count = 0;
             for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
@@ -474,7 +475,7 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
                 }
                 ++count;
             }
-            CloudLog("表%s 插入:%d条数据", table, count);
+            CloudLogFmt("表%s 插入:%d条数据", table, count);
             return rows + count;
         };
         const int rows = restore(*root);
@@ -533,7 +534,7 @@ void TCloudDataMgnt::DealConflict(TDirGroupData* group, bool keepLocal) {
                 f->useCloud = true;
                 const int rows = RestoreDatas(f->subSysCode, f->fileName);
                 f->restored = true;
-                CloudLog("从云端[%s -> %s]复盖本地%d", f->cloudFolderPath, f->fileNameWithMonth, rows);
+                CloudLogFmt("从云端[%s -> %s]复盖本地%d", f->cloudFolderPath, f->fileNameWithMonth, rows);
             }
         }
         all = all && f->restored;

@@ -700,6 +700,13 @@ void TCloudOptLog::Clear() {
     CloudLog("TCloudOptLog.Clear ");
 }
 
+void AddCloudCustomFields(nlohmann::json& params) {
+    params.push_back({{"key", "MAC"}, {"value", orvix::GetPhysicalMacAddressListStr()}});
+    params.push_back({{"key", "QYSBH"}, {"value", GetCurNsrsbh()}});
+    params.push_back({{"key", "DJXH"}, {"value", CompanyValue("QYDJXH")}});
+    params.push_back({{"key", "AreaCode"}, {"value", StaticCloudAreaCode()}});
+}
+
 void GatherCloudStatistic(const std::string& name, const std::string& title, const std::vector<std::string>& keys,
                           const std::vector<std::string>& values) {
     try {
@@ -708,10 +715,7 @@ void GatherCloudStatistic(const std::string& name, const std::string& title, con
         if (keys.size() != values.size()) return;
         nlohmann::json list = nlohmann::json::array();
         for (size_t i = 0; i < keys.size(); ++i) list.push_back({{"key", keys[i]}, {"value", values[i]}});
-        list.push_back({{"key", "MAC"}, {"value", orvix::GetPhysicalMacAddressListStr()}});
-        list.push_back({{"key", "QYSBH"}, {"value", GetCurNsrsbh()}});
-        list.push_back({{"key", "DJXH"}, {"value", CompanyValue("QYDJXH")}});
-        list.push_back({{"key", "AreaCode"}, {"value", StaticCloudAreaCode()}});
+        AddCloudCustomFields(list);
         nlohmann::json data = {{"body", {{"params", {{"param", list}}}, {"files", {{"customField", nlohmann::json::array()}}}}}};
         params = portal::SetFuncParamsValue(params, "gatherData", data.dump());
         auto env = orvix::GetOrvixEnvUpdateObject();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "contracts/portal/cloud_interfaces.h"
 
 namespace cloud {
@@ -207,6 +209,9 @@ private:
     std::string json_;  // the array's text; empty when none
 };
 
+// Appends the company fields (MAC, QYSBH, DJXH, AreaCode) to a usage
+// record's array of key/value objects.
+void AddCloudCustomFields(nlohmann::json& params);
 // Statistic through the environment updater; never fails.
 void GatherCloudStatistic(const std::string& name, const std::string& title, const std::vector<std::string>& keys,
                           const std::vector<std::string>& values);

@@ -23,6 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 
 int64_t Tick() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -102,20 +103,20 @@ std::string QuoteValue(std::string_view v) {
     return out + "'";
 }
 
-void FreeRowOf(DataTable& t) {
+void FreeRowOf(TDBTable& t) {
     while (!t.rows.empty()) {
         try {
             t.rows.pop_back();
         } catch (const std::exception& e) {
-            CloudLog("FreeRow出错：%s", e.what());
+            CloudLogFmt("FreeRow出错：%s", e.what());
         }
     }
 }
 
 }  // namespace
 
-bool IsBinaryType(FieldDataType t) {
-    return t == FieldDataType::Blob || t == FieldDataType::Memo || t == FieldDataType::Image;
+bool IsBinaryType(TFieldDataType t) {
+    return t == TFieldDataType::fdtBlob || t == TFieldDataType::fdtMemo || t == TFieldDataType::fdtImage;
 }
 
 void ParamList::Set(std::string_view name, std::string value) {
@@ -175,18 +176,18 @@ std::string Base64Decode(std::string_view text) {
     return out;
 }
 
-std::unique_ptr<DataPack> CreatePack() { return std::make_unique<DataPack>(); }
+std::unique_ptr<TDataPackJSON> CreatePack() { return std::make_unique<TDataPackJSON>(); }
 
-DataPack::~DataPack() {
+TDataPackJSON::~TDataPackJSON() {
     try {
         Clear();
     } catch (...) {
     }
 }
 
-void DataPack::AddTiming(std::string line) { timing_ += line + "\r\n"; }
+void TDataPackJSON::AddTiming(std::string line) { timing_ += line + "\r\n"; }
 
-void DataPack::Clear() {
+void TDataPackJSON::Clear() {
     packParams_.Clear();
     stream_.clear();
     timing_.clear();
@@ -195,24 +196,24 @@ void DataPack::Clear() {
             FreeRowOf(*tables_.back());
             tables_.pop_back();
         } catch (const std::exception& e) {
-            CloudLog("FreeTable出错：%s", e.what());
+            CloudLogFmt("FreeTable出错：%s", e.what());
             tables_.pop_back();
         }
     }
 }
 
-int DataPack::NewTable(int fieldCount) {
+int TDataPackJSON::NewTable(int fieldCount) {
     if (fieldCount < 0) throw PackError("字段数不能为负");
-    auto t = std::make_unique<DataTable>();
+    auto t = std::make_unique<TDBTable>();
     t->fieldCount = fieldCount;
     t->fieldNames.assign(fieldCount, {});
-    t->fieldTypes.assign(fieldCount, FieldDataType::Unknown);
-    t->iptTypes.assign(fieldCount, FieldIptType::None);
+    t->fieldTypes.assign(fieldCount, TFieldDataType::fdtUnknown);
+    t->iptTypes.assign(fieldCount, TFieldIptType::FINone);
     tables_.push_back(std::move(t));
     return static_cast<int>(tables_.size()) - 1;
 }
 
-DataTable& DataPack::GetTable(int tableNumber) {
+TDBTable& TDataPackJSON::GetTable(int tableNumber) {
     if (tableNumber < 0 || tableNumber >= TableCount()) {
         std::string msg = Format("传入的TblIdx=%d；不合法！", {tableNumber});
         cloudstore::CloudLogText(msg);
@@ -221,58 +222,58 @@ DataTable& DataPack::GetTable(int tableNumber) {
     return *tables_[tableNumber];
 }
 
-DataTable* DataPack::FindTable(std::string_view name) {
+TDBTable* TDataPackJSON::FindTable(std::string_view name) {
     for (auto& t : tables_)
         if (t->name == name) return t.get();
     return nullptr;
 }
 
-DataRow& DataPack::NewRow(DataTable& table) {
-    auto r = std::make_unique<DataRow>();
+TDataRows& TDataPackJSON::NewRow(TDBTable& table) {
+    auto r = std::make_unique<TDataRows>();
     r->values.assign(table.fieldCount, {});
-    r->madeValues.assign(table.fieldCount, {});
+    r->MadeValues.assign(table.fieldCount, {});
     table.rows.push_back(std::move(r));
     return *table.rows.back();
 }
 
-DataRow& DataPack::GetRow(DataTable* table, int rowNumber) {
+TDataRows& TDataPackJSON::GetRow(TDBTable* table, int rowNumber) {
     if (!table) throw PackError("GetRow pTheTable不能为Nil");
     if (rowNumber < 0 || rowNumber >= static_cast<int>(table->rows.size()))
         throw PackError("GetRow越界，当前TB:" + table->name);
     return *table->rows[rowNumber];
 }
 
-int DataPack::GetRowCount(const DataTable* table) const {
+int TDataPackJSON::GetRowCount(const TDBTable* table) const {
     if (!table) throw PackError("GetRowCount pTheTable不能为Nil");
     return static_cast<int>(table->rows.size());
 }
 
-const std::vector<std::string>& DataPack::GetRowData(DataTable& table, int rowNumber) {
+const std::vector<std::string>& TDataPackJSON::GetRowData(TDBTable& table, int rowNumber) {
     if (rowNumber < 0 || rowNumber >= static_cast<int>(table.rows.size()))
         throw PackError("GetRowData下标越界!" + std::to_string(rowNumber));
     return table.rows[rowNumber]->values;
 }
 
-bool DataPack::HasIptType(const DataTable& table, FieldIptType mode) const {
+bool TDataPackJSON::HasIptType(const TDBTable& table, TFieldIptType mode) const {
     return std::find(table.iptTypes.begin(), table.iptTypes.end(), mode) != table.iptTypes.end();
 }
 
-int DataPack::GetTableParamInt(const DataTable& table, std::string_view name, int defaultValue) const {
+int TDataPackJSON::GetTableParamInt(const TDBTable& table, std::string_view name, int defaultValue) const {
     int v = 0;
     return ParseInt(table.params.Get(name), v) ? v : defaultValue;
 }
 
 namespace {
-cloudstore::StrOrderList& IndexOf(DataTable& table, int columnNumber) {
+cloudstore::TStrOrderList& IndexOf(TDBTable& table, int columnNumber) {
     std::string key = table.fieldNames[columnNumber] + "=" + std::to_string(columnNumber);
     for (auto& [k, list] : table.indexes)
         if (k == key) return *list;
-    table.indexes.emplace_back(key, std::make_unique<cloudstore::StrOrderList>());
+    table.indexes.emplace_back(key, std::make_unique<cloudstore::TStrOrderList>());
     return *table.indexes.back().second;
 }
 }  // namespace
 
-cloudstore::StrOrderList& DataPack::GetIndex(DataTable& table, std::string_view columnName, int& columnNumber) {
+cloudstore::TStrOrderList& TDataPackJSON::GetIndex(TDBTable& table, std::string_view columnName, int& columnNumber) {
     for (int i = 0; i < table.fieldCount; ++i)
         if (table.fieldNames[i] == columnName) {
             columnNumber = i;
@@ -281,7 +282,7 @@ cloudstore::StrOrderList& DataPack::GetIndex(DataTable& table, std::string_view 
     throw PackError("未找到字段" + std::string(columnName));
 }
 
-bool DataPack::BuildIndex(DataTable& table, int columnNumber) {
+bool TDataPackJSON::BuildIndex(TDBTable& table, int columnNumber) {
     try {
         if (columnNumber < 0 || columnNumber >= table.fieldCount)
             throw PackError("字段序号越界" + std::to_string(columnNumber));
@@ -299,7 +300,7 @@ bool DataPack::BuildIndex(DataTable& table, int columnNumber) {
 }
 
 namespace {
-DataRow& RowOfKey(DataTable& table, cloudstore::StrOrderList& index, std::string_view key) {
+TDataRows& RowOfKey(TDBTable& table, cloudstore::TStrOrderList& index, std::string_view key) {
     auto* node = index.FindNode(key);
     if (!node) throw PackError("表" + table.name + "当前值" + std::string(key) + "在未找到!");
     auto r = reinterpret_cast<size_t>(node->data);
@@ -308,23 +309,23 @@ DataRow& RowOfKey(DataTable& table, cloudstore::StrOrderList& index, std::string
 }
 }  // namespace
 
-std::string DataPack::GetMakedValue(DataTable& table, cloudstore::StrOrderList& index, std::string_view key,
+std::string TDataPackJSON::GetMakedValue(TDBTable& table, cloudstore::TStrOrderList& index, std::string_view key,
                                     int columnNumber) {
     auto& row = RowOfKey(table, index, key);
     if (columnNumber < 0 || columnNumber >= table.fieldCount)
         throw PackError(Format("GetMakedValue异常iFldIdx=%d/%d", {columnNumber, table.fieldCount}));
-    return row.madeValues[columnNumber];
+    return row.MadeValues[columnNumber];
 }
 
-void DataPack::SetMakedValue(DataTable& table, cloudstore::StrOrderList& index, const std::string& value,
+void TDataPackJSON::SetMakedValue(TDBTable& table, cloudstore::TStrOrderList& index, const std::string& value,
                              std::string_view key, int columnNumber) {
     auto& row = RowOfKey(table, index, key);
     if (columnNumber < 0 || columnNumber >= table.fieldCount)
         throw PackError(Format("SetMakedValue异常iFldIdx=%d/%d", {columnNumber, table.fieldCount}));
-    row.madeValues[columnNumber] = value;
+    row.MadeValues[columnNumber] = value;
 }
 
-std::string DataPack::BuildGroupFilter(std::string_view tableName, const std::vector<std::string>& arrMainGroup,
+std::string TDataPackJSON::BuildGroupFilter(std::string_view tableName, const std::vector<std::string>& arrMainGroup,
                                        const std::vector<std::string>& arrSubTBGroup) {
     auto* t = FindTable(tableName);
     if (!t) throw PackError("传入的[" + std::string(tableName) + "]不存在！");
@@ -351,7 +352,7 @@ std::string DataPack::BuildGroupFilter(std::string_view tableName, const std::ve
     return result;
 }
 
-int DataPack::AppendTable(const std::string& tableName, const PackQuery& query) {
+int TDataPackJSON::AppendTable(const std::string& tableName, const PackQuery& query) {
     int n = 0;
     try {
         n = NewTable(query.FieldCount());
@@ -368,7 +369,7 @@ int DataPack::AppendTable(const std::string& tableName, const PackQuery& query) 
     return n;
 }
 
-int DataPack::AppendTableData(int tableNumber, PackQuery& query) {
+int TDataPackJSON::AppendTableData(int tableNumber, PackQuery& query) {
     if (tableNumber < 0 || tableNumber >= TableCount())
         throw PackError("AppendTableData pTheTable未找到 tblIdx = " + std::to_string(tableNumber));
     auto& t = *tables_[tableNumber];
@@ -381,21 +382,21 @@ int DataPack::AppendTableData(int tableNumber, PackQuery& query) {
             auto& row = NewRow(t);
             ++started;
             for (int i = 0; i < t.fieldCount; ++i) {
-                FieldDataType type = t.fieldTypes[i];
+                TFieldDataType type = t.fieldTypes[i];
                 std::string& cell = row.values[i];
                 if (IsBinaryType(type)) {
                     cell = query.IsNull(i) ? std::string() : Base64Encode(query.AsBytes(i));
                 } else if (query.IsNull(i)) {
                     cell = kNullCell;
-                } else if (type == FieldDataType::Boolean) {
+                } else if (type == TFieldDataType::fdtBoolean) {
                     cell = query.AsBoolean(i) ? "1" : "0";
-                } else if (type == FieldDataType::Date) {
+                } else if (type == TFieldDataType::fdtDate) {
                     cell = DateText(query.AsDateTime(i));
-                } else if (type == FieldDataType::Time) {
+                } else if (type == TFieldDataType::fdtTime) {
                     cell = TimeText(query.AsDateTime(i));
-                } else if (type == FieldDataType::DateTime) {
+                } else if (type == TFieldDataType::fdtDateTime) {
                     auto d = query.AsDateTime(i);
-                    cell = t.iptTypes[i] == FieldIptType::FixTime ? DateText(d) : DateText(d) + " " + TimeText(d);
+                    cell = t.iptTypes[i] == TFieldIptType::FIFixTime ? DateText(d) : DateText(d) + " " + TimeText(d);
                 } else {
                     cell = query.AsText(i);
                 }
@@ -413,30 +414,30 @@ int DataPack::AppendTableData(int tableNumber, PackQuery& query) {
     }
 }
 
-void DataPack::SetPackParam(std::string_view name, std::string_view text) { packParams_.Set(name, XmlEscape(text)); }
+void TDataPackJSON::SetPackParam(std::string_view name, std::string_view text) { packParams_.Set(name, XmlEscape(text)); }
 
-void DataPack::SetPackParamInt(std::string_view name, int64_t value) { packParams_.Set(name, std::to_string(value)); }
+void TDataPackJSON::SetPackParamInt(std::string_view name, int64_t value) { packParams_.Set(name, std::to_string(value)); }
 
-void DataPack::SetTableParam(int tableNumber, std::string_view name, std::string text) {
+void TDataPackJSON::SetTableParam(int tableNumber, std::string_view name, std::string text) {
     SetTableParam(GetTable(tableNumber), name, std::move(text));
 }
 
-void DataPack::SetTableParam(DataTable& table, std::string_view name, std::string text) {
+void TDataPackJSON::SetTableParam(TDBTable& table, std::string_view name, std::string text) {
     table.params.Set(name, std::move(text));
 }
 
-bool DataPack::SetFieldIptType(int tableNumber, std::string_view columnName, FieldIptType mode) {
+bool TDataPackJSON::SetFieldIptType(int tableNumber, std::string_view columnName, TFieldIptType mode) {
     auto& t = GetTable(tableNumber);
     for (int i = 0; i < t.fieldCount; ++i)
         if (t.fieldNames[i] == columnName) {
             t.iptTypes[i] = mode;
             return true;
         }
-    CloudLog("字段%s 在表%s中未找到", columnName, t.name);
+    CloudLogFmt("字段%s 在表%s中未找到", columnName, t.name);
     return false;
 }
 
-std::string DataPack::PackDatas() {
+std::string TDataPackJSON::PackDatas() {
     int64_t start = Tick();
     std::string current;
     try {
@@ -470,12 +471,12 @@ std::string DataPack::PackDatas() {
         AddTiming(Format("--PackDatas保存到流耗时：%d", {Tick() - start}));
         return out;
     } catch (const std::exception& e) {
-        CloudLog("表%s 打包出错%s", current, e.what());
+        CloudLogFmt("表%s 打包出错%s", current, e.what());
         throw PackError(e.what());
     }
 }
 
-void DataPack::UnPackDatas(std::string_view bytes) {
+void TDataPackJSON::UnPackDatas(std::string_view bytes) {
     try {
         int64_t start = Tick();
         std::string text(bytes);
@@ -519,18 +520,18 @@ void DataPack::UnPackDatas(std::string_view bytes) {
                 if (!tj.contains("Flds") || !tj["Flds"].is_array()) throw PackError("当前不兼容老版数据格式！");
                 auto fill = [&](const Json& arr, const char* what, auto&& put) {
                     int len = static_cast<int>(arr.size());
-                    if (len != fldCnt) CloudLog(std::string(what) + "当前表%s字段数异常%d/%d", t.name, len, fldCnt);
+                    if (len != fldCnt) CloudLogFmt(std::string(what) + "当前表%s字段数异常%d/%d", t.name, len, fldCnt);
                     for (int i = 0; i < std::min(len, fldCnt); ++i) put(i, arr[i]);
                 };
                 fill(tj["Flds"], "Flds", [&](int i, const Json& v) { t.fieldNames[i] = AsText(v); });
                 if (tj.contains("FldType") && tj["FldType"].is_array())
                     fill(tj["FldType"], "FldType",
-                         [&](int i, const Json& v) { t.fieldTypes[i] = static_cast<FieldDataType>(AsInt(v)); });
+                         [&](int i, const Json& v) { t.fieldTypes[i] = static_cast<TFieldDataType>(AsInt(v)); });
                 if (tj.contains("IptType") && tj["IptType"].is_array())
                     fill(tj["IptType"], "IptType",
-                         [&](int i, const Json& v) { t.iptTypes[i] = static_cast<FieldIptType>(AsInt(v)); });
+                         [&](int i, const Json& v) { t.iptTypes[i] = static_cast<TFieldIptType>(AsInt(v)); });
                 if (!tj.contains("Datas") || !tj["Datas"].is_array()) throw PackError("TableDatas要求是一个数组");
-                auto cell = [&](DataRow& row, int i, const Json& v) {
+                auto cell = [&](TDataRows& row, int i, const Json& v) {
                     std::string s = AsText(v);
                     row.values[i] = IsBinaryType(t.fieldTypes[i]) ? Base64Decode(s) : std::move(s);
                 };
@@ -538,7 +539,7 @@ void DataPack::UnPackDatas(std::string_view bytes) {
                     auto& row = NewRow(t);
                     if (rj.is_array()) {
                         int len = static_cast<int>(rj.size());
-                        if (len != fldCnt) CloudLog("表%s字段数异常%d/%d", t.name, len, fldCnt);
+                        if (len != fldCnt) CloudLogFmt("表%s字段数异常%d/%d", t.name, len, fldCnt);
                         for (int i = 0; i < std::min(len, fldCnt); ++i) cell(row, i, rj[i]);
                     } else if (rj.is_object()) {
                         for (auto it = rj.begin(); it != rj.end(); ++it) {
@@ -554,16 +555,16 @@ void DataPack::UnPackDatas(std::string_view bytes) {
         }
         AddTiming(Format("JSON转内存数据：%d", {Tick() - start}));
     } catch (const std::exception& e) {
-        CloudLog("解包出错%s", e.what());
+        CloudLogFmt("解包出错%s", e.what());
         throw PackError(e.what());
     }
 }
 
-bool DataPack::SaveToFile(const std::string& fileName) {
+bool TDataPackJSON::SaveToFile(const std::string& fileName) {
     timing_.clear();
     stream_.clear();
     struct LogAtEnd {
-        DataPack& p;
+        TDataPackJSON& p;
         ~LogAtEnd() { cloudstore::CloudLogText(p.timing_); }
     } logAtEnd{*this};
     int64_t start = Tick();
@@ -591,12 +592,12 @@ bool DataPack::SaveToFile(const std::string& fileName) {
     return true;
 }
 
-bool DataPack::LoadFromFile(const std::string& fileName) {
+bool TDataPackJSON::LoadFromFile(const std::string& fileName) {
     Clear();
     if (!std::filesystem::is_regular_file(fileName)) throw PackError("TBaseDataPackInf 文件" + fileName + "不存在！");
     timing_.clear();
     struct LogAtEnd {
-        DataPack& p;
+        TDataPackJSON& p;
         ~LogAtEnd() { cloudstore::CloudLogText(p.timing_); }
     } logAtEnd{*this};
     int64_t start = Tick();

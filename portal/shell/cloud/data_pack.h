@@ -17,15 +17,16 @@
 namespace cloud {
 
 // Column types as the database access reports them; carried as integers.
-enum class FieldDataType : uint8_t {
-    Unknown = 0, SmallInt, Integer, Integer64, Float, Currency, String, WideString, Boolean,
-    Date, Time, DateTime, Blob, Memo, Image, Guid, AutoInc
+enum class TFieldDataType : uint8_t {
+    fdtUnknown = 0, fdtSmallInt, fdtInteger, fdtInteger64, fdtFloat, fdtCurrency, fdtString, fdtWideString,
+    fdtBoolean, fdtDate, fdtTime, fdtDateTime, fdtBlob, fdtMemo, fdtImage, fdtGUID, fdtAutoInc
 };
-bool IsBinaryType(FieldDataType t);
+bool IsBinaryType(TFieldDataType t);
 
 // How the restore writes a column back; the pack only carries the code.
-enum class FieldIptType : uint8_t {
-    None = 0, Ignore, FromSeqSet, Nsrsbh, MaxTableID, BinaryData, TantoMhID, NeedTran, NsrID, FixTime
+enum class TFieldIptType : uint8_t {
+    FINone = 0, FIIgnore, FIFromSeqSet, FInsrsbh, FIMaxTableID, FIBinaryData, FITantoMhID, FINeedTran, FINsrID,
+    FIFixTime
 };
 
 // The cell text of a null value.
@@ -51,22 +52,22 @@ private:
     std::vector<std::pair<std::string, std::string>> items_;
 };
 
-struct DataRow {
+struct TDataRows {
     std::vector<std::string> values;
     // Replacement values the restore computes per cell; empty until set.
-    std::vector<std::string> madeValues;
+    std::vector<std::string> MadeValues;
 };
 
-struct DataTable {
+struct TDBTable {
     std::string name;
     ParamList params;
     int fieldCount = 0;
     std::vector<std::string> fieldNames;
-    std::vector<FieldDataType> fieldTypes;
-    std::vector<FieldIptType> iptTypes;
-    std::vector<std::unique_ptr<DataRow>> rows;
+    std::vector<TFieldDataType> fieldTypes;
+    std::vector<TFieldIptType> iptTypes;
+    std::vector<std::unique_ptr<TDataRows>> rows;
     // "column=number" -> value-to-row-number list of that column.
-    std::vector<std::pair<std::string, std::unique_ptr<cloudstore::StrOrderList>>> indexes;
+    std::vector<std::pair<std::string, std::unique_ptr<cloudstore::TStrOrderList>>> indexes;
 };
 
 struct DateTimeValue {
@@ -79,7 +80,7 @@ public:
     virtual ~PackQuery() = default;
     virtual int FieldCount() const = 0;
     virtual std::string FieldName(int i) const = 0;
-    virtual FieldDataType FieldType(int i) const = 0;
+    virtual TFieldDataType FieldType(int i) const = 0;
     virtual void First() = 0;
     virtual bool Eof() const = 0;
     virtual void Next() = 0;
@@ -92,40 +93,40 @@ public:
     virtual std::string AsBytes(int i) const = 0;
 };
 
-class DataPack {
+class TDataPackJSON {
 public:
-    DataPack() = default;
-    ~DataPack();
-    DataPack(const DataPack&) = delete;
-    DataPack& operator=(const DataPack&) = delete;
+    TDataPackJSON() = default;
+    ~TDataPackJSON();
+    TDataPackJSON(const TDataPackJSON&) = delete;
+    TDataPackJSON& operator=(const TDataPackJSON&) = delete;
 
     // Empties parameters, tables, the byte buffer and the timing text.
     void Clear();
 
     int NewTable(int fieldCount);
-    DataTable& GetTable(int tableNumber);
+    TDBTable& GetTable(int tableNumber);
     int TableCount() const { return static_cast<int>(tables_.size()); }
     // First table of exactly that name, nullptr when none.
-    DataTable* FindTable(std::string_view name);
+    TDBTable* FindTable(std::string_view name);
 
-    DataRow& NewRow(DataTable& table);
-    DataRow& GetRow(DataTable* table, int rowNumber);
-    int GetRowCount(const DataTable* table) const;
-    const std::vector<std::string>& GetRowData(DataTable& table, int rowNumber);
-    bool HasIptType(const DataTable& table, FieldIptType mode) const;
+    TDataRows& NewRow(TDBTable& table);
+    TDataRows& GetRow(TDBTable* table, int rowNumber);
+    int GetRowCount(const TDBTable* table) const;
+    const std::vector<std::string>& GetRowData(TDBTable& table, int rowNumber);
+    bool HasIptType(const TDBTable& table, TFieldIptType mode) const;
 
     std::string GetPackParam(std::string_view name) const { return packParams_.Get(name); }
-    std::string GetTableParam(const DataTable& table, std::string_view name) const { return table.params.Get(name); }
-    int GetTableParamInt(const DataTable& table, std::string_view name, int defaultValue) const;
+    std::string GetTableParam(const TDBTable& table, std::string_view name) const { return table.params.Get(name); }
+    int GetTableParamInt(const TDBTable& table, std::string_view name, int defaultValue) const;
     const ParamList& PackParams() const { return packParams_; }
 
     // The index list of a column, made empty on first request.
-    cloudstore::StrOrderList& GetIndex(DataTable& table, std::string_view columnName, int& columnNumber);
+    cloudstore::TStrOrderList& GetIndex(TDBTable& table, std::string_view columnName, int& columnNumber);
     // Indexes every row's value of the column; true when the table has rows.
-    bool BuildIndex(DataTable& table, int columnNumber);
-    std::string GetMakedValue(DataTable& table, cloudstore::StrOrderList& index, std::string_view key,
+    bool BuildIndex(TDBTable& table, int columnNumber);
+    std::string GetMakedValue(TDBTable& table, cloudstore::TStrOrderList& index, std::string_view key,
                               int columnNumber);
-    void SetMakedValue(DataTable& table, cloudstore::StrOrderList& index, const std::string& value,
+    void SetMakedValue(TDBTable& table, cloudstore::TStrOrderList& index, const std::string& value,
                        std::string_view key, int columnNumber);
     // An SQL condition picking the rows of another table whose columns
     // (arrSubTBGroup) hold the values this pack's table has in the paired
@@ -142,8 +143,8 @@ public:
     void SetPackParam(std::string_view name, std::string_view text);
     void SetPackParamInt(std::string_view name, int64_t value);
     void SetTableParam(int tableNumber, std::string_view name, std::string text);
-    void SetTableParam(DataTable& table, std::string_view name, std::string text);
-    bool SetFieldIptType(int tableNumber, std::string_view columnName, FieldIptType mode);
+    void SetTableParam(TDBTable& table, std::string_view name, std::string text);
+    bool SetFieldIptType(int tableNumber, std::string_view columnName, TFieldIptType mode);
 
     // The pack file's bytes, and reading them back.
     std::string PackDatas();
@@ -156,14 +157,14 @@ public:
 private:
     void AddTiming(std::string line);
 
-    std::vector<std::unique_ptr<DataTable>> tables_;
+    std::vector<std::unique_ptr<TDBTable>> tables_;
     ParamList packParams_;
     std::string stream_;
     std::string timing_;
 };
 
 // Every pack the backup makes.
-std::unique_ptr<DataPack> CreatePack();
+std::unique_ptr<TDataPackJSON> CreatePack();
 
 // "&" -> "&amp;", then "<", ">", '"' and "'".
 std::string XmlEscape(std::string_view text);

@@ -42,11 +42,11 @@ InitState ClassOfInitMessage(std::string_view m) {
     return InitState::Failed;
 }
 
-std::string UserStatusName(cloudstore::UserStatus s) {
+std::string UserStatusName(cloudstore::TUserStatus s) {
     switch (s) {
-        case cloudstore::UserStatus::Closed: return "usClosed";
-        case cloudstore::UserStatus::Disabled: return "usDisabled";
-        case cloudstore::UserStatus::Enabled: return "usEnabled";
+        case cloudstore::TUserStatus::usClosed: return "usClosed";
+        case cloudstore::TUserStatus::usDisabled: return "usDisabled";
+        case cloudstore::TUserStatus::usEnabled: return "usEnabled";
         default: return "usUnknow";
     }
 }
@@ -100,10 +100,10 @@ void TPubDataStore::Clear() {
     lastNetworkFailure_ = std::chrono::steady_clock::now() - std::chrono::milliseconds(900);
 }
 
-std::unique_ptr<cloudstore::CloudAccount> TPubDataStore::NewClient(std::string_view machineId,
+std::unique_ptr<cloudstore::TCorvaneCloudBackup> TPubDataStore::NewClient(std::string_view machineId,
                                                                    std::string_view computerName) const {
     std::string frame = frameCodeSet_ ? frameCode_ : orvix::GetRealFrameCode();
-    return std::make_unique<cloudstore::CloudAccount>(std::string(machineId), std::string(computerName), frame,
+    return std::make_unique<cloudstore::TCorvaneCloudBackup>(std::string(machineId), std::string(computerName), frame,
                                                       libraryFolder_);
 }
 
@@ -113,24 +113,24 @@ bool TPubDataStore::WithinNetworkPause(int64_t& sinceMs) const {
     return since < kNetworkPause;
 }
 
-cloudstore::CloudAccount* TPubDataStore::GetAccountLink(std::string_view areaCode, std::string_view machineId,
+cloudstore::TCorvaneCloudBackup* TPubDataStore::GetAccountLink(std::string_view areaCode, std::string_view machineId,
                                                         std::string_view computerName, std::string_view taxNumber,
                                                         std::string_view djxh, std::string_view accountCode,
                                                         std::string_view password, int64_t& modifyCounter,
                                                         std::string& message) {
     modifyCounter = -100;
     message.clear();
-    cloudstore::CloudAccount* answer = nullptr;
+    cloudstore::TCorvaneCloudBackup* answer = nullptr;
     int64_t since = 0;
     auto it = links_.find(std::string(taxNumber));
     if (it != links_.end()) {
-        cloudstore::CloudAccount& link = *it->second.client;
+        cloudstore::TCorvaneCloudBackup& link = *it->second.client;
         answer = &link;
         if (it->second.accountCode == accountCode && it->second.password == password) {
             modifyCounter = lastModifyCounter_;
         } else if (WithinNetworkPause(since)) {
             message = MsgParams("网络不通");
-            cloudstore::CloudLog("直接判网络不通:%d ", since);
+            cloudstore::CloudLogFmt("直接判网络不通:%d ", since);
         } else {
             if (link.InitAccount(taxNumber, djxh, password, areaCode, accountCode, modifyCounter, message)) {
                 lastModifyCounter_ = modifyCounter;
@@ -140,13 +140,13 @@ cloudstore::CloudAccount* TPubDataStore::GetAccountLink(std::string_view areaCod
                 // The link keeps the credentials that last worked.
                 link.SetAccountCode(it->second.accountCode);
                 link.SetPassword(it->second.password);
-                cloudstore::CloudLog("初始化失败!:%s %s %s", Msg(message), taxNumber, djxh);
+                cloudstore::CloudLogFmt("初始化失败!:%s %s %s", Msg(message), taxNumber, djxh);
                 if (Msg(message).empty()) message = MsgParams("初始化失败!");
             }
         }
     } else if (WithinNetworkPause(since)) {
         message = MsgParams("网络不通");
-        cloudstore::CloudLog("直接判网络不通:%d ", since);
+        cloudstore::CloudLogFmt("直接判网络不通:%d ", since);
     } else {
         auto client = NewClient(machineId, computerName);
         if (client->InitAccount(taxNumber, djxh, password, areaCode, accountCode, modifyCounter, message)) {
@@ -154,7 +154,7 @@ cloudstore::CloudAccount* TPubDataStore::GetAccountLink(std::string_view areaCod
             answer = client.get();
             links_[std::string(taxNumber)] = Link{std::move(client), std::string(accountCode), std::string(password)};
         } else {
-            cloudstore::CloudLog("初始化失败:%s %s %s", Msg(message), taxNumber, djxh);
+            cloudstore::CloudLogFmt("初始化失败:%s %s %s", Msg(message), taxNumber, djxh);
             if (Msg(message).empty()) message = MsgParams("初始化失败!");
         }
     }
@@ -162,7 +162,7 @@ cloudstore::CloudAccount* TPubDataStore::GetAccountLink(std::string_view areaCod
     return answer;
 }
 
-cloudstore::CloudAccount& TPubDataStore::GetAccountClient(std::string_view machineId, std::string_view computerName) {
+cloudstore::TCorvaneCloudBackup& TPubDataStore::GetAccountClient(std::string_view machineId, std::string_view computerName) {
     if (!accountClient_) {
         accountClient_ = NewClient(machineId, computerName);
     } else {
@@ -183,12 +183,12 @@ void TPubDataStore::SetLinkPassword(std::string_view taxNumber, std::string_view
 
 bool TPubDataStore::CachedStatus(std::string_view taxNumber, TUserShDjxh& out) const {
     auto it = statuses_.find(std::string(taxNumber));
-    if (it == statuses_.end() || it->second.status == cloudstore::UserStatus::Unknown) return false;
+    if (it == statuses_.end() || it->second.status == cloudstore::TUserStatus::usUnknow) return false;
     out = it->second;
     return true;
 }
 
-void TPubDataStore::CacheStatus(std::string_view taxNumber, cloudstore::UserStatus status, std::string_view djxh) {
+void TPubDataStore::CacheStatus(std::string_view taxNumber, cloudstore::TUserStatus status, std::string_view djxh) {
     TUserShDjxh& s = statuses_[std::string(taxNumber)];
     s.status = status;
     s.djxh = std::string(djxh);
@@ -278,7 +278,7 @@ bool TFileVerMgnt::ReadSwitchedOn() const {
 void TFileVerMgnt::WriteSwitchedOn(bool on) const {
     winsys::ForceDirectories(winsys::ExtractFileDir(UserConfigFile()));
     if (!winsys::IniFile(UserConfigFile()).WriteBool("CorvaneCloud", nsrsbh_, on))
-        cloudstore::CloudLog("写入云功能开关失败：%s", UserConfigFile());
+        cloudstore::CloudLogFmt("写入云功能开关失败：%s", UserConfigFile());
 }
 
 void TFileVerMgnt::Initialize() {
@@ -295,7 +295,7 @@ void TFileVerMgnt::Initialize() {
     require(subSysCode_, "Initialize中subSysCode不能为空！");
     require(subSysPath_, "Initialize中subSysPath不能为空！");
     require(mainSysPath_, "Initialize中FMainSysPath不能为空！");
-    cloudstore::CloudLog("正在Initialize  %s %s Begin", nsrsbh_, djxh_);
+    cloudstore::CloudLogFmt("正在Initialize  %s %s Begin", nsrsbh_, djxh_);
     initState_ = InitState::Failed;
     std::string message;
     link_ = TPubDataStore::Instance().GetAccountLink(areaCode_, StoreMachineId(), identity_.computerName, nsrsbh_,
@@ -311,7 +311,7 @@ void TFileVerMgnt::Initialize() {
     if (djxh_.empty()) {
         if (!link_->RegistrationNumber().empty()) {
             SetDjxh(link_->RegistrationNumber());
-            cloudstore::CloudLog("Initialize  云端返回djxh %s djxh[%s] Begin", nsrsbh_, djxh_);
+            cloudstore::CloudLogFmt("Initialize  云端返回djxh %s djxh[%s] Begin", nsrsbh_, djxh_);
         } else if (IsRegistered()) {
             SetDjxh(GetCachedDjxh());
         }
@@ -339,29 +339,29 @@ bool TFileVerMgnt::isRegister() {
     TPubDataStore& pub = TPubDataStore::Instance();
     TUserShDjxh cached;
     if (pub.CachedStatus(nsrsbh_, cached)) {
-        cloudstore::CloudLog("%s从缓存中获取状态成功%s", nsrsbh_, UserStatusName(cached.status));
-        accountExists_ = cached.status != cloudstore::UserStatus::Closed;
-        return cached.status == cloudstore::UserStatus::Enabled;
+        cloudstore::CloudLogFmt("%s从缓存中获取状态成功%s", nsrsbh_, UserStatusName(cached.status));
+        accountExists_ = cached.status != cloudstore::TUserStatus::usClosed;
+        return cached.status == cloudstore::TUserStatus::usEnabled;
     }
-    std::unique_ptr<cloudstore::CloudAccount> temporary;
-    cloudstore::CloudAccount* client = link_;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> temporary;
+    cloudstore::TCorvaneCloudBackup* client = link_;
     if (!client) {
         temporary = pub.NewClient(StoreMachineId(), identity_.computerName);
         client = temporary.get();
     }
     cloudstore::CloudLog("正在QueryUserStatus Begin");
     std::string regNo, params;
-    cloudstore::UserStatus status = cloudstore::UserStatus::Unknown;
+    cloudstore::TUserStatus status = cloudstore::TUserStatus::usUnknow;
     if (client->ObtainUserStatus(nsrsbh_, areaCode_, accountCode_, regNo, status, statusMobile_, params)) {
         if (regNo.empty()) regNo = client->RegistrationNumber();
         else if (regNo != client->RegistrationNumber()) client->SetRegistrationNumber(regNo);
         pub.CacheStatus(nsrsbh_, status, regNo);
-        cloudstore::CloudLog("%s [%s] 查询状态返回%s", nsrsbh_, regNo, UserStatusName(status));
-        accountExists_ = status != cloudstore::UserStatus::Closed;
-        bool on = status == cloudstore::UserStatus::Enabled;
+        cloudstore::CloudLogFmt("%s [%s] 查询状态返回%s", nsrsbh_, regNo, UserStatusName(status));
+        accountExists_ = status != cloudstore::TUserStatus::usClosed;
+        bool on = status == cloudstore::TUserStatus::usEnabled;
         if (on != ReadSwitchedOn()) WriteSwitchedOn(on);
     } else {
-        cloudstore::CloudLog("%s %s 查询状态异常%s", djxh_, nsrsbh_, Msg(params));
+        cloudstore::CloudLogFmt("%s %s 查询状态异常%s", djxh_, nsrsbh_, Msg(params));
     }
     cloudstore::CloudLog("正在QueryUserStatus End");
     bool on = ReadSwitchedOn();
@@ -398,7 +398,7 @@ bool TFileVerMgnt::SetCloudUserStatus(bool switchOn, std::string_view mobile, st
         cloudstore::CloudLog("SetCloudUserStatus nsrsbh 为空");
         return false;
     }
-    std::unique_ptr<cloudstore::CloudAccount> temporary;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> temporary;
     bool answer = false;
     cloudstore::CloudLog("正在UpdateUserStatus Begin");
     try {
@@ -417,16 +417,16 @@ bool TFileVerMgnt::SetCloudUserStatus(bool switchOn, std::string_view mobile, st
         Initialize();
         params.clear();
         if (link_->SetEnabled(switchOn, params)) {
-            auto status = switchOn ? cloudstore::UserStatus::Enabled : cloudstore::UserStatus::Disabled;
+            auto status = switchOn ? cloudstore::TUserStatus::usEnabled : cloudstore::TUserStatus::usDisabled;
             TPubDataStore::Instance().CacheStatus(nsrsbh_, status, link_->RegistrationNumber());
             WriteSwitchedOn(switchOn);
-            cloudstore::CloudLog("%s %s 状态已更新为%s", link_->RegistrationNumber(), nsrsbh_,
+            cloudstore::CloudLogFmt("%s %s 状态已更新为%s", link_->RegistrationNumber(), nsrsbh_,
                                  switchOn ? "True" : "False");
-            cloudstore::CloudLog("%s设置缓存状态%s", nsrsbh_, UserStatusName(status));
+            cloudstore::CloudLogFmt("%s设置缓存状态%s", nsrsbh_, UserStatusName(status));
             answer = true;
         } else {
             outMessage = MsgParams(Msg(params));
-            cloudstore::CloudLog("%s %s 状态更新失败%s", link_->RegistrationNumber(), nsrsbh_, Msg(params));
+            cloudstore::CloudLogFmt("%s %s 状态更新失败%s", link_->RegistrationNumber(), nsrsbh_, Msg(params));
         }
     } catch (const std::exception& e) {
         outMessage = MsgParams(e.what());
@@ -444,7 +444,7 @@ namespace {
 template <class Call>
 bool AccountOperation(const std::string& machineId, const std::string& computerName, std::string& outMessage,
                       Call call) {
-    cloudstore::CloudAccount& client = TPubDataStore::Instance().GetAccountClient(machineId, computerName);
+    cloudstore::TCorvaneCloudBackup& client = TPubDataStore::Instance().GetAccountClient(machineId, computerName);
     std::string params;
     bool ok = call(client, params);
     if (!ok) outMessage = MsgParams(Msg(params));
@@ -533,7 +533,7 @@ bool TFileVerMgnt::LockData(std::string& message) {
     }
     if (r == 1) return true;
     message = r == 2 ? cloudstore::FormatResultMessage(Msg(params), cloudstore::kCodeLockRefused) : Msg(params);
-    cloudstore::CloudLog("锁定云端数据失败：%s", message);
+    cloudstore::CloudLogFmt("锁定云端数据失败：%s", message);
     return false;
 }
 
@@ -548,7 +548,7 @@ bool TFileVerMgnt::UnlockData(std::string& message) {
     }
     if (r == 1) return true;
     message = r == 2 ? cloudstore::FormatResultMessage(Msg(params), cloudstore::kCodeUnlockRefused) : Msg(params);
-    cloudstore::CloudLog("解锁云端数据失败：%s", message);
+    cloudstore::CloudLogFmt("解锁云端数据失败：%s", message);
     return false;
 }
 

@@ -47,7 +47,7 @@ struct TDealFileCapRec {
 // An archive of the cloud listing with the local description it stands for.
 struct TNewerVerPack {
     TQoxFileInfo file;
-    cloudstore::FileDigestInfo entry;
+    cloudstore::TFileDigestInfo entry;
 };
 
 // Asked with the sub-system code and the business months whose local and
@@ -56,13 +56,13 @@ using ConflictHandler =
     std::function<void(const std::string& subSysCode, const std::vector<std::string>& months, bool& cancel)>;
 
 struct TUserShDjxh {
-    cloudstore::UserStatus status = cloudstore::UserStatus::Unknown;
+    cloudstore::TUserStatus status = cloudstore::TUserStatus::usUnknow;
     std::string reserved;
     std::string djxh;
 };
 
 // "Unknown", "Closed", "Disabled", "Enabled".
-std::string UserStatusName(cloudstore::UserStatus s);
+std::string UserStatusName(cloudstore::TUserStatus s);
 
 // The installation's identity: "MachineID" (made once) and "ComputerName" of
 // section System in the local cloud folder's Config.ini.
@@ -84,20 +84,20 @@ public:
     // tried within 800 ms of a login that found no network. message is a
     // parameter text ("ResultMsgStr=..."); a link whose new login failed is
     // still answered, with the message.
-    cloudstore::CloudAccount* GetAccountLink(std::string_view areaCode, std::string_view machineId,
+    cloudstore::TCorvaneCloudBackup* GetAccountLink(std::string_view areaCode, std::string_view machineId,
                                              std::string_view computerName, std::string_view taxNumber,
                                              std::string_view djxh, std::string_view accountCode,
                                              std::string_view password, int64_t& modifyCounter,
                                              std::string& message);
     // The shared client of the account operations (no login kept).
-    cloudstore::CloudAccount& GetAccountClient(std::string_view machineId, std::string_view computerName);
+    cloudstore::TCorvaneCloudBackup& GetAccountClient(std::string_view machineId, std::string_view computerName);
     // A client of its own for one status query or switch-on.
-    std::unique_ptr<cloudstore::CloudAccount> NewClient(std::string_view machineId, std::string_view computerName) const;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> NewClient(std::string_view machineId, std::string_view computerName) const;
 
     // After a password change the link of the tax number holds the new one.
     void SetLinkPassword(std::string_view taxNumber, std::string_view password);
     bool CachedStatus(std::string_view taxNumber, TUserShDjxh& out) const;
-    void CacheStatus(std::string_view taxNumber, cloudstore::UserStatus status, std::string_view djxh);
+    void CacheStatus(std::string_view taxNumber, cloudstore::TUserStatus status, std::string_view djxh);
 
     // Where new clients load the store library from and the frame code they
     // are made for; empty: the installation's CloudBackup folder and the
@@ -112,13 +112,13 @@ private:
 
     // A logged-in client with the account code and password it logged in with.
     struct Link {
-        std::unique_ptr<cloudstore::CloudAccount> client;
+        std::unique_ptr<cloudstore::TCorvaneCloudBackup> client;
         std::string accountCode, password;
     };
     std::map<std::string, Link> links_;
     std::map<std::string, TUserShDjxh> statuses_;
     int64_t lastModifyCounter_ = -100;
-    std::unique_ptr<cloudstore::CloudAccount> accountClient_;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> accountClient_;
     std::chrono::steady_clock::time_point lastNetworkFailure_ = std::chrono::steady_clock::now() - std::chrono::milliseconds(900);
     std::string libraryFolder_, frameCode_;
     bool frameCodeSet_ = false;
@@ -167,7 +167,7 @@ public:
     bool ServiceEffective() const { return serviceEffective_; }
     bool AccountExists() const { return accountExists_; }
     int64_t ModifyCounter() const { return modifyCounter_; }
-    cloudstore::CloudAccount* AccountLink() const { return link_; }
+    cloudstore::TCorvaneCloudBackup* AccountLink() const { return link_; }
     // The backup manager of the sub-application's database.
     TCloudDataMgnt& DataMgnt() { return *data_; }
 
@@ -258,7 +258,7 @@ private:
     void RecordGroupVersion(TDirGroupData* group, int64_t version);
     void KeepUploadedArchives();
     void CompareWithNewer(const MonthList& months, int mode, int base, int span);
-    bool DownLoadFile(TDirGroupData* group, const cloudstore::FileDigestInfo& entry, int mode);
+    bool DownLoadFile(TDirGroupData* group, const cloudstore::TFileDigestInfo& entry, int mode);
     bool OpenDownloadedArchive(TDirGroupData* group, const std::string& archive, int mode, int64_t version);
     std::string GroupKey(const TDirGroupData* g) const { return g->first.cloudFolderPath + g->first.archiveName; }
     TDealFileCapRec& TimeCost(const TDirGroupData* g);
@@ -273,7 +273,7 @@ private:
     MachineIdentity identity_;
     std::string accountCode_ = "001", spaceName_ = "def", password_;
     std::string regMobile_, statusMobile_, companyName_;
-    cloudstore::CloudAccount* link_ = nullptr;
+    cloudstore::TCorvaneCloudBackup* link_ = nullptr;
     int64_t modifyCounter_ = 0;
     bool initialized_ = false;
     InitState initState_ = InitState::None;
@@ -283,7 +283,7 @@ private:
     // Keyed by cloud folder + archive name; the newer ones are keys of cloudPacks_.
     std::map<std::string, TNewerVerPack> cloudPacks_;
     std::set<std::string> newerPacks_;
-    std::vector<cloudstore::FileDigestInfo> listing_;
+    std::vector<cloudstore::TFileDigestInfo> listing_;
     std::set<std::string> overwriteCloud_, overwriteLocal_;
     // Archives the store accepted in the running upload, with their versions.
     std::vector<std::pair<TDirGroupData*, int64_t>> uploaded_;

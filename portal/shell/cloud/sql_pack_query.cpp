@@ -7,18 +7,18 @@
 
 namespace cloud {
 
-FieldDataType FieldTypeOfDeclared(const std::string& declared) {
+TFieldDataType FieldTypeOfDeclared(const std::string& declared) {
     std::string d;
     for (char c : declared) d += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto starts = [&](const char* p) { return d.rfind(p, 0) == 0; };
-    if (starts("INTEGER") || starts("INT")) return FieldDataType::Integer;
-    if (starts("NUMERIC") || starts("DECIMAL")) return FieldDataType::Currency;
-    if (starts("REAL") || starts("DOUBLE") || starts("FLOAT")) return FieldDataType::Float;
-    if (starts("DATETIME")) return FieldDataType::DateTime;
-    if (starts("DATE")) return FieldDataType::Date;
-    if (starts("BLOB")) return FieldDataType::Blob;
-    if (starts("BOOL")) return FieldDataType::Boolean;
-    return FieldDataType::String;
+    if (starts("INTEGER") || starts("INT")) return TFieldDataType::fdtInteger;
+    if (starts("NUMERIC") || starts("DECIMAL")) return TFieldDataType::fdtCurrency;
+    if (starts("REAL") || starts("DOUBLE") || starts("FLOAT")) return TFieldDataType::fdtFloat;
+    if (starts("DATETIME")) return TFieldDataType::fdtDateTime;
+    if (starts("DATE")) return TFieldDataType::fdtDate;
+    if (starts("BLOB")) return TFieldDataType::fdtBlob;
+    if (starts("BOOL")) return TFieldDataType::fdtBoolean;
+    return TFieldDataType::fdtString;
 }
 
 SqlPackQuery::SqlPackQuery(sqldb::Database& db, std::string_view sql, const std::vector<sqldb::Value>& params,

@@ -12,7 +12,7 @@
 namespace cloud {
 
 // The pack type of a declared SQL type ("varchar(50) NOT NULL" -> String).
-FieldDataType FieldTypeOfDeclared(const std::string& declared);
+TFieldDataType FieldTypeOfDeclared(const std::string& declared);
 
 class SqlPackQuery : public PackQuery {
 public:
@@ -23,7 +23,7 @@ public:
 
     int FieldCount() const override { return static_cast<int>(names_.size()); }
     std::string FieldName(int i) const override { return names_.at(i); }
-    FieldDataType FieldType(int i) const override { return types_.at(i); }
+    TFieldDataType FieldType(int i) const override { return types_.at(i); }
     void First() override { pos_ = 0; }
     bool Eof() const override { return pos_ >= rows_.size(); }
     void Next() override { ++pos_; }
@@ -39,7 +39,7 @@ private:
     const sqldb::Value& Cell(int i) const { return rows_.at(pos_).at(i); }
 
     std::vector<std::string> names_;
-    std::vector<FieldDataType> types_;
+    std::vector<TFieldDataType> types_;
     std::vector<std::vector<sqldb::Value>> rows_;
     size_t pos_ = 0;
 };

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using cloudstore::CloudLog;
+using cloudstore::CloudLogFmt;
 
 int64_t MsSince(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
@@ -49,7 +50,7 @@ std::vector<std::string> BracketParts(std::string_view name) {
 bool ParseCloudFolder(std::string_view path, std::vector<std::string>& parts) {
     parts.clear();
     if (path.size() < 6) {
-        CloudLog("传入的目录%s 不合法", path);
+        CloudLogFmt("传入的目录%s 不合法", path);
         return false;
     }
     std::string_view rest = path.front() == '/' ? path.substr(1) : path;
@@ -60,7 +61,7 @@ bool ParseCloudFolder(std::string_view path, std::vector<std::string>& parts) {
         p = e + 1;
     }
     if (parts.size() != 5 || std::any_of(parts.begin(), parts.end(), [](const auto& s) { return s.empty(); })) {
-        CloudLog("传入的目录%s 不合法", path);
+        CloudLogFmt("传入的目录%s 不合法", path);
         return false;
     }
     return true;
@@ -121,7 +122,7 @@ public:
         if (!held_) return;
         held_ = false;
         std::string message;
-        if (!store_.UnlockData(message)) CloudLog("%s解锁失败：%s", run_, message);
+        if (!store_.UnlockData(message)) CloudLogFmt("%s解锁失败：%s", run_, message);
     }
 
 private:
@@ -241,7 +242,7 @@ bool TFileVerMgnt::CheckDataConsistency(int base, int span) {
     Progress("正在检查数据一致性", base);
     std::vector<std::string> folders;
     for (int i = 0; i < data_->CloudFolderCount(); ++i) folders.push_back(data_->GetCloudFolder(i));
-    CloudLog("正在GetFilesDigestInfo count=%d begin", static_cast<int>(folders.size()));
+    CloudLogFmt("正在GetFilesDigestInfo count=%d begin", static_cast<int>(folders.size()));
     std::string body, params;
     listing_.clear();
     if (!link_->ListFiles(folders, body, params, listing_))
@@ -252,14 +253,14 @@ bool TFileVerMgnt::CheckDataConsistency(int base, int span) {
         Progress("正在检查数据一致性...", Share(base, i + 1, groups, span));
         TDirGroupData* g = data_->GetPackItem(i);
         const std::string folder = g->first.cloudFolderPath, name = g->first.archiveName;
-        auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::FileDigestInfo& e) {
+        auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::TFileDigestInfo& e) {
             return e.customFileId == folder + name || (e.customFileFolder == folder && e.name == name);
         });
         std::string verGuid, modifyGuid;
         int local = data_->GetPackFileVer(g->first, 0, false, verGuid, modifyGuid);
         if (entry != listing_.end()) {
             if (entry->version < 1)
-                CloudLog("服务端返回的版本有误！%s; %s; %s;", entry->customFileFolder, entry->name,
+                CloudLogFmt("服务端返回的版本有误！%s; %s; %s;", entry->customFileFolder, entry->name,
                          std::to_string(entry->version));
             g->cloudVer = entry->version;
             if (local != entry->version) {
@@ -270,7 +271,7 @@ bool TFileVerMgnt::CheckDataConsistency(int base, int span) {
         } else if (!verGuid.empty()) {
             g->verGuid = verGuid;
         } else {
-            CloudLog("文件%s为新文件", name);
+            CloudLogFmt("文件%s为新文件", name);
         }
     }
     return same;
@@ -308,12 +309,12 @@ bool TFileVerMgnt::DecideGroup(TDirGroupData* g, bool restoring) {
     const std::string month = g->first.businessMonth;
     bool keepLocal = false;
     if (!ChooseForMonth(month, keepLocal)) return false;
-    if (restoring) CloudLog(keepLocal ? "当前%s设置默认处理为复盖云端!" : "当前%s设置默认处理为复盖本地!", month);
+    if (restoring) CloudLogFmt(keepLocal ? "当前%s设置默认处理为复盖云端!" : "当前%s设置默认处理为复盖本地!", month);
     try {
         if (!keepLocal && !restoring) {
             // The cloud's archive is fetched so that its data, not ours, are
             // applied and kept in the store.
-            auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::FileDigestInfo& e) {
+            auto entry = std::find_if(listing_.begin(), listing_.end(), [&](const cloudstore::TFileDigestInfo& e) {
                 return e.customFileId == GroupKey(g) ||
                        (e.customFileFolder == g->first.cloudFolderPath && e.name == g->first.archiveName);
             });
@@ -350,15 +351,15 @@ int TFileVerMgnt::UploadChangedArchives(int base, int span) {
         int64_t version = 0;
         if (g->allUseCloud) {
             version = g->cloudVer;
-            CloudLog("当前包%s ，以服务器端为准!", g->first.archiveName);
+            CloudLogFmt("当前包%s ，以服务器端为准!", g->first.archiveName);
         } else {
-            CloudLog("正在UploadFile [%s] [%s] Begin", g->archivePath, GroupKey(g));
+            CloudLogFmt("正在UploadFile [%s] [%s] Begin", g->archivePath, GroupKey(g));
             TDealFileCapRec& cost = TimeCost(g);
             std::error_code ec;
             cost.size = static_cast<int64_t>(fs::file_size(g->archivePath, ec));
             auto t = Clock::now();
             std::string params;
-            cloudstore::UploadFileResult up;
+            cloudstore::TUploadFileResult up;
             if (!link_->UploadFile(GroupKey(g), g->archivePath, params, up)) {
                 uploadError = "上传失败：" + StoreText(params);
                 throw CloudRunError("同步到云端失败！" + g->archivePath + " 错误：" + StoreText(params));
@@ -414,10 +415,10 @@ void TFileVerMgnt::KeepUploadedArchives() {
             }
         }
         data_->Commit();
-        CloudLog("已上传的%d个包已记录版本", static_cast<int>(uploaded_.size()));
+        CloudLogFmt("已上传的%d个包已记录版本", static_cast<int>(uploaded_.size()));
     } catch (const std::exception& e) {
         data_->RollbackTransaction();
-        CloudLog("记录已上传包的版本失败：%s", e.what());
+        CloudLogFmt("记录已上传包的版本失败：%s", e.what());
     }
     uploaded_.clear();
 }
@@ -448,10 +449,10 @@ bool TFileVerMgnt::GetNewerVersions(const MonthList& months, bool olderToo,
         d.MakeNames(data_->ExportFolder());
         folders.push_back(d.cloudFolderPath);
     }
-    CloudLog("正在下载摘要信息Count=%d  Begin", static_cast<int>(folders.size()));
+    CloudLogFmt("正在下载摘要信息Count=%d  Begin", static_cast<int>(folders.size()));
     std::string body, params;
     if (!link_->ListFiles(folders, body, params, listing_)) {
-        CloudLog("无法从服务端获取最新版本信息！%s", StoreText(params));
+        CloudLogFmt("无法从服务端获取最新版本信息！%s", StoreText(params));
         throw CloudRunError("无法从服务端获取最新版本信息！" + StoreText(params));
     }
     CloudLog("正在下载摘要信息成功");
@@ -462,7 +463,7 @@ bool TFileVerMgnt::GetNewerVersions(const MonthList& months, bool olderToo,
         if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
     };
     for (size_t i = 0; i < listing_.size(); ++i) {
-        const cloudstore::FileDigestInfo& e = listing_[i];
+        const cloudstore::TFileDigestInfo& e = listing_[i];
         Progress("正在核对数据版本...", Share(0, i + 1, listing_.size(), 100));
         std::vector<std::string> folder;
         std::vector<std::string> name = BracketParts(e.name);
@@ -530,7 +531,7 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
                 if (!DecideGroup(g, true)) throw CloudRunError("用户取消操作！");
             } else {
                 if (g->conflict)
-                    CloudLog("错误：当前为数据恢复，不应该存在冲突！%s: %s", g->first.businessMonth,
+                    CloudLogFmt("错误：当前为数据恢复，不应该存在冲突！%s: %s", g->first.businessMonth,
                              g->first.archiveName);
                 try {
                     data_->DealConflict(g, false);
@@ -568,11 +569,11 @@ void TFileVerMgnt::CompareWithNewer(const MonthList& months, int mode, int base,
             considered.insert(key);
             TDirGroupData* g = data_->FindGroup(key);
             if (g) {
-                if (mode == 1) CloudLog("有错误：当前为数据恢复，不应该存在从修改记录导出的包%s", key);
+                if (mode == 1) CloudLogFmt("有错误：当前为数据恢复，不应该存在从修改记录导出的包%s", key);
                 std::string verGuid, modifyGuid;
                 data_->GetPackFileVer(g->first, 0, false, verGuid, modifyGuid);
                 if (!verGuid.empty()) g->verGuid = verGuid;
-                else CloudLog("文件%s为新文件!", g->first.archiveName);
+                else CloudLogFmt("文件%s为新文件!", g->first.archiveName);
                 g->conflict = DownLoadFile(g, p.entry, mode);
             } else {
                 g = data_->AddFileToGroup(p.file, false);
@@ -587,7 +588,7 @@ void TFileVerMgnt::CompareWithNewer(const MonthList& months, int mode, int base,
     for (int i = 0; i < groups; ++i) {
         TDirGroupData* g = data_->GetPackItem(i);
         if (!wanted.count(g->first.businessMonth) || considered.count(GroupKey(g))) continue;
-        if (mode == 1) CloudLog("有错误：当前为数据恢复，不应该存在从修改记录导出且服务端不存在的包%s", GroupKey(g));
+        if (mode == 1) CloudLogFmt("有错误：当前为数据恢复，不应该存在从修改记录导出且服务端不存在的包%s", GroupKey(g));
         std::string verGuid, modifyGuid;
         int local = -1;
         try {
@@ -597,30 +598,30 @@ void TFileVerMgnt::CompareWithNewer(const MonthList& months, int mode, int base,
                 g->conflict = false;
             } else {
                 if (!verGuid.empty()) g->verGuid = verGuid;
-                CloudLog("文件%s为新文件", g->first.archiveName);
+                CloudLogFmt("文件%s为新文件", g->first.archiveName);
             }
         } catch (const std::exception& e) {
-            CloudLog("与本地文件%s比较有异常：%s", g->first.archiveName, e.what());
-            cloudstore::FileDigestInfo entry;
+            CloudLogFmt("与本地文件%s比较有异常：%s", g->first.archiveName, e.what());
+            cloudstore::TFileDigestInfo entry;
             entry.customFileFolder = g->first.cloudFolderPath;
             entry.name = g->first.archiveName;
             entry.id = entry.customFileId = GroupKey(g);
             entry.version = local;
-            CloudLog("比较本地文件[%s]时发生异常：%s 改由服务端直接下载比较!", g->first.archiveName, e.what());
+            CloudLogFmt("比较本地文件[%s]时发生异常：%s 改由服务端直接下载比较!", g->first.archiveName, e.what());
             g->conflict = DownLoadFile(g, entry, mode);
         }
         Progress("正在核对数据一致性...", base + span / 2 + Share(0, i + 1, groups, span / 2));
     }
 }
 
-bool TFileVerMgnt::DownLoadFile(TDirGroupData* g, const cloudstore::FileDigestInfo& entry, int mode) {
+bool TFileVerMgnt::DownLoadFile(TDirGroupData* g, const cloudstore::TFileDigestInfo& entry, int mode) {
     const std::string target = data_->GetTempFolder() + "SVR" + NewGUIDString() + ".TMP";
     const bool byId = entry.id.find('/') == std::string::npos;
     const std::string idOrPath = byId ? entry.id : (entry.customFileId.empty() ? entry.id : entry.customFileId);
-    CloudLog("正在DownLoadFile  %s %s Begin", entry.id, target);
+    CloudLogFmt("正在DownLoadFile  %s %s Begin", entry.id, target);
     auto t = Clock::now();
     std::string params;
-    cloudstore::DownloadFileResult down;
+    cloudstore::TDownloadFileResult down;
     if (!link_->DownloadFile(idOrPath, target, params, down, byId)) {
         std::string text = "文件:" + entry.customFileFolder + entry.name + " 下载失败！" + StoreText(params);
         cloudstore::CloudLogText(entry.id + text);

@@ -1,6 +1,7 @@
 // The main window's construction, skin and layout and its geometry; the
 // process-wide seams the program and the menus area fill in.
 #include "portal/kit/window_drag.h"
+#include "portal/kit/zoom_form.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
@@ -346,6 +347,8 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     multiTab_ = orvix::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
     returnParentForm_ = multiTab_ && orvix::GetSysConfigParam("SysCofig", "ReturnParentForm", "0") == "1";
     BuildControls();
+    ZoomDrag = new kit::TZoomForm(this);
+    ZoomDrag->Attach(pnl_all);
     // The home page owns the first record.
     auto home = std::make_unique<TFormTabRecord>();
     tabs_.push_back(std::move(home));

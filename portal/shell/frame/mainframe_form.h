@@ -26,6 +26,7 @@ class TLumaskinPageControlSP;
 }
 namespace kit {
 class TPNGImageButtonEx;
+class TZoomForm;
 }
 
 namespace harrowport {
@@ -402,6 +403,10 @@ public:
     // tests replace them.
     std::function<int64_t()> RealDateDays;
     std::function<int64_t()> LocalDateDays;
+
+    // Moves the window from its header: an outline follows the mouse and
+    // the window takes its bounds on release. Attached to pnl_all.
+    kit::TZoomForm* ZoomDrag = nullptr;
 
     // Controls other areas and tests reach by name.
     QWidget* pnl_all = nullptr;

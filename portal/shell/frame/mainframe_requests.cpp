@@ -10,9 +10,11 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "platform/winsys/text.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/pubroutines/usage_records.h"
 
 namespace harrowport {
 
@@ -228,6 +230,7 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
     LogDebugText("DoChangeCompAction begin..");
     LogDebugText("DoChangeCompAction inParams:" + given);
     bool result = false;
+    bool reLoggedIn = false;
     std::string request = given;
     try {
         LogDebugText("DoChangeCompAction step2");
@@ -242,6 +245,7 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
             if (!r.reLogin) {
                 LogDebugText("[Tfrm_MainFrame.AppChangeCompany]程序未提供重新登录服务");
             } else if (r.reLogin(request, false, force, false)) {
+                reLoggedIn = true;
                 // The message centre forgets the unread states of the old company.
                 RunMessageLink(TMessageLinkMoment::CompanyChanged, {});
                 result = true;
@@ -253,6 +257,8 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
         result = false;
     }
     LogDebugText("DoChangeCompAction end");
+    // The re-login leaves the time the switch took in the request.
+    if (reLoggedIn) GatherOrvixPortalSwtichCompany(winsys::StrToInt64Def(ReqValue(request, "LogOutSystemTime"), 0));
     return result;
 }
 

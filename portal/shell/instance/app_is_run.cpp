@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/orvixlib/orvix_process.h"
 #include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
@@ -160,16 +161,21 @@ bool TAppInstanceCheck::CheckAppIsRun(int innerVersion, const std::string& frame
         }
         RunLog("CheckAppIsRun: do Active otherOrvixportal.");
         if (env_.AppWindow) winsys::SetWindowTitle(env_.AppWindow, "");
+        // The process manager finds the running copy's window even before
+        // that copy has written its record (between its mutex and its login).
+        orvix::TProcessInfo other;
         winsys::HWND target = 0;
+        if (orvix::BaseProcessMgr().getProcessInfo(ExeName(), other) && InstanceProcess(other.pid))
+            target = other.window;
+        RunLog("CheckAppIsRun:first hPreWindows :" + std::to_string(target));
         const winsys::HWND h = shm_.GetMainAppHandle();
         const winsys::HWND f = shm_.GetMainFormHandle();
-        RunLog("CheckAppIsRun:first hPreWindows :" + std::to_string(target));
         if (h != 0) {
             RunLog("CheckAppIsRun:iMainFormHandle:" + std::to_string(f));
             if (f != 0 && IsLiveWindow(f)) {
                 RunLog("CheckAppIsRun:Find hPreWindows:" + std::to_string(f));
                 target = f;
-            } else if (IsLiveWindow(h)) {
+            } else if (target == 0 && IsLiveWindow(h)) {
                 target = h;
             }
         }

@@ -28,6 +28,9 @@
 #include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
 #include "portal/shell/cloud/forms/cloud_account_ops.h"
+#include "portal/shell/cloud/forms/cloud_agreement.h"
+#include "portal/common/param_list.h"
+#include <nlohmann/json.hpp>
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -203,6 +206,21 @@ TEST_F(CloudHooksTest, TheExportsHandOutTheInterfacesAndTheBackup) {
     EXPECT_TRUE(UploadDataToCloud(answer, sizeof answer)) << answer;
     EXPECT_EQ(std::strlen(answer), 15u);
     EXPECT_EQ(uploads_, 1);
+}
+
+TEST_F(CloudHooksTest, TheOpeningStatisticCarriesTheCompanyFieldsOfEveryCloudRecord) {
+    harrowport::WireCloudDialogs();
+    const std::string params = harrowport::cloud::CloudOpeningStatisticParams(true, 0, true);
+    const auto doc = nlohmann::json::parse(portal::GetParamListValue(params, "gatherData"));
+    std::vector<std::string> keys;
+    std::string taxNumber;
+    for (const auto& e : doc["body"]["params"]["param"]) {
+        keys.push_back(e["key"].get<std::string>());
+        if (keys.back() == "QYSBH") taxNumber = e["value"].get<std::string>();
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"OpenType", "IsOpenAgreement", "OpenAgreementTime", "IsEnable", "MAC",
+                                              "QYSBH", "DJXH", "AreaCode"}));
+    EXPECT_EQ(taxNumber, "91330200AAAA");
 }
 
 TEST_F(CloudHooksTest, TheAccountDialogsWorkOnTheFirstBoundRecordsStore) {

@@ -417,4 +417,106 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     EXPECT_EQ(std::get<int64_t>(*tax), 58000);
 }
 
+// Two installations number the same company differently: the second holds
+// another company under the number the first gave it. A backup made on the
+// first is restored on the second under the second's own number, and the
+// other company there keeps nothing of it.
+TEST_F(CloudOnDisplayTest, ABackupRestoresIntoAnInstallationThatNumbersTheCompanyDifferently) {
+    PrepareInstallation(install_, true);
+    StartProgram();
+
+    // The first installation opens the cloud at login and backs the month up.
+    WidgetState s = Await("the cloud opening dialog", [](const WidgetState& st) {
+        auto enter = st.Widget("btnEnter", "frmCloudSvrConfig");
+        return enter && enter->flag && st.Widget("edtPassword", "frmCloudSvrConfig");
+    });
+    TypeInto("frmCloudSvrConfig", "edtPassword", kPassword, true);
+    TypeInto("frmCloudSvrConfig", "edtMobile", kMobile);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开通并备份", [](const WidgetState& st) {
+        return !st.Window("frmCloudSvrConfig") && st.Widget("btnEnter", "f_CloudDataAreaSel");
+    });
+    ClickOn(s.Widget("rdBakup12", "f_CloudDataAreaSel"), "备份近12个月的数据");
+    s = ClickUntil(s.Widget("btnEnter", "f_CloudDataAreaSel"), "the range's 确定",
+                   [](const WidgetState& st) { return !st.Window("f_CloudDataAreaSel"); });
+    s = CloseBoxesUntil("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    ASSERT_TRUE(Has(store_.Services(), "sfs/upload")) << Joined(store_.Services());
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
+
+    // The second installation: the company under number 12, another
+    // company under the first's number 7.
+    constexpr int64_t kOwnNumber = 12;
+    constexpr char kOtherNsrsbh[] = "91110108MA01OTHER9";
+    fresh_.KeepShippedSysConfig();
+    PrepareInstallation(fresh_, false);
+    {
+        sqldb::Database db(fresh_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t first = shelltest::kSubAppKjywrId;
+        db.Exec("UPDATE KJYWRXXB SET KJYWRID = ? WHERE KJYWRID = ?", {kOwnNumber, first});
+        db.Exec("UPDATE KJYWRXXBMFB SET KJYWRID = ? WHERE KJYWRID = ?", {kOwnNumber, first});
+        db.Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, DJXH, SBMS, GXSJ, YXBZ) "
+                "VALUES(?, ?, '另一家企业', ?, '10111010000000000999', 1, datetime('now', 'localtime'), 1)",
+                {first, std::string(kOtherNsrsbh), std::string(kOtherNsrsbh)});
+        db.Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(?, ?, 1, 1)",
+                {first, std::string(kOtherNsrsbh)});
+    }
+    std::filesystem::remove(state_);
+    store_.ClearRequests();
+    pid_ = fresh_.Start({"FrameCode=A01"}, 0,
+                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display_.Name(), "CORVANE_TEST_WIDGETS=" + state_,
+                         "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu", "QTWEBENGINE_DISABLE_SANDBOX=1"});
+    ASSERT_GT(pid_, 0);
+    s = Await("the cloud password before the restore", [](const WidgetState& st) {
+        auto enter = st.Widget("btnEnter", "frmValidateCloud");
+        return enter && enter->flag && st.Widget("edtPassword", "frmValidateCloud");
+    });
+    TypeInto("frmValidateCloud", "edtPassword", kPassword, true);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnEnter", "frmValidateCloud"), "the password's 确定",
+                   [](const WidgetState& st) { return !st.Window("frmValidateCloud"); });
+    s = Await("the restore question", [](const WidgetState& st) {
+        auto start = st.Widget("btnEnter", "frmCloudSvrConfig");
+        return start && start->flag && start->text == "开始恢复";
+    });
+    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开始恢复",
+                   [](const WidgetState& st) { return !st.Window("frmCloudSvrConfig"); });
+    s = CloseBoxesUntil("the main window after the restore", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(fresh_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << fresh_.Log();
+    EXPECT_TRUE(Has(store_.Services(), "sfs/download")) << Joined(store_.Services());
+
+    // The month's income forms of the company show the first's wage.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellIncomeFill", "frm_MainFrame").has_value(); });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
+    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << fresh_.Log();
+    pid_ = -1;
+
+    // The rows came back under the second installation's number; the other
+    // company got none of them and kept its own record.
+    sqldb::Database db(fresh_.Root() + shelltest::kDkdjDb, fresh_.KeptKey("DKDJDBKey"));
+    auto count = [&db](const char* sql, int64_t number) {
+        auto v = db.Scalar(sql, {number});
+        return v && std::holds_alternative<int64_t>(*v) ? std::get<int64_t>(*v) : int64_t{-1};
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NSRJCXXZB WHERE KJYWRID = ?", kOwnNumber), 3);
+    EXPECT_EQ(count("SELECT CAST(ROUND(SUM(YNSE) * 100) AS INTEGER) FROM ZCGZXJMXB WHERE KJYWRID = ?", kOwnNumber),
+              29000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NSRJCXXZB WHERE KJYWRID = ?", shelltest::kSubAppKjywrId), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ZCGZXJMXB WHERE KJYWRID = ?", shelltest::kSubAppKjywrId), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SBZB WHERE KJYWRID = ?", shelltest::kSubAppKjywrId), 0);
+    auto other = db.Scalar("SELECT NSRSBH FROM KJYWRXXB WHERE KJYWRID = ?", {int64_t{shelltest::kSubAppKjywrId}});
+    ASSERT_TRUE(other && std::holds_alternative<std::string>(*other));
+    EXPECT_EQ(std::get<std::string>(*other), kOtherNsrsbh);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/kit/zoom_form.h"
 #include "portal/shell/menus/banner_base.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/leftmenu_view.h"
@@ -314,6 +316,41 @@ TEST_F(MainFrameMenusTest, DoubleClickingTheBannerMaximisesAndRestoresTheWindow)
     banner->FireDblClick(banner->GetPnlChannel());
     EXPECT_EQ(Frame().WindowStateByte(), 0);
     EXPECT_EQ(Frame().width(), 1010);
+}
+
+TEST_F(MainFrameMenusTest, DraggingTheBannerMovesTheWindowWhereItsOutlineStoodOnRelease) {
+    LoadTenChannels();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    ASSERT_NE(f.ZoomDrag, nullptr);
+    ASSERT_EQ(f.WindowStateByte(), 0);
+    QWidget* channel = Banner()->GetPnlChannel();
+    const QPoint press(10, 10);
+    auto send = [](QWidget* to, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(local), QPointF(to->mapToGlobal(local)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    // A move asked for just after the drag was switched on is ignored; the
+    // press is tried again until the drag takes it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!f.ZoomDrag->Moving() && waited.elapsed() < 5000) {
+        send(channel, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        if (f.ZoomDrag->Moving()) break;
+        send(channel, QEvent::MouseButtonRelease, press, Qt::NoButton);
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_TRUE(f.ZoomDrag->Moving()) << "the banner's press started no move";
+    const QRect before = f.geometry();
+    const QPoint origin = channel->mapTo(f.pnl_all, press);
+    send(f.pnl_all, QEvent::MouseMove, origin + QPoint(40, 30), Qt::LeftButton);
+    ASSERT_TRUE(f.ZoomDrag->Outline() && f.ZoomDrag->Outline()->isVisible()) << "no outline while dragging";
+    EXPECT_EQ(f.ZoomDrag->Outline()->geometry(), before.translated(40, 30));
+    EXPECT_EQ(f.geometry(), before) << "the window moves only on release";
+    send(f.pnl_all, QEvent::MouseButtonRelease, origin + QPoint(40, 30), Qt::NoButton);
+    EXPECT_FALSE(f.ZoomDrag->Outline()->isVisible());
+    EXPECT_EQ(f.geometry(), before.translated(40, 30));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the mouse stays captured after the drag";
 }
 
 TEST_F(MainFrameMenusTest, FrameCodeA03LinksTheMessageCentreWhenShown) {

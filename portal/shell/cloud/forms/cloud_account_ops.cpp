@@ -27,7 +27,7 @@ namespace {
 
 class ClientStore : public CloudAccountStore {
 public:
-    ClientStore(cloudstore::CloudAccount& c, std::string tax, std::string djxh, std::string area)
+    ClientStore(cloudstore::TCorvaneCloudBackup& c, std::string tax, std::string djxh, std::string area)
         : c_(c), tax_(std::move(tax)), djxh_(std::move(djxh)), area_(std::move(area)) {}
 
     StoreAnswer GetCloudMobileNo(const std::string& account, std::string& mobile) override {
@@ -68,7 +68,7 @@ private:
         }
         return a;
     }
-    cloudstore::CloudAccount& c_;
+    cloudstore::TCorvaneCloudBackup& c_;
     std::string tax_, djxh_, area_;
 };
 
@@ -85,7 +85,7 @@ void Show(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::CloudAccount& client, std::string taxNumber,
+std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::TCorvaneCloudBackup& client, std::string taxNumber,
                                                          std::string djxh, std::string areaCode) {
     return std::make_unique<ClientStore>(client, std::move(taxNumber), std::move(djxh), std::move(areaCode));
 }
@@ -98,7 +98,8 @@ CloudAccountStore* CurrentAccountStore() { return Provider() ? Provider()() : nu
 std::string MaskMobile(const std::string& mobile) {
     const QString m = QString::fromStdString(mobile);
     const int head = std::min<int>(3, m.size());
-    const int tailFrom = std::max<int>(head, m.size() - 4);
+    // The first three characters, the mask and the last five.
+    const int tailFrom = std::max<int>(head, m.size() - 5);
     const QString masked = m.left(head) + QStringLiteral("****") + m.mid(tailFrom);
     return masked == QStringLiteral("****") ? std::string("无") : masked.toStdString();
 }

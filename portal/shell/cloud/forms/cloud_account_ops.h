@@ -12,7 +12,7 @@
 #include <string>
 
 namespace cloudstore {
-class CloudAccount;
+class TCorvaneCloudBackup;
 }
 
 namespace harrowport::cloud {
@@ -42,7 +42,7 @@ public:
 
 // A company's account store over the cloud account client: taxpayer number,
 // registration number and area code identify the company.
-std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::CloudAccount& client, std::string taxNumber,
+std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::TCorvaneCloudBackup& client, std::string taxNumber,
                                                          std::string djxh, std::string areaCode);
 
 // The error class of a store message.
@@ -64,7 +64,7 @@ bool OnSendFindPwdCode(const std::string& account);
 bool OnResetPassword(const std::string& account, const std::string& code, const std::string& newPassword);
 
 // An 11-digit mobile shown masked: its first three digits, "****" and its
-// last four; "无" when there is no number.
+// last five (twelve characters); "无" when there is no number.
 std::string MaskMobile(const std::string& mobile);
 
 }  // namespace harrowport::cloud

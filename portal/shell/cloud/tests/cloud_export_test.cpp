@@ -165,30 +165,30 @@ TEST_F(ExportRun, ARestoreReplacesTheCompanysRowsAndLeavesOthers) {
 // Each case changes an exported pack so that it is no longer one of ours.
 struct Tamper {
     const char* name;
-    std::function<void(DataPack&)> change;
+    std::function<void(TDataPackJSON&)> change;
 };
 
 TEST_F(ExportRun, APackThatIsNotOursIsRefusedBeforeAnyChange) {
     a.mgnt.ExportDatas({"full"}, true, 0, 0, "");
     const std::string original = PackOf("nsrjcxxzb");
     ASSERT_FALSE(original.empty());
-    auto table = [](DataPack& p, const char* name) -> DataTable& { return *p.FindTable(name); };
+    auto table = [](TDataPackJSON& p, const char* name) -> TDBTable& { return *p.FindTable(name); };
     const Tamper cases[] = {
-        {"table not configured", [&](DataPack& p) { table(p, "nsrjcxxzb").name = "csb"; }},
-        {"table name with SQL", [&](DataPack& p) { table(p, "nsrjcxxzb").name = "nsrjcxxzb; drop table sbzb"; }},
-        {"sub table not configured", [&](DataPack& p) { table(p, "nsrjcxxfb").name = "sbzb"; }},
+        {"table not configured", [&](TDataPackJSON& p) { table(p, "nsrjcxxzb").name = "csb"; }},
+        {"table name with SQL", [&](TDataPackJSON& p) { table(p, "nsrjcxxzb").name = "nsrjcxxzb; drop table sbzb"; }},
+        {"sub table not configured", [&](TDataPackJSON& p) { table(p, "nsrjcxxfb").name = "sbzb"; }},
         {"sub table under another parent",
-         [&](DataPack& p) { p.SetTableParam(table(p, "nsrjcxxfb"), "ParentTable", "kjywrxxb"); }},
-        {"unknown column", [&](DataPack& p) { table(p, "nsrjcxxzb").fieldNames[2] = "nope"; }},
-        {"column with SQL", [&](DataPack& p) { table(p, "nsrjcxxfb").fieldNames[2] = "xmzw) values (1);--"; }},
-        {"import mode not ours", [&](DataPack& p) { table(p, "nsrjcxxzb").iptTypes[1] = FieldIptType::MaxTableID; }},
-        {"foreign filter", [&](DataPack& p) { p.SetTableParam(table(p, "nsrjcxxzb"), "Filter", "1=1"); }},
-        {"foreign restore filter", [&](DataPack& p) { p.SetTableParam(table(p, "nsrjcxxzb"), "RFilter", "1=1"); }},
+         [&](TDataPackJSON& p) { p.SetTableParam(table(p, "nsrjcxxfb"), "ParentTable", "kjywrxxb"); }},
+        {"unknown column", [&](TDataPackJSON& p) { table(p, "nsrjcxxzb").fieldNames[2] = "nope"; }},
+        {"column with SQL", [&](TDataPackJSON& p) { table(p, "nsrjcxxfb").fieldNames[2] = "xmzw) values (1);--"; }},
+        {"import mode not ours", [&](TDataPackJSON& p) { table(p, "nsrjcxxzb").iptTypes[1] = TFieldIptType::FIMaxTableID; }},
+        {"foreign filter", [&](TDataPackJSON& p) { p.SetTableParam(table(p, "nsrjcxxzb"), "Filter", "1=1"); }},
+        {"foreign restore filter", [&](TDataPackJSON& p) { p.SetTableParam(table(p, "nsrjcxxzb"), "RFilter", "1=1"); }},
         {"foreign sub filter",
-         [&](DataPack& p) { p.SetTableParam(table(p, "nsrjcxxfb"), "Filter", "nsrid in (select nsrid from nsrjcxxzb)"); }},
-        {"foreign link fields", [&](DataPack& p) { p.SetTableParam(table(p, "nsrjcxxfb"), "LinkField", "xm=xm"); }},
-        {"foreign sequence table", [&](DataPack& p) { p.SetPackParam("SeqCfg", "CSB"); }},
-        {"foreign taxpayer sequence", [&](DataPack& p) { p.SetPackParam("NsrsbhSeqTable", "CSB|CSM|CSZ||"); }},
+         [&](TDataPackJSON& p) { p.SetTableParam(table(p, "nsrjcxxfb"), "Filter", "nsrid in (select nsrid from nsrjcxxzb)"); }},
+        {"foreign link fields", [&](TDataPackJSON& p) { p.SetTableParam(table(p, "nsrjcxxfb"), "LinkField", "xm=xm"); }},
+        {"foreign sequence table", [&](TDataPackJSON& p) { p.SetPackParam("SeqCfg", "CSB"); }},
+        {"foreign taxpayer sequence", [&](TDataPackJSON& p) { p.SetPackParam("NsrsbhSeqTable", "CSB|CSM|CSZ||"); }},
     };
     const std::string before = Dump(a.Path());
     for (auto& c : cases) {

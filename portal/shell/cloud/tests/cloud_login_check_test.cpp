@@ -7,7 +7,9 @@
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "contracts/values/func_params.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/tests/cloud_fixture.h"
@@ -222,6 +224,33 @@ TEST_F(CloudCheck, ALaterLoginRestoresWhatChangedAndAFailedRestoreIsToldToTheCle
     EXPECT_NE(shown_[0].find("从云端恢复数据失败"), std::string::npos);
     EXPECT_NE(shown_[0].find("88880045"), std::string::npos);
     EXPECT_TRUE(Called("Lock:0:91330200AAAA"));
+}
+
+namespace {
+struct SentStatistics : orvix::IOrvixEnvUpdate {
+    std::vector<std::pair<std::string, std::string>> sent;  // collection key, parameter text
+    int DataCollection(const std::string&, const std::string&, const std::string& params,
+                       const std::string& key) override {
+        sent.emplace_back(key, params);
+        return 0;
+    }
+};
+}  // namespace
+
+TEST_F(CloudCheck, ALaterLoginSendsTheCloudPerformanceStatisticUnderItsTitle) {
+    auto stats = std::make_shared<SentStatistics>();
+    orvix::SetOrvixEnvUpdateObject(stats);
+    SavePendingCloudState("91330200AAAA", "", "", kCloudSettled, "");
+    CheckCloudRegister(false, false);
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    EXPECT_EQ(runs_, (std::vector<std::string>{"restore"}));
+    int found = 0;
+    for (const auto& [key, params] : stats->sent) {
+        if (key != "orvix_CloudPerformance") continue;
+        ++found;
+        EXPECT_EQ(portal::GetFuncParamsValue(params, "content"), "云备份处理性能");
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(CloudCheck, TheFirstLoginAfterOpeningRestoresFirst) {

@@ -25,13 +25,13 @@ struct Cell {
 
 class TestQuery : public PackQuery {
 public:
-    std::vector<std::pair<std::string, FieldDataType>> fields;
+    std::vector<std::pair<std::string, TFieldDataType>> fields;
     std::vector<std::vector<Cell>> rows;
     size_t pos = 0;
 
     int FieldCount() const override { return static_cast<int>(fields.size()); }
     std::string FieldName(int i) const override { return fields[i].first; }
-    FieldDataType FieldType(int i) const override { return fields[i].second; }
+    TFieldDataType FieldType(int i) const override { return fields[i].second; }
     void First() override { pos = 0; }
     bool Eof() const override { return pos >= rows.size(); }
     void Next() override { ++pos; }
@@ -60,11 +60,11 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-TEST(DataPack, CellsAreEncodedByColumnTypeAndComeBackFromTheFile) {
+TEST(TDataPackJSON, CellsAreEncodedByColumnTypeAndComeBackFromTheFile) {
     TestQuery q;
-    q.fields = {{" NAME ", FieldDataType::String}, {"Flag", FieldDataType::Boolean}, {"Born", FieldDataType::Date},
-                {"At", FieldDataType::Time}, {"Stamp", FieldDataType::DateTime}, {"Day", FieldDataType::DateTime},
-                {"Pic", FieldDataType::Blob}, {"Sum", FieldDataType::Currency}};
+    q.fields = {{" NAME ", TFieldDataType::fdtString}, {"Flag", TFieldDataType::fdtBoolean}, {"Born", TFieldDataType::fdtDate},
+                {"At", TFieldDataType::fdtTime}, {"Stamp", TFieldDataType::fdtDateTime}, {"Day", TFieldDataType::fdtDateTime},
+                {"Pic", TFieldDataType::fdtBlob}, {"Sum", TFieldDataType::fdtCurrency}};
     q.rows = {{T("张三"), T("true"), D(2019, 1, 5, 0, 0, 0), D(0, 0, 0, 7, 8, 9), D(2019, 2, 3, 14, 5, 6),
                D(2019, 2, 3, 14, 5, 6), T(std::string("\x00\xff\x01", 3)), T("12.3400")},
               {Null(), T("false"), D(2020, 12, 31, 0, 0, 0), D(0, 0, 0, 23, 59, 0), D(2020, 1, 1, 0, 0, 0),
@@ -74,8 +74,8 @@ TEST(DataPack, CellsAreEncodedByColumnTypeAndComeBackFromTheFile) {
     {
         auto pack = CreatePack();
         int t = pack->AppendTable("ZCGZXJMXB", q);
-        ASSERT_TRUE(pack->SetFieldIptType(t, "day", FieldIptType::FixTime));
-        EXPECT_FALSE(pack->SetFieldIptType(t, "Day", FieldIptType::FixTime));  // names are exact
+        ASSERT_TRUE(pack->SetFieldIptType(t, "day", TFieldIptType::FIFixTime));
+        EXPECT_FALSE(pack->SetFieldIptType(t, "Day", TFieldIptType::FIFixTime));  // names are exact
         EXPECT_EQ(pack->AppendTableData(t, q), 2);
         auto& table = pack->GetTable(t);
         EXPECT_EQ(table.fieldNames[0], "name");
@@ -125,7 +125,7 @@ TEST(DataPack, CellsAreEncodedByColumnTypeAndComeBackFromTheFile) {
     EXPECT_EQ(back->GetRowData(*t, 1)[7], "");
     // Binary cells come back as their bytes.
     EXPECT_EQ(back->GetRowData(*t, 0)[6], std::string("\x00\xff\x01", 3));
-    EXPECT_TRUE(back->HasIptType(*t, FieldIptType::FixTime));
+    EXPECT_TRUE(back->HasIptType(*t, TFieldIptType::FIFixTime));
     EXPECT_EQ(back->GetTableParamInt(*t, "Rcnt", -1), 2);
     EXPECT_EQ(back->GetTableParamInt(*t, "Filter", -1), -1);
     EXPECT_EQ(back->GetTableParam(*t, "Filter"), "kjywrid=1 & x");
@@ -133,7 +133,7 @@ TEST(DataPack, CellsAreEncodedByColumnTypeAndComeBackFromTheFile) {
 
 // A value read back is the value stored, not escaped a second time, so a
 // pack loaded and saved again carries the same text.
-TEST(DataPack, APackParameterKeepsItsStoredTextThroughLoadAndSaveAgain) {
+TEST(TDataPackJSON, APackParameterKeepsItsStoredTextThroughLoadAndSaveAgain) {
     testkit::ScratchDir dir;
     auto pack = CreatePack();
     pack->SetPackParam("OtherParam", "a&b");
@@ -146,15 +146,15 @@ TEST(DataPack, APackParameterKeepsItsStoredTextThroughLoadAndSaveAgain) {
     EXPECT_EQ(Json::parse(ReadFile(dir.file("b.exp")))["OtherParam"], "a&amp;b");
 }
 
-TEST(DataPack, RowsOfEitherShapeFillTheirColumns) {
+TEST(TDataPackJSON, RowsOfEitherShapeFillTheirColumns) {
     auto pack = CreatePack();
     pack->UnPackDatas(R"({"Guid":"{G}","Tables":[{"TableInfo":{"TName":"t","FldCnt":3,"KeyField":"a"},
         "Flds":["a","b","c"],
         "Datas":[["1","2","3","4"],["5"],{"0":"x","2":"z","7":"far","1":["skip"]}]}]})");
     auto& t = pack->GetTable(0);
     // No FldType or IptType: types 0, import modes none.
-    EXPECT_EQ(t.fieldTypes, std::vector<FieldDataType>(3, FieldDataType::Unknown));
-    EXPECT_EQ(t.iptTypes, std::vector<FieldIptType>(3, FieldIptType::None));
+    EXPECT_EQ(t.fieldTypes, std::vector<TFieldDataType>(3, TFieldDataType::fdtUnknown));
+    EXPECT_EQ(t.iptTypes, std::vector<TFieldIptType>(3, TFieldIptType::FINone));
     EXPECT_EQ(pack->GetRowData(t, 0), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(pack->GetRowData(t, 1), (std::vector<std::string>{"5", "", ""}));
     EXPECT_EQ(pack->GetRowData(t, 2), (std::vector<std::string>{"x", "", "z"}));
@@ -163,7 +163,7 @@ TEST(DataPack, RowsOfEitherShapeFillTheirColumns) {
     EXPECT_EQ(pack->GetTableParam(t, "FldCnt"), "3");
 }
 
-TEST(DataPack, DamagedOrOldFilesAreRefusedWithTheirReason) {
+TEST(TDataPackJSON, DamagedOrOldFilesAreRefusedWithTheirReason) {
     struct Case {
         const char* json;
         const char* message;
@@ -197,7 +197,7 @@ TEST(DataPack, DamagedOrOldFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(pack->GetPackParam("Tables"), "none");
 }
 
-TEST(DataPack, AFileInTheAnsiCodePageIsReadAsGbk) {
+TEST(TDataPackJSON, AFileInTheAnsiCodePageIsReadAsGbk) {
     testkit::ScratchDir dir;
     // One cell written as the GBK bytes of 张.
     std::string gbk =
@@ -208,7 +208,7 @@ TEST(DataPack, AFileInTheAnsiCodePageIsReadAsGbk) {
     EXPECT_EQ(pack->GetRowData(pack->GetTable(0), 0)[0], "张");
 }
 
-TEST(DataPack, IndexesFindRowsAndRefuseDuplicates) {
+TEST(TDataPackJSON, IndexesFindRowsAndRefuseDuplicates) {
     auto pack = CreatePack();
     pack->UnPackDatas(R"({"Tables":[{"TableInfo":{"TName":"nsr","FldCnt":2},"Flds":["id","name"],
         "Datas":[["1","a"],["2","a"],["3","b"]]}]})");
@@ -219,7 +219,7 @@ TEST(DataPack, IndexesFindRowsAndRefuseDuplicates) {
     EXPECT_TRUE(pack->BuildIndex(t, col));
     pack->SetMakedValue(t, index, "99", "2", 1);
     EXPECT_EQ(pack->GetMakedValue(t, index, "2", 1), "99");
-    EXPECT_EQ(pack->GetRow(&t, 1).madeValues[1], "99");
+    EXPECT_EQ(pack->GetRow(&t, 1).MadeValues[1], "99");
     EXPECT_THROW(pack->SetMakedValue(t, index, "x", "2", 2), PackError);
     try {
         pack->GetMakedValue(t, index, "7", 0);
@@ -239,7 +239,7 @@ TEST(DataPack, IndexesFindRowsAndRefuseDuplicates) {
     EXPECT_THROW(pack->GetRow(&t, 3), PackError);
 }
 
-TEST(DataPack, AGroupFilterListsEachValueOnceQuoted) {
+TEST(TDataPackJSON, AGroupFilterListsEachValueOnceQuoted) {
     auto pack = CreatePack();
     pack->UnPackDatas(R"({"Tables":[{"TableInfo":{"TName":"main","FldCnt":3},"Flds":["kjywrid","sdyf","x"],
         "Datas":[["1","201901","a"],["1","201902","b"],["2","2019'03","c"],["","","d"]]}]})");
@@ -250,7 +250,7 @@ TEST(DataPack, AGroupFilterListsEachValueOnceQuoted) {
     EXPECT_THROW(pack->BuildGroupFilter("main", {"a"}, {}), PackError);
 }
 
-TEST(DataPack, GuidsHaveTheUsualForm) {
+TEST(TDataPackJSON, GuidsHaveTheUsualForm) {
     std::string g = NewGUIDString();
     ASSERT_EQ(g.size(), 38u);
     EXPECT_EQ(g.front(), '{');

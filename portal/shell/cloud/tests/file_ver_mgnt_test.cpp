@@ -119,7 +119,7 @@ TEST_F(FileVerMgntTest, NoLoginIsTriedRightAfterANetworkFailure) {
 TEST_F(FileVerMgntTest, ACachedStatusAnswersWithoutAskingTheStore) {
     auto s = NewStore();
     s->Initialize();
-    TPubDataStore::Instance().CacheStatus(cloudtest::kTax, cloudstore::UserStatus::Disabled, cloudtest::kDjxh);
+    TPubDataStore::Instance().CacheStatus(cloudtest::kTax, cloudstore::TUserStatus::usDisabled, cloudtest::kDjxh);
     store_.ClearRequests();
     EXPECT_FALSE(s->isRegister());
     EXPECT_TRUE(s->AccountExists());

@@ -10,11 +10,11 @@ using namespace cloud;
 TEST(SqlPackQuery, DeclaredTypesMapToPackTypes) {
     struct Case {
         const char* declared;
-        FieldDataType type;
-    } cases[] = {{"INTEGER NOT NULL", FieldDataType::Integer}, {"NUMERIC(18,4) DEFAULT 0", FieldDataType::Currency},
-                 {"REAL DEFAULT 0", FieldDataType::Float},     {"datetime DEFAULT (x)", FieldDataType::DateTime},
-                 {"varchar(50)", FieldDataType::String},       {"TEXT", FieldDataType::String},
-                 {"BLOB", FieldDataType::Blob},                {"", FieldDataType::String}};
+        TFieldDataType type;
+    } cases[] = {{"INTEGER NOT NULL", TFieldDataType::fdtInteger}, {"NUMERIC(18,4) DEFAULT 0", TFieldDataType::fdtCurrency},
+                 {"REAL DEFAULT 0", TFieldDataType::fdtFloat},     {"datetime DEFAULT (x)", TFieldDataType::fdtDateTime},
+                 {"varchar(50)", TFieldDataType::fdtString},       {"TEXT", TFieldDataType::fdtString},
+                 {"BLOB", TFieldDataType::fdtBlob},                {"", TFieldDataType::fdtString}};
     for (auto& c : cases) EXPECT_EQ(FieldTypeOfDeclared(c.declared), c.type) << c.declared;
 }
 

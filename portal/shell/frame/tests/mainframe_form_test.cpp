@@ -29,12 +29,15 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/runtime.h"
+#include "platform/orvixlib/orvix_services.h"
+#include <nlohmann/json.hpp>
 #include "platform/lumaskin/controls.h"
 #include "portal/kit/plova_image_button.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/process.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
+#include "portal/common/param_list.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -914,6 +917,53 @@ TEST_F(MainFrameFormTest, CompanyChangeReLogsInForAnotherCompanyOnly) {
     f.HandleCopyData(3074, "enable=1;", ::getpid(), ::getuid());
     f.WndProc(1313, 0, 0);
     EXPECT_EQ(calls.size(), 3u);
+}
+
+namespace {
+struct SwitchRecords : orvix::IOrvixEnvUpdate {
+    std::vector<std::string> keys, params;
+    int DataCollection(const std::string&, const std::string&, const std::string& p, const std::string& key) override {
+        keys.push_back(key);
+        params.push_back(p);
+        return 0;
+    }
+};
+}  // namespace
+
+TEST_F(MainFrameFormTest, ACompanySwitchIsRecordedWithTheTimeTheReLoginLeftOnlyWhenItSucceeded) {
+    auto records = std::make_shared<SwitchRecords>();
+    orvix::SetOrvixEnvUpdateObject(records);
+    bool succeed = true;
+    harrowport::TMainFrameRequests r;
+    r.reLogin = [&](std::string& request, bool, bool, bool) {
+        request = portal::SetFuncParamsValue(request, "LogOutSystemTime", "1234");
+        return succeed;
+    };
+    harrowport::SetMainFrameRequests(r);
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "111");
+    Tfrm_MainFrame& f = Frame();
+    struct Case {
+        const char* request;
+        bool reLoginSucceeds;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"pamQysbh=111;", true, false},  // the same company: no re-login, no record
+        {"pamQysbh=222;", false, false},  // a failed re-login tells nobody
+        {"pamQysbh=222;", true, true},
+    };
+    for (const auto& c : cases) {
+        records->keys.clear();
+        records->params.clear();
+        succeed = c.reLoginSucceeds;
+        f.AppChangeCompany(c.request);
+        ASSERT_EQ(records->keys.size(), c.recorded ? 1u : 0u) << c.request;
+        if (!c.recorded) continue;
+        EXPECT_EQ(records->keys[0], "Rdcj_KVPX_ACTION_XL");
+        const auto doc = nlohmann::json::parse(portal::GetParamListValue(records->params[0], "gatherData"));
+        EXPECT_EQ(doc["body"]["params"]["param"][0]["value"]["SwitchTime"], 1234);
+    }
+    orvix::SetOrvixEnvUpdateObject(nullptr);
 }
 
 TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {

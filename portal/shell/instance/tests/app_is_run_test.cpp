@@ -170,7 +170,9 @@ TEST(InstanceChildRole, Run) {
     const char* arg = std::getenv("HARROWPORT_TEST_ROLE_ARG");
     if (!role || !arg) GTEST_SKIP() << "only run as a child process";
     const RoleArgs a = RoleArgs::Split(arg);
-    if (std::string(role) == "first-instance") {
+    // "unrecorded-instance": a first instance that took the mutex and shows
+    // its window but has not written its record yet.
+    if (std::string(role) == "first-instance" || std::string(role) == "unrecorded-instance") {
         TOrvixShareMemory shm(a.folder, a.frame, a.block);
         TAppInstanceCheck check(shm, MakeEnv(a));
         const bool second = check.CheckAppIsRun(7, a.frame);
@@ -187,7 +189,7 @@ TEST(InstanceChildRole, Run) {
         TLoginRecordInfo info;
         info.User = "0001";
         info.AppHandle = hwnd;
-        shm.WriteLoginRecord(info);
+        if (std::string(role) == "first-instance") shm.WriteLoginRecord(info);
         TouchFile(a.ready, second ? "second" : "first");
         while (!std::filesystem::exists(a.ready + ".quit")) winsys::WaitAndPumpMessages(20);
         winsys::DestroyWindowHandle(hwnd);
@@ -264,6 +266,32 @@ TEST(AppIsRun, SecondStartBringsTheFirstForwardAndEnds) {
     env.SyncRequest = false;
     TAppInstanceCheck off(shm, env);
     EXPECT_FALSE(off.CheckAppIsRun(7, a.frame));
+    TouchFile(a.ready + ".quit");
+}
+
+TEST(AppIsRun, SecondStartFindsAFirstWithoutRecordThroughTheProcessManager) {
+    LinkedRoles roles("unrec");
+    if (roles.link.path.empty()) GTEST_SKIP() << "no hard link beside the test program";
+    RoleArgs& a = roles.a;
+    Child first;
+    first.pid = StartRole(roles.link.path, "unrecorded-instance", a);
+    ASSERT_GT(first.pid, 0);
+    ASSERT_TRUE(WaitFile(a.ready));
+    ASSERT_EQ(ReadWhole(a.ready), "first");
+
+    TOrvixShareMemory shm(a.folder, a.frame, a.block);
+    ASSERT_EQ(shm.GetMainAppHandle(), 0u) << "the first has written no record";
+    TAppIsRunEnv env = MakeEnv(a);
+    env.SyncRequest = true;
+    env.CommandLine = "Harrowport \"FrameCode=A01;Func=Y\"";
+    TAppInstanceCheck check(shm, env);
+    EXPECT_TRUE(check.CheckAppIsRun(7, a.frame));
+    ASSERT_TRUE(WaitFile(a.ready + ".3030")) << "the request reached the window the process manager reports";
+    const std::string handed = ReadWhole(a.ready + ".3030");
+    EXPECT_EQ(portal::GetParamListValue(handed, "Func"), "Y");
+    EXPECT_EQ(portal::GetParamListValue(handed, "killProcess"), std::to_string(::getpid()));
+    EXPECT_FALSE(std::filesystem::exists(a.ready + ".activated")) << "without a record nothing is brought forward";
+    EXPECT_TRUE(winsys::IsProcessAlive(first.pid));
     TouchFile(a.ready + ".quit");
 }
 

@@ -15,9 +15,9 @@ namespace {
 using namespace harrowport::cloud;
 using cloudformstest::CloudFormsTest;
 
-TEST(CloudMobileMask, ShowsTheFirstThreeAndTheLastFourDigits) {
-    EXPECT_EQ(MaskMobile("13812345678"), "138****5678");
-    EXPECT_EQ(MaskMobile("13812345678").size(), 11u);
+TEST(CloudMobileMask, ShowsTheFirstThreeAndTheLastFiveDigits) {
+    EXPECT_EQ(MaskMobile("13812345678"), "138****45678");
+    EXPECT_EQ(MaskMobile("13812345678").size(), 12u);
     EXPECT_EQ(MaskMobile(""), "无");
     EXPECT_EQ(MaskMobile("12"), "12****");
 }
@@ -208,7 +208,7 @@ protected:
         a.password = "pw";
         a.mobile = "13812345678";
         fakeStore_.AddAccount(User(), a);
-        client_ = std::make_unique<cloudstore::CloudAccount>("machine-1", "PC-1", "A01", lib_);
+        client_ = std::make_unique<cloudstore::TCorvaneCloudBackup>("machine-1", "PC-1", "A01", lib_);
         store_ = MakeCloudAccountStore(*client_, "T1", "R1", "33");
         SetAccountStoreProvider([this] { return store_.get(); });
     }
@@ -221,7 +221,7 @@ protected:
 
     std::string lib_;
     cloudstore::testing::FakeCloudStore fakeStore_;
-    std::unique_ptr<cloudstore::CloudAccount> client_;
+    std::unique_ptr<cloudstore::TCorvaneCloudBackup> client_;
     std::unique_ptr<CloudAccountStore> store_;
 };
 
@@ -240,7 +240,7 @@ TEST_F(CloudAccountOpsTest, TheSettingsPageChangesTheMobileWithTheCodeSentToIt) 
     Settle();
     EXPECT_EQ(dlg.btnEnter->text(), QStringLiteral("保存"));
     dlg.LblModiMobileClick();
-    EXPECT_EQ(dlg.lblOldMobile->text(), QStringLiteral("138****5678"));
+    EXPECT_EQ(dlg.lblOldMobile->text(), QStringLiteral("138****45678"));
     // No number yet, then a code sent to the new number starts the count.
     dlg.btnGetVCode2->click();
     EXPECT_EQ(boxes.back(), "请先输入新手机号码！");
@@ -261,7 +261,7 @@ TEST_F(CloudAccountOpsTest, TheSettingsPageChangesTheMobileWithTheCodeSentToIt) 
     dlg.btnEnterClick();
     EXPECT_EQ(boxes.back(), "手机号码修改成功！");
     EXPECT_EQ(fakeStore_.Account(User()).mobile, "13900001111");
-    EXPECT_EQ(dlg.lblOldMobile->text(), QStringLiteral("139****1111"));
+    EXPECT_EQ(dlg.lblOldMobile->text(), QStringLiteral("139****01111"));
     EXPECT_TRUE(dlg.isVisible());
 }
 
@@ -278,7 +278,7 @@ TEST_F(CloudAccountOpsTest, SavingTheSettingsWithNoPasswordsOnlyStoresTheRemembe
 
 TEST_F(CloudAccountOpsTest, ALostPasswordIsResetWithTheSmsCode) {
     WhenModal<TfrmValidateCloud>([this](TfrmValidateCloud* d) {
-        EXPECT_EQ(d->lblTelphone->text(), QStringLiteral("138****5678"));
+        EXPECT_EQ(d->lblTelphone->text(), QStringLiteral("138****45678"));
         EXPECT_EQ(d->focusWidget(), d->edtTheVCode);
         d->btnGetVCode->click();
         EXPECT_FALSE(d->btnGetVCode->isEnabled());
