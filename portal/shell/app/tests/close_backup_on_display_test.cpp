@@ -43,12 +43,8 @@ TEST_F(CloseBackupOnDisplayTest, ABackupAtCloseThatCannotBeMadeIsShownToTheClerk
     auto ok = s.WidgetWithText("QMessageBox", "确定");
     ASSERT_TRUE(ok);
     EXPECT_TRUE(Inside(screen, ok->rect));
-    // The box as the screen shows it (its first paint may follow its mapping).
-    std::vector<std::string> faults = shelltest::MessagePictureFaults(Picture("close_backup_failed"), s);
-    for (int i = 0; i < 50 && !faults.empty(); ++i) {
-        ::usleep(100 * 1000);
-        faults = shelltest::MessagePictureFaults(Picture("close_backup_failed"), s);
-    }
+    // The box as the screen shows it.
+    const std::vector<std::string> faults = MessagePictureFaultsOnceShown("close_backup_failed");
     EXPECT_TRUE(faults.empty()) << faults.front();
     // 确定 ends the program: the close goes on after the message.
     ClickOn(ok, "the message's button 确定");

@@ -272,18 +272,25 @@ protected:
         const WidgetState s = Await("a message with " + part, [&](const WidgetState& st) {
             return st.Window("QMessageBox") && st.WindowShows("QMessageBox", part);
         });
-        // The box is listed as it maps; its first paint may follow a moment
-        // later, so the picture is taken again until it shows, within a deadline.
-        std::vector<std::string> faults = shelltest::MessagePictureFaults(Picture("message"), s);
-        for (int i = 0; i < 50 && !faults.empty(); ++i) {
-            ::usleep(100 * 1000);
-            faults = shelltest::MessagePictureFaults(Picture("message"), s);
-        }
+        const std::vector<std::string> faults = MessagePictureFaultsOnceShown("message");
         EXPECT_TRUE(faults.empty()) << faults.front();
         // Until this message is gone: a message that follows it is the
         // caller's to answer, not closed by a repeated click that lands on it.
         ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
                    [&](const WidgetState& st) { return !st.WindowShows("QMessageBox", part); });
+    }
+    // What the picture of the message box showing now lacks, once it has
+    // had the time to show: the box is listed as it maps, its first paint
+    // may follow a moment later, and a window manager may still place it, so
+    // the state and the picture are taken again until it shows whole,
+    // within a deadline.
+    std::vector<std::string> MessagePictureFaultsOnceShown(const std::string& name) {
+        std::vector<std::string> faults = shelltest::MessagePictureFaults(Picture(name), Now());
+        for (int i = 0; i < 50 && !faults.empty(); ++i) {
+            ::usleep(100 * 1000);
+            faults = shelltest::MessagePictureFaults(Picture(name), Now());
+        }
+        return faults;
     }
     QImage Picture(const std::string& name) {
         QImage shot = display_.Shot();

@@ -202,7 +202,7 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
         return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "人员信息") &&
                st.WindowShows("QMessageBox", "尚未安装");
     });
-    const auto toldFaults = shelltest::MessagePictureFaults(Picture("channel_message"), s);
+    const auto toldFaults = MessagePictureFaultsOnceShown("channel_message");
     EXPECT_TRUE(toldFaults.empty()) << toldFaults.front();
     ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
                [](const WidgetState& st) { return !st.Window("QMessageBox"); });

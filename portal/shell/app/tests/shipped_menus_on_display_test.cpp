@@ -396,7 +396,7 @@ protected:
             case Kind::Message: {
                 auto text = MessageText(s);
                 EXPECT_TRUE(text && text->text.size() > 6) << round << ": an empty message";
-                const auto faults = shelltest::MessagePictureFaults(Picture(picture), s);
+                const auto faults = MessagePictureFaultsOnceShown(picture);
                 EXPECT_TRUE(faults.empty()) << round << ": " << faults.front();
                 if (auto command = Commands().find(e.id); command != Commands().end() && *command->second.says)
                     EXPECT_NE(text->text.find(command->second.says), std::string::npos) << text->text;

@@ -143,8 +143,7 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
             << "the splash stands at " << splash->rect.x() << "," << splash->rect.y() << ", away from the main window";
     s = Await("the refusal", refusal);
     EXPECT_FALSE(s.Window("frm_PngSplashStatus")) << "the splash stands over the message";
-    const QImage refused = Picture("fresh_company_not_registered");
-    const auto refusedFaults = shelltest::MessagePictureFaults(refused, s);
+    const auto refusedFaults = MessagePictureFaultsOnceShown("fresh_company_not_registered");
     EXPECT_TRUE(refusedFaults.empty()) << refusedFaults.front();
     ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
                [](const WidgetState& st) { return !st.WindowShows("QMessageBox", "网络异常"); });

@@ -94,7 +94,7 @@ TEST_F(TaxServerOnDisplayTest, WithNoAddressTheChannelSaysWhereToSetItAndTheSave
     });
     EXPECT_TRUE(s.WindowShows("QMessageBox", "“系统服务”→“网络参数设置”→“业务服务器”"));
     EXPECT_FALSE(s.WindowShows("QMessageBox", "网络异常，未收到反馈信息。"));
-    const auto faults = shelltest::MessagePictureFaults(Picture("tax_server_not_set"), s);
+    const auto faults = MessagePictureFaultsOnceShown("tax_server_not_set");
     EXPECT_TRUE(faults.empty()) << faults.front();
     ClickUntil(s.WidgetWithText("QMessageBox", "确定"), "the message's button",
                [](const WidgetState& st) { return !st.WindowShows("QMessageBox", "未设置税务局受理服务器地址"); });
