@@ -34,7 +34,9 @@
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/menubar_path.h"
 #include "portal/shell/menus/menus_frame_parts.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -269,6 +271,9 @@ void WireMainFrame() {
     GetAppFrameWork().SetBulletinCalls(std::move(bulletins));
     SetReLoginHost(&g_wiringReLoginHost);
     InstallMainFrameMenus();
+    // Every guide (the main window's, the login form's, the sub-application's)
+    // finds a step's menu path in the menus' bars.
+    guide::TFunNavigation::SetMenuPathLookup(menubar::LookUpMenuPath);
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
     basalt::FunctionRunner runner =

@@ -27,6 +27,10 @@ std::function<void()>& AppCloser() {
     static std::function<void()> closer;
     return closer;
 }
+TFunNavigation::TMenuPathLookup& MenuPathLookup() {
+    static TFunNavigation::TMenuPathLookup lookup;
+    return lookup;
+}
 
 bool IsRelativeName(const std::string& p) { return !(p.size() >= 2 && p[1] == ':') && (p.empty() || p[0] != '/'); }
 
@@ -59,6 +63,7 @@ void TFunNavigation::SetWebOpener(std::function<void(const std::string&, const s
     WebOpener() = std::move(opener);
 }
 void TFunNavigation::SetApplicationCloser(std::function<void()> closer) { AppCloser() = std::move(closer); }
+void TFunNavigation::SetMenuPathLookup(TMenuPathLookup lookup) { MenuPathLookup() = std::move(lookup); }
 
 TFunNavigation::TFunNavigation(const std::string& programFolder)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
@@ -433,6 +438,7 @@ void TFunNavigation::SetMessage(const std::string& text) {
 }
 
 bool TFunNavigation::LocateStep(TStepsCfg& step) {
+    ReleaseMenuItem();
     highlight_ = QRect();
     SetTitle(step.Title);
     SetMessage(step.Message);
@@ -455,7 +461,29 @@ bool TFunNavigation::LocateStep(TStepsCfg& step) {
         ApplyHighlightLayout();
         return true;
     }
-    lastError_ = located_->objectName().toStdString() + "不是一个TMenuBar控件，路径" + step.MenuPath + "无法查找";
+    return LocateMenuItem(step);
+}
+
+bool TFunNavigation::LocateMenuItem(const TStepsCfg& step) {
+    QRect item;
+    std::string error;
+    std::shared_ptr<void> held;
+    auto gone = [](const std::string& title) { LogDebugText("菜单" + title + "被释放!"); };
+    if (!MenuPathLookup() || !MenuPathLookup()(located_, step.MenuPath, gone, item, error, held)) {
+        lastError_ = located_->objectName().toStdString() + "不是一个TMenuBar控件，路径" + step.MenuPath + "无法查找";
+        return false;
+    }
+    if (item.width() > 0) {
+        const QPoint tl = located_->mapToGlobal(item.topLeft()) - targetRect_.topLeft();
+        highlight_ = QRect(tl.x() + 1, tl.y() + 1, item.width(), item.height());
+        layoutDirty_ = true;
+        heldMenuItem_ = std::move(held);
+        return true;
+    }
+    // A title the menu does not have says more than the empty area.
+    lastError_ = !error.empty() ? error : "步骤:" + step.ID + " 按菜单路径：" + step.MenuPath + "找到了一个无效区域!";
+    highlight_ = QRect();
+    layoutDirty_ = true;
     return false;
 }
 
@@ -587,10 +615,13 @@ void TFunNavigation::NextStep() {
         history_.Write(guideId_, curStep_->ID);
         if (curStep_->ExecuteTime == EWhenNext) ClickHighlight();
     }
+    // After the click: a menu item's pop-up must still show for it.
+    ReleaseMenuItem();
     if (ShowStepAt(stepIndex_ + 1) && curStep_ && curStep_->ExecuteTime == EBeforeShow) ClickHighlight();
 }
 
 void TFunNavigation::PriorStep() {
+    ReleaseMenuItem();
     lastError_.clear();
     ShowStepAt(stepIndex_ - 1);
 }
@@ -613,6 +644,7 @@ bool TFunNavigation::ShowStepAt(int index) {
 
 void TFunNavigation::Stop() {
     curStep_ = nullptr;
+    ReleaseMenuItem();
     hide();
     highlight_ = QRect();
     running_ = false;

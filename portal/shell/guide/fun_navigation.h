@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,17 @@ public:
     // ACFinishedAndCloseAPP. The program installs both.
     static void SetWebOpener(std::function<void(const std::string& url, const std::string& params)> opener);
     static void SetApplicationCloser(std::function<void()> closer);
+    // Finds a menu item by its path of titles inside a located control: false
+    // when the control is no menu bar; else the item's rectangle in the
+    // control's client coordinates (empty, with error set when a title is
+    // missing) and what keeps the item's pop-up open while the step shows
+    // (reset lets go; itemGone when the item is destroyed first). The menus
+    // install it: the guide does not link them.
+    using TMenuPathLookup =
+        std::function<bool(QWidget* control, const std::string& path,
+                           const std::function<void(const std::string& title)>& itemGone, QRect& rect,
+                           std::string& error, std::shared_ptr<void>& held)>;
+    static void SetMenuPathLookup(TMenuPathLookup lookup);
 
 protected:
     // The extension: a step of the assistant names its form by the
@@ -156,6 +168,9 @@ private:
     void ApplyContent(const TContentCfg& content);
     bool LocateStep(TStepsCfg& step);
     bool FindPathControl(const TStepsCfg& step, QWidget*& control);
+    // The step's menu item inside the located control as the highlight.
+    bool LocateMenuItem(const TStepsCfg& step);
+    void ReleaseMenuItem() { heldMenuItem_.reset(); }
     void ApplyHighlightLayout();
     void ReattachTarget();
     void ShowOverlay();
@@ -193,6 +208,8 @@ private:
     QRect targetRect_;
     QRect highlight_;
     QPointer<QWidget> located_;
+    // The top-level menu item whose pop-up shows the current step's item.
+    std::shared_ptr<void> heldMenuItem_;
     bool running_ = false;
     bool showAllowed_ = true;
     TButtonClick onButtonClick_;
