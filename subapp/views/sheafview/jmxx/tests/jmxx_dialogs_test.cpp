@@ -5,6 +5,8 @@
 // its list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QLabel>
 #include <QTest>
 
@@ -218,6 +220,8 @@ TEST_F(JmxxDialogsTest, TheBatchDialogsArrowOpensTheMatterListAndAPressBesideItC
         << "the arrow does not open the matter list";
     EXPECT_EQ(d.SearchKind(), 1);
     EXPECT_GT(d.lstSearch->count(), 0);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        d.grab().save(QString::fromLocal8Bit(keep) + "/jmsx_batch_mod_list.png");
 
     // A press on the dialog's bare surface below the fields closes the list.
     QTest::mouseClick(d.pnlDlgClient, Qt::LeftButton, {}, QPoint(8, d.pnlDlgClient->height() - 8));
@@ -250,6 +254,8 @@ TEST_F(JmxxDialogsTest, TheEntryEditorsArrowsPutTheCaretInTheirEditsAndAPressBes
     QTest::mouseClick(matterArrow, Qt::LeftButton, {}, matterArrow->rect().center());
     ASSERT_TRUE(WaitFor([&] { return e->edtJMSX[0]->hasFocus() && e->pnlSearch->isVisible(); }))
         << "the arrow does not open the matter list";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        e->grab().save(QString::fromLocal8Bit(keep) + "/jmsx_edit_list.png");
     QTest::mouseClick(natureArrow, Qt::LeftButton, {}, natureArrow->rect().center());
     EXPECT_TRUE(WaitFor([&] { return e->edtJMXZ[0]->hasFocus(); })) << "the nature's arrow does not reach its edit";
 
