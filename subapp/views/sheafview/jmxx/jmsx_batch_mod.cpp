@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QTimer>
 #include <exception>
@@ -42,11 +43,25 @@ Tfrm_JMSXBatchMod::Tfrm_JMSXBatchMod(svc::IJMXXCodeDict* dict, TJMSXBatchCallbac
     edtJMXZ->setObjectName(QStringLiteral("edtJMXZ"));
     edtJMXZ->setGeometry(110, 64, 360, 28);
     for (viewfw::TITSEdit* e : {edtJMSX, edtJMXZ}) e->SetTabOnEnter(false);
+    auto arrow = [client](const char* name, int y) {
+        auto* l = new QLabel(QStringLiteral("▼"), client);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(472, y, 20, 28);
+        return l;
+    };
+    img1 = arrow("img1", 20);
+    img1->setCursor(Qt::PointingHandCursor);
+    img1->installEventFilter(this);
+    img2 = arrow("img2", 64);
     SetPlaceholder(edtJMSX, QStringLiteral("请输入减免事项内容"));
     SetPlaceholder(edtJMXZ, QStringLiteral("请输入减免性质内容"));
     InfoLine(client, "重要提醒：减免税额默认为对应所得项目用户实际填写的税额，暂不支持批量修改。", "plovapnlPropInfo", 30,
              110, 460, 40);
     lstSearch = MakeSearchList(client, pnlSearch, this, [this] { lstSearchClick(); });
+    // A press on the dialog's bare surface (its labels pass presses on to
+    // it) closes an open list, as a drop-down does.
+    client->installEventFilter(this);
     edtJMSX->OnEnter = [this](QObject*) { SearchMatter(); };
     edtJMXZ->OnEnter = [this](QObject*) { SearchNature(); };
     edtJMSX->OnExit = [this](QObject*) {
@@ -137,7 +152,31 @@ void Tfrm_JMSXBatchMod::lstSearchKeyDown(int key) {
     changeHooked_ = true;
 }
 
+void Tfrm_JMSXBatchMod::img1Click() { edtJMSX->setFocus(Qt::MouseFocusReason); }
+
+void Tfrm_JMSXBatchMod::DropSearch() {
+    changeHooked_ = false;
+    pnlSearch->hide();
+    pnlDlgClient->setFocus(Qt::OtherFocusReason);
+    changeHooked_ = true;
+}
+
+bool Tfrm_JMSXBatchMod::event(QEvent* e) {
+    // Another window taking over closes the list; the caret stays where it
+    // was for the clerk's return.
+    if (e->type() == QEvent::WindowDeactivate) pnlSearch->hide();
+    return viewfw::Tfrm_DKDJCustomDlg::event(e);
+}
+
 bool Tfrm_JMSXBatchMod::eventFilter(QObject* o, QEvent* e) {
+    if (o == img1 && e->type() == QEvent::MouseButtonRelease) {
+        img1Click();
+        return true;
+    }
+    if (o == pnlDlgClient && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+        if (b == Qt::LeftButton || b == Qt::RightButton) DropSearch();
+    }
     if (o == lstSearch && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up) {

@@ -4,6 +4,7 @@
 // which applies and saves them.
 #pragma once
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@ public:
 
     viewfw::TITSEdit* edtJMSX;
     viewfw::TITSEdit* edtJMXZ;
+    QLabel* img1;   // the arrow beside the matter: puts the caret there
+    QLabel* img2;   // the arrow beside the nature, a picture only
     QFrame* pnlSearch;
     QListWidget* lstSearch;
     viewfw::TITSSpeedButton* btnSave;
@@ -35,6 +38,7 @@ public:
     void SearchNature();
     void lstSearchClick();
     void lstSearchKeyDown(int key);
+    void img1Click();
     bool HasInput() const;
     // The edit to focus and the message of the first failing check; false
     // when the input passes.
@@ -50,9 +54,11 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void PlaceSearch(QWidget* edit);
+    void DropSearch();
 
     svc::Ref<svc::IJMXXCodeDict> dict_;
     TJMSXBatchCallback callback_;

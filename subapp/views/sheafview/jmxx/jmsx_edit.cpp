@@ -72,9 +72,18 @@ Tfrm_JMSXEdit::Tfrm_JMSXEdit(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCustomDlg(n
         p->setObjectName(QStringLiteral("pnlJMXX") + n);
         p->setGeometry(0, 70 + 40 * i, 760, 40);
         PlacedLabel(p, "减免事项：", 10, 4, 72);
-        edtJMSX[i] = RowEdit(p, QStringLiteral("edtJMSX") + n, 82, 230);
+        edtJMSX[i] = RowEdit(p, QStringLiteral("edtJMSX") + n, 82, 210);
         PlacedLabel(p, "减免性质：", 322, 4, 72);
-        edtJMXZ[i] = RowEdit(p, QStringLiteral("edtJMXZ") + n, 394, 170);
+        edtJMXZ[i] = RowEdit(p, QStringLiteral("edtJMXZ") + n, 394, 150);
+        for (int k = 0; k < 2; ++k) {
+            QLabel* arrow = new QLabel(QStringLiteral("▼"), p);
+            arrow->setObjectName(QStringLiteral("img") + QString::number(2 * i + k + 1));
+            arrow->setAlignment(Qt::AlignCenter);
+            arrow->setGeometry(k == 0 ? 292 : 544, 4, 20, 28);
+            arrow->setCursor(Qt::PointingHandCursor);
+            arrow->installEventFilter(this);
+            img[2 * i + k] = arrow;
+        }
         PlacedLabel(p, "减免税额：", 572, 4, 72);
         edtJMSE[i] = RowEdit(p, QStringLiteral("edtJMSE") + n, 644, 80);
         edtJMSE[i]->SetInputStyle(viewfw::ISNumber);
@@ -106,6 +115,9 @@ Tfrm_JMSXEdit::Tfrm_JMSXEdit(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCustomDlg(n
     lstSearch = MakeSearchList(client, pnlSearch, this, [this] { lstSearchClick(); });
     lstSearch->setGeometry(1, 1, 298, 178);
     pnlSearch->resize(300, 180);
+    // A press on the dialog's bare surface (its labels and rows pass presses
+    // on to it) closes an open list, as a drop-down does.
+    client->installEventFilter(this);
 
     auto button = [this](const char* caption, const char* name, int x) {
         auto* b = new viewfw::TITSSpeedButton(pnl_bottom);
@@ -282,12 +294,39 @@ void Tfrm_JMSXEdit::lstSearchKeyDown(int key) {
     AttachChangeHandlers();
 }
 
+void Tfrm_JMSXEdit::imgClick(int index) {
+    if (index < 0 || index >= 2 * kRows) return;
+    (index % 2 == 0 ? edtJMSX : edtJMXZ)[index / 2]->setFocus(Qt::MouseFocusReason);
+}
+
+void Tfrm_JMSXEdit::DropSearch() {
+    DetachChangeHandlers();
+    HideSearch();
+    btnClose->setFocus(Qt::OtherFocusReason);
+    AttachChangeHandlers();
+}
+
+bool Tfrm_JMSXEdit::event(QEvent* e) {
+    // Another window taking over closes the list.
+    if (e->type() == QEvent::WindowDeactivate) HideSearch();
+    return viewfw::Tfrm_DKDJCustomDlg::event(e);
+}
+
 bool Tfrm_JMSXEdit::eventFilter(QObject* o, QEvent* e) {
+    if (o == pnlDlgClient && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+        if (b == Qt::LeftButton || b == Qt::RightButton) DropSearch();
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
         if (o == imgAdd1) {
             imgAdd1Click();
             return true;
         }
+        for (int i = 0; i < 2 * kRows; ++i)
+            if (o == img[i]) {
+                imgClick(i);
+                return true;
+            }
         for (int i = 1; i < kRows; ++i)
             if (o == imgDec[i]) {
                 imgDecClick(i);

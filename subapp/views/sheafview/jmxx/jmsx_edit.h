@@ -37,6 +37,9 @@ public:
     std::array<viewfw::TITSEdit*, kRows> edtJMSE;
     QLabel* imgAdd1;
     std::array<QLabel*, kRows> imgDec;   // rows 2 to 5 (index 1 to 4)
+    // The arrows beside the edits, img1 to img10: matter and nature of row
+    // 1, then of row 2 ...; each puts the caret in its edit.
+    std::array<QLabel*, 2 * kRows> img;
     viewfw::TITSSpeedButton* btnPrev;
     viewfw::TITSSpeedButton* btnNext;
     viewfw::TITSSpeedButton* btnSave;
@@ -67,6 +70,7 @@ public:
     void JMXZOnChange(int row);
     void imgAdd1Click();
     void imgDecClick(int row);
+    void imgClick(int index);
     void lstSearchClick();
     void lstSearchKeyDown(int key);
     void btnPrevClick();
@@ -84,6 +88,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void TakeRecordOfFocusedRow();
@@ -92,6 +97,7 @@ private:
     void Step(bool forward);
     void PlaceSearch(QWidget* edit);
     void HideSearch();
+    void DropSearch();
     bool Locked() const;
 
     TFrm_JMSXMain* main_;

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <exception>
 
@@ -87,6 +88,9 @@ Tfrm_SSXDEdit_G3::Tfrm_SSXDEdit_G3(TFrm_JMSXMain* main) : viewfw::Tfrm_DKDJCusto
     }
     InfoLine(client, "温馨提示：协定名称支持对输入内容模糊搜索！", "PnlInfo", 20, 60, 400, 20);
     lstSearch = MakeSearchList(client, pnlSearch, this, [this] { lstSearchClick(); });
+    // A press on the dialog's bare surface (its labels pass presses on to
+    // it) closes an open list, as a drop-down does.
+    client->installEventFilter(this);
     connect(cbxSDLX, &QComboBox::currentIndexChanged, this, [this] { cbxSDLXChange(); });
     connect(edtSSXDMC, &QLineEdit::textChanged, this, [this] {
         if (changeHooked_) edtSSXDMCChange();
@@ -254,10 +258,27 @@ void Tfrm_SSXDEdit_G3::lstSearchKeyDown(int key) {
     changeHooked_ = true;
 }
 
+void Tfrm_SSXDEdit_G3::DropSearch() {
+    changeHooked_ = false;
+    pnlSearch->hide();
+    btnClose->setFocus(Qt::OtherFocusReason);
+    changeHooked_ = true;
+}
+
+bool Tfrm_SSXDEdit_G3::event(QEvent* e) {
+    // Another window taking over closes the list.
+    if (e->type() == QEvent::WindowDeactivate) pnlSearch->hide();
+    return viewfw::Tfrm_DKDJCustomDlg::event(e);
+}
+
 bool Tfrm_SSXDEdit_G3::eventFilter(QObject* o, QEvent* e) {
     if (o == img1 && e->type() == QEvent::MouseButtonRelease) {
         img1Click();
         return true;
+    }
+    if (o == pnlDlgClient && e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+        if (b == Qt::LeftButton || b == Qt::RightButton) DropSearch();
     }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();

@@ -71,9 +71,11 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void FillMatterAndNature();
+    void DropSearch();
     void ShowTreatyList(const QString& text);
     bool MayLeave();
     void Step(bool forward);

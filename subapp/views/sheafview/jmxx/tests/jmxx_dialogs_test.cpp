@@ -1,8 +1,14 @@
 // The reduction view's dialogs, offscreen: the entry editor's rows, checks,
 // save and its question on leaving, the five-row limit, the read-only
 // locked month; the treaty editor's derived matter and its failed save;
-// the batch dialog's checks and callback.
+// the batch dialog's checks and callback, its arrow and a press beside
+// its list.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QLabel>
+#include <QTest>
 
 #include "subapp/views/sheafview/jmxx/jmsx_batch_mod.h"
 #include "subapp/views/sheafview/jmxx/jmsx_edit.h"
@@ -12,6 +18,7 @@
 namespace {
 
 using jmxxtest::JmxxViewTest;
+using jmxxtest::WaitFor;
 using sheafview::Tfrm_JMSXEdit;
 
 class JmxxDialogsTest : public JmxxViewTest {
@@ -192,6 +199,90 @@ TEST_F(JmxxDialogsTest, TheBatchDialogChecksTheNamesAndHandsTheCodesOnce) {
     d.edtJMXZ->setText(QStringLiteral("其他性质二"));
     EXPECT_TRUE(d.Finish(false));
     EXPECT_EQ(applied, (std::vector<std::string>{"SXA031900001/0002"}));
+}
+
+TEST_F(JmxxDialogsTest, TheBatchDialogsArrowOpensTheMatterListAndAPressBesideItClosesIt) {
+    ASSERT_TRUE(OpenView());
+    sheafview::Tfrm_JMSXBatchMod d(view->Dict.get(), nullptr);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* arrow = d.findChild<QLabel*>(QStringLiteral("img1"));
+    ASSERT_NE(arrow, nullptr) << "no arrow beside the matter";
+    EXPECT_TRUE(arrow->isVisible());
+    ASSERT_NE(d.findChild<QLabel*>(QStringLiteral("img2")), nullptr) << "no arrow beside the nature";
+
+    // The caret in the nature first, so that the arrow has something to move.
+    QTest::mouseClick(d.edtJMXZ, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return d.edtJMXZ->hasFocus(); }));
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return d.edtJMSX->hasFocus() && d.pnlSearch->isVisible(); }))
+        << "the arrow does not open the matter list";
+    EXPECT_EQ(d.SearchKind(), 1);
+    EXPECT_GT(d.lstSearch->count(), 0);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        d.grab().save(QString::fromLocal8Bit(keep) + "/jmsx_batch_mod_list.png");
+
+    // A press on the dialog's bare surface below the fields closes the list.
+    QTest::mouseClick(d.pnlDlgClient, Qt::LeftButton, {}, QPoint(8, d.pnlDlgClient->height() - 8));
+    EXPECT_TRUE(WaitFor([&] { return d.pnlSearch->isHidden(); })) << "the list stays open";
+    EXPECT_FALSE(d.edtJMSX->hasFocus());
+
+    // The arrow opens it again; a right press beside it closes it as well.
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return d.pnlSearch->isVisible(); }));
+    QTest::mouseClick(d.pnlDlgClient, Qt::RightButton, {}, QPoint(8, d.pnlDlgClient->height() - 8));
+    EXPECT_TRUE(WaitFor([&] { return d.pnlSearch->isHidden(); }));
+    EXPECT_TRUE(d.edtJMSX->text().isEmpty()) << "closing the list chooses nothing";
+}
+
+TEST_F(JmxxDialogsTest, TheEntryEditorsArrowsPutTheCaretInTheirEditsAndAPressBesideTheListClosesIt) {
+    ASSERT_TRUE(OpenView());
+    auto e = Editor();
+    e->show();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+    const QString before = e->edtJMSX[0]->text();
+    // img1 and img2 lie beside the first row's matter and nature.
+    auto* matterArrow = e->findChild<QLabel*>(QStringLiteral("img1"));
+    auto* natureArrow = e->findChild<QLabel*>(QStringLiteral("img2"));
+    ASSERT_NE(matterArrow, nullptr) << "no arrow beside the matter";
+    ASSERT_NE(natureArrow, nullptr) << "no arrow beside the nature";
+    EXPECT_NE(e->findChild<QLabel*>(QStringLiteral("img10")), nullptr);
+    EXPECT_TRUE(matterArrow->isVisible());
+
+    QTest::mouseClick(matterArrow, Qt::LeftButton, {}, matterArrow->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return e->edtJMSX[0]->hasFocus() && e->pnlSearch->isVisible(); }))
+        << "the arrow does not open the matter list";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        e->grab().save(QString::fromLocal8Bit(keep) + "/jmsx_edit_list.png");
+    QTest::mouseClick(natureArrow, Qt::LeftButton, {}, natureArrow->rect().center());
+    EXPECT_TRUE(WaitFor([&] { return e->edtJMXZ[0]->hasFocus(); })) << "the nature's arrow does not reach its edit";
+
+    // Back to the matter's list, then a press on the bare surface below the
+    // rows closes it and leaves the caret on "关闭".
+    QTest::mouseClick(matterArrow, Qt::LeftButton, {}, matterArrow->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return e->pnlSearch->isVisible(); }));
+    QTest::mouseClick(e->pnlDlgClient, Qt::LeftButton, {}, QPoint(4, e->pnlDlgClient->height() - 4));
+    EXPECT_TRUE(WaitFor([&] { return e->pnlSearch->isHidden(); })) << "the list stays open";
+    EXPECT_TRUE(WaitFor([&] { return e->btnClose->hasFocus(); }));
+    EXPECT_EQ(e->edtJMSX[0]->text(), before) << "closing the list chooses nothing";
+}
+
+TEST_F(JmxxDialogsTest, ThePressBesideTheTreatyListClosesItAndLeavesTheCaretOnClose) {
+    ASSERT_TRUE(OpenView());
+    sheafview::Tfrm_SSXDEdit_G3 t(view);
+    t.Prepare();
+    t.show();
+    t.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    const QString before = t.edtSSXDMC->text();
+    QTest::mouseClick(t.img1, Qt::LeftButton, {}, t.img1->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return t.pnlSearch->isVisible(); })) << "the arrow does not open the treaty list";
+    QTest::mouseClick(t.pnlDlgClient, Qt::RightButton, {}, QPoint(4, t.pnlDlgClient->height() - 4));
+    EXPECT_TRUE(WaitFor([&] { return t.pnlSearch->isHidden(); })) << "the list stays open";
+    EXPECT_TRUE(WaitFor([&] { return t.btnClose->hasFocus(); }));
+    EXPECT_EQ(t.edtSSXDMC->text(), before) << "closing the list chooses nothing";
 }
 
 }  // namespace
