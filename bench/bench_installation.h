@@ -26,6 +26,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "contracts/dkdj_schema/schema.h"
 #include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/svcbase/service_module.h"
 
 namespace benchinst {
 
@@ -63,8 +64,14 @@ inline TBenchInstallation MakeBenchInstallation(const char* tag, std::initialize
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
     if (!svcbase::LoadTollbury(b.inst + "DKDJ/Tollbury.so")) std::abort();
     // Stopped at the end, after the world that holds this installation's
-    // objects and before its folder goes.
-    benchend::AtEnd([] { svcbase::UnloadTollbury(); });
+    // objects and before its folder goes. The services this program links in
+    // let go of what they keep first (their final procedures, as a module's
+    // are run when the library stops it): kept past the library's unload,
+    // they were released at exit through code already gone.
+    benchend::AtEnd([] {
+        svcbase::ProtocolServicesFinal();
+        svcbase::UnloadTollbury();
+    });
     if (!svcbase::GetServiceFactory()->Initialize(b.inst + "DKDJ/", services, nullptr)) std::abort();
     b.dbFile = b.root + "/dkdj.db";
     // The installation keeps "k" as the database's key: the connection then
