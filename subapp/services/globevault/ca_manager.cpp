@@ -215,7 +215,17 @@ bool TCAManager::SelectRevenueFile(std::string& path, std::string& shown, std::s
     svcbase::MethodTrace trace("TCAManager.SelectRevenueFile");
     try {
         GetCertType();
-        if (!selectRevenueFile_) return false;   // no file dialog here without the library
+        if (!selectRevenueFile_) {
+            // Without the certificate type's own chooser the clerk picks the
+            // import file in an open dialog; it is also the text shown.
+            auto ui = globalvars::GetUIService();
+            std::string chosen;
+            if (!ui || !ui->OpenFileDialog("选择配置表信息导入文件", "ZIP文件|*.zip", chosen) || chosen.empty())
+                return false;
+            path = chosen;
+            shown = path;
+            return true;
+        }
         std::vector<char> a(255), b(255), c(1024);
         CAToBuffer(a, winsys::Utf8ToGbk(path));
         CAToBuffer(b, winsys::Utf8ToGbk(shown));

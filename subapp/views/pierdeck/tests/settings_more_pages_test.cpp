@@ -270,6 +270,25 @@ TEST_F(MorePages, TheTaxInformationPageShowsItsColumnsAndNineRowsAfterAnUpdate) 
     EXPECT_EQ(page->VSTGrid->rowCount(), 9) << "a second update keeps nine rows";
 }
 
+TEST_F(MorePages, TheTaxInformationPagesChooseButtonTakesTheFileFromAnOpenDialog) {
+    pierdeck::settings::TaxInfoHost host;
+    host.updateCompany = [](svc::IKjywrInfo*, const std::string&, std::string&) { return -1; };
+    host.refreshAfterUpdate = [](svc::IKjywrInfo*) {};
+    host.log = [](const std::string&) {};
+    auto* page = new pierdeck::Tfrm_TaxInfoMgr(panel.get(), host);
+    pierdeck::EmbedSettingsPage(page, panel.get());
+    QApplication::processEvents();
+    page->rbnMediumImp->click();
+    (*ui)->QueueText("/media/usb/pzb.zip");
+    page->sBtnSelectPzbFile->click();
+    EXPECT_EQ(page->edtPZBFileName->text().toStdString(), "/media/usb/pzb.zip");
+    ASSERT_FALSE((*ui)->Shown().empty());
+    EXPECT_EQ((*ui)->Shown().back(), "open|选择配置表信息导入文件|/media/usb/pzb.zip");
+    // The import now goes for that file instead of asking for one.
+    page->btnSaveClick();
+    EXPECT_NE((*ui)->Shown().back(), "message|您没有选择导入文件！");
+}
+
 }  // namespace
 
 // Every page in the parameter centre's page area (its 820 by 560 client less

@@ -254,6 +254,24 @@ TEST_F(InstalledCA, ACryptLibraryIsTakenOnlyFromInsideTheApplicationFolder) {
     }
 }
 
+TEST_F(InstalledCA, WithoutACryptLibraryTheRevenueFileIsChosenInAnOpenDialog) {
+    svctest::UIScript ui;
+    ASSERT_TRUE(ui);
+    // Chosen: the file is the path and the text shown.
+    ui->QueueText("/media/usb/pzb.zip");
+    std::string path, shown, message;
+    EXPECT_TRUE(ca_->SelectRevenueFile(path, shown, message));
+    EXPECT_EQ(path, "/media/usb/pzb.zip");
+    EXPECT_EQ(shown, "/media/usb/pzb.zip");
+    EXPECT_EQ(message, "");
+    // Cancelled: nothing chosen, the texts stay.
+    path = shown = "before";
+    EXPECT_FALSE(ca_->SelectRevenueFile(path, shown, message));
+    EXPECT_EQ(path, "before");
+    EXPECT_EQ(ui->Shown(), (std::vector<std::string>{"open|选择配置表信息导入文件|/media/usb/pzb.zip",
+                                                     "open|选择配置表信息导入文件|<cancel>"}));
+}
+
 // ---- the regional CA manager ----
 
 TEST_F(InstalledCA, WithoutTheRegionalCAThePasswordIsASetting) {
