@@ -211,25 +211,37 @@ bool TCACheck_XJ::SignData(const std::string& nsrsbh, const std::string& pin, st
         message = kDriverMissing;
     } else {
         ca::TCryptCtl ctl;
-        if (ctl.OpenDevice("", "", 1, pin), ctl.ErrCode() != 0) {
-            message = ctl.ErrMsg();
-            if (message.find(kPinWrongPhrase) != std::string::npos)
-                message = ReplaceNoCase(message, kPinWrongPhrase, kPinWrongText);
-        } else if (ctl.ReadCert(2, 4194304), ctl.ErrCode() != 0) {
-            message = ctl.ErrMsg();
-        } else {
-            certificate = ctl.strResult();
-            ctl.GetCertInfo(certificate, 71);
-            TNsrCACheckInfo& st = State(nsrsbh);
-            std::string n = ctl.ErrCode() == 0 ? ctl.strResult() : std::string();
-            if (!(SameNumber(n, nsrsbh) || SameNumber(n, st.OldNsrsbh) || SameNumber(n, st.NewNsrsbh))) {
-                message = "当前USBKEY纳税人识别号[" + n + "]与当前登录的纳税人识别号不符，请检查。";
-            } else if (ctl.signData(data, static_cast<int>(data.size()), "SHA1withRSA", "", 0), ctl.ErrCode() != 0) {
+        // The control reports its failures as codes; anything it throws past
+        // them still ends as a message for the user and a closed device.
+        try {
+            if (ctl.OpenDevice("", "", 1, pin), ctl.ErrCode() != 0) {
                 message = ctl.ErrMsg();
+                basalt::Info("0", "OpenDevice error:[" + std::to_string(ctl.ErrCode()) + "]" + message);
+                if (message.find(kPinWrongPhrase) != std::string::npos)
+                    message = ReplaceNoCase(message, kPinWrongPhrase, kPinWrongText);
+            } else if (ctl.ReadCert(2, 4194304), ctl.ErrCode() != 0) {
+                message = "ReadCert error:[" + std::to_string(ctl.ErrCode()) + "]" + ctl.ErrMsg();
+                basalt::Info("0", message);
             } else {
-                signature = ctl.strResult();
-                ok = true;
+                certificate = ctl.strResult();
+                ctl.GetCertInfo(certificate, 71);
+                TNsrCACheckInfo& st = State(nsrsbh);
+                std::string n = ctl.ErrCode() == 0 ? ctl.strResult() : std::string();
+                if (!(SameNumber(n, nsrsbh) || SameNumber(n, st.OldNsrsbh) || SameNumber(n, st.NewNsrsbh))) {
+                    message = "当前USBKEY纳税人识别号[" + n + "]与当前登录的纳税人识别号不符，请检查。";
+                } else if (ctl.signData(data, static_cast<int>(data.size()), "SHA1withRSA", "", 0),
+                           ctl.ErrCode() != 0) {
+                    std::string why = "Sign error:[" + std::to_string(ctl.ErrCode()) + "]" + ctl.ErrMsg();
+                    message = "证书签名失败。" + why;
+                    basalt::Info("0", why);
+                } else {
+                    signature = ctl.strResult();
+                    ok = true;
+                }
             }
+        } catch (const std::exception& e) {
+            message = "增值税发票系统升级版证书调用失败。";
+            basalt::Info("0", std::string("增值税发票系统升级版证书调用失败原因：") + e.what());
         }
         ctl.CloseDevice();
     }

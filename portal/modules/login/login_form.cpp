@@ -54,6 +54,14 @@ std::string FormMainAppParam(const std::string& key, const std::string& def) {
     return basalt::GetSubAppIndividuationParam(GetMainAppCode(), key, def);
 }
 
+// The resting default-password tip may be set in red to catch the eye; the
+// outcome tips keep the login view's hint colour.
+void SetTipColor(QLabel* label, bool defaultPasswordTip, uint32_t hintColor) {
+    QString color = vcl::ToQColor(hintColor).name();
+    if (defaultPasswordTip) color = FormMainAppParam("PwdTipRedColor", "") == "1" ? "#ff0000" : "#000000";
+    label->setStyleSheet(QString("color:%1").arg(color));
+}
+
 }  // namespace
 
 void SetLoginFormCreatedHook(std::function<void(Tfrm_Login*)> hook) { LoginFormCreatedHook() = std::move(hook); }
@@ -715,6 +723,7 @@ void Tfrm_Login::ShowLoginTip(int kind) {
         lblCaps->move(edtOperatorPwd->x() - 8, edtOperatorPwd->y() + edtOperatorPwd->height() + 2);
     else
         lblCaps->move(ViewInfo.capsLeft, ViewInfo.capsTop);
+    SetTipColor(lblCaps, kind == 5, ViewInfo.hintFontColor);
     lblCaps->setVisible(true);
     switch (kind) {
         case 0: lblCaps->setText(FormQ(LoginMessageText(104003))); break;
@@ -726,6 +735,7 @@ void Tfrm_Login::ShowLoginTip(int kind) {
             break;
         case 5: {
             std::string tip = FormMainAppParam("defaultLoginPwdTips", "");
+            if (LoginMode == 1) tip = FormMainAppParam("defaultOnLineLoginPwdTips", tip);
             if (tip.empty()) tip = "默认登录密码：" + FormMainAppParam("defaultPwd", "708192");
             lblCaps->setText(FormQ(tip));
             break;
@@ -735,6 +745,7 @@ void Tfrm_Login::ShowLoginTip(int kind) {
 }
 
 void Tfrm_Login::ShowLocalLoginTip(int kind) {
+    SetTipColor(lblCapsLocal, kind == 5, ViewInfo.hintFontColor);
     lblCapsLocal->setVisible(true);
     static const int kTexts[] = {104003, 104007, 104003, 104002, 104001};
     if (kind >= 0 && kind <= 4) {

@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "platform/basalt/log.h"
+#include "platform/basalt/runtime.h"
 #include "platform/vcl/controls.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/onlinelogin/online_login_json.h"
@@ -159,8 +160,33 @@ void TCALogin_CQ::ListenLoop() {
     }
 }
 
+namespace {
+// Device calls can take seconds: the status window says what is going on and
+// goes away however the call ends.
+class CaSplash {
+public:
+    explicit CaSplash(const char* text) { basalt::SplashStatus(text); }
+    ~CaSplash() { basalt::CloseSplash(); }
+    CaSplash(const CaSplash&) = delete;
+    CaSplash& operator=(const CaSplash&) = delete;
+};
+
+const char* ReadingText(int command) {
+    switch (command) {
+        case 1: return "正在获取CA序列号，请稍候...";
+        case 71: return "正在读取纳税人识别号，请稍候...";
+        default: return "正在读取纳税人名称，请稍候...";
+    }
+}
+}  // namespace
+
 std::string TCALogin_CQ::ReadCertValue(int command, std::string& cache, const char* routine) {
     try {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            if (!cache.empty()) return cache;
+        }
+        CaSplash splash(ReadingText(command));
         std::lock_guard<std::mutex> lock(fLock);
         if (!cache.empty()) return cache;
         if (!fDevice) {
@@ -191,6 +217,7 @@ void TCALogin_CQ::GetCANsrmc(std::string& taxpayerName) {
 
 bool TCALogin_CQ::VerifyPin() {
     try {
+        CaSplash splash("正在校验CA口令，请稍候...");
         std::lock_guard<std::mutex> lock(fLock);
         if (!fDevice) {
             fErrMsg = "CA设备未初始化";
@@ -222,6 +249,7 @@ bool TCALogin_CQ::VerifyAuth() {
 
 std::string TCALogin_CQ::GetRandomInfo() {
     try {
+        CaSplash splash("正在生成校验数据，请稍候...");
         std::lock_guard<std::mutex> lock(fLock);
         if (!fDevice) {
             fErrMsg = "CA设备未初始化";
@@ -298,7 +326,12 @@ bool TCALogin_CQ::GetServerData() {
             nlohmann::json body = {{"ca", serial}, {"nsrsbh", taxNumber}, {"cryptcode", random},
                                    {"ipadd", GetLocalIPs()}, {"jqm", ""}};
             std::string answer;
-            if (DKDJJsonPost(PostUrl("caws"), CaJsonText(body), answer) == 0) {
+            int posted;
+            {
+                CaSplash splash("正在校验密码，请稍后...");
+                posted = DKDJJsonPost(PostUrl("caws"), CaJsonText(body), answer);
+            }
+            if (posted == 0) {
                 nlohmann::json data = LoginJsonValue(nlohmann::json::parse(answer), "data");
                 std::string result = LoginJsonText(data, "strResult");
                 std::lock_guard<std::mutex> lock(fLock);
@@ -352,7 +385,12 @@ bool TCALogin_CQ::GetCACompanyInfo() {
             if (authed) {
                 nlohmann::json body = {{"ca", serial},         {"nsrsbh", taxNumber}, {"authcode", authCode},
                                        {"ipadd", GetLocalIPs()}, {"jqm", ""},          {"clientauth", clientAuth}};
-                if (DKDJJsonPost(PostUrl("casfyz"), CaJsonText(body), answer) == 0) {
+                int posted;
+                {
+                    CaSplash splash("正在校验密码，请稍后...");
+                    posted = DKDJJsonPost(PostUrl("casfyz"), CaJsonText(body), answer);
+                }
+                if (posted == 0) {
                     try {
                         nlohmann::json data = LoginJsonValue(nlohmann::json::parse(answer), "data");
                         fUserName = LoginJsonText(data, "yhxm");

@@ -232,6 +232,27 @@ TEST_F(CaCheckTest, SignatureVerifiesWithTheDevicesCertificate) {
     X509_free(x);
 }
 
+TEST_F(CaCheckTest, SigningFailuresTellTheUserWhichStepFailed) {
+    struct Case {
+        const char* removed;  // device file taken away after plugging
+        const char* expected;
+    } cases[] = {
+        {"cert.pem", "ReadCert error:[169]读取证书失败。"},
+        {"key.pem", "证书签名失败。Sign error:[169]读取私钥失败。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::filesystem::remove_all(dir_.str() + "/cadev");
+        PlugDevice(kNsr, kPin);
+        std::filesystem::remove(dir_.str() + "/cadev/device/" + c.removed);
+        keelhub::TCACheck_XJ check;
+        std::string data = "x", sig, cert, msg;
+        EXPECT_FALSE(check.SignData(kNsr, kPin, data, sig, cert, msg));
+        EXPECT_EQ(msg, c.expected);
+        EXPECT_EQ(sig, "");
+    }
+}
+
 TEST_F(CaCheckTest, PinNeverReachesALogOrAFile) {
     PlugDevice(kNsr, kPin);
     keelhub::TCACheck_XJ check;

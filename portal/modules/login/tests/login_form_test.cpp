@@ -197,3 +197,44 @@ TEST_F(LoginFormTest, TheShippedBackgroundCarriesTheNetworkLinkReadablyForEveryE
 }
 
 }  // namespace
+
+TEST_F(LoginFormTest, DefaultPasswordTipIsRedOnlyWhenTheApplicationAsksAndOutcomeTipsKeepTheHintColour) {
+    struct Case {
+        const char* redSetting;
+        const char* colour;
+    } cases[] = {{"1", "#ff0000"}, {"0", "#000000"}, {"", "#000000"}};
+    basalt::SubAppInfo mainFrame;
+    mainFrame.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(mainFrame));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.redSetting);
+        dir_.write("main/SysConfig.ini", std::string("[individuation]\nshowPwdTips=1\ndefaultPwd=135790\nPwdTipRedColor=") +
+                                             c.redSetting + "\n");
+        Tfrm_Login form;
+        form.ShowLoginTip(5);
+        EXPECT_EQ(form.lblCaps->text(), QString::fromUtf8("默认登录密码：135790"));
+        EXPECT_EQ(form.lblCaps->styleSheet(), QString("color:%1").arg(c.colour));
+        form.ShowLoginTip(3);  // an outcome tip after the resting one
+        EXPECT_EQ(form.lblCaps->styleSheet(),
+                  QString("color:%1").arg(vcl::ToQColor(form.ViewInfo.hintFontColor).name()));
+        form.ShowLocalLoginTip(5);
+        EXPECT_EQ(form.lblCapsLocal->styleSheet(), QString("color:%1").arg(c.colour));
+    }
+    basalt::SetMainFrameInfo(std::nullopt);
+}
+
+TEST_F(LoginFormTest, OnlineModeShowsItsOwnDefaultPasswordTip) {
+    basalt::SubAppInfo mainFrame;
+    mainFrame.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(mainFrame));
+    dir_.write("main/SysConfig.ini",
+               "[individuation]\ndefaultLoginPwdTips=local tip 0000\ndefaultOnLineLoginPwdTips=online tip 1111\n");
+    Tfrm_Login form;
+    form.LoginMode = 0;
+    form.ShowLoginTip(5);
+    EXPECT_EQ(form.lblCaps->text(), QString("local tip 0000"));
+    form.LoginMode = 1;
+    form.ShowLoginTip(5);
+    EXPECT_EQ(form.lblCaps->text(), QString("online tip 1111"));
+    basalt::SetMainFrameInfo(std::nullopt);
+}

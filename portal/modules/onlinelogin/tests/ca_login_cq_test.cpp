@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/basalt/runtime.h"
 #include "portal/modules/onlinelogin/ca_login_cq.h"
 #include "portal/modules/onlinelogin/tests/online_test_env.h"
 
@@ -129,6 +130,40 @@ TEST_F(CALoginFake, PinThenTwoSignedRequestsGiveTheCompany) {
     ASSERT_EQ(login->Login("", "1234"), 0);
     EXPECT_EQ(state_->opens.load(), 1);
     EXPECT_EQ(bodies_[2]["cryptcode"], "RND2");
+}
+
+TEST_F(CALoginFake, StatusWindowTellsEachStepAndClosesAfterIt) {
+    std::vector<std::string> steps;
+    int open = 0;
+    basalt::SetSplashHooks({[&](const std::string& text) {
+                                steps.push_back(text);
+                                ++open;
+                            },
+                            [&] { --open; }});
+    auto login = CALogin();
+    ASSERT_TRUE(login->initLogin());
+    EXPECT_EQ(login->Login("", "1234"), 0) << login->GetErrMsg();
+    std::string name;
+    login->GetCANsrmc(name);
+    login->GetCANsrmc(name);  // cached: no device call, no status
+    basalt::SetSplashHooks({});
+    EXPECT_EQ(steps, (std::vector<std::string>{"正在校验CA口令，请稍候...", "正在获取CA序列号，请稍候...",
+                                               "正在读取纳税人识别号，请稍候...", "正在生成校验数据，请稍候...",
+                                               "正在校验密码，请稍后...", "正在校验密码，请稍后...",
+                                               "正在读取纳税人名称，请稍候..."}));
+    EXPECT_EQ(open, 0);
+
+    // A wrong PIN still closes the status window.
+    steps.clear();
+    basalt::SetSplashHooks({[&](const std::string& text) {
+                                steps.push_back(text);
+                                ++open;
+                            },
+                            [&] { --open; }});
+    EXPECT_EQ(login->Login("", "9999"), -1);
+    basalt::SetSplashHooks({});
+    EXPECT_EQ(steps, std::vector<std::string>{"正在校验CA口令，请稍候..."});
+    EXPECT_EQ(open, 0);
 }
 
 TEST_F(CALoginFake, FailuresBeforeAnyRequest) {
