@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -43,6 +42,7 @@
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 #include "platform/testkit/qt_click.h"
+#include "platform/testkit/qt_modal.h"
 
 namespace {
 
@@ -635,14 +635,15 @@ TEST_F(MainFrameFormTest, ALocateRequestWhileAFormWaitsCancelsItAndRunsAfterward
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("是否保存？"),
                     QMessageBox::Yes | QMessageBox::No);
     bool ranDuringTheBox = false;
-    QTimer::singleShot(0, &box, [&] {
+    // The relocation arrives while the box waits; it closes the box itself.
+    testkit::OnModal<QMessageBox>([&](QMessageBox*) {
         f.LocateOperatorAction("QYSBH=91110108MA01LOC77;");
         ranDuringTheBox = !relogins.empty();
     });
     const int answer = box.exec();
     EXPECT_FALSE(ranDuringTheBox);
     EXPECT_NE(answer, QMessageBox::Yes);
-    for (int i = 0; i < 200 && relogins.empty(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !relogins.empty(); }));
     EXPECT_EQ(relogins, std::vector<std::string>{"91110108MA01LOC77"});
 }
 

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,6 +20,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/asyncjobs/monitor_window.h"
@@ -211,10 +211,10 @@ TEST(SplashFormTest, AModalQuestionClosesTheSplashAsItOpens) {
     EXPECT_NE(harrowport::CurrentSplashForm(), nullptr);
     QPointer<QWidget> splash = harrowport::CurrentSplashForm();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("数据库服务器连接失败"), QStringLiteral("重试？"));
-    QTimer::singleShot(0, &box, [&] {
+    testkit::OnModal<QMessageBox>([&](QMessageBox* shown) {
         EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr);
         EXPECT_TRUE(!splash || !splash->isVisible());
-        box.accept();
+        shown->accept();
     });
     box.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
