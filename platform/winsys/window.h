@@ -52,6 +52,8 @@ std::string GetWindowTitle(HWND hwnd);
 bool SetWindowTitle(HWND hwnd, std::string_view title);
 std::thread::id GetWindowThread(HWND hwnd);
 // The process that owns a window: this one, or the one that published it; 0 when unknown.
+// A seam for tests: the program finds other processes' windows through
+// PublishedWindowsOfProcess.
 int HandleProcessId(HWND hwnd);
 
 // First window (in creation order) of the class and title, each compared

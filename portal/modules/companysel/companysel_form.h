@@ -106,6 +106,7 @@ private:
 // Which company the form ends with; the hook lets tests observe the open
 // form (it runs once the form is shown): a seam only tests need.
 using TCompanySelectFormHook = void (*)(Tfrm_CompanySelect* form);
+// A seam for tests, which drive the modal form through it; empty for none.
 void SetCompanySelectFormHook(TCompanySelectFormHook hook);
 
 }  // namespace keelhub

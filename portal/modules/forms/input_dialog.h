@@ -53,6 +53,9 @@ public:
     void CloseBalloon();
     void PopupAt(const std::string& heading, const std::string& text, int x, int y);
     void PopupBelow(const std::string& heading, const std::string& text, int alignment, QWidget* window);
+    // At a screen point, with and without the pointer; the module's own
+    // callers place it under a control (PopupBalloonBelow), so only tests
+    // call these two.
     void PopupBalloon(const std::string& heading, const std::string& text, int x, int y);
     void PopupBalloonEx(const std::string& heading, const std::string& text, int x, int y);
     void PopupHint(const std::string& text, int x, int y);
@@ -78,6 +81,8 @@ private:
 // The module library's one balloon, created on first use and freed with the
 // module; FreeBalloonPopupObj is a seam only tests need, to start afresh.
 TBalloonPopup* BalloonPopupObj();
+// Frees the shared balloon; a seam for tests between cases (the program's
+// balloon lives as long as the module).
 void FreeBalloonPopupObj();
 // Registers Basalt's balloon drawing (a tooltip-like window of our own).
 void InstallBalloonDrawing();

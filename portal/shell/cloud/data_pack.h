@@ -112,6 +112,8 @@ public:
     TDataRows& NewRow(TDBTable& table);
     TDataRows& GetRow(TDBTable* table, int rowNumber);
     int GetRowCount(const TDBTable* table) const;
+    // (GetRowData, GetTableParamInt and SetPackParamInt: operations of the
+    // pack the cloud runs do not need; tests use them.)
     const std::vector<std::string>& GetRowData(TDBTable& table, int rowNumber);
     bool HasIptType(const TDBTable& table, TFieldIptType mode) const;
 

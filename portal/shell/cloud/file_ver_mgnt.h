@@ -101,7 +101,7 @@ public:
 
     // Where new clients load the store library from and the frame code they
     // are made for; empty: the installation's CloudBackup folder and the
-    // running portal's frame code.
+    // running portal's frame code. A seam for tests (see the file's head).
     void SetClientSettings(std::string libraryFolder, std::string frameCode);
     // Forgets every link, status and the last network failure.
     void Clear();

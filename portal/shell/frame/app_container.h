@@ -249,6 +249,8 @@ private:
 // through its exit routine with the container in place; FreeAppContainer is
 // a seam only tests need, to start each case afresh.
 TAppContainer& GetAppContainer();
+// Frees the container; a seam for tests between cases (the program keeps it
+// until it ends).
 void FreeAppContainer();
 
 // Shows the left menu column per menuBarVisible and the tool panel when

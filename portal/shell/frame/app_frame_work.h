@@ -104,6 +104,8 @@ private:
 // through its exit routine with it in place; FreeAppFrameWork is a seam only
 // tests need, to start each case afresh.
 TAppFrameWork& GetAppFrameWork();
+// Frees the framework; a seam for tests between cases (the program keeps it
+// until it ends).
 void FreeAppFrameWork();
 
 }  // namespace harrowport

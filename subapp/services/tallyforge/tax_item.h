@@ -229,7 +229,8 @@ std::string TaxParamDelete(const std::string& params, const std::string& key);
 bool TaxParamExists(const std::string& params, const std::string& key);
 
 // "ROWID" on the SQLite withholding database, else "ID" when the table has
-// such a column, else empty.
+// such a column, else empty. Only tests call it: the program's managers key
+// their rows by their own ID columns.
 std::string GetRowIDField(const std::string& table);
 // Month-count captions: "12个月以上" is 13; "5个月" is 5; no number is 0.
 int StrToYFS(const std::string& text);

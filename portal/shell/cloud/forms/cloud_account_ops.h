@@ -41,7 +41,9 @@ public:
 };
 
 // A company's account store over the cloud account client: taxpayer number,
-// registration number and area code identify the company.
+// registration number and area code identify the company. A seam for tests:
+// the program's dialogs go through the first record's interface
+// (harrowport::WireCloudDialogs).
 std::unique_ptr<CloudAccountStore> MakeCloudAccountStore(cloudstore::TCorvaneCloudBackup& client, std::string taxNumber,
                                                          std::string djxh, std::string areaCode);
 
