@@ -32,6 +32,7 @@
 
 #include "bench/bench_installation.h"
 #include "bench/bench_timing.h"
+#include "platform/testkit/made_persons.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/import_info.h"
 #include "contracts/services/net_manager.h"
@@ -72,24 +73,8 @@ enum Step { kPersons, kDeclare, kFeedback, kWageCheck, kWageSave, kListFirstPage
 constexpr const char* kStepNames[kStepCount] = {"persons", "declare", "feedback", "wage_check",
                                                 "wage_save", "list_first_page", "list_all_rows"};
 
-// A resident identity number (GB 11643 check character): unique for every i
-// below 403,200, with a birth date in 1960-1999.
-std::string IdNumber(int i) {
-    char body[32];
-    std::snprintf(body, sizeof body, "110101%04d%02d%02d%03d", 1960 + i % 40, 1 + i % 12, 1 + i % 28, i / 480);
-    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    int sum = 0;
-    for (int k = 0; k < 17; ++k) sum += (body[k] - '0') * weights[k];
-    return std::string(body) + "10X98765432"[sum % 11];
-}
-
-// Residents' names hold Chinese characters only: the number spelt out.
-std::string PersonName(int i) {
-    static const char* digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    std::string name = "张";
-    for (char d : std::to_string(i)) name += digits[d - '0'];
-    return name;
-}
+std::string IdNumber(int i) { return testkit::MadeIdNumber(i); }
+std::string PersonName(int i) { return testkit::MadePersonName(i); }
 
 std::string Base64(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');

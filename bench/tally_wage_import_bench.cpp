@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_installation.h"
+#include "platform/testkit/made_persons.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
@@ -42,15 +43,7 @@ namespace {
 
 constexpr int kWageImportRows = 10000;
 
-// An 18-digit identity number of the person (GB 11643 check digit).
-std::string WageBenchIdNumber(int i) {
-    char body[32];
-    std::snprintf(body, sizeof body, "110101%04d%02d%02d%03d", 1960 + i % 40, 1 + i % 12, 1 + i % 28, i / 480);
-    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    int sum = 0;
-    for (int k = 0; k < 17; ++k) sum += (body[k] - '0') * weights[k];
-    return std::string(body) + "10X98765432"[sum % 11];
-}
+std::string WageBenchIdNumber(int i) { return testkit::MadeIdNumber(i); }
 
 class WageImportWorld {
 public:

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
+#include "platform/testkit/made_persons.h"
 #include "subapp/services/testing/fake_declare_desk.h"
 
 namespace clerkwalk10k {
@@ -43,20 +44,8 @@ constexpr char kNsrsbh[] = "91110108MA01MNTH3Q";
 constexpr char kCompany[] = "北京青禾商贸有限公司";
 constexpr int kStepWait = 300000;
 
-std::string IdNumber(int i) {
-    char body[32];
-    std::snprintf(body, sizeof body, "110101%04d%02d%02d%03d", 1960 + i % 40, 1 + i % 12, 1 + i % 28, i / 480);
-    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-    int sum = 0;
-    for (int k = 0; k < 17; ++k) sum += (body[k] - '0') * weights[k];
-    return std::string(body) + "10X98765432"[sum % 11];
-}
-std::string PersonName(int i) {
-    static const char* digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    std::string name = "张";
-    for (char d : std::to_string(i)) name += digits[d - '0'];
-    return name;
-}
+std::string IdNumber(int i) { return testkit::MadeIdNumber(i); }
+std::string PersonName(int i) { return testkit::MadePersonName(i); }
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // Samples, every 100 ms, the program's CPU time, the probe file's write
