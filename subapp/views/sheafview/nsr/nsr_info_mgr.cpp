@@ -60,6 +60,9 @@ TfrmNsrManager::TfrmNsrManager(QWidget* owner) : TfrmNsrMgrBase(owner) {
     btnModify->hide();
     btnAdvance->hide();
     pnlMenuRight->hide();
+    // This list's own captions end with an ASCII colon.
+    lblGXSJ->setText(QStringLiteral("更新时间:"));
+    lblSFGY->setText(QStringLiteral("是否雇员:"));
     btnGNSM = new QLabel(QStringLiteral("功\n能\n说\n明"), pnlRight1);
     btnGNSM->setObjectName(QStringLiteral("btnGNSM"));
     btnGNSM->setAlignment(Qt::AlignCenter);

@@ -154,6 +154,12 @@ TEST_F(NsrSearchViewTest, TheConditionsSetInThePanelListOnlyTheMatchingPersons) 
     EXPECT_EQ(q->GetGXSJ_Q(), "");
 }
 
+TEST_F(NsrSearchViewTest, TheUpdateTimeAndEmployeeCaptionsOfTheListEndWithAnAsciiColon) {
+    ASSERT_TRUE(OpenView());
+    EXPECT_EQ(view->lblGXSJ->text().toStdString(), "更新时间:");
+    EXPECT_EQ(view->lblSFGY->text().toStdString(), "是否雇员:");
+}
+
 TEST_F(NsrSearchViewTest, TheForeignListsNationalityEditCountsOnlyWithANameTyped) {
     auto gjdq = svcbase::GetGJDQCodeDict();
     const std::string usa = gjdq->GetNameByCode("840").value_or(""), japan = gjdq->GetNameByCode("392").value_or("");
