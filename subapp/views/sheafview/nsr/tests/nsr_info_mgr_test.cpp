@@ -93,6 +93,12 @@ TEST_F(NsrViewTest, PersonsAreListedWithTheMonthsCountsAndTheirPage) {
     EXPECT_EQ(view->btnForeigner->StateIndex(), 1);
     EXPECT_EQ(view->btnChinese->StateIndex(), 2);
     EXPECT_EQ(view->ColumnSetName(), "NSRJCXXB_WJR");
+    std::vector<std::string> shown;
+    for (int i = 0; i < view->Grid()->Columns.Count(); ++i)
+        if (view->Grid()->Columns[i]->Visible) shown.push_back(view->Grid()->Columns[i]->Caption);
+    for (const char* caption : {"姓名", "中文名", "证照号码", "首次入境时间", "预计离境时间", "报送状态"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), caption), shown.end())
+            << "the foreign list shows the column " << caption << " from the installation's definitions";
     EXPECT_FALSE(view->edtGJ->isHidden()) << "the foreign list searches the nationality by name";
     EXPECT_TRUE(view->cbxGJ_search->isHidden());
 }
