@@ -285,7 +285,9 @@ TEST(ReportkitShipped, TheTaxpayerReportsRenderInTheirLayouts) {
         const char* title;
     } cases[] = {{"nsrjcxxNJXX.rav", "rpt_nsrjcxxzb.xml", 842, 595, "纳税人基础信息表"},
                  {"nsrjcxxNJXX.rav", "rpt_nsrjcxxNJXX.xml", 842, 595, "纳税人基础信息明细（境内人员）"},
-                 {"nsrjcxxWJXX.rav", "rpt_nsrjcxxWJXX.xml", 595, 842, "纳税人基础信息明细（境外人员）"}};
+                 {"nsrjcxxWJXX.rav", "rpt_nsrjcxxWJXX.xml", 595, 842, "纳税人基础信息明细（境外人员）"},
+                 {"Taxreport.rav", "rpt_zcgzxj.xml", 842, 595, "正常工资薪金所得扣缴个人所得税报告表"},
+                 {"Taxreport.rav", "rpt_wjrygzxj.xml", 842, 595, "外籍人员正常工资薪金所得扣缴个人所得税报告表"}};
     auto printer = reportkit::NewPdfReportPrinter();
     for (auto& c : cases) {
         std::string message;

@@ -167,7 +167,7 @@ int TTaxQNYCXJJManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std:
                                          std::string& templateFile) {
     int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
     if (r != 0) return r;
-    templateFile = BonusTemplatePath("rpt_qnycxjj.xml");
+    secondText = BonusTemplatePath("rpt_qnycxjj.xml");
     return 0;
 }
 
@@ -409,7 +409,7 @@ int TTaxWJRYSYJJManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std
                                           std::string& templateFile) {
     int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
     if (r != 0) return r;
-    templateFile = BonusTemplatePath("rpt_wzssyjj.xml");
+    secondText = BonusTemplatePath("rpt_wzssyjj.xml");
     return 0;
 }
 

@@ -152,7 +152,7 @@ int TTaxNTYCXBCManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std:
                                          std::string& templateFile) {
     int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
     if (r != 0) return r;
-    templateFile = BonusTemplatePath("rpt_ntycxbc.xml");
+    secondText = BonusTemplatePath("rpt_ntycxbc.xml");
     return 0;
 }
 
@@ -208,7 +208,7 @@ int TTaxJCLDHTYCXBCManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<
                                              std::string& templateFile) {
     int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
     if (r != 0) return r;
-    templateFile = BonusTemplatePath("rpt_jchtycxbc.xml");
+    secondText = BonusTemplatePath("rpt_jchtycxbc.xml");
     return 0;
 }
 
@@ -250,7 +250,7 @@ int TTaxTQTXYCXBTManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<st
     svcbase::MethodTrace trace("TTaxTQTXYCXBTManager.DoSetPrintParams");
     int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
     if (r != 0) return r;
-    templateFile = BonusTemplatePath("rpt_tqtx.xml");
+    secondText = BonusTemplatePath("rpt_tqtx.xml");
     return 0;
 }
 

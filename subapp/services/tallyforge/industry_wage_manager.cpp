@@ -118,7 +118,7 @@ int TTaxTDHYManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::st
     svcbase::MethodTrace trace("TTaxTDHYManager.DoSetPrintParams");
     int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
     if (r != 0) return r;
-    templateFile = BonusTemplatePath("rpt_tshyxj.xml");
+    secondText = BonusTemplatePath("rpt_tshyxj.xml");
     return 0;
 }
 

@@ -318,7 +318,7 @@ int TTaxWageManagerBase::WagePrintParams(svc::ITaxItems* items, std::vector<std:
     if (TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile) != 0)
         return -1;
     try {
-        templateFile = globalvars::GetSubAppInfo()->GetReportsPath() + reportFile;
+        secondText = globalvars::GetSubAppInfo()->GetReportsPath() + reportFile;
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DoSetPrintParams", e);
