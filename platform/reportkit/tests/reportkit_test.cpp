@@ -307,3 +307,34 @@ TEST(ReportkitShipped, TheTaxpayerReportsRenderInTheirLayouts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every definition and page layout the installation ships reads and renders:
+// a definition that does not parse fails only when the clerk prints.
+TEST(ReportkitShipped, EveryShippedDefinitionRendersOnEveryShippedLayout) {
+    namespace fs = std::filesystem;
+    testkit::ScratchDir dir;
+    const std::string shipped = REPORTKIT_SHIPPED_DIR;
+    std::vector<std::string> layouts, definitions;
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".rav") layouts.push_back(name);
+        else if (name.rfind("rpt_", 0) == 0 && entry.path().extension() == ".xml") definitions.push_back(name);
+    }
+    ASSERT_FALSE(layouts.empty());
+    ASSERT_GT(definitions.size(), 30u);
+    svc::Ref<ReportTestList> vars(new ReportTestList({"kjywrmc=测试公司", "rowcount=2"}));
+    auto printer = reportkit::NewPdfReportPrinter();
+    for (const std::string& layout : layouts) {
+        for (const std::string& definition : definitions) {
+            std::string message;
+            const std::string pdf = dir.file(layout + "_" + definition + ".pdf");
+            EXPECT_TRUE(printer->PrintReport(shipped + "/" + layout, shipped + "/" + definition, nullptr, message,
+                                             vars.get(), People(2).get(), shipped + "/PrinterSet.xml", pdf))
+                << layout << " + " << definition << ": " << message;
+        }
+    }
+}
+
+}  // namespace
