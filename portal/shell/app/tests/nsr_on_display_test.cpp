@@ -46,6 +46,27 @@ TEST_F(NsrOnDisplayTest, AClerkAddsAPersonInTheTaxpayerViewAndSeesTheRowAndTheCo
     for (const auto& fault : shelltest::RightPanelFaults(shot, s)) ADD_FAILURE() << fault;
 }
 
+// The foreign persons' tab lists under the foreign persons' own columns,
+// which the installation ships: the header shows their captions.
+TEST_F(NsrOnDisplayTest, TheForeignTabShowsItsColumnCaptions) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = OpenTaxpayerView(s);
+    s = AddPersonInTheEditForm(s, "张三", "110101199003077774", "13800138000", 1, "nsr_edit_form_foreign_test");
+    auto grid = [](const WidgetState& st) { return st.Widget("vstMain", "frm_MainFrame"); };
+    ASSERT_TRUE(grid(s));
+    ASSERT_NE(grid(s)->detail.find("张三"), std::string::npos) << "the domestic tab lists the person";
+    s = ClickUntil(s.Widget("btnForeigner", "frm_MainFrame"), "the foreign persons' tab", [&](const WidgetState& st) {
+        auto g = grid(st);
+        return g && g->detail.find("张三") == std::string::npos;
+    });
+    const QImage shot = Picture("nsr_list_foreign");
+    ASSERT_FALSE(shot.isNull());
+    // The caption row: beyond the check-box column, text in the header.
+    const QRect tree = grid(s)->rect;
+    const QRect header(tree.left() + 40, tree.top(), std::min(tree.width() - 40, 600), 28);
+    EXPECT_GT(shelltest::CountPixels(shot, header, shelltest::IsDark), 150) << "the foreign tab shows no column caption";
+}
+
 TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUnderTheMatchedCaptions) {
     WidgetState s = OpenWithholdingChannel("cellClerk");
     // A title row above the captions, then three persons.
