@@ -106,10 +106,11 @@ public:
                 U().answers.pop_front();
             }
         }
-        std::string line = "questioncheck|" + text + "|" + checkCaption + "|" + std::to_string(answer) + "|" +
-                           (ticked ? "1" : "0");
-        if (U().on) U().shown.push_back(line);
-        else winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：" + line);
+        if (U().on)
+            U().shown.push_back("questioncheck|" + text + "|" + checkCaption + "|" + std::to_string(answer) + "|" +
+                                (ticked ? "1" : "0"));
+        else   // the question may name a person: only its box goes to the log
+            winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：questioncheck|" + checkCaption);
         return answer;
     }
     svc::Ref<svc::IProgressView> NewProgressView() override { return Make<HostProgressView, svc::IProgressView>(); }
