@@ -28,6 +28,7 @@
 
 #include "contracts/services/class_ref.h"
 #include "contracts/services/list_service.h"
+#include "contracts/services/ui_question_check.h"
 #include "platform/hostui/folder_dialog.h"
 #include "platform/hostui/step_guide.h"
 #include "platform/vcl/controls.h"
@@ -249,9 +250,17 @@ private:
     int max_ = 0, position_ = 0, from_ = 0, to_ = 0;
 };
 
-class QtUIService final : public Counted<svc::IUIService> {
+class QtUIService final : public Counted<svc::IUIService>, public svc::IUIQuestionCheck {
 public:
     static std::string_view StaticClassName() { return "TQtUIService"; }
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        if (out && svc::SameGuid(iid, svc::IUIQuestionCheck::kIID)) {
+            *out = static_cast<svc::IUIQuestionCheck*>(this);
+            AddRef();
+            return svc::S_OK_;
+        }
+        return Counted<svc::IUIService>::QueryInterface(iid, out);
+    }
     ~QtUIService() override { delete wait_; }
 
     void ShowMessage(const std::string& text) override {
@@ -266,6 +275,26 @@ public:
         QMessageBox box(QMessageBox::Question, Title(), Q(text), buttons, QApplication::activeWindow());
         CaptionButtons(box);
         switch (ExecOver(box)) {
+            case QMessageBox::Ok: return svc::kAnswerOK;
+            case QMessageBox::Yes: return svc::kAnswerYes;
+            case QMessageBox::No: return svc::kAnswerNo;
+            default: return svc::kAnswerCancel;   // also a closed window
+        }
+    }
+    int ShowQuestionWithCheck(const std::string& text, int option, bool& ticked,
+                              const std::string& checkCaption) override {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (option == svc::kQuestionOKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        else if (option == svc::kQuestionYesNoCancel) buttons |= QMessageBox::Cancel;
+        QMessageBox box(QMessageBox::Question, Title(), Q(text), buttons, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("QuestionWithCheck"));
+        CaptionButtons(box);
+        auto* check = new QCheckBox(Q(checkCaption), &box);
+        check->setChecked(ticked);
+        box.setCheckBox(check);
+        const int pressed = ExecOver(box);
+        ticked = check->isChecked();
+        switch (pressed) {
             case QMessageBox::Ok: return svc::kAnswerOK;
             case QMessageBox::Yes: return svc::kAnswerYes;
             case QMessageBox::No: return svc::kAnswerNo;

@@ -47,7 +47,9 @@ public:
     virtual void QueueAnswer(int answer) = 0;
     virtual int PendingAnswers() = 0;
     // What was shown, in order: "message|text", "error|text",
-    // "question|text|answer", "choice|caption|text|buttons|answer" (a queued
+    // "question|text|answer", "questioncheck|text|check caption|answer|
+    // ticked" (two queued answers: the button, then non-zero ticking the box),
+    // "choice|caption|text|buttons|answer" (a queued
     // answer is the button pressed, 0 without one), "tip|caption|text|check
     // caption|ticked" (a queued answer, non-zero ticking the box),
     // "wait|text", "wait-hide", and of progress views "show|caption|max|

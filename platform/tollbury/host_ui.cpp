@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "contracts/services/class_ref.h"
+#include "contracts/services/ui_question_check.h"
 #include "contracts/services/ui_service.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/tollbury/host_stand_ins.h"
@@ -75,7 +76,7 @@ private:
     bool showing_ = false;
 };
 
-class HostUIService final : public Object<svc::IUIService, IUIScript> {
+class HostUIService final : public Object<svc::IUIService, IUIScript, svc::IUIQuestionCheck> {
 public:
     static std::string_view StaticClassName() { return "TUIService"; }
 
@@ -90,6 +91,26 @@ public:
         std::string line = "question|" + text + "|" + std::to_string(answer);
         if (U().on) U().shown.push_back(line);
         else winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：" + line);
+        return answer;
+    }
+    // The first queued answer is the button, the next one the box (non-zero
+    // ticks it; without one the box stays as it was).
+    int ShowQuestionWithCheck(const std::string& text, int, bool& ticked, const std::string& checkCaption) override {
+        std::lock_guard l(U().m);
+        int answer = svc::kAnswerCancel;
+        if (U().on && !U().answers.empty()) {
+            answer = U().answers.front();
+            U().answers.pop_front();
+            if (!U().answers.empty()) {
+                ticked = U().answers.front() != 0;
+                U().answers.pop_front();
+            }
+        }
+        if (U().on)
+            U().shown.push_back("questioncheck|" + text + "|" + checkCaption + "|" + std::to_string(answer) + "|" +
+                                (ticked ? "1" : "0"));
+        else   // the question may name a person: only its box goes to the log
+            winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：questioncheck|" + checkCaption);
         return answer;
     }
     svc::Ref<svc::IProgressView> NewProgressView() override { return Make<HostProgressView, svc::IProgressView>(); }

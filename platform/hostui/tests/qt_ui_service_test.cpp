@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "contracts/services/service_protocol.h"
+#include "contracts/services/ui_question_check.h"
 #include "platform/hostui/qt_ui_service.h"
 #include "platform/tollbury/host_script.h"
 #include "platform/testkit/qt_file_dialog.h"
@@ -99,6 +100,32 @@ TEST(QtUIService, TipWithCheckReportsTheBoxTheUserLeftTicked) {
         ui->ShowTipWithCheck("提示", "手机号码未填写，请在10月31日前补全。", ticked, "不再提醒");
         EXPECT_EQ(ticked, tick);
         EXPECT_EQ(caption.toStdString(), "不再提醒");
+    }
+}
+
+TEST(QtUIService, QuestionWithCheckAnswersTheButtonAndTheBox) {
+    auto ui = svc::QueryIntf<svc::IUIQuestionCheck>(hostui::NewQtUIService());
+    ASSERT_TRUE(ui);
+    const struct {
+        bool tick;
+        QMessageBox::StandardButton press;
+        int answer;
+    } cases[] = {{true, QMessageBox::No, svc::kAnswerNo}, {false, QMessageBox::Yes, svc::kAnswerYes}};
+    for (const auto& c : cases) {
+        QString caption, text;
+        testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            caption = box->checkBox() ? box->checkBox()->text() : QString();
+            if (box->checkBox()) box->checkBox()->setChecked(c.tick);
+            box->button(c.press)->click();
+        });
+        bool ticked = !c.tick;
+        EXPECT_EQ(ui->ShowQuestionWithCheck("人员[张三]已经存在，是否更新？", svc::kQuestionYesNo, ticked,
+                                            "后续人员执行相同操作。"),
+                  c.answer);
+        EXPECT_EQ(ticked, c.tick);
+        EXPECT_EQ(caption.toStdString(), "后续人员执行相同操作。");
+        EXPECT_EQ(text.toStdString(), "人员[张三]已经存在，是否更新？");
     }
 }
 

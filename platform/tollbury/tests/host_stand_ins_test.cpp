@@ -17,6 +17,7 @@
 #include "contracts/services/text_service.h"
 #include "contracts/services/service_factory.h"
 #include "contracts/services/service_protocol.h"
+#include "contracts/services/ui_question_check.h"
 #include "contracts/services/ui_service.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
@@ -26,6 +27,7 @@
 #include "platform/tollbury/host_table_changes.h"
 #include "platform/winsys/paths.h"
 #include "platform/tollbury/object.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/window.h"
 
@@ -380,6 +382,40 @@ TEST_F(HostStandIns, UIQuestionsTakeQueuedAnswersInOrderThenCancel) {
     std::vector<std::string> expected{"question|第一问|6", "message|保存成功", "question|第二问|7",
                                       "question|第三问|2"};
     EXPECT_EQ(script->Shown(), expected);
+}
+
+// The question with a box takes two queued answers (button, box); without a
+// script it answers cancel, keeps the box, and logs the box but not the
+// question, which may name a person.
+TEST_F(HostStandIns, UIQuestionWithCheckTakesButtonAndBoxAndLogsNoQuestion) {
+    auto ui = svc::QueryIntf<svc::IUIQuestionCheck>(UI());
+    ASSERT_TRUE(ui);
+    auto script = svc::QueryIntf<tollbury::IUIScript>(UI());
+    ASSERT_TRUE(script);
+    const std::string logFile = winsys::LogFilePath("Corvane");
+    const size_t before = testkit::ScratchDir::read(logFile).size();
+    bool ticked = false;
+    EXPECT_EQ(ui->ShowQuestionWithCheck("人员[张三]已经存在，是否更新？", svc::kQuestionYesNo, ticked,
+                                        "后续人员执行相同操作。"),
+              svc::kAnswerCancel);
+    EXPECT_FALSE(ticked);
+    const std::string logged = testkit::ScratchDir::read(logFile).substr(before);
+    EXPECT_NE(logged.find("后续人员执行相同操作。"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("张三"), std::string::npos) << logged;
+
+    script->SetScripted(true);
+    script->QueueAnswer(svc::kAnswerNo);
+    script->QueueAnswer(1);
+    script->QueueAnswer(svc::kAnswerYes);   // a button alone leaves the box as it was
+    EXPECT_EQ(ui->ShowQuestionWithCheck("人员[张三]已经存在，是否更新？", svc::kQuestionYesNo, ticked, "后续人员执行相同操作。"),
+              svc::kAnswerNo);
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(ui->ShowQuestionWithCheck("人员[李四]已经存在，是否更新？", svc::kQuestionYesNo, ticked, "后续人员执行相同操作。"),
+              svc::kAnswerYes);
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(script->Shown(),
+              (std::vector<std::string>{"questioncheck|人员[张三]已经存在，是否更新？|后续人员执行相同操作。|7|1",
+                                        "questioncheck|人员[李四]已经存在，是否更新？|后续人员执行相同操作。|6|1"}));
 }
 
 TEST_F(HostStandIns, UIChoicesAndTicksTakeQueuedAnswersAndNoneWithout) {

@@ -39,7 +39,8 @@ public:
     // The reasons a background load left are handed over here, on the
     // caller's thread.
     svc::Ref<svc::IErrorInfo> GetLastError() override;
-    // Waits until a running load has published its tree.
+    // Waits until a running load has published its tree: the tests' seam
+    // (the program never waits; its lookups answer empty until then).
     void WaitForLoad();
     // The tree of a region list and a street list (rule-list texts), as the
     // worker builds it; never raises.

@@ -65,11 +65,20 @@ void NsrUniqueKeyInto(std::string_view zzlx, std::string_view zzhm, std::string&
     }
 }
 
-TNsrItems::TNsrItems() : error_(NsrNewErrorInfo()) {}
+TNsrItems::TNsrItems() : error_(NsrNewErrorInfo()) {
+    svcbase::LogMethodEnter("TNsrItems.Create");
+    svcbase::LogMethodLeave("TNsrItems.Create");
+}
 
 TNsrItems::~TNsrItems() {
-    // Released from the last to the first, as Clear does.
-    while (!items_.empty()) items_.pop_back();
+    svcbase::LogMethodEnter("TNsrItems.Destroy");
+    try {
+        // Released from the last to the first, as Clear does.
+        while (!items_.empty()) items_.pop_back();
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItems.Destroy]", e.what());
+    }
+    svcbase::LogMethodLeave("TNsrItems.Destroy");
 }
 
 int32_t TNsrItems::QueryInterface(std::string_view iid, void** out) {
@@ -122,11 +131,17 @@ void TNsrItems::Clear() {
 }
 
 void TNsrItems::Delete(int index) {
+    svcbase::MethodTrace trace("TNsrItems.Delete");
+    // An index outside the list is the caller's fault and reaches it.
     if (index < 0 || index >= GetCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    svc::Ref<svc::INsrItem> gone(notify_ ? At(static_cast<size_t>(index)) : nullptr);
-    items_.erase(items_.begin() + index);
-    changed_ = true;
-    if (notify_) notify_(gone.get(), svc::ListChange::Deleted);
+    try {
+        svc::Ref<svc::INsrItem> gone(notify_ ? At(static_cast<size_t>(index)) : nullptr);
+        items_.erase(items_.begin() + index);
+        changed_ = true;
+        if (notify_) notify_(gone.get(), svc::ListChange::Deleted);
+    } catch (const std::exception& e) {
+        NsrLogError(error_.get(), "[TNsrItems.Delete]", e.what());
+    }
 }
 
 void TNsrItems::Exchange(int a, int b) {

@@ -7,6 +7,7 @@
 
 #include "contracts/services/global_vars.h"
 #include "contracts/services/sb_info.h"
+#include "contracts/services/ui_question_check.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -287,10 +288,16 @@ int TTaxNsrManager::AskUpdateExisting(svc::INsrItem* existing) {
     auto bd = existing->GetNsrBDItems();
     if (bd && sb && bd->ItemOfSDYF(sb->GetSDYF())) {
         auto ui = globalvars::GetUIService();
-        int answer = ui ? ui->ShowQuestion(svcbase::Format("人员[%s]已经存在，是否更新？", existing->GetXM()),
-                                           svc::kQuestionYesNo)
-                        : svc::kAnswerNo;
+        bool sameForRest = false;
+        const std::string text = svcbase::Format("人员[%s]已经存在，是否更新？", existing->GetXM());
+        int answer = svc::kAnswerNo;
+        if (auto withBox = svc::QueryIntf<svc::IUIQuestionCheck>(ui))
+            answer = withBox->ShowQuestionWithCheck(text, svc::kQuestionYesNo, sameForRest, "后续人员执行相同操作。");
+        else if (ui)
+            answer = ui->ShowQuestion(text, svc::kQuestionYesNo);
         askAnswer_ = answer == svc::kAnswerYes || answer == svc::kAnswerOK;
+        // A ticked box answers every later existing person of this insert alike.
+        askRemembered_ = sameForRest;
         return askAnswer_ ? 1 : 0;
     }
     // Without a record in the month the answer holds for everyone after.

@@ -8,6 +8,9 @@
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
+#include "subapp/services/payerforge/tests/payer_fixture.h"
 
 namespace {
 
@@ -278,3 +281,26 @@ TEST(NsrItems, SideListsMakeAndAppendTheirRecords) {
 }
 
 }  // namespace
+
+// With the debug output on, a list's creation, release and deletions write
+// their entry and exit lines under the list's own names.
+class NsrItemsTraced : public payertest::PayerDbTest {};
+
+TEST_F(NsrItemsTraced, CreationReleaseAndDeletionAreTraced) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    const bool was = debugger->DebugOn();
+    debugger->SetDebugOn(true);
+    payertest::LogTail log;
+    {
+        auto list = NewList();
+        list->AddNsr(Person("11010519491231002X").get());
+        list->Delete(0);
+        EXPECT_THROW(list->Delete(0), std::out_of_range);   // nothing left: the caller's fault reaches it
+    }
+    debugger->SetDebugOn(was);
+    const std::string text = log.Text();
+    for (const char* line : {"Enter TNsrItems.Create", "Leave TNsrItems.Create", "Enter TNsrItems.Delete",
+                             "Leave TNsrItems.Delete", "Enter TNsrItems.Destroy", "Leave TNsrItems.Destroy"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}

@@ -17,6 +17,7 @@
 #include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/testing/host_scripts.h"
 
 namespace {
 
@@ -338,4 +339,59 @@ TEST_F(NsrSave, MonthCountsAfterInsertsAreThoseOfAFullCount) {
     ASSERT_EQ(Save({again.get(), d.get()}, "INSERT"), 0) << Msg();
     EXPECT_EQ(MonthCounts(mgr_.get()), FreshMonthCounts(a->GetNSRID()));
     std::filesystem::remove(Msg());
+}
+
+// The insert asks before it updates a person who exists with a record in the
+// month; a ticked "后续人员执行相同操作。" answers the rest of that insert alike.
+TEST_F(NsrSave, TheInsertsQuestionWithItsBoxAnswersTheRestOfTheInsert) {
+    struct Case {
+        std::vector<int> answers;   // button, box, button, box ...
+        int questions;
+        const char* first;          // what became of each existing person
+        const char* second;
+        const char* zzhm1;
+        const char* zzhm2;
+    };
+    const Case cases[] = {
+        {{svc::kAnswerNo, 1}, 1, "exists", "exists", "110101198001010010", "110101198002020026"},
+        {{svc::kAnswerYes, 1}, 1, "updated", "updated", "110101198003030031", "110101198004040047"},
+        {{svc::kAnswerYes, 0, svc::kAnswerNo, 0}, 2, "updated", "exists", "110101198005050052",
+         "110101198006060068"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string xm1 = "张" + std::string(round == 0 ? "一" : round == 1 ? "二" : "三") + "甲";
+        const std::string xm2 = "李" + std::string(round == 0 ? "一" : round == 1 ? "二" : "三") + "乙";
+        ++round;
+        auto a = Person(c.zzhm1, xm1);
+        auto b = Person(c.zzhm2, xm2);
+        ASSERT_EQ(Save({a.get(), b.get()}, "INSERT"), 0) << Msg();
+        std::filesystem::remove(Msg());
+        svctest::UIScript ui;
+        ASSERT_TRUE(ui);
+        for (int answer : c.answers) ui->QueueAnswer(answer);
+        auto a2 = Person(c.zzhm1, xm1);
+        auto b2 = Person(c.zzhm2, xm2);
+        auto l = List({a2.get(), b2.get()});
+        ASSERT_EQ(mgr_->SaveObjects(l.get(), "SAVETYPE=INSERT;", nullptr, true), 0) << Msg();
+        int asked = 0;
+        for (const std::string& line : ui->Shown())
+            if (line.rfind("questioncheck|", 0) == 0) {
+                ++asked;
+                EXPECT_NE(line.find("|后续人员执行相同操作。|"), std::string::npos) << line;
+            }
+        EXPECT_EQ(asked, c.questions) << round;
+        std::ifstream in(Msg(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string text = winsys::GbkToUtf8(ss.str());
+        auto fate = [&](const std::string& xm) {
+            if (text.find("修改人员[" + xm + "]成功！") != std::string::npos) return "updated";
+            if (text.find("人员[" + xm + "]在系统中已经存在！") != std::string::npos) return "exists";
+            return "?";
+        };
+        EXPECT_STREQ(fate(xm1), c.first) << text;
+        EXPECT_STREQ(fate(xm2), c.second) << text;
+        std::filesystem::remove(Msg());
+    }
 }
