@@ -33,7 +33,8 @@ UIScript& U() {
 void Note(const std::string& line) {
     std::lock_guard l(U().m);
     if (U().on) U().shown.push_back(line);
-    else winsys::LogLine(winsys::LogLevel::Info, "[TUIService]" + line);
+    // What is shown may name a person: unscripted, only its kind is logged.
+    else winsys::LogLine(winsys::LogLevel::Info, "[TUIService]" + line.substr(0, line.find('|')));
 }
 
 class HostProgressView final : public Object<svc::IProgressView> {
@@ -88,9 +89,9 @@ public:
             answer = U().answers.front();
             U().answers.pop_front();
         }
-        std::string line = "question|" + text + "|" + std::to_string(answer);
-        if (U().on) U().shown.push_back(line);
-        else winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：" + line);
+        if (U().on) U().shown.push_back("question|" + text + "|" + std::to_string(answer));
+        else   // the question may name a person: it stays out of the log
+            winsys::LogLine(winsys::LogLevel::Warn, "[TUIService]无界面，问题按取消回答：question");
         return answer;
     }
     // The first queued answer is the button, the next one the box (non-zero

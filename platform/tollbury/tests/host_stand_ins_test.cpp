@@ -387,6 +387,19 @@ TEST_F(HostStandIns, UIQuestionsTakeQueuedAnswersInOrderThenCancel) {
 // The question with a box takes two queued answers (button, box); without a
 // script it answers cancel, keeps the box, and logs the box but not the
 // question, which may name a person.
+// Unscripted, a message or a question goes to the log by its kind only: its
+// text may name a person.
+TEST_F(HostStandIns, UnscriptedMessagesAndQuestionsLogNoText) {
+    const std::string logFile = winsys::LogFilePath("Corvane");
+    const size_t before = testkit::ScratchDir::read(logFile).size();
+    UI()->ShowMessage("您确认要删除[张三]这个纳税人的信息吗？");
+    EXPECT_EQ(UI()->ShowQuestion("人员[李四]已经存在，是否更新？", svc::kQuestionYesNo), svc::kAnswerCancel);
+    const std::string logged = testkit::ScratchDir::read(logFile).substr(before);
+    EXPECT_NE(logged.find("[TUIService]message"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("问题按取消回答"), std::string::npos) << logged;
+    for (const char* name : {"张三", "李四"}) EXPECT_EQ(logged.find(name), std::string::npos) << logged;
+}
+
 TEST_F(HostStandIns, UIQuestionWithCheckTakesButtonAndBoxAndLogsNoQuestion) {
     auto ui = svc::QueryIntf<svc::IUIQuestionCheck>(UI());
     ASSERT_TRUE(ui);
