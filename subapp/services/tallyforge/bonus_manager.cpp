@@ -22,6 +22,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/bonus_item.h"
 #include "subapp/services/tallyforge/bonus_item_base.h"
+#include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_item_registry.h"
 
@@ -232,11 +233,9 @@ int TTaxQNYCXJJManager::DoUpdateTaxItemBasicDataEx(svc::ITaxItem* item, svc::ITa
         }
         auto bonus = svc::QueryIntf<svc::ITaxItemQNYCXJJ>(item);
         if (!bonus) return -1;
-        auto parts = winsys::Split(it->second, '|');
-        parts.resize(3);
-        bonus->SetDYGZ(tim::MoneyOf(parts[0]));
-        bonus->SetDYGZJCFY(tim::MoneyOf(parts[1]));
-        bonus->SetFYKCBZ(tim::MoneyOf(parts[2]));
+        bonus->SetDYGZ(tim::MoneyOf(TaxDelimitedField(it->second, 0, '|')));
+        bonus->SetDYGZJCFY(tim::MoneyOf(TaxDelimitedField(it->second, 1, '|')));
+        bonus->SetFYKCBZ(tim::MoneyOf(TaxDelimitedField(it->second, 2, '|')));
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DoUpdateTaxItemBasicDataEx", e);

@@ -150,10 +150,19 @@ int TTaxNTYCXBCManager::DoUpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxI
 int TTaxNTYCXBCManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
                                          std::string& printerSettings, std::string& secondText,
                                          std::string& templateFile) {
-    int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
-    if (r != 0) return r;
-    secondText = BonusTemplatePath("rpt_ntycxbc.xml");
-    return 0;
+    svcbase::MethodTrace trace("TTaxNTYCXBCManager.DoSetPrintParams");
+    int r = -1;
+    try {
+        r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
+        if (r != 0) return r;
+        secondText = BonusTemplatePath("rpt_ntycxbc.xml");
+        return 0;
+    } catch (const std::exception& e) {
+        // Once the generic parameters stand, the print goes on without the
+        // template of its own.
+        const int failed = FailWith("DoSetPrintParams", e);
+        return r == 0 ? 0 : failed;
+    }
 }
 
 // ---- 0108 ----
@@ -206,10 +215,19 @@ void TTaxJCLDHTYCXBCManager::DoAfterImportNsrInfo(svc::ITaxItem* item) {
 int TTaxJCLDHTYCXBCManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
                                              std::string& printerSettings, std::string& secondText,
                                              std::string& templateFile) {
-    int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
-    if (r != 0) return r;
-    secondText = BonusTemplatePath("rpt_jchtycxbc.xml");
-    return 0;
+    svcbase::MethodTrace trace("TTaxJCLDHTYCXBCManager.DoSetPrintParams");
+    int r = -1;
+    try {
+        r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
+        if (r != 0) return r;
+        secondText = BonusTemplatePath("rpt_jchtycxbc.xml");
+        return 0;
+    } catch (const std::exception& e) {
+        // Once the generic parameters stand, the print goes on without the
+        // template of its own.
+        const int failed = FailWith("DoSetPrintParams", e);
+        return r == 0 ? 0 : failed;
+    }
 }
 
 // ---- 0111 ----
@@ -248,10 +266,18 @@ int TTaxTQTXYCXBTManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<st
                                            std::string& printerSettings, std::string& secondText,
                                            std::string& templateFile) {
     svcbase::MethodTrace trace("TTaxTQTXYCXBTManager.DoSetPrintParams");
-    int r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
-    if (r != 0) return r;
-    secondText = BonusTemplatePath("rpt_tqtx.xml");
-    return 0;
+    int r = -1;
+    try {
+        r = TTaxItemManager::DoSetPrintParams(items, params, option, printerSettings, secondText, templateFile);
+        if (r != 0) return r;
+        secondText = BonusTemplatePath("rpt_tqtx.xml");
+        return 0;
+    } catch (const std::exception& e) {
+        // Once the generic parameters stand, the print goes on without the
+        // template of its own.
+        const int failed = FailWith("DoSetPrintParams", e);
+        return r == 0 ? 0 : failed;
+    }
 }
 
 }  // namespace tallyforge

@@ -4,6 +4,8 @@
 // rule reports it as a warning.
 #include "subapp/services/tallyforge/compensation_verify.h"
 
+#include "subapp/services/tallyforge/tax_host.h"
+
 namespace tallyforge {
 
 namespace {
@@ -40,7 +42,7 @@ int CompHousingFund(Currency zfgjj, const TWageVerifyContext& c, TWageFinding& o
     if (!c.checkZfgjjSx) return 0;
     Currency ceiling = WageCent(c.zfgjjCeiling);
     if (zfgjj <= ceiling) return 0;
-    std::string amount = ceiling.ToString(2);
+    std::string amount = TaxFormatAmount(2, ceiling);
     if (c.cxgjjYxkc) return CompFind(out, 1, "您填写的公积金已超过本地可扣除上限" + amount + "元，请注意。", "ZFGJJ", 1);
     if (c.sfnsglrj)
         return CompFind(out, 1, "您填写的公积金已超过本地可扣除上限" + amount + "元，系统将按照上限值为您扣除，请注意。",
@@ -100,7 +102,7 @@ int VerifyInternalRetire(int baseResult, const TInternalRetireFigures& f, const 
     if (c.checkNjSx) {
         Currency ceiling = WageCent(c.njCeiling);
         if (f.QTNJ > ceiling) {
-            std::string amount = ceiling.ToString(2);
+            std::string amount = TaxFormatAmount(2, ceiling);
             if (c.cxnjYxkc) return CompFind(out, 1, "您填写的【年金】已超过本地缴存上限[" + amount + "]，请注意。", "QTNJ", 1);
             return CompFind(out, 1, "您填写的【年金】已超过本地缴存上限[" + amount + "]，请修改。", "QTNJ", -1);
         }

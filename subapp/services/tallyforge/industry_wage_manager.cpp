@@ -19,6 +19,7 @@
 #include "subapp/services/tallyforge/bonus_item.h"
 #include "subapp/services/tallyforge/bonus_manager.h"
 #include "subapp/services/tallyforge/industry_wage_item.h"
+#include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_item_registry.h"
 
@@ -35,7 +36,7 @@ std::string IndustryDateText(double day) { return svcbase::FormatDateTime("yyyy-
 std::string IndustrySettlementYear(const std::string& month) {
     if (month.size() < 6) return {};
     if (month.substr(4, 2) == "12") return month.substr(0, 4);
-    return std::to_string(std::stoi(month.substr(0, 4)) - 1);
+    return TaxPrevYear(month.substr(0, 4));
 }
 
 // The managers publish no columns of their own.

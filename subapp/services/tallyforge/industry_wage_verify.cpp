@@ -2,6 +2,7 @@
 #include "subapp/services/tallyforge/industry_wage_verify.h"
 
 #include "subapp/services/tallyforge/compensation_verify.h"
+#include "subapp/services/tallyforge/tax_host.h"
 
 namespace tallyforge {
 
@@ -77,14 +78,14 @@ int VerifyIndustryWage(int baseResult, const TIndustryWageFigures& f, const std:
         if (f.ZFGJJ.RoundTo(2, winsys::Rounding::HalfEven) > ceiling) {
             out.code = 1;
             out.text = "住房公积金超过[" + std::to_string(f.QSYFQ) + "月]至[" + std::to_string(f.QSYFZ) +
-                       "月]本地缴存上限累计额[" + WageCent(c.zfgjjCeiling).ToString(2) + "]，请注意。";
+                       "月]本地缴存上限累计额[" + TaxFormatAmount(2, WageCent(c.zfgjjCeiling)) + "]，请注意。";
             return c.cxgjjYxkc ? 1 : -1;
         }
     }
     if (c.checkNjSx) {
         Currency ceiling = WageCent(c.njCeiling.Mul(f.FTYFS));
         if (f.QTNJ > ceiling) {
-            std::string amount = ceiling.ToString(2);
+            std::string amount = TaxFormatAmount(2, ceiling);
             if (c.cxnjYxkc) return IndustryFind(out, 1, "您填写的【年金】已超过本地缴存上限[" + amount + "]，请注意。", "QTNJ", 1);
             return IndustryFind(out, 1, "您填写的【年金】已超过本地缴存上限[" + amount + "]，请修改。", "QTNJ", -1);
         }

@@ -206,6 +206,8 @@ public:
                                    const std::string& params, svc::ITaxItems* items);
     virtual int DoDeleteObjectsBySDYF(TSaveCommand* current, const std::string& month, svc::IProgressView* progress,
                                       const std::string& params, const std::string& sjlyRange);
+    // The declaration status and the operation log after a month was deleted.
+    void AfterMonthDeleted(const std::string& month);
     virtual int CreateSaveFilter(TKeyList& keys, svc::IProgressView* progress, const std::string& params);
     // Refuses a batch (-1, every refused row named in LastError) that holds a
     // row no load of this company's months would show as this manager's

@@ -10,6 +10,8 @@
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
 #include "contracts/services/tax_query_condition.h"
+#include "platform/winsys/log.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/format.h"
@@ -34,6 +36,21 @@ int NsrWhole(const std::string& text) {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// The filter as the debug log may show it: the staff number, name and
+// identity number are a person's data and appear masked.
+std::string NsrFilterLogText(const std::string& filter) {
+    std::string out;
+    for (const std::string& pair : winsys::Split(filter, ';', false)) {
+        const size_t eq = pair.find('=');
+        const std::string key = winsys::Trim(pair.substr(0, eq));
+        const bool personal =
+            winsys::SameText(key, "GH") || winsys::SameText(key, "XM") || winsys::SameText(key, "ZZHM");
+        if (eq == std::string::npos || !personal) out += pair + ";";
+        else out += pair.substr(0, eq + 1) + winsys::MaskSecret(pair.substr(eq + 1)) + ";";
+    }
+    return out;
 }
 
 }  // namespace
@@ -87,7 +104,7 @@ int TTaxItemManager::DoQueryNsrInfos(const std::string& filter, svc::Ref<svc::IN
         if (tim::HasParam(filter, "SFCJLSGL"))
             c->SetSFCJLSGL(static_cast<uint8_t>(NsrWhole(tim::Param(filter, "SFCJLSGL"))));
         if (tim::HasParam(filter, "SFWJR")) c->SetSFJWRY(static_cast<uint8_t>(NsrWhole(tim::Param(filter, "SFWJR"))));
-        svcbase::DebugLog("纳税人过滤条件:" + filter);
+        svcbase::DebugLog("纳税人过滤条件:" + NsrFilterLogText(filter));
         if (mgr->LoadObjects(list.get(), true, c.get(), nullptr) != 0) {
             LastError->Assign(mgr->GetLastError().get());
             return -1;

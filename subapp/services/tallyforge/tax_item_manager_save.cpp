@@ -612,13 +612,28 @@ int TTaxItemManager::DoDeleteObjectsBySDYF(TSaveCommand* current, const std::str
         int64_t cbbz = CurCbbz();
         progress->Show(svcbase::Format("正在清除[%s]月份数据", month), 100, "进度");
         progress->SetPosition(0);
+        // The blocks are ranges of the table's row key; a table without one
+        // goes in one statement by the company's code.
+        const std::string rowKey = GetRowIDField(table);
+        if (rowKey.empty()) {
+            dormath::Params dp{CurKjywrbm(), month, cbbz};
+            dp.insert(dp.end(), rangeParams.begin(), rangeParams.end());
+            if (!con->NewCommand()->ExecSQL(
+                    "DELETE FROM " + table + " WHERE KJYWRBM=? AND SDYF=? AND CBBZ=? " + rangeClause, dp)) {
+                LastError->SetError(svc::err::kMessage, "删除[" + table + "]表数据时出错！");
+                return -1;
+            }
+            progress->Close();
+            AfterMonthDeleted(month);
+            return 0;
+        }
         int blockSize = globalvars::GetSysConfig()->GetBlockSize();
         if (blockSize < 1) blockSize = 2000;
         dormath::Params cp{static_cast<int64_t>(kjywrid), month, cbbz};
         std::string codeClause = SaveCodeClause(SDXMList, cp);
         auto q = con->NewQuery();
-        if (!q->OpenSQL("SELECT max(ROWID) as max_id, min(ROWID) as min_id, count(*) as count1 FROM " + table +
-                            " WHERE KJYWRID=? and SDYF=? and CBBZ=?" + codeClause,
+        if (!q->OpenSQL("SELECT max(" + rowKey + ") as max_id, min(" + rowKey + ") as min_id, count(*) as count1 FROM " +
+                            table + " WHERE KJYWRID=? and SDYF=? and CBBZ=?" + codeClause,
                         cp)) {
             LastError->SetError(svc::err::kMessage, "查询[" + table + "]表数据时出错！");
             return -1;
@@ -639,8 +654,8 @@ int TTaxItemManager::DoDeleteObjectsBySDYF(TSaveCommand* current, const std::str
             dormath::Params dp{static_cast<int64_t>(kjywrid), lower, upper, month, cbbz};
             std::string clause = SaveCodeClause(SDXMList, dp);
             dp.insert(dp.end(), rangeParams.begin(), rangeParams.end());
-            if (!cmd->ExecSQL("DELETE FROM " + table + " WHERE KJYWRID=? and ROWID>? and ROWID<=? and SDYF=? and CBBZ=?" +
-                                  clause + rangeClause,
+            if (!cmd->ExecSQL("DELETE FROM " + table + " WHERE KJYWRID=? and " + rowKey + ">? and " + rowKey +
+                                  "<=? and SDYF=? and CBBZ=?" + clause + rangeClause,
                               dp)) {
                 LastError->SetError(svc::err::kMessage,
                                     svcbase::Format("分段删除[%s]表ID为[%d-%d]间数据时出错！", table, lower, upper));
@@ -650,14 +665,18 @@ int TTaxItemManager::DoDeleteObjectsBySDYF(TSaveCommand* current, const std::str
         }
         progress->SetPosition(100);
         progress->Close();
-        if (globalvars::GetGlobalVars()->GetStartType() == "0")
-            globalvars::GetSBInfo()->UpdateSBStatus(GetSDXMListText(), GetBBLB(), "");
-        globalvars::GetGlobalVars()->WriteDKDJLog(
-            svcbase::Format("所得月份[%s]所得项目[%s]：删除整月数据。", month, GetSDXMName()));
+        AfterMonthDeleted(month);
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DoDeleteObjectsBySDYF", e);
     }
+}
+
+void TTaxItemManager::AfterMonthDeleted(const std::string& month) {
+    if (globalvars::GetGlobalVars()->GetStartType() == "0")
+        globalvars::GetSBInfo()->UpdateSBStatus(GetSDXMListText(), GetBBLB(), "");
+    globalvars::GetGlobalVars()->WriteDKDJLog(
+        svcbase::Format("所得月份[%s]所得项目[%s]：删除整月数据。", month, GetSDXMName()));
 }
 
 void TTaxItemManager::DoCloudAppendModifyRecord() {

@@ -50,6 +50,11 @@ bool TaxCodesEnabled(const std::string& codes) {
     return false;
 }
 
+bool TaxBimsConnected() {
+    auto cfg = globalvars::GetSysConfig();
+    return cfg && cfg->GetConnectedBIMS();
+}
+
 }  // namespace
 
 std::string TaxManagerNotProvidedText(const std::string& what) {
@@ -91,8 +96,10 @@ svc::Ref<svc::ITaxItemManager> TTaxService::ManagerOfCode(const std::string& cod
     auto obj = svc::Ref<svc::IInterface>::Attach(managerClass->CreateInstance());
     auto manager = svc::QueryIntf<svc::ITaxItemManager>(obj);
     if (!manager) return NotProvided(what);
-    // The specific-industry manager needs the regular-wage manager ready.
-    if (code == "0106") {
+    // The specific-industry manager needs the regular-wage manager ready, and
+    // so does the restricted-share manager when the office declares through
+    // BIMS.
+    if (code == "0106" || (code == "0904" && TaxBimsConnected())) {
         auto wage = ManagerOfCode("0101", "正常工资薪金");
         if (wage && !wage->GetInited() && wage->Init(0) != 0) {
             auto err = wage->GetLastError();

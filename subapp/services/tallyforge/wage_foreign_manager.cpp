@@ -73,6 +73,7 @@ int TTaxWJRYGZXJManager::Init(int flag) {
 // Home-leave expenses are exempt in at most two months of a calendar year:
 // this month and one other.
 int TTaxWJRYGZXJManager::DoVerifyObject(svc::ITaxItem* item, std::string& propName, const std::string& params) {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.DoVerifyObject");
     int base = TTaxItemManager::DoVerifyObject(item, propName, params);
     if (base != 0) return base;
     try {
@@ -133,6 +134,7 @@ int TTaxWJRYGZXJManager::DoBeforeSaveObjects(TSaveCommand*& current, TSaveComman
 int TTaxWJRYGZXJManager::DoBeforeSaveObject(TSaveCommand*& current, TSaveCommand& insert,
                                             svc::IProgressView* progress, const std::string& params,
                                             svc::ITaxItem* item, TSaveCommand& del, TSaveCommand& update) {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.DoBeforeSaveObject");
     if (TTaxItemManager::DoBeforeSaveObject(current, insert, progress, params, item, del, update) != 0) return -1;
     try {
         if (!NeedUpdateBasicData || item->GetTagParam(kTaxTagSaveType) != "DELETE") return 0;
@@ -152,6 +154,7 @@ int TTaxWJRYGZXJManager::DoBeforeSaveObject(TSaveCommand*& current, TSaveCommand
 
 int TTaxWJRYGZXJManager::DoAfterSaveObject(int result, TSaveCommand* current, svc::IProgressView* progress,
                                            const std::string& params, svc::ITaxItem* item) {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.DoAfterSaveObject");
     if (TTaxItemManager::DoAfterSaveObject(result, current, progress, params, item) != 0) return -1;
     auto w = svc::QueryIntf<svc::ITaxItemWJRYGZXJ>(item);
     if (!w) {
@@ -233,14 +236,17 @@ int TTaxWJRYGZXJManager::DoAfterSaveObjects(int result, TSaveCommand* current, s
 int TTaxWJRYGZXJManager::DoSetPrintParams(svc::ITaxItems* items, std::vector<std::string>& params, int option,
                                           std::string& printerSettings, std::string& secondText,
                                           std::string& templateFile) {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.DoSetPrintParams");
     return WagePrintParams(items, params, option, printerSettings, secondText, templateFile, "rpt_wjrygzxj.xml");
 }
 
 int TTaxWJRYGZXJManager::DoUpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxItems*, int) {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.DoUpdateTaxItemBasicData");
     return WageCalcBasicData(item, "TTaxWJRYGZXJManager");
 }
 
 int TTaxWJRYGZXJManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.DoFilterNsr");
     return WageFilterNsr(nsr, fieldName, month, true);
 }
 
@@ -266,6 +272,7 @@ void TTaxWJRYGZXJManager::DoBeforeImportVerify(svc::ITaxItem* item) {
 }
 
 void TTaxWJRYGZXJManager::InitColumnDiff() {
+    svcbase::MethodTrace trace("TTaxWJRYGZXJManager.InitColumnDiff");
     TTaxItemManager::InitColumnDiff();
     try {
         if (!ColumnInfos) return;

@@ -3,6 +3,8 @@
 // once the user confirms.
 #include "subapp/services/tallyforge/wage_verify.h"
 
+#include "subapp/services/tallyforge/tax_host.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +38,7 @@ void WageAppendLine(std::string& pending, bool hasPending, const std::string& te
     else pending = text;
 }
 
-std::string WageTwoDecimals(Currency v) { return v.ToString(2, winsys::Rounding::HalfUp); }
+std::string WageTwoDecimals(Currency v) { return TaxFormatAmount(2, v); }
 
 int WageFind(TWageFinding& out, int32_t code, std::string text, const std::string& prop) {
     out.code = code;

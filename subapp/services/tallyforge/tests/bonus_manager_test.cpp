@@ -4,12 +4,17 @@
 // change the row, and the reports of zero-income generation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "contracts/services/deduction_managers.h"
 #include "contracts/services/sub_app_info.h"
 #include "contracts/services/sys_config.h"
+#include "platform/winsys/log.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/bonus_item.h"
 #include "subapp/services/tallyforge/bonus_manager.h"
@@ -204,6 +209,41 @@ TEST_F(BonusManagerTest, InternalRetireOncePerIncomeYear) {
         } else {
             EXPECT_EQ(r, 0);  // last year's row does not count
         }
+    }
+}
+
+// The compensation and allowance managers print with their own templates
+// and trace the hook's entry and exit.
+TEST_F(BonusManagerTest, CompensationAndAllowancePrintParametersNameTheirTemplatesAndTrace) {
+    svc::Ref<tallyforge::TTaxNTYCXBCManager> internal(new tallyforge::TTaxNTYCXBCManager());
+    svc::Ref<tallyforge::TTaxJCLDHTYCXBCManager> termination(new tallyforge::TTaxJCLDHTYCXBCManager());
+    svc::Ref<tallyforge::TTaxTQTXYCXBTManager> allowance(new tallyforge::TTaxTQTXYCXBTManager());
+    const struct {
+        tallyforge::TTaxItemManager* mgr;
+        const char* trace;
+        const char* file;
+    } cases[] = {
+        {internal.get(), "TTaxNTYCXBCManager.DoSetPrintParams", "rpt_ntycxbc.xml"},
+        {termination.get(), "TTaxJCLDHTYCXBCManager.DoSetPrintParams", "rpt_jchtycxbc.xml"},
+        {allowance.get(), "TTaxTQTXYCXBTManager.DoSetPrintParams", "rpt_tqtx.xml"},
+    };
+    const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        std::vector<std::string> params;
+        std::string printer, second, templ;
+        debugger->SetDebugOn(true);
+        const int r = c.mgr->DoSetPrintParams(nullptr, params, 0, printer, second, templ);
+        debugger->SetDebugOn(false);
+        ASSERT_EQ(r, 0) << c.mgr->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(second, reports + c.file) << "the definition";
+        EXPECT_EQ(templ, reports + "Taxreport.rav") << "the income lists' page layout";
+        std::ifstream in(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find(std::string("Enter ") + c.trace), std::string::npos);
+        EXPECT_NE(log.find(std::string("Leave ") + c.trace), std::string::npos);
     }
 }
 

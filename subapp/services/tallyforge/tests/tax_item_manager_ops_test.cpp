@@ -2,10 +2,15 @@
 // month, whole-column edits, zero-income rows, the taxpayer list, import.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "contracts/services/excel_service.h"
 #include "contracts/services/import_info.h"
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
+#include "platform/winsys/log.h"
+#include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 
@@ -190,6 +195,25 @@ TEST_F(TaxItemManagerOps, TaxpayerListThatCannotBeFilledIsAnError) {
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(m->GetLastError()->GetErrorCode(), 2002007);
     EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "查询数据库信息失败！");
+}
+
+// The taxpayer query finds the person by name and number; the debug log
+// shows its filter with the person's data masked.
+TEST_F(TaxItemManagerOps, TaxpayerQueryLogsItsFilterWithoutThePersonsData) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    debugger->SetDebugOn(true);
+    svc::Ref<svc::INsrItems> list;
+    const int r = mgr_->DoQueryNsrInfos("QUERYMATCH=PRECISE;GH=7;XM=张三;ZZHM=110101199001011234;SFGY=1;", list);
+    debugger->SetDebugOn(false);
+    ASSERT_EQ(r, 0) << mgr_->GetLastError()->GetErrorMsg();
+    ASSERT_TRUE(list);
+    std::ifstream in(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("纳税人过滤条件:QUERYMATCH=PRECISE;GH=*;XM=******;ZZHM=********;SFGY=1;"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("张三"), std::string::npos);
+    EXPECT_EQ(log.find("110101199001011234"), std::string::npos);
 }
 
 TEST_F(TaxItemManagerOps, ImportReportsBadRowsAndSavesTheGoodOnes) {

@@ -1,7 +1,8 @@
 // TTaxService: one manager per registered class, found by exact code, made
-// again after a constructor that threw, the manager list, codes by
-// report category, the specific-industry precondition, managers of later
-// work failing clearly, and the module's accessor sharing one facade.
+// again after a constructor that threw, the manager list, codes by report
+// category, the specific-industry and restricted-share preconditions,
+// managers of later work failing clearly, and the module's accessor sharing
+// one facade.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -190,6 +191,43 @@ TEST_F(TaxServiceTest, SpecificIndustryWaitsForTheRegularWageManager) {
     EXPECT_TRUE(wage->GetInited());
     EXPECT_EQ(FakeTaxManager<6>::Made(), 2);
     EXPECT_EQ(Ptr(tax->GetTaxTDHYManager()), Ptr(industry));
+}
+
+// The restricted-share manager needs the regular-wage manager ready only
+// when the office declares through BIMS.
+TEST_F(TaxServiceTest, RestrictedShareWaitsForTheRegularWageManagerUnderBims) {
+    RegisterFamily();
+    FakeTaxManager<13>::Codes() = "0904";
+    FakeTaxManager<13>::Made() = 0;
+    Register<13>("0904");
+    auto config = globalvars::GetSysConfig();
+    ASSERT_TRUE(config);
+    struct Case {
+        bool bims;
+        bool throws;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.bims ? "BIMS" : "no BIMS");
+        config->SetConnectedBIMS(c.bims);
+        auto tax = NewService();
+        FakeTaxManager<1>::InitError() = "正常工资薪金的列信息配置不存在";
+        svc::Ref<svc::ITaxItemManager> shares;
+        std::string thrown;
+        try {
+            shares = tax->GetTaxXSGManager();
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(!thrown.empty(), c.throws);
+        EXPECT_EQ(thrown, c.throws ? "正常工资薪金的列信息配置不存在" : "");
+        EXPECT_EQ(static_cast<bool>(shares), !c.throws);
+        if (!c.throws) {
+            auto wage = tax->GetTaxZCGZXJManager();
+            ASSERT_TRUE(wage);
+            EXPECT_FALSE(wage->GetInited());   // not asked without BIMS
+        }
+    }
+    config->SetConnectedBIMS(false);
 }
 
 TEST_F(TaxServiceTest, ManagerByInterfaceTriesSpecificIndustryFirst) {

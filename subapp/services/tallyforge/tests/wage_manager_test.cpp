@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "contracts/services/sub_app_info.h"
 #include "platform/winsys/log.h"
@@ -12,6 +13,7 @@
 #include "contracts/services/tax_bonus_items.h"
 #include "contracts/services/tax_item_wage.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
+#include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
@@ -425,6 +427,34 @@ TEST_F(WageForeignManagerTest, DeletedRowTakesItsVouchersAlong) {
     ASSERT_EQ(Save(foreignMgr_, row_.get(), "DELETE"), 0) << foreignMgr_->GetLastError()->GetErrorMsg();
     EXPECT_EQ(Rows(), "0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CQWJRPZXXB"), "0");
+}
+
+// The foreign wage manager's hooks trace their entry and exit.
+TEST_F(WageForeignManagerTest, HooksTraceTheirEntryAndExit) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    debugger->SetDebugOn(true);
+    const int saved = Save(foreignMgr_, row_.get(), "UPDATE");
+    std::string field;
+    const int filtered = foreignMgr_->DoFilterNsr(row_->GetNsrItem().get(), field, "");
+    std::vector<std::string> params;
+    std::string printer, second, templ;
+    const int printed = foreignMgr_->DoSetPrintParams(nullptr, params, 0, printer, second, templ);
+    const int updated = foreignMgr_->DoUpdateTaxItemBasicData(row_.get(), nullptr, 0);
+    debugger->SetDebugOn(false);
+    ASSERT_EQ(saved, 0) << foreignMgr_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(filtered, 0) << foreignMgr_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(printed, 0) << foreignMgr_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(updated, 0) << foreignMgr_->GetLastError()->GetErrorMsg();
+    std::ifstream in(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* hook : {"DoBeforeSaveObject", "DoAfterSaveObject", "DoFilterNsr", "DoSetPrintParams",
+                             "DoUpdateTaxItemBasicData"}) {
+        SCOPED_TRACE(hook);
+        const std::string name = std::string("TTaxWJRYGZXJManager.") + hook;
+        EXPECT_NE(log.find("Enter " + name + "\n"), std::string::npos);
+        EXPECT_NE(log.find("Leave " + name + "\n"), std::string::npos);
+    }
 }
 
 TEST_F(WageForeignManagerTest, FailingVoucherRemovalFailsTheDelete) {
