@@ -197,13 +197,13 @@ void TfrmSBTXDY::ShowSMSForm() {
         svcbase::LogMessage("dlqd:" + dlqd);
         svcbase::LogMessage("mac:" + mac);
         svcbase::LogMessage("companys:" + companies);
-        pageAddress_ = FillAddressTemplate(addressTemplate,
+        const std::string address = FillAddressTemplate(addressTemplate,
                                            {SubscribePageValue(areaId), SubscribePageValue(dlqd),
                                             SubscribePageValue(mac), SubscribePageValue(companies), "申报提醒订阅"});
-        svcbase::LogMessage("申报提醒订阅url:" + pageAddress_);
+        svcbase::LogMessage("申报提醒订阅url:" + address);
         setWindowTitle(QStringLiteral("申报提醒订阅"));
         SetSysTitle(QStringLiteral("申报提醒订阅"));
-        if (!platform->ShowWebPage(reinterpret_cast<intptr_t>(pnlWEB), pageAddress_, "Title=申报提醒订阅")) {
+        if (!platform->ShowWebPage(reinterpret_cast<intptr_t>(pnlWEB), address, "Title=申报提醒订阅")) {
             trace.Fail("门户未能显示订阅页面");
             SayNoPage();
         }

@@ -55,12 +55,9 @@ public:
     // The page in pnlWEB, at the address the portal's subscription template
     // gives; without one (or without a browser) the panel says so.
     void ShowSMSForm();
-    // The address the page was asked for; empty before or without one.
-    const std::string& PageAddress() const { return pageAddress_; }
 
 private:
     void SayNoPage();
-    std::string pageAddress_;
 };
 
 // The export's work: the dialog shown modally; true when it was shown.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +123,12 @@ TEST_F(ReminderService, AnAnswerBeyondTheLimitIsRefusedAsItArrives) {
 // portal's template gives, with the login channel of the caller; without a
 // template the panel says that there is no page.
 TEST_F(ReminderService, TheSubscriptionPageOpensAtThePortalsAddressInThePanel) {
+    // The address the dialog asked the portal to show, empty when none.
+    auto shownAddress = [this] {
+        for (const auto& call : (*platform)->Calls())
+            if (call.rfind("ShowWebPage|", 0) == 0) return call.substr(12);
+        return std::string();
+    };
     (*platform)->SetAnswer("GetSubscribeParams", "https://p/s?a=%s&d=%s&m=%s&c=%s&t=%s|3200|AA-BB|913100,913200");
     (*platform)->ClearCalls();
     {
@@ -134,25 +139,23 @@ TEST_F(ReminderService, TheSubscriptionPageOpensAtThePortalsAddressInThePanel) {
                                  "&d=" + echodesk::SubscribePageValue("ABC") +
                                  "&m=" + echodesk::SubscribePageValue("AA-BB") +
                                  "&c=" + echodesk::SubscribePageValue("913100,913200") + "&t=申报提醒订阅";
-        EXPECT_EQ(dlg.PageAddress(), want);
-        const auto calls = (*platform)->Calls();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), "ShowWebPage|" + want + "|Title=申报提醒订阅"), calls.end());
+        EXPECT_EQ(shownAddress(), want + "|Title=申报提醒订阅");
         EXPECT_EQ(dlg.windowTitle().toStdString(), "申报提醒订阅");
         EXPECT_EQ(dlg.pnlWEB->findChild<QLabel*>(QStringLiteral("lblNoPage")), nullptr);
     }
     {
         // No channel given: the client's own.
+        (*platform)->ClearCalls();
         echodesk::TfrmSBTXDY dlg;
         dlg.ShowSMSForm();
-        EXPECT_NE(dlg.PageAddress().find("&d=" + echodesk::SubscribePageValue("DKDJ2.1gjx") + "&"), std::string::npos);
+        EXPECT_NE(shownAddress().find("&d=" + echodesk::SubscribePageValue("DKDJ2.1gjx") + "&"), std::string::npos);
     }
     (*platform)->SetAnswer("GetSubscribeParams", "");
     (*platform)->ClearCalls();
     echodesk::TfrmSBTXDY dlg;
     dlg.ShowSMSForm();
-    EXPECT_TRUE(dlg.PageAddress().empty());
+    EXPECT_EQ(shownAddress(), "");
     EXPECT_NE(dlg.pnlWEB->findChild<QLabel*>(QStringLiteral("lblNoPage")), nullptr);
-    for (const auto& call : (*platform)->Calls()) EXPECT_NE(call.rfind("ShowWebPage", 0), 0u) << call;
 }
 
 }  // namespace
