@@ -201,6 +201,23 @@ public:
         (void)channel, (void)noticeCode, (void)params;
         return false;
     }
+    // The declaration reminder subscription page: the address template, in
+    // which five "%s" take the area id, the login channel, the MAC value, the
+    // companies value and the page title in this order, and those three
+    // values of this computer and portal. False when the portal offers no
+    // such page.
+    virtual bool GetSubscribeParams(std::string& addressTemplate, std::string& areaId, std::string& mac,
+                                    std::string& companies) {
+        (void)addressTemplate, (void)areaId, (void)mac, (void)companies;
+        return false;
+    }
+    // Shows the web page inside the panel (a widget of this process, passed
+    // as its address) with the browser's parameter text ("Title=..."); false
+    // when the portal has no browser to show it in.
+    virtual bool ShowWebPage(intptr_t panel, const std::string& url, const std::string& params) {
+        (void)panel, (void)url, (void)params;
+        return false;
+    }
     // The portal's version text ("V3.0.181"); empty when unknown.
     virtual std::string GetPortalVersion() { return {}; }
     // Rewrites the portal's tax-clerk user under its key with the filer's

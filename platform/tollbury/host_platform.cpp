@@ -22,6 +22,7 @@
 #include "platform/basalt/portal_side.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/sub_app_menus.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/passtext/stored_password.h"
 #include "platform/tollbury/host_communication.h"
 #include "platform/tollbury/host_connections.h"
@@ -32,6 +33,7 @@
 #include "platform/tollbury/object.h"
 #include "platform/tollbury/service_factory.h"
 #include "platform/winsys/log.h"
+#include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
@@ -74,6 +76,11 @@ Script& S() {
     static Script s;
     return s;
 }
+
+// The reminder subscription page of the maker's service, unless the
+// sub-application's configuration names another.
+constexpr const char* kDefaultSubscribePage =
+    "https://sstx.corvane.example/parrot/subscribe/index.html?areaId=%s&dlqd=%s&mac=%s&companys=%s&title=%s";
 
 // The answer room of a function run from a view (the exported-call buffer).
 constexpr size_t kOpenFunctionBufferSize = 5120;
@@ -348,6 +355,52 @@ public:
         return std::atoi(Read("GetGdsVersion", [this] { return CompanyValue("GDSVERSION"); }).c_str());
     }
     bool GetStateFlag() override { return ReadBool("GetStateFlag", [] { return basalt::GetPortalStateFlag(); }); }
+    // The reminder subscription page: its template is a setting of the
+    // sub-application's system configuration ("WEBHOST", "SSTXPageUrl");
+    // the area is the company's region, the MAC value this computer's
+    // adapters and the companies value the portal's taxpayer numbers. A
+    // scripted answer is "template|area|mac|companies".
+    bool GetSubscribeParams(std::string& addressTemplate, std::string& areaId, std::string& mac,
+                            std::string& companies) override {
+        std::string scripted;
+        if (Answered("GetSubscribeParams", scripted)) {
+            const std::vector<std::string> parts = winsys::Split(scripted, '|');
+            if (parts.size() != 4) return false;
+            addressTemplate = parts[0], areaId = parts[1], mac = parts[2], companies = parts[3];
+            return !addressTemplate.empty();
+        }
+        addressTemplate = winsys::Trim(basalt::GetSubAppSysConfigParam(GetCurSubAppCode(), "WEBHOST", "SSTXPageUrl",
+                                                                       kDefaultSubscribePage));
+        if (addressTemplate.empty()) return false;
+        areaId = GetCurrentXZQHDM();
+        mac = orvix::GetPhysicalMacAddressListStr();
+        companies.clear();
+        std::vector<std::string> portalCompanies;
+        if (GetPortalCompanies(portalCompanies))
+            for (const std::string& c : portalCompanies)
+                if (const std::string code = Param(c, "QYSBH"); !code.empty())
+                    companies += (companies.empty() ? "" : ",") + code;
+        return true;
+    }
+    // The shell's browser embedded in the panel (its exported web show).
+    bool ShowWebPage(intptr_t panel, const std::string& url, const std::string& params) override {
+        {
+            std::lock_guard l(S().m);
+            if (S().on) {
+                Record("ShowWebPage", {url, params});
+                auto it = S().answers.find("ShowWebPage");
+                return it == S().answers.end() || it->second == "1";
+            }
+        }
+        using WebShowFn = void* (*)(void*, const char*, const char*, intptr_t, const char*);
+        auto show = winsys::GetExportAs<WebShowFn>(winsys::ProgramModule(), "ModuleWebShowProc");
+        if (!panel || !show) {
+            Missing("ShowWebPage");
+            return false;
+        }
+        const std::string embedded = portal::SetFuncParamsValue(params, "ctrType", "1");
+        return show(reinterpret_cast<void*>(panel), url.c_str(), "", 0, embedded.c_str()) != nullptr;
+    }
     // The main frame's installed version as the portal's.
     std::string GetPortalVersion() override {
         return Read("GetPortalVersion", [] {

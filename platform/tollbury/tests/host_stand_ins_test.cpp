@@ -189,6 +189,32 @@ TEST_F(HostStandIns, UnscriptedPortalAnswersTheCompaniesAndStateFlagTheShellInst
     EXPECT_FALSE(pm->GetStateFlag());
 }
 
+// The reminder subscription page unscripted: the shipped template with its
+// five places, the portal's taxpayer numbers as the companies value; a
+// program without the shell's browser shows no page and says so.
+TEST_F(HostStandIns, UnscriptedPortalGivesTheSubscriptionPageAndNeedsTheShellsBrowser) {
+    auto pm = Platform();
+    ASSERT_TRUE(pm);
+    struct Restore {
+        ~Restore() { basalt::SetPortalCompaniesReader({}); }
+    } restore;
+    basalt::SetPortalCompaniesReader([](std::vector<std::string>& companies, std::string&) {
+        companies = {"QYID=3;QYSBH=91110108MA01TEST9X;QYMC=甲公司;", "QYID=4;QYMC=无税号;", "QYID=5;QYSBH=913100BB;"};
+        return true;
+    });
+    std::string tpl, area, mac, companies;
+    ASSERT_TRUE(pm->GetSubscribeParams(tpl, area, mac, companies));
+    size_t places = 0;
+    for (size_t at = tpl.find("%s"); at != std::string::npos; at = tpl.find("%s", at + 2)) ++places;
+    EXPECT_EQ(places, 5u) << tpl;
+    EXPECT_EQ(tpl.rfind("https://", 0), 0u) << tpl;
+    EXPECT_EQ(companies, "91110108MA01TEST9X,913100BB");
+    int panel = 0;   // never touched without a browser to show the page in
+    EXPECT_FALSE(pm->ShowWebPage(reinterpret_cast<intptr_t>(&panel), "https://p/s", "Title=申报提醒订阅"))
+        << "this test program has no browser of the shell";
+    EXPECT_FALSE(pm->ShowWebPage(0, "https://p/s", "Title=申报提醒订阅"));
+}
+
 // The portal's tax clerks, which the shell serves from its account service:
 // the unscripted platform manager reads, adds and rewrites them there, passes
 // each answer on, and fails (-1) while the shell has installed nothing.

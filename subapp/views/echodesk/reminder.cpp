@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLabel>
 #include <cstdio>
 #include <exception>
@@ -59,6 +60,32 @@ std::string URLEncode(const std::string& text) {
             out += hex[c >> 4];
             out += hex[c & 15];
         }
+    }
+    return out;
+}
+
+std::string SubscribePageValue(const std::string& text) {
+    return URLEncode(QByteArray::fromStdString(text).toBase64().toStdString());
+}
+
+std::string FillAddressTemplate(const std::string& addressTemplate, const std::vector<std::string>& values) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < addressTemplate.size(); ++i) {
+        if (addressTemplate[i] == '%' && i + 1 < addressTemplate.size()) {
+            if (addressTemplate[i + 1] == 's') {
+                if (next < values.size()) out += values[next];
+                ++next;
+                ++i;
+                continue;
+            }
+            if (addressTemplate[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += addressTemplate[i];
     }
     return out;
 }
@@ -147,16 +174,42 @@ TfrmSBTXDY::TfrmSBTXDY(QWidget* owner) : viewfw::Tfrm_DKDJCustomDlg(owner) {
     pnlWEB->setGeometry(0, 0, 800, 520);
 }
 
-void TfrmSBTXDY::ShowSMSForm() {
-    svcbase::MethodTrace trace("ShowSMSForm");
-    std::string dlqd = portal::GetFuncParamsValue(Params, "dlqd");
-    if (dlqd.empty()) dlqd = "DKDJ2.1gjx";
-    svcbase::LogMessage("dlqd:" + dlqd);
-    setWindowTitle(QStringLiteral("申报提醒订阅"));
-    auto* text = new QLabel(QStringLiteral("订阅页面暂不可用：门户未提供申报提醒订阅页面的地址。"), pnlWEB);
+void TfrmSBTXDY::SayNoPage() {
+    auto* text = new QLabel(QStringLiteral("订阅页面暂不可用：门户未提供申报提醒订阅页面。"), pnlWEB);
     text->setObjectName(QStringLiteral("lblNoPage"));
     text->setGeometry(20, 20, 600, 30);
-    trace.Fail("门户未提供订阅页面地址");
+    text->show();
+}
+
+void TfrmSBTXDY::ShowSMSForm() {
+    svcbase::MethodTrace trace("ShowSMSForm");
+    try {
+        auto platform = globalvars::GetPlatformManager();
+        std::string addressTemplate, areaId, mac, companies;
+        if (!platform || !platform->GetSubscribeParams(addressTemplate, areaId, mac, companies)) {
+            trace.Fail("门户未提供订阅页面地址");
+            SayNoPage();
+            return;
+        }
+        std::string dlqd = portal::GetFuncParamsValue(Params, "dlqd");
+        if (dlqd.empty()) dlqd = "DKDJ2.1gjx";
+        svcbase::LogMessage("areaId:" + areaId);
+        svcbase::LogMessage("dlqd:" + dlqd);
+        svcbase::LogMessage("mac:" + mac);
+        svcbase::LogMessage("companys:" + companies);
+        const std::string address = FillAddressTemplate(addressTemplate,
+                                           {SubscribePageValue(areaId), SubscribePageValue(dlqd),
+                                            SubscribePageValue(mac), SubscribePageValue(companies), "申报提醒订阅"});
+        svcbase::LogMessage("申报提醒订阅url:" + address);
+        setWindowTitle(QStringLiteral("申报提醒订阅"));
+        SetSysTitle(QStringLiteral("申报提醒订阅"));
+        if (!platform->ShowWebPage(reinterpret_cast<intptr_t>(pnlWEB), address, "Title=申报提醒订阅")) {
+            trace.Fail("门户未能显示订阅页面");
+            SayNoPage();
+        }
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+    }
 }
 
 bool ShowSBTXDYDialog(winsys::HWND appHandle, const std::string& params) {

@@ -2,9 +2,9 @@
 // company has subscribed to its reminders (asked over HTTP, configured in
 // "ZZCPConfig.ini" section "sstx") and the subscription page dialog.
 #pragma once
-#include <string>
-
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/winsys/window.h"
 #include "subapp/views/framework/base_dialogs.h"
@@ -23,6 +23,13 @@ int ReminderTimeoutMs(int configured);
 inline constexpr int kDefaultReminderTimeoutMs = 2000;
 // The subscription-history query of a company.
 std::string ReminderQueryUrl(const std::string& hisUrl, const std::string& regionCode, const std::string& djxh);
+
+// One value of the subscription page's address: its UTF-8 text in Base64
+// (standard alphabet), URL-encoded.
+std::string SubscribePageValue(const std::string& text);
+// The template with each "%s" in turn given the next value ("%%" is one
+// "%"); a placeholder past the values stays empty.
+std::string FillAddressTemplate(const std::string& addressTemplate, const std::vector<std::string>& values);
 
 // One request: the method, headers "Accept-Language: zh-cn",
 // "Content-Type: application/json" and the browser's user agent; TLS
@@ -45,9 +52,12 @@ public:
     QWidget* pnlWEB;
     std::string Params;
     int64_t MainFrameHandle = 0;
-    // The page in pnlWEB; the portal of this build hands out no page
-    // address, which the dialog says.
+    // The page in pnlWEB, at the address the portal's subscription template
+    // gives; without one (or without a browser) the panel says so.
     void ShowSMSForm();
+
+private:
+    void SayNoPage();
 };
 
 // The export's work: the dialog shown modally; true when it was shown.

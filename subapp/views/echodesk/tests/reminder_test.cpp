@@ -1,6 +1,11 @@
 // The reminder subscription's query: the area code, the encoded query, the
-// answer read, and a time-out of 0 that does not wait for ever.
+// answer read, and a time-out of 0 that does not wait for ever; the
+// subscription page's address and where it is shown.
 #include <gtest/gtest.h>
+
+#include <QLabel>
+#include <string>
+#include <vector>
 
 #include "platform/testkit/scratch.h"
 #include "subapp/views/echodesk/reminder.h"
@@ -19,6 +24,26 @@ TEST(Reminder, AreaCodesAndEncoding) {
     EXPECT_EQ(echodesk::ReminderTimeoutMs(0), 2000);
     EXPECT_EQ(echodesk::ReminderTimeoutMs(-1), 2000);
     EXPECT_EQ(echodesk::ReminderTimeoutMs(400), 400);
+}
+
+// The page's values travel as Base64 of their UTF-8 text, URL-encoded, and
+// fill the portal's template in the order given; the template's own text is
+// never read as a format.
+TEST(Reminder, PageValuesAreEncodedAndFillTheTemplateInOrder) {
+    EXPECT_EQ(echodesk::SubscribePageValue("3200"), "MzIwMA%3D%3D");
+    EXPECT_EQ(echodesk::SubscribePageValue("税"), "56iO");
+    EXPECT_EQ(echodesk::SubscribePageValue(""), "");
+    struct Case {
+        const char* tpl;
+        std::vector<std::string> values;
+        const char* want;
+    } cases[] = {
+        {"h?a=%s&d=%s&m=%s&c=%s&t=%s", {"1", "2", "3", "4", "T"}, "h?a=1&d=2&m=3&c=4&t=T"},
+        {"h?a=%s&p=100%%", {"1", "2"}, "h?a=1&p=100%"},
+        {"h?a=%s&b=%s&c=%s", {"1"}, "h?a=1&b=&c="},
+        {"h?x=%d&y=%n&z=%", {"1"}, "h?x=%d&y=%n&z=%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(echodesk::FillAddressTemplate(c.tpl, c.values), c.want) << c.tpl;
 }
 
 class ReminderService : public echotest::EchodeskFixture {
@@ -92,6 +117,45 @@ TEST_F(ReminderService, AnAnswerBeyondTheLimitIsRefusedAsItArrives) {
     const std::string url = server_->BaseUrl() + "/parrot/subscribe/dsSubscribeHis";
     EXPECT_EQ(echodesk::HttpRequest(url, "post", "", 5000, 100), "");
     EXPECT_EQ(echodesk::HttpRequest(url, "post", "", 5000, 2000), small.body);
+}
+
+// The subscription page opens in the dialog's panel at the address the
+// portal's template gives, with the login channel of the caller; without a
+// template the panel says that there is no page.
+TEST_F(ReminderService, TheSubscriptionPageOpensAtThePortalsAddressInThePanel) {
+    // The address the dialog asked the portal to show, empty when none.
+    auto shownAddress = [this] {
+        for (const auto& call : (*platform)->Calls())
+            if (call.rfind("ShowWebPage|", 0) == 0) return call.substr(12);
+        return std::string();
+    };
+    (*platform)->SetAnswer("GetSubscribeParams", "https://p/s?a=%s&d=%s&m=%s&c=%s&t=%s|3200|AA-BB|913100,913200");
+    (*platform)->ClearCalls();
+    {
+        echodesk::TfrmSBTXDY dlg;
+        dlg.Params = "dlqd=ABC;";
+        dlg.ShowSMSForm();
+        const std::string want = "https://p/s?a=" + echodesk::SubscribePageValue("3200") +
+                                 "&d=" + echodesk::SubscribePageValue("ABC") +
+                                 "&m=" + echodesk::SubscribePageValue("AA-BB") +
+                                 "&c=" + echodesk::SubscribePageValue("913100,913200") + "&t=申报提醒订阅";
+        EXPECT_EQ(shownAddress(), want + "|Title=申报提醒订阅");
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "申报提醒订阅");
+        EXPECT_EQ(dlg.pnlWEB->findChild<QLabel*>(QStringLiteral("lblNoPage")), nullptr);
+    }
+    {
+        // No channel given: the client's own.
+        (*platform)->ClearCalls();
+        echodesk::TfrmSBTXDY dlg;
+        dlg.ShowSMSForm();
+        EXPECT_NE(shownAddress().find("&d=" + echodesk::SubscribePageValue("DKDJ2.1gjx") + "&"), std::string::npos);
+    }
+    (*platform)->SetAnswer("GetSubscribeParams", "");
+    (*platform)->ClearCalls();
+    echodesk::TfrmSBTXDY dlg;
+    dlg.ShowSMSForm();
+    EXPECT_EQ(shownAddress(), "");
+    EXPECT_NE(dlg.pnlWEB->findChild<QLabel*>(QStringLiteral("lblNoPage")), nullptr);
 }
 
 }  // namespace

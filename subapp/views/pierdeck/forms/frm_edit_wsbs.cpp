@@ -1,6 +1,7 @@
 // The online filing account dialog.
 #include "subapp/views/pierdeck/forms/frm_edit_wsbs.h"
 
+#include <QStyle>
 #include <exception>
 
 #include "contracts/services/dkdj_manager.h"
@@ -18,6 +19,12 @@ TfrmEditWSBS::TfrmEditWSBS(svc::IKjywrInfo* agent, QWidget* owner) : kit::Tfrm_C
     setObjectName(QStringLiteral("frmEditWSBS"));
     SetSysTitle(QStringLiteral("提示信息"));
     SetClientSize(466, 263);
+    // The dialog's picture: the notice sign beside the request to check the
+    // account.
+    imgTip = new QLabel(pnl_client);
+    imgTip->setObjectName(QStringLiteral("imgTip"));
+    imgTip->setGeometry(40, 24, 48, 48);
+    imgTip->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     lblWSBSZH = new QLabel(QStringLiteral("网上报税账号："), pnl_client);
     lblWSBSZH->setObjectName(QStringLiteral("lblWSBSZH"));
     lblWSBSZH->setGeometry(40, 90, 110, 24);

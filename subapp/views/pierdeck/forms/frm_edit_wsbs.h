@@ -16,6 +16,7 @@ class TfrmEditWSBS : public kit::Tfrm_CustomDlgNew {
 public:
     explicit TfrmEditWSBS(svc::IKjywrInfo* agent, QWidget* owner = nullptr);
 
+    QLabel* imgTip;
     QLabel* lblWSBSZH;
     QLineEdit* edtWSBSZH;
     QPushButton* btnSave;

@@ -6,6 +6,7 @@
 // date-format check ends the process through the one exit routine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -232,6 +233,12 @@ TEST_F(PierdeckEntry, OnlineFilingAccountDialogKeepsTheSuffixAndRestoresAFailedA
     EXPECT_EQ(form.edtWSBSZH->text().toStdString(), "91310000NEWNUM-01");
     EXPECT_EQ(form.edtWSBSZH->selectedText().toStdString(), "-01");
     EXPECT_EQ(form.edtWSBSZH->selectionStart(), 14);
+    // The dialog's picture stands above the account, inside the dialog.
+    ASSERT_NE(form.imgTip, nullptr);
+    EXPECT_FALSE(form.imgTip->pixmap().isNull());
+    EXPECT_TRUE(form.imgTip->isVisible());
+    EXPECT_LE(form.imgTip->geometry().bottom(), form.lblWSBSZH->geometry().top());
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES")) kit::SaveSnapshot(&form, keep, "frmEditWSBS");
 
     form.edtWSBSZH->setText("NEW 01");
     form.btnSaveClick();

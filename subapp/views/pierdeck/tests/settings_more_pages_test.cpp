@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/services/menu_manager.h"
@@ -114,6 +116,38 @@ TEST_F(MorePages, ThePaymentModePageStoresTheModeAndSwitchesItsMenus) {
     EXPECT_EQ(globalvars::GetUserConfig()->ReadUserValue(pierdecktest::kCompanyCode, "PayTaxModel", ""), "SFXY");
     EXPECT_FALSE(Hidden("104-04-01-00-00"));
     EXPECT_TRUE(Hidden("104-04-03-00-00"));
+}
+
+// Each mode page holds its two options on one sheet of its own caption, as
+// the clerk sees it below the tool bar.
+TEST_F(MorePages, TheModePagesHoldTheirOptionsOnASheetOfTheirOwnCaption) {
+    panel->resize(640, 470);
+    auto* declare = Embed<pierdeck::Tfrm_DeclareModeSet>();
+    ASSERT_TRUE(declare);
+    auto* pay = new pierdeck::Tfrm_PayTaxModelSet(panel.get());
+    pay->setGeometry(panel->rect());
+    pay->show();
+    QApplication::processEvents();
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES")) {
+        declare->grab().save(QString::fromLocal8Bit(keep) + "/frm_DeclareModeSet.png");
+        pay->grab().save(QString::fromLocal8Bit(keep) + "/frm_PayTaxModelSet.png");
+    }
+    const struct {
+        QTabWidget* pages;
+        const char* sheet;
+        std::vector<QWidget*> options;
+    } cases[] = {
+        {declare->pgConfig, "申报模式设置", {declare->pnlNet, declare->pnlMedia}},
+        {pay->pgConfig, "缴税模式设置", {pay->pnlSFXY, pay->pnlYHD}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.pages, nullptr) << c.sheet;
+        ASSERT_EQ(c.pages->count(), 1) << c.sheet;
+        EXPECT_EQ(c.pages->tabText(0).toStdString(), c.sheet);
+        for (QWidget* option : c.options)
+            EXPECT_TRUE(c.pages->widget(0)->isAncestorOf(option)) << c.sheet << ": " << option->objectName().toStdString();
+    }
+    delete pay;
 }
 
 // A click of the clerk's left button in the middle of the widget's left part.

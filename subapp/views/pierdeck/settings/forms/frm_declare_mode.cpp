@@ -41,15 +41,17 @@ Tfrm_DeclareModeSet::Tfrm_DeclareModeSet(QWidget* owner, settings::DeclareModeHo
     resize(720, 400);
     btnSave = MakeToolButton(this, "btnSave", "保存");
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-    QWidget* c = pnlClient;
+    QWidget* c = MakeModeSheet(this, pgConfig, "申报模式设置", 224);
     auto* title = new QLabel(QStringLiteral("请选择一种适合您的申报模式"), c);
-    title->setGeometry(24, 12, 400, 24);
+    title->setGeometry(kSheetOptionLeft, 12, 400, 24);
     const ModeOption net = MakeModeOption(c, "pnlNet", "rbNetDeclare", "网络申报",
                                           "通过在线方式进行申报，请确认本地网络可正常连接税局。", 44);
     const ModeOption media = MakeModeOption(
         c, "pnlMedia", "rbMediaDeclare", "介质申报",
         "未连接互联网时，可通过代扣代缴客户端软件完成申报表填写，并导出介质申报文件至办税大厅申报，并拷贝申报反馈文件导入系统完成申报流程。",
         136);
+    net.panel->move(kSheetOptionLeft, net.panel->y());
+    media.panel->move(kSheetOptionLeft, media.panel->y());
     pnlNet = net.panel;
     rbNetDeclare = net.radio;
     lblNet = net.text;
@@ -106,10 +108,10 @@ Tfrm_PayTaxModelSet::Tfrm_PayTaxModelSet(QWidget* owner) : viewfw::Tfrm_DKDJCust
     resize(720, 420);
     tbtSave = MakeToolButton(this, "tbtSave", "保存");
     tbtSave->OnClick = [this](QObject*) { tbtSaveClick(); };
-    QWidget* c = pnlClient;
+    QWidget* c = MakeModeSheet(this, pgConfig, "缴税模式设置", 280);
     auto* title = new QLabel(QStringLiteral("请选择适合贵单位的缴款方式"), c);
     title->setObjectName(QStringLiteral("lblPayTitle"));
-    title->setGeometry(24, 12, 400, 24);
+    title->setGeometry(kSheetOptionLeft, 12, 400, 24);
     const ModeOption agreement = MakeModeOption(
         c, "pnlSFXY", "rbSFXY", "三方协议缴款（推荐）",
         "若贵单位已和税局、银行签订了《委托银行代缴税款协议书》，请选择【三方协议缴款】方式。本模式下完成申报并获取反馈后，请点击【网上缴款】——【税款缴纳】菜单，查询到需要缴款的记录后，点击【立即缴款】按钮即可完成税款缴纳。",
@@ -118,6 +120,8 @@ Tfrm_PayTaxModelSet::Tfrm_PayTaxModelSet(QWidget* owner) : viewfw::Tfrm_DKDJCust
         c, "pnlYHD", "rbYHD", "“银行端查询缴税凭证”缴款",
         "本缴款模式下，完成申报并获取反馈后，请点击【打印缴税凭证】菜单，查询到需要缴款的记录后，点击【打印银行端查询缴税凭证】按钮打印出缴税凭证，携带该凭证到税局指定的银行柜台进行税款缴纳。",
         152, 120);
+    agreement.panel->move(kSheetOptionLeft, agreement.panel->y());
+    voucher.panel->move(kSheetOptionLeft, voucher.panel->y());
     pnlSFXY = agreement.panel;
     rbSFXY = agreement.radio;
     lblSFXY_ = agreement.text;

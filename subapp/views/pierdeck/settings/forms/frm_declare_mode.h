@@ -4,6 +4,7 @@
 #pragma once
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <string>
 
 #include "portal/kit/plova_panel.h"
@@ -19,6 +20,8 @@ public:
     explicit Tfrm_DeclareModeSet(QWidget* owner = nullptr, settings::DeclareModeHost host = {});
 
     viewfw::TITSSpeedButton* btnSave;
+    // The page's one sheet, "申报模式设置", holding the two modes.
+    QTabWidget* pgConfig = nullptr;
     kit::TPlovaPanel* pnlNet;
     QRadioButton* rbNetDeclare;
     QLabel* lblNet;
@@ -45,6 +48,8 @@ public:
     explicit Tfrm_PayTaxModelSet(QWidget* owner = nullptr);
 
     viewfw::TITSSpeedButton* tbtSave;
+    // The page's one sheet, "缴税模式设置", holding the two ways of paying.
+    QTabWidget* pgConfig = nullptr;
     kit::TPlovaPanel* pnlSFXY;
     QRadioButton* rbSFXY;
     kit::TPlovaPanel* pnlYHD;

@@ -1,5 +1,7 @@
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 
+#include <QTabWidget>
+
 #include "contracts/services/ui_service.h"
 #include "platform/winsys/text.h"
 #include "portal/kit/hosted_pages.h"
@@ -36,6 +38,20 @@ ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* ra
     o.text->setWordWrap(true);
     o.text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return o;
+}
+
+QWidget* MakeModeSheet(viewfw::Tfrm_DKDJCustomForm* page, QTabWidget*& pages, const char* caption,
+                       int contentHeight) {
+    pages = new QTabWidget(page->pnlClient);
+    pages->setObjectName(QStringLiteral("pgConfig"));
+    // Within the parameter centre's page area (640 wide); the bar of the tabs
+    // (its size is known only once shown, 30 pixels at most) comes on top of
+    // the options.
+    pages->setGeometry(8, 8, 624, contentHeight + 40);
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("tsConfig"));
+    pages->addTab(sheet, QString::fromUtf8(caption));
+    return sheet;
 }
 
 void ChooseModeOption(const ModeOption& chosen, const ModeOption& other) {

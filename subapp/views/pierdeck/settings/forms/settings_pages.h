@@ -15,6 +15,8 @@
 #include "subapp/views/framework/base_forms.h"
 #include "subapp/views/framework/its_speed_button.h"
 
+class QTabWidget;
+
 namespace pierdeck {
 
 // The hint beside a password field under the password rule.
@@ -41,6 +43,12 @@ struct ModeOption {
 };
 ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* radioName, const char* caption,
                           const char* note, int y, int height = 80);
+// A mode page's one sheet of that caption on its client, tall enough for
+// contentHeight pixels of options; the options go on the sheet (left edge
+// kSheetOptionLeft).
+QWidget* MakeModeSheet(viewfw::Tfrm_DKDJCustomForm* page, QTabWidget*& pages, const char* caption,
+                       int contentHeight);
+inline constexpr int kSheetOptionLeft = 8;
 // The light blue frame of the chosen option (blue, green, red bytes).
 inline constexpr vcl::TColor kChosenModeBorder = 16308362;   // #8AD8F8
 // Checks the chosen option and frames its panel in kChosenModeBorder; the
