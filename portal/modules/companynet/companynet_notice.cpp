@@ -1,6 +1,8 @@
 // Feature pages and the daily invoice-receipt notice (see header).
 #include "portal/modules/companynet/companynet_notice.h"
 
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -118,8 +120,13 @@ std::string FillAdvtPage(const std::string& page, const std::string& serviceUrl,
 
 void DisplayAdvtPage(const std::string& funcCode, const std::string& params) {
     if (funcCode.empty()) return;
-    std::string app;
-    basalt::GetCurSubAppCode(app);
+    // The page belongs to the sub-application whose module carries the
+    // function; a function the configuration does not place falls back to
+    // the sub-application being worked in.
+    std::string app, exportName, moduleFile;
+    if (basalt::GetFuncExportEntry(funcCode, exportName, moduleFile))
+        if (const basalt::SubAppModuleInfo* module = basalt::GetSubAppMoudleByPath(moduleFile)) app = module->appCode;
+    if (app.empty()) basalt::GetCurSubAppCode(app);
     if (app.empty()) return;
     std::string qyid = cnet::CompanyValue("QYID"), qysbh = cnet::CompanyValue("QYSBH"),
                 qymc = cnet::CompanyValue("QYMC");
@@ -137,16 +144,30 @@ void DisplayAdvtPage(const std::string& funcCode, const std::string& params) {
     }
     std::string text;
     if (!winsys::ReadFileBytes(file, text)) return;
-    bool codePage = text.find("%qoxwewmurl%") != std::string::npos;
-    std::string webUrl;
-    if (auto* info = basalt::GetpSubAppInfo(app))
-        webUrl = BuildCompanyWebUrl(qysbh, qymc, cnet::StaticAreaCode(), info->productCode, "", params);
-    text = FillAdvtPage(text, GetServiceWebUrl(qyid, qysbh), webUrl);
-    time_t now = time(nullptr);
+    // The web address needs the sub-application's product: without its
+    // record that placeholder stays as it is.
+    bool codePage = false;
+    if (auto* info = basalt::GetpSubAppInfo(app)) {
+        codePage = text.find("%qoxwewmurl%") != std::string::npos;
+        text = FillAdvtPage(text, GetServiceWebUrl(qyid, qysbh),
+                            BuildCompanyWebUrl(qysbh, qymc, cnet::StaticAreaCode(), info->productCode, "", params));
+    } else {
+        text = NoticeReplaceNoCase(text, "[%qoxwurl%]", GetServiceWebUrl(qyid, qysbh));
+    }
+    // A size that is not a number takes the default instead of ending the
+    // page with the temporary file left behind.
+    const int width = winsys::StrToIntDef(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageWidth", "800"), 800);
+    const int height =
+        winsys::StrToIntDef(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageHeight", "600"), 600);
+    // Date, minutes, seconds and milliseconds: a name of its own per showing.
+    const auto now = std::chrono::system_clock::now();
+    const time_t seconds = std::chrono::system_clock::to_time_t(now);
     struct tm local {};
-    localtime_r(&now, &local);
-    char stamp[32];
-    strftime(stamp, sizeof stamp, "%Y%m%d%M%S", &local);
+    localtime_r(&seconds, &local);
+    char stamp[40];
+    const size_t used = strftime(stamp, sizeof stamp, "%Y%m%d%M%S", &local);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::snprintf(stamp + used, sizeof stamp - used, "%03d", static_cast<int>(millis));
     std::string temp = winsys::ExtractFileDir(file) + "/tmpAdv_" + stamp + ".html";
     if (!winsys::WriteFileAtomic(temp, text)) return;
     AdvtPageShower shower;
@@ -154,8 +175,6 @@ void DisplayAdvtPage(const std::string& funcCode, const std::string& params) {
         std::lock_guard<std::mutex> lock(g_noticeLock);
         shower = NoticeShowerStore();
     }
-    int width = std::stoi(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageWidth", "800"));
-    int height = std::stoi(basalt::GetSubAppSysConfigParam(app, "indiv_advt", "PageHeight", "600"));
     try {
         if (shower)
             shower(basalt::GetSysConfigParam("indiv_advt", "Caption", "功能介绍"), temp, width, height, codePage);

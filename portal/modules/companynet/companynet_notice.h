@@ -14,8 +14,8 @@ std::string FillAdvtPage(const std::string& page, const std::string& serviceUrl,
 using AdvtPageShower =
     std::function<void(const std::string& caption, const std::string& file, int width, int height, bool codePage)>;
 void SetAdvtPageShower(AdvtPageShower shower);
-// The owning sub-application is the current one; the temporary page is
-// always deleted.
+// The owning sub-application is the one whose module carries the function,
+// else the current one; the temporary page is always deleted.
 void DisplayAdvtPage(const std::string& funcCode, const std::string& params);
 
 struct TInvoiceProduct {

@@ -98,6 +98,24 @@ using WebIsTryVmboVisibleFn = bool (*)(const char* nsrsbh, const char* location,
 using WebTryVmboFn = void (*)(const char* nsrsbh, const char* location);
 }  // namespace
 
+// The module text the customer-service robot is given for its own functions:
+// FXSH_Modules of the shared browser's user configuration on the system
+// drive.
+std::string GetFxshModule() {
+    basalt::WriteLog("begin GetFxshModule ");
+    std::string text;
+    try {
+        const std::string drive = winsys::SystemDrive();
+        const std::string file = winsys::IncludeTrailingSlash(winsys::DriveRoot(drive.empty() ? 'C' : drive[0])) +
+                                 "Corvane/CommonFiles/Ceflib/AppComs/Main/UserConfig.ini";
+        text = basalt::ReadIniValueStr(file, "SysCofig", "FXSH_Modules", "");
+    } catch (const std::exception& e) {
+        basalt::WriteLog(std::string("GetFxshModule err :") + e.what());
+    }
+    basalt::WriteLog("end GetFxshModule");
+    return text;
+}
+
 std::string GetRobotParamJson(const std::string& params) {
     nlohmann::ordered_json json;
     std::string area = cnet::CompanyValue("GDS_SWGGDM");
@@ -116,6 +134,18 @@ std::string GetRobotParamJson(const std::string& params) {
         std::string style = cnet::MainFrameValue("AgentStylecode");
         basalt::WriteLog("GetRobotParamJson GetMainFrameDataVO CONST_DATAVO_AgentStylecode :[" + style + "]");
         json["hasVmbo"] = winsys::AsciiLower(style) == "zs" ? "Y" : "N";
+    }
+    // The functions the micro portal lists (whole codes, any letter case)
+    // send the robot their module text.
+    const std::string funCode = basalt::GetCurFuncCode();
+    basalt::WriteLog("GetCurRunFunCode:" + funCode);
+    const std::string listed =
+        "," + winsys::AsciiLower(basalt::GetSubAppIndividuationParam(WebMicroApp(), "FXSHWebFunc", "56-CHANL-SXSH")) +
+        ",";
+    if (!funCode.empty() && listed.find("," + winsys::AsciiLower(funCode) + ",") != std::string::npos) {
+        const std::string module = GetFxshModule();
+        basalt::WriteLog("vJson.[module]:=" + module);
+        json["module"] = module;
     }
     json["rjdm"] = WebEnc(WebProductList());
     json["yhlx"] = "0";
@@ -244,7 +274,10 @@ bool BrowseHelpOnline(THelpBuffers& b) {
             std::string enter = portal::GetFuncParamsValue(b.params, "EnterType");
             std::string msg = portal::SetFuncParamsValue("", "EnterType", enter.empty() ? "dtDialog" : enter);
             std::string app;
-            if (basalt::GetCurSubAppCode(app) && !app.empty()) msg = portal::SetFuncParamsValue(msg, "AppCode", app);
+            if (basalt::GetCurSubAppCode(app) && !app.empty()) {
+                msg = portal::SetFuncParamsValue(msg, "AppCode", app);
+                msg = portal::SetFuncParamsValue(msg, "FunCode", basalt::GetCurFuncCode());
+            }
             portal::DLLSendMsgStr(3126, msg);
         }
         return ok;

@@ -269,13 +269,19 @@ void RegisterFormsHooks() {
     });
 }
 
+void ReleaseFormsHooks() {
+    basalt::SetBalloonHooks(nullptr, nullptr);
+    kit::SetResultWindow(nullptr);
+}
+
 namespace {
-// The module library registers its windows when it is loaded. Basalt outlives
-// the module, so the balloon drawing is taken back when the module goes: a
-// hook left behind would point into unloaded code.
+// The module library registers its windows when it is loaded. Basalt and the
+// kit outlive the module, so the balloon drawing and the result window are
+// taken back when the module goes: a hook left behind would point into
+// unloaded code.
 struct FormsHooks {
     FormsHooks() { RegisterFormsHooks(); }
-    ~FormsHooks() { basalt::SetBalloonHooks(nullptr, nullptr); }
+    ~FormsHooks() { ReleaseFormsHooks(); }
 };
 const FormsHooks kRegistered;
 }  // namespace

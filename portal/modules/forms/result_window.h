@@ -96,5 +96,8 @@ void ShowDispResult(kit::TDispResultList& list, const std::string& title, bool s
 // Registers the result window and the balloon drawing with the kit and
 // Basalt (also done when the module library loads).
 void RegisterFormsHooks();
+// Takes both back (done when the module library is unloaded): Basalt and the
+// kit outlive it.
+void ReleaseFormsHooks();
 
 }  // namespace keelhub

@@ -50,6 +50,40 @@ QPixmap FormPicture(const std::string& folder, const std::string& name) {
     return path.empty() ? QPixmap() : QPixmap(FormQ(path));
 }
 
+// Pictures of a skin button by state: normal, hover, pressed, disabled,
+// each drawn over the whole button. A state whose picture is not named or
+// not found keeps the picture it had.
+void SetButtonPictures(QPushButton* button, const std::string& folder, const std::string& img,
+                       const std::string& hoverImg, const std::string& downImg, const std::string& disableImg,
+                       const QString& textColor = QString()) {
+    static const char* const kKeys[] = {"skinImg", "skinHoverImg", "skinDownImg", "skinDisableImg"};
+    static const char* const kStates[] = {"", ":hover", ":pressed", ":disabled"};
+    const std::string* names[] = {&img, &hoverImg, &downImg, &disableImg};
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = ResolveSkinPicture(folder, *names[i]);
+        if (!path.empty()) button->setProperty(kKeys[i], QString::fromStdString(path));
+    }
+    if (!textColor.isEmpty()) button->setProperty("skinTextColor", textColor);
+    QString sheet;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = button->property(kKeys[i]).toString();
+        if (path.isEmpty()) continue;
+        // The text colour of the skin is meant for its pictures; a button
+        // without one keeps the style's colour, so its caption stays legible.
+        QString rule = QString("border-image:url(\"%1\");").arg(path);
+        if (i == 0 && button->property("skinTextColor").isValid())
+            rule += "color:" + button->property("skinTextColor").toString() + ";";
+        sheet += QString("QPushButton%1{%2}").arg(kStates[i], rule);
+    }
+    button->setStyleSheet(sheet);
+}
+
+void SetButtonFontSize(QPushButton* button, int size) {
+    QFont f = button->font();
+    f.setPointSize(size);
+    button->setFont(f);
+}
+
 std::string FormMainAppParam(const std::string& key, const std::string& def) {
     return basalt::GetSubAppIndividuationParam(GetMainAppCode(), key, def);
 }
@@ -280,6 +314,8 @@ void Tfrm_Login::InitLoginView() {
     chkAutoLogin->move(ViewInfo.autoLeft, ViewInfo.autoTop);
     LoginControlPage->setVisible(ViewInfo.pageVisible);
     FormSetGeometry(LoginControlPage, ViewInfo.pageBounds);
+    LoadLoginButtonImages(imgbtn_login, ViewInfo.login);
+    LoadLoginButtonImages(btnLogin, ViewInfo.login);
     edtOperatorID->setEnabled(true);
     edtOperatorPwd->setEnabled(true);
     lbl_config->setVisible(winsys::SameText(GetSysSkinConfigParam("loginview", "showNetwork", "1"), "1"));
@@ -335,8 +371,42 @@ void Tfrm_Login::ApplyButtonDef(const TButtonDef& def, QPushButton* button) {
     if (!def.fontName.empty()) f.setFamily(FormQ(def.fontName));
     f.setPointSize(def.fontSize);
     button->setFont(f);
-    QPixmap p = FormPicture(SkinFolder, def.img);
-    if (!p.isNull()) button->setIcon(QIcon(p));
+    SetButtonPictures(button, SkinFolder, def.img, def.focusImg, def.downImg, def.disableImg,
+                      vcl::ToQColor(def.fontColor).name());
+}
+
+void Tfrm_Login::LoadLoginButtonImages(QPushButton* button, const TLoginButtonDef& def) {
+    SetButtonPictures(button, SkinFolder, def.img, def.focusImg, def.downImg, std::string());
+}
+
+void Tfrm_Login::StyleFindLink(QLabel* link, const TLoginLinkDef& def) {
+    link->move(def.left, def.top);
+    if (!def.caption.empty()) link->setText(FormQ(def.caption));
+    QFont f = link->font();
+    if (!ViewInfo.findPwdFontName.empty()) f.setFamily(FormQ(ViewInfo.findPwdFontName));
+    f.setPointSize(def.fontSize);
+    f.setUnderline(def.underline);
+    link->setFont(f);
+    link->setStyleSheet(QString("color:%1").arg(vcl::ToQColor(def.fontColor).name()));
+    link->adjustSize();
+    link->setVisible(def.visible);
+}
+
+// The chosen mode's button shows its focused picture as its resting one,
+// the other two their own resting pictures.
+void Tfrm_Login::ShowSelectedModeButton() {
+    const struct {
+        QPushButton* button;
+        const TButtonDef* def;
+        uint8_t mode;
+    } buttons[] = {{btnLocalLogin, &ViewInfo.btnLocalLogin, 0},
+                   {btnRealNameAuth, &ViewInfo.btnRealNameAuth, 1},
+                   {btnCALogin, &ViewInfo.btnCALogin, 2}};
+    for (const auto& b : buttons) {
+        if (!b.def->visible) continue;
+        SetButtonPictures(b.button, SkinFolder, b.mode == LoginMode ? b.def->focusImg : b.def->img, std::string(),
+                          std::string(), std::string());
+    }
 }
 
 void Tfrm_Login::LoadAccountList() {
@@ -484,6 +554,23 @@ void Tfrm_Login::showEvent(QShowEvent* e) {
     }
 }
 
+// Coming back to the program (activated again or restored from the task
+// bar) puts the caret back into the local page's password.
+void Tfrm_Login::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RefocusLocalPage();
+    } else if (e->type() == QEvent::WindowStateChange) {
+        auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) RefocusLocalPage();
+    }
+}
+
+void Tfrm_Login::RefocusLocalPage() {
+    if (LoginControlPage->isVisibleTo(this) && LoginControlPage->currentWidget() == tsLocalLogin)
+        PostToSelf(kLoginMsgLocalFocus);
+}
+
 void Tfrm_Login::FormShow() {
     if (ViewInfo.mulLoginMode) {
         switch (SkinInt(GetLoginUserConfigParam("LoginInfo", "SelLoginMode", "0"), 0)) {
@@ -521,6 +608,7 @@ QImage Tfrm_Login::Render() {
 void Tfrm_Login::btnRealNameAuthClick() {
     LoginMode = 1;
     ApplyLoginMode();
+    ShowSelectedModeButton();
     edtOperatorPwd->setPlaceholderText(kPwdPlaceholder);
     edtYZM->clear();
     if (LoginControlPage->isVisible()) LoginControlPage->setCurrentWidget(tsAuthLogin);
@@ -531,6 +619,7 @@ void Tfrm_Login::btnLocalLoginClick() {
     LoginMode = 0;
     if (LoginControlPage->isVisible()) LoginControlPage->setCurrentWidget(tsLocalLogin);
     ApplyLoginMode();
+    ShowSelectedModeButton();
     edtOperatorPwd->setPlaceholderText(kPwdPlaceholder);
     edtOperatorPwd->clear();
     usingLocalPage_ = LoginControlPage->isVisible();
@@ -547,11 +636,10 @@ void Tfrm_Login::ApplyLoginMode() {
     if (!ViewInfo.mulLoginMode) {
         chkRemember->setVisible(ViewInfo.showRememberLogin);
         chkAutoLogin->setVisible(ViewInfo.showAutoLogin);
-        for (QWidget* w : std::initializer_list<QWidget*>{btnRealNameAuth, btnLocalLogin, btnCALogin, edtYZM, btnGetYZM,
-                                                          btnAuthNameReg, lblFindUser})
+        for (QWidget* w : std::initializer_list<QWidget*>{btnRealNameAuth, btnLocalLogin, btnCALogin, imgMobileYZM,
+                                                          edtYZM, btnGetYZM, btnAuthNameReg, lblFindUser})
             w->hide();
-        lblFindPwd->setVisible(ViewInfo.findPwd.visible);
-        lblFindPwd->move(ViewInfo.findPwd.left, ViewInfo.findPwd.top);
+        StyleFindLink(lblFindPwd, ViewInfo.findPwd);
     } else {
         ApplyButtonDef(ViewInfo.btnRealNameAuth, btnRealNameAuth);
         ApplyButtonDef(ViewInfo.btnLocalLogin, btnLocalLogin);
@@ -561,27 +649,45 @@ void Tfrm_Login::ApplyLoginMode() {
         if (LoginMode == 0) {
             edtOperatorID->setMaxLength(20);
             edtOperatorPwd->setMaxLength(20);
-            for (QWidget* w : std::initializer_list<QWidget*>{edtYZM, btnGetYZM, btnAuthNameReg, lblFindUser, lblFindPwd})
+            // The default-password tip itself is shown by RefreshPasswordTip.
+            if (FormMainAppParam("showPwdTips", "0") != "1" || IsHaveGuide()) lblCaps->hide();
+            for (QWidget* w : std::initializer_list<QWidget*>{imgMobileYZM, edtYZM, btnGetYZM, btnAuthNameReg,
+                                                              lblFindUser, lblFindPwd})
                 w->hide();
             FormSetGeometry(imgbtn_login, ViewInfo.login.bounds);
+            SetButtonFontSize(imgbtn_login, ViewInfo.login.fontSize);
+            LoadLoginButtonImages(imgbtn_login, ViewInfo.login);
             PlaceField(img_user, edtOperatorID, ViewInfo.user);
             PlaceField(img_pwd, edtOperatorPwd, ViewInfo.pwd);
         } else if (LoginMode == 1) {
             edtOperatorID->setMaxLength(32767);
             edtOperatorPwd->setMaxLength(32767);
+            if (FormMainAppParam("showPwdOnLineTips", "0") == "1")
+                ShowLoginTip(5);
+            else
+                lblCaps->hide();
             ApplyButtonDef(ViewInfo.btnGetYZM, btnGetYZM);
             ApplyButtonDef(ViewInfo.btnAuthNameReg, btnAuthNameReg);
+            imgMobileYZM->setVisible(ViewInfo.yzmVisible);
             edtYZM->setVisible(ViewInfo.yzmVisible);
             edtYZM->setEnabled(ViewInfo.yzmVisible);
             if (ViewInfo.yzmVisible) {
                 const TLoginRect& r = ViewInfo.yzm.bounds;
+                FormSetGeometry(imgMobileYZM, r);
+                QPixmap p = FormPicture(SkinFolder, ViewInfo.yzm.img);
+                QPixmap focused = FormPicture(SkinFolder, ViewInfo.yzm.focusImg);
+                if (!p.isNull()) p = p.scaled(r.width, r.height);
+                if (!focused.isNull()) focused = focused.scaled(r.width, r.height);
+                if (!p.isNull() || !focused.isNull()) SetLoginFieldPictures(imgMobileYZM, p, focused);
                 edtYZM->setGeometry(r.left + ViewInfo.yzm.margin, r.top + 4, r.width - ViewInfo.yzm.margin - 1,
                                     r.height - 6);
+                edtYZM->raise();
             }
             FormSetGeometry(imgbtn_login, ViewInfo.realNameLogin.bounds);
-            lblFindUser->setVisible(ViewInfo.findUser.visible);
-            lblFindUser->move(ViewInfo.findUser.left, ViewInfo.findUser.top);
-            lblFindPwd->setVisible(ViewInfo.findPwd.visible);
+            SetButtonFontSize(imgbtn_login, ViewInfo.realNameLogin.fontSize);
+            LoadLoginButtonImages(imgbtn_login, ViewInfo.realNameLogin);
+            StyleFindLink(lblFindUser, ViewInfo.findUser);
+            StyleFindLink(lblFindPwd, ViewInfo.findPwd);
             PlaceField(img_user, edtOperatorID, ViewInfo.userNormal);
             PlaceField(img_pwd, edtOperatorPwd, ViewInfo.pwdNormal);
         }
@@ -724,6 +830,7 @@ void Tfrm_Login::ShowLoginTip(int kind) {
     else
         lblCaps->move(ViewInfo.capsLeft, ViewInfo.capsTop);
     SetTipColor(lblCaps, kind == 5, ViewInfo.hintFontColor);
+    lblCaps->setProperty("restingTip", kind == 5);
     lblCaps->setVisible(true);
     switch (kind) {
         case 0: lblCaps->setText(FormQ(LoginMessageText(104003))); break;
@@ -778,6 +885,13 @@ void Tfrm_Login::RefreshPasswordTip() {
             if (label->text() == FormQ(FormMainAppParam("defaultLoginPwdTips", "__none__"))) label->hide();
         } else if (LoginControlPage->isVisible()) {
             ShowLocalLoginTip(5);
+        } else {
+            ShowLoginTip(5);
+        }
+    } else if (LoginMode == 1) {
+        // An outcome tip stays while the user types; only the resting tip goes.
+        if (FormMainAppParam("showPwdOnLineTips", "0") != "1" && FormMainAppParam("showPwdTips", "0") != "1") {
+            if (lblCaps->property("restingTip").toBool()) lblCaps->hide();
         } else {
             ShowLoginTip(5);
         }
@@ -945,6 +1059,17 @@ void Tfrm_Login::OnlineCheck() {
     OperatorCode = record.base.account.Get();
     SetLoginUserConfigParam("LoginInfo", "AuthMode", "");
     basalt::GetMainFrameDataVO()->setStringParameter("AuthLoginCZY", "");
+    // A server login is remembered per user name only where the application
+    // asks for it.
+    if (chkRemember->isVisibleTo(this) &&
+        basalt::GetSubAppSysConfigParam(GetMainAppCode(), "individuation", "SaveSvrloginCookie", "0") == "1") {
+        const bool store = IsRememberEffective();
+        SaveRememberedLogin(chkRemember->isChecked(), chkAutoLogin->isChecked(), store, user,
+                            store ? FormS(OnlinePwdEdit()->text()) : std::string(), true);
+    }
+    // The server's user name for whoever asks later; the password is not
+    // kept in the frame's data.
+    basalt::GetMainFrameDataVO()->setStringParameter("SMXXAccount", user);
     done(QDialog::Accepted);
 }
 
@@ -958,9 +1083,18 @@ void Tfrm_Login::btnGetYZMClick() {
     btnGetYZM->setEnabled(false);
     PNGImageButtonEx1->setEnabled(false);
     std::string error;
+    bool sent = false;
     basalt::SplashStatus("正在获取手机验证码，请稍候。");
-    const bool sent = RequestOnlineYZM(winsys::Trim(FormS(userEdit->text())),
-                                       winsys::Trim(FormS(OnlinePwdEdit()->text())), error);
+    // A request that throws still closes the status window and gives the
+    // buttons back; it counts as a failed request.
+    try {
+        sent = RequestOnlineYZM(winsys::Trim(FormS(userEdit->text())), winsys::Trim(FormS(OnlinePwdEdit()->text())),
+                                error);
+    } catch (const std::exception& e) {
+        basalt::WriteLog(std::string("[btnGetYZMClick]") + e.what());
+        sent = false;
+        error.clear();
+    }
     basalt::CloseSplash();
     btnGetYZM->setEnabled(true);
     PNGImageButtonEx1->setEnabled(true);
@@ -998,22 +1132,28 @@ void Tfrm_Login::tmrGetYZMTimer() {
 }
 
 void Tfrm_Login::GenerateJTYZM() {
-    std::string code;
-    const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
-    const std::string folder = basalt::GetSubAppPath(micro ? micro->appCode : std::string());
-    for (int i = 0; i < 4; ++i) {
-        // Digits 0 to 8: the installation ships no picture of a 9.
-        const int digit = static_cast<int>(QRandomGenerator::global()->bounded(9));
-        code += static_cast<char>('0' + digit);
-        for (const char* ext : {".png", ".jpg"}) {
-            QPixmap p = FormPicture(folder, std::string("Image/jtyzm_") + static_cast<char>('0' + digit) + ext);
-            if (!p.isNull()) {
-                imgNum[i]->setPixmap(p);
-                break;
+    basalt::WriteDebugLog("begin Tfrm_Login.GenerateJTYZM ");
+    try {
+        std::string code;
+        const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
+        const std::string folder = basalt::GetSubAppPath(micro ? micro->appCode : std::string());
+        for (int i = 0; i < 4; ++i) {
+            // Digits 0 to 8: the installation ships no picture of a 9.
+            const int digit = static_cast<int>(QRandomGenerator::global()->bounded(9));
+            code += static_cast<char>('0' + digit);
+            for (const char* ext : {".png", ".jpg"}) {
+                QPixmap p = FormPicture(folder, std::string("Image/jtyzm_") + static_cast<char>('0' + digit) + ext);
+                if (!p.isNull()) {
+                    imgNum[i]->setPixmap(p);
+                    break;
+                }
             }
         }
+        PictureCode = code;
+    } catch (const std::exception& e) {
+        basalt::WriteLog(std::string("Tfrm_Login.GenerateJTYZM err :") + e.what());
     }
-    PictureCode = code;
+    basalt::WriteDebugLog("end Tfrm_Login.GenerateJTYZM");
 }
 
 bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto) {

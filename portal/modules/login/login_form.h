@@ -251,6 +251,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void customEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void BuildControls();
@@ -258,6 +259,9 @@ private:
     void LoadBackground();
     void PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def);
     void ApplyButtonDef(const TButtonDef& def, QPushButton* button);
+    void LoadLoginButtonImages(QPushButton* button, const TLoginButtonDef& def);
+    void StyleFindLink(QLabel* link, const TLoginLinkDef& def);
+    void ShowSelectedModeButton();
     bool LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localPage);
     void OnlineCheck();
     void PostToSelf(int message);
@@ -270,6 +274,7 @@ private:
     void ShowWebPanelPage();
     void LocalPasswordFocused();
     void FocusLocalPassword();
+    void RefocusLocalPage();
     // The user, password and code edits of the real-name login in use: the
     // mobile sub-page's while it shows, else the main page's.
     bool MobilePageActive() const;

@@ -14,6 +14,9 @@
 #include "platform/winsys/text.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/login/login_form.h"
+
+#include <algorithm>
+#include <iterator>
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_state.h"
 #include "portal/modules/login/session.h"
@@ -163,6 +166,8 @@ void Tfrm_Login::BuildRealNamePages() {
                        static_cast<QObject*>(lblLoadCAHelp), static_cast<QObject*>(lblResetCAPsw),
                        static_cast<QObject*>(lblFindUser), static_cast<QObject*>(lblFindPwd)})
         o->installEventFilter(this);
+    // A code hard to read is drawn anew by clicking any of its digits.
+    for (QLabel* digit : imgNum) digit->installEventFilter(this);
     connect(btnAuthNameReg, &QPushButton::clicked, this, [this] { btnAuthNameRegClick(); });
 }
 
@@ -187,6 +192,7 @@ bool Tfrm_Login::RealNameEvent(QObject* o, QEvent* e) {
     else if (o == lblResetCAPsw) lblResetCAPswClick();
     else if (o == lblFindUser) lblFindUserClick();
     else if (o == lblFindPwd) lblFindPwdClick();
+    else if (std::find(std::begin(imgNum), std::end(imgNum), o) != std::end(imgNum)) GenerateJTYZM();
     else return false;
     return true;
 }

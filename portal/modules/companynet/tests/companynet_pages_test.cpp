@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/modules/companynet/companynet_context.h"
 #include "portal/modules/companynet/companynet_notice.h"
@@ -36,6 +37,59 @@ TEST(FeaturePage, PlaceholdersAreReplacedInAnyLetterCase) {
     EXPECT_EQ(keelhub::FillAdvtPage("<a href=\"[%qoxwurl%]\">[%QOXWURL%]</a>", "S", "W"), "<a href=\"S\">S</a>");
     EXPECT_EQ(keelhub::FillAdvtPage("[%qoxwewmurl%]|[%qoxwurl%]", "S", "W"), "W|S");
     EXPECT_EQ(keelhub::FillAdvtPage("no links", "S", "W"), "no links");
+}
+
+// Two sub-applications; the function's module belongs to the second while
+// the first is the one being worked in.
+TEST_F(CompanyPages, FeaturePageComesFromTheFunctionsOwnApplicationAndItsTemporaryFileGoes) {
+    for (const char* code : {"Q1", "Q2"}) {
+        basalt::SubAppInfo app;
+        app.appCode = code;
+        app.productCode = std::string("P-") + code;
+        if (std::string(code) == "Q2") app.modules.push_back({"M2", "Q2mod.so", "Q2"});
+        basalt::RegisterSubAppInfo(std::move(app));
+        basalt::SetSubAppPath(code, dir_.file(code) + "/");
+    }
+    basalt::SetCurSubAppCode("Q1");
+    dir_.write("Q1/SysConfig.ini", "[indiv_advt]\r\nF-1=own.html\r\n");
+    dir_.write("Q1/own.html", "wrong application");
+    dir_.write("Q2/SysConfig.ini", "[indiv_advt]\r\nF-1=pages/intro.html\r\nPageWidth=wide\r\nPageHeight=480\r\n");
+    dir_.write("Q2/pages/intro.html", "<a href=\"[%QOXWURL%]\">x</a>");
+    basalt::FunctionRunner runner;
+    runner.funcEntry = [](const std::string& code, std::string& exportName, std::string& module) {
+        if (code != "F-1") return false;
+        exportName = "ShowF1";
+        module = "Q2mod.so";
+        return true;
+    };
+    basalt::SetFunctionRunner(runner);
+    company_.setStringParameter("QYID", "ID-1");
+    company_.setStringParameter("QYSBH", "9131");
+
+    struct Shown {
+        std::string caption, text, file;
+        int width = 0, height = 0;
+    } shown;
+    int calls = 0;
+    keelhub::SetAdvtPageShower([&](const std::string& caption, const std::string& file, int width, int height, bool) {
+        ++calls;
+        shown = {caption, testkit::ScratchDir::read(file), file, width, height};
+    });
+    keelhub::DisplayAdvtPage("F-1", "");
+    keelhub::SetAdvtPageShower(nullptr);
+    basalt::SetFunctionRunner({});
+    basalt::SetCurSubAppCode("");
+    basalt::ClearSubAppInfos();
+
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(shown.caption, "功能介绍");
+    EXPECT_EQ(shown.text, "<a href=\"" + keelhub::GetServiceWebUrl("ID-1", "9131") + "\">x</a>");
+    // A width that is not a number takes the default.
+    EXPECT_EQ(shown.width, 800);
+    EXPECT_EQ(shown.height, 480);
+    EXPECT_EQ(std::filesystem::path(shown.file).parent_path(), std::filesystem::path(dir_.file("Q2/pages")));
+    EXPECT_EQ(std::filesystem::path(shown.file).filename().string().rfind("tmpAdv_", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(shown.file));
 }
 
 TEST_F(CompanyPages, InvoiceNoticeIsAskedOnceADayAndKept) {

@@ -7,6 +7,7 @@
 
 #include "contracts/values/func_params.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/text.h"
 #include "portal/modules/companynet/companynet_web.h"
 #include "portal/modules/companynet/tests/companynet_fixture.h"
 #include "portal/netkit/tests/local_server.h"
@@ -56,6 +57,27 @@ TEST_F(WebEntry, RobotParametersPadTheAreaAndTakeTheCallersProduct) {
     EXPECT_FALSE(json.contains("hasVmbo"));
     json = nlohmann::json::parse(keelhub::GetRobotParamJson(""));
     EXPECT_EQ(json["cpdm"], "|A01");
+}
+
+TEST_F(WebEntry, RobotParametersCarryTheModuleTextOnlyForTheListedFunctions) {
+    // The system drive is a scratch folder here.
+    ::setenv("CORVANE_DRIVE_C", dir_.file("c").c_str(), 1);
+    dir_.write("c/Corvane/CommonFiles/Ceflib/AppComs/Main/UserConfig.ini",
+               winsys::Utf8ToGbk("[SysCofig]\r\nFXSH_Modules=税费申报\r\n"));
+    struct Case {
+        const char* funCode;
+        bool carried;
+    } cases[] = {{"56-CHANL-SXSH", true}, {"56-chanl-sxsh", true}, {"56-CHANL", false}, {"", false}};
+    for (const Case& c : cases) {
+        basalt::SetCurFuncCode(c.funCode);
+        auto json = nlohmann::json::parse(keelhub::GetRobotParamJson(""));
+        EXPECT_EQ(json.contains("module"), c.carried) << c.funCode;
+        if (c.carried) {
+            EXPECT_EQ(json["module"], "税费申报") << c.funCode;
+        }
+    }
+    basalt::SetCurFuncCode("");
+    ::unsetenv("CORVANE_DRIVE_C");
 }
 
 }  // namespace

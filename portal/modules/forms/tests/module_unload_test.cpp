@@ -8,7 +8,9 @@
 #include "platform/basalt/skin.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/module.h"
+#include "portal/kit/disp_result_list.h"
 #include "portal/modules/forms/input_dialog.h"
+#include "portal/modules/forms/result_window.h"
 
 namespace {
 
@@ -26,6 +28,23 @@ TEST(ModuleUnload, BalloonDrawingIsTakenBackWithTheModuleLibrary) {
 
     // This program's own drawing back for the tests after this one.
     keelhub::InstallBalloonDrawing();
+}
+
+// What the library does when it goes. (Unloading it here would not show it:
+// the loader keeps this library mapped after its last release.)
+TEST(ModuleUnload, ReleasingTheHooksTakesBackTheResultWindow) {
+    keelhub::InstallBalloonDrawing();
+    kit::SetResultWindow(keelhub::ShowDispResult);
+    keelhub::ReleaseFormsHooks();
+
+    // With no window registered the kit says so instead of showing one.
+    kit::TDispResultList list;
+    list.AddMsgEx("第一行", 0);
+    EXPECT_FALSE(kit::ShowResultWindow(list, "结果提示", false, "", nullptr));
+
+    // This program's own hooks back for the tests after this one.
+    keelhub::InstallBalloonDrawing();
+    kit::SetResultWindow(keelhub::ShowDispResult);
 }
 
 }  // namespace

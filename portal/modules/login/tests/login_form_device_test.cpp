@@ -57,6 +57,17 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
+    // A one-colour picture under the skin folder.
+    void Picture(const std::string& name, QRgb colour, int w = 40, int h = 20) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        winsys::ForceDirectories(dir_.file("main"));
+        ASSERT_TRUE(image.save(QString::fromStdString(dir_.file("main/" + name))));
+    }
+    // The colour a button or picture shows near its top-left corner, where
+    // no caption is drawn.
+    static QRgb Corner(QWidget* w) { return w->grab().toImage().pixel(3, 3) & 0xFFFFFF; }
+
     testkit::ScratchDir dir_;
     std::vector<std::string> boxes;
 };
@@ -303,6 +314,124 @@ TEST_F(LoginFormDeviceTest, MobilePageHasItsOwnFieldsAndAsksForTheSmsCodeBeforeL
     // is missing; the main page would log in without one.)
     form.btnMobileLogin->click();
     EXPECT_EQ(boxes, std::vector<std::string>{"手机验证码不允许为空！"});
+}
+
+}  // namespace
+
+namespace {
+
+constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+TEST_F(LoginFormDeviceTest, LoginButtonsDrawTheSkinsPicturesAndFontSizeOfEachMode) {
+    Picture("n.png", kRed);
+    Picture("d.png", kGreen);
+    Picture("rn.png", kBlue);
+    Skin("[loginview]\nbtnLoginImg=n.png\nbtnLoginDownImg=d.png\nbtnLoginFocusImg=none.png\nbtnLoginFontSize=18\n"
+         "[MulLoginMode]\nEnableMulLoginMode=1\nbtnRealNameLoginImg=rn.png\nbtnRealNameLoginFontSize=11\n");
+    Tfrm_Login form;
+    form.btnLocalLoginClick();
+    EXPECT_EQ(Corner(form.imgbtn_login), kRed);
+    EXPECT_EQ(form.imgbtn_login->font().pointSize(), 18);
+    form.imgbtn_login->setDown(true);
+    EXPECT_EQ(Corner(form.imgbtn_login), kGreen);
+    form.imgbtn_login->setDown(false);
+    // The local page's own login button wears the same pictures.
+    EXPECT_EQ(Corner(form.btnLogin), kRed);
+
+    form.btnRealNameAuthClick();
+    EXPECT_EQ(Corner(form.imgbtn_login), kBlue);
+    EXPECT_EQ(form.imgbtn_login->font().pointSize(), 11);
+    // The online variant names no pressed picture: the local one stays.
+    form.imgbtn_login->setDown(true);
+    EXPECT_EQ(Corner(form.imgbtn_login), kGreen);
+}
+
+TEST_F(LoginFormDeviceTest, ModeButtonsShowTheChosenModesFocusedPictureAndKeepTheirOwnWhenItIsMissing) {
+    Picture("a.png", kWhite);
+    Picture("af.png", kBlue);
+    Picture("dis.png", kRed);
+    Skin("[loginview]\nbtnLocalLoginVisible=1\nbtnRealNameAuthVisible=1\n"
+         "[MulLoginMode]\nEnableMulLoginMode=1\nbtnLocalLoginImg=a.png\nbtnLocalLoginFocusImg=af.png\n"
+         "btnLocalLoginDisableImg=dis.png\nbtnRealNameAuthImg=a.png\nbtnRealNameAuthFocusImg=gone.png\n"
+         "btnLocalLoginFontColor=255\n");
+    Tfrm_Login form;
+    form.btnLocalLoginClick();
+    EXPECT_EQ(Corner(form.btnLocalLogin), kBlue);
+    EXPECT_EQ(Corner(form.btnRealNameAuth), kWhite);
+    form.btnRealNameAuthClick();
+    EXPECT_EQ(Corner(form.btnLocalLogin), kWhite);
+    EXPECT_EQ(Corner(form.btnRealNameAuth), kWhite);
+    // The disabled state has its own picture; the caption the skin's colour.
+    form.btnLocalLogin->setEnabled(false);
+    EXPECT_EQ(Corner(form.btnLocalLogin), kRed);
+    EXPECT_TRUE(form.btnLocalLogin->styleSheet().contains("color:#ff0000")) << form.btnLocalLogin->styleSheet().toStdString();
+}
+
+TEST_F(LoginFormDeviceTest, RealNameModeShowsTheSmsFieldsPictureAndTheFindLinksAsTheSkinStylesThem) {
+    Picture("y.png", kGreen, 100, 30);
+    // INI files are GBK on disk.
+    Skin(winsys::Utf8ToGbk("[MulLoginMode]\nEnableMulLoginMode=1\nedtYZMVisible=1\nedtYZMBGImg=y.png\nedtYZMBGImgLeft=50\n"
+         "edtYZMBGImgTop=60\nedtYZMBGImgwidth=100\nedtYZMBGImgheight=30\nedtYZMMargin=10\n"
+         "lblFindUserVisible=1\nlblFindUserLeft=20\nlblFindUserTop=300\nlblFindUserFontSize=15\n"
+         "lblFindUserFontColor=255\nlblFindUserFontIsUnderline=1\nlblFindUserCaption=忘了用户名\n"
+         "lblFindPwdVisible=1\nlblFindPwdFontName=宋体\n"));
+    Tfrm_Login form;
+    form.btnRealNameAuthClick();
+    EXPECT_TRUE(form.imgMobileYZM->isVisibleTo(&form));
+    EXPECT_EQ(form.imgMobileYZM->geometry(), QRect(50, 60, 100, 30));
+    ASSERT_FALSE(form.imgMobileYZM->pixmap().isNull());
+    EXPECT_EQ(form.imgMobileYZM->pixmap().toImage().pixel(5, 5) & 0xFFFFFF, kGreen);
+    EXPECT_EQ(form.edtYZM->geometry(), QRect(60, 64, 89, 24));
+
+    EXPECT_TRUE(form.lblFindUser->isVisibleTo(&form));
+    EXPECT_EQ(form.lblFindUser->text(), QString("忘了用户名"));
+    EXPECT_EQ(form.lblFindUser->pos(), QPoint(20, 300));
+    EXPECT_EQ(form.lblFindUser->font().pointSize(), 15);
+    EXPECT_TRUE(form.lblFindUser->font().underline());
+    EXPECT_EQ(form.lblFindUser->styleSheet(), QString("color:#ff0000"));
+    EXPECT_EQ(form.lblFindPwd->text(), QString("找回密码"));
+    EXPECT_EQ(form.lblFindPwd->font().family(), QString("宋体"));
+    EXPECT_FALSE(form.lblFindPwd->font().underline());
+    EXPECT_EQ(form.lblFindPwd->font().pointSize(), 10);
+
+    form.btnLocalLoginClick();
+    EXPECT_FALSE(form.imgMobileYZM->isVisibleTo(&form));
+    EXPECT_FALSE(form.lblFindUser->isVisibleTo(&form));
+}
+
+TEST_F(LoginFormDeviceTest, RealNameModeShowsTheDefaultPasswordTipOnlyWhenTheApplicationAsks) {
+    basalt::SubAppInfo mainFrame;
+    mainFrame.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(mainFrame));
+    Skin("[MulLoginMode]\nEnableMulLoginMode=1\n");
+    for (const char* flag : {"1", "0"}) {
+        dir_.write("main/SysConfig.ini", std::string("[individuation]\ndefaultOnLineLoginPwdTips=online tip 1111\n"
+                                                     "showPwdOnLineTips=") + flag + "\n");
+        Tfrm_Login form;
+        form.btnRealNameAuthClick();
+        EXPECT_EQ(form.lblCaps->isVisibleTo(&form), std::string(flag) == "1") << flag;
+        if (std::string(flag) == "1") {
+            EXPECT_EQ(form.lblCaps->text(), QString("online tip 1111"));
+        }
+    }
+    basalt::SetMainFrameInfo(std::nullopt);
+}
+
+TEST_F(LoginFormDeviceTest, RestoringTheProgramPutsTheFocusBackIntoTheLocalPagesPassword) {
+    Skin("[loginview]\nLoginControlPageVisible=1\n");
+    Tfrm_Login form;
+    form.show();
+    QCoreApplication::sendPostedEvents(&form);
+    ASSERT_EQ(form.LoginControlPage->currentWidget(), form.tsLocalLogin);
+    form.edtLocalOperatorPwd->clear();
+    form.edtLocalOperatorID->setFocus();
+    ASSERT_EQ(form.focusWidget(), form.edtLocalOperatorID);
+    form.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.focusWidget(), form.edtLocalOperatorID);  // going away changes nothing
+    form.setWindowState(Qt::WindowNoState);
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.focusWidget(), form.edtLocalOperatorPwd);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,28 @@ TEST_F(LoginFormTest, PictureCodeHasFourDigitsWithoutNine) {
         form.GenerateJTYZM();
         ASSERT_EQ(form.PictureCode.size(), 4u);
         for (char c : form.PictureCode) ASSERT_TRUE(c >= '0' && c <= '8') << form.PictureCode;
+    }
+}
+
+TEST_F(LoginFormTest, ClickingADigitOfThePictureCodeDrawsANewCode) {
+    Tfrm_Login form;
+    form.GenerateJTYZM();
+    for (int digit = 0; digit < 4; ++digit) {
+        // A new draw may repeat the old code by chance (1 in 6561); a few
+        // clicks must change it.
+        const std::string before = form.PictureCode;
+        bool changed = false;
+        for (int click = 0; click < 5 && !changed; ++click) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(form.imgNum[digit], &press);
+            QApplication::sendEvent(form.imgNum[digit], &release);
+            changed = form.PictureCode != before;
+        }
+        EXPECT_TRUE(changed) << "digit " << digit + 1;
+        EXPECT_EQ(form.PictureCode.size(), 4u);
     }
 }
 
