@@ -168,13 +168,19 @@ void TKjywrInfo::Clear() {
     SetYXBZ(true);
 }
 
+// In the tax-management software the portal keeps the company's capital and
+// listed flag; a capital the portal does not give is the stored one.
 winsys::Currency TKjywrInfo::GetGSGBZE() {
-    if (TaxManagementMode()) NoPortal("企业注册资本");
+    if (TaxManagementMode()) {
+        const std::string vo = globalvars::GetPlatformManager()->GetCurrentCompanyVO();
+        std::string text = winsys::Trim(globalvars::GetBaseFuncs()->GetParamValue(vo, "GSGBZE"));
+        if (auto v = winsys::Currency::Parse(text)) return *v;
+    }
     return gsgbze_;
 }
 
 bool TKjywrInfo::GetSFSS() {
-    if (TaxManagementMode()) NoPortal("企业上市标志");
+    if (TaxManagementMode()) return globalvars::GetPlatformManager()->IsListedCompany();
     return sfss_;
 }
 
@@ -291,7 +297,7 @@ int TKjywrInfo::UpdateKjywrInfoByQuery(dormath::IDBQuery* query) {
         yhm_ = text("YHM");
         zcly_ = integer("ZCLY");
         gxsj_ = ReadStoredStamp(text("GXSJ"));
-        if (TaxManagementMode()) NoPortal("企业上市标志");
+        if (TaxManagementMode()) sfss_ = globalvars::GetPlatformManager()->IsListedCompany();
         std::string registe = text("REGISTETIME");
         registeTime_ = winsys::Trim(registe).empty() ? 0 : svcbase::StrToDateTimeEx(registe);
         isTemp_ = false;

@@ -729,9 +729,11 @@ int TNetManager::SendRequest(svc::INetInfo* info, int kind) {
                 count = globalvars::GetSubAppInfo()->ReadUserConfig("XNCJ", "KJBGBCount", "0");
             } catch (const std::exception&) {
             }
-            std::string json = "{\"Type\":\"sendTime\",\"ReportName\":\"扣缴报告表\",\"Ret\":\"成功\",\"Count\":\"" +
-                               count + "\",\"Time\":" + std::to_string(ms) + "}";
-            if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record("sendTime", json, 0);
+            // The count is a configured text: the library quotes it.
+            nlohmann::ordered_json record = {{"Type", "sendTime"}, {"ReportName", "扣缴报告表"}, {"Ret", "成功"},
+                                             {"Count", count}, {"Time", ms}};
+            if (auto rdcj = svcbase::GetRDCJManager())
+                rdcj->Record("sendTime", record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 0);
         }
     }
     svcbase::LogMessage("POST数据成功");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "contracts/services/tax_nsr_manager.h"
 #include "contracts/services/tax_service.h"
 #include "platform/winsys/process_exit.h"
 #include "platform/winsys/text.h"
@@ -51,6 +52,21 @@ svc::Ref<svc::ITaxService> FindTaxService() {
     if (svcbase::GetServiceClassList() &&
         svcbase::GetServiceClassList()->IndexOf(svc::GuidKey(svc::ITaxService::kIID)) >= 0)
         return svcbase::GetService(g_taxService, "创建税务服务接口失败！", svcbase::AccessorFailure::Log, "[TaxService]");
+    return {};
+}
+
+svc::ITaxNsrManager* g_taxNsrManager = nullptr;
+
+// The registered taxpayer manager, without making one: the taxpayers
+// belong to a module that may not be installed either.
+svc::Ref<svc::ITaxNsrManager> FindTaxNsrManager() {
+    auto f = svcbase::GetServiceFactory();
+    if (!f) return {};
+    if (auto found = svc::FindServiceAs<svc::ITaxNsrManager>(f.get())) return found;
+    if (svcbase::GetServiceClassList() &&
+        svcbase::GetServiceClassList()->IndexOf(svc::GuidKey(svc::ITaxNsrManager::kIID)) >= 0)
+        return svcbase::GetService(g_taxNsrManager, "创建纳税人管理接口失败！", svcbase::AccessorFailure::Log,
+                                   "[TaxNsrManager]");
     return {};
 }
 
@@ -395,11 +411,31 @@ bool TDKDJCompanyManager::InitDKDJBusinessInfo(svc::IProgressView* view) {
             svcbase::DebugLogFmt("企业ID：%d", k->GetKJYWRID());
             svcbase::DebugLogFmt("是否上市：%s", k->GetSFSS() ? "True" : "False");
             svcbase::DebugLogFmt("是否特定行业：%s", k->GetSFTDHY() ? "True" : "False");
-            svcbase::DebugLogFmt("所得月份：%s", sb->GetSDYF());
+            svcbase::DebugLogFmt("所得月份：%s", hub->GetBaseFuncs()->FormatYM(sb->GetSDYF(), "yyyy年MM月"));
             svcbase::DebugLogSeparator();
         }
-        // The taxpayers' manager belongs to the taxpayer module, which
-        // initialises its own data when it is installed.
+        // The taxpayers of the company just entered, not those of the one
+        // before; without any, the change records start at the income month.
+        if (auto nsr = FindTaxNsrManager()) {
+            auto start = [&] {
+                nsr->Clear();
+                if (nsr->Init(0, v.get()) == 0) return true;
+                FErrorInfo->Assign(nsr->GetLastError().get());
+                return false;
+            };
+            if (!start()) {
+                CloseProgress(v.get());
+                return false;
+            }
+            auto all = nsr->GetAllNsrItems();
+            if (!all || all->GetCount() == 0) {
+                nsr->ChangeBLSDYF(sb->GetSDYF());
+                if (!start()) {
+                    CloseProgress(v.get());
+                    return false;
+                }
+            }
+        }
         SetProgressText(v.get(), "正在加载核定信息，请稍候...");
         auto dict = GetCodeDictService();
         if (!dict || dict->UpdateAllDict(0) != 0) {
@@ -422,9 +458,12 @@ bool TDKDJCompanyManager::InitDKDJBusinessInfo(svc::IProgressView* view) {
         }
         sb->SetCurDeclareInfo(current.get());
         SetProgressText(v.get(), "正在初始化业务信息，请稍候...");
-        if (auto tax = FindTaxService())
+        if (auto tax = FindTaxService()) {
             for (auto& m : tax->GetTaxItemManagers())
                 if (m) m->ResetManager();
+            for (auto m : {tax->GetTaxTDHYManager(), tax->GetTaxXSGManager()})
+                if (m) m->ResetManager();
+        }
         result = true;
     } catch (const std::exception& e) {
         Failed("InitDKDJBusinessInfo", e);

@@ -5,6 +5,7 @@
 
 #include "contracts/services/sb_info.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/helmforge/tax_links.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 
@@ -66,6 +67,15 @@ int TDKDJManager::InitSubApp(std::string& startText, svc::IProgressView*) {
             auto sb = gv->GetSBInfo();
             svcbase::DebugLogFmt("所得月份：%s", gv->GetBaseFuncs()->FormatYM(sb->GetSDYF(), "yyyy年MM月"));
             svcbase::DebugLogSeparator();
+        }
+        // A start after a release begins without the items and texts the
+        // income-item managers kept from before. Without the income items'
+        // module there is nothing loaded to drop.
+        if (auto tax = GetTaxServiceOrNone()) {
+            for (auto& manager : tax->GetTaxItemManagers())
+                if (manager) manager->ResetManager();
+            for (auto manager : {tax->GetTaxTDHYManager(), tax->GetTaxXSGManager()})
+                if (manager) manager->ResetManager();
         }
         inited_ = true;
         return 0;

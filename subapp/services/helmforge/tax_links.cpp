@@ -35,6 +35,11 @@ svc::Ref<svc::ITaxService> GetTaxService() {
     return svcbase::GetService(g_taxService, "创建报表管理服务接口失败！");
 }
 
+svc::Ref<svc::ITaxService> GetTaxServiceOrNone() {
+    return svcbase::GetService(g_taxService, "创建报表管理服务接口失败！", svcbase::AccessorFailure::Log,
+                               "[TaxService]");
+}
+
 std::vector<std::string> DeclaredMonths() {
     std::string text;
     globalvars::GetSBInfo()->GetSdyfList("yyyyMM", true, text);

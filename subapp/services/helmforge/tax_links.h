@@ -16,6 +16,8 @@ namespace helmforge {
 
 // Raises svcbase::ServiceError "创建报表管理服务接口失败！" when there is none.
 svc::Ref<svc::ITaxService> GetTaxService();
+// The same, empty (and logged) when no module offers it.
+svc::Ref<svc::ITaxService> GetTaxServiceOrNone();
 // Each raises svcbase::ServiceError with its text when there is none.
 svc::Ref<svc::ITaxNsrManager> TaxNsrManager();
 svc::Ref<svc::IKjywrInfoManager> GetKjywrInfoManager();

@@ -122,12 +122,15 @@ int TJMXXManager::ExportTemplate(const std::string& templateFile, const std::str
                                    JmxxLines(natureNames, static_cast<int>(k))});
         }
         pv->SetCaption("正在写入减免事项对照有效信息...");
+        // The writing has a display of its own, counting the pairs.
+        pv->Close();
+        pv->Show("正在写入文件，请稍等", 100, "进度");
+        pv->SetMax(static_cast<int>(entries.size()));
         auto excel = globalvars::GetExcelService();
         excel->Reset();
         bool ok = excel->OpenFile(targetFile);
         if (ok) {
             auto cells = excel->GetSheet()->GetCells();
-            pv->SetMax(static_cast<int>(entries.size()));
             int r = kJmxxLookupRow;
             for (size_t i = 0; i < entries.size(); ++i, ++r) {
                 pv->SetPosition(static_cast<int>(i));
@@ -135,6 +138,7 @@ int TJMXXManager::ExportTemplate(const std::string& templateFile, const std::str
             }
             // A template that cannot be written is a failure, not a message.
             ok = excel->SaveToFile(targetFile);
+            if (ok) pv->SetPosition(pv->GetMax());
         }
         if (!ok) svcbase::LogMessage("[TJMXXManager.WriteTemplateToFile]写文件失败！", excel->GetErrorText());
         excel->Reset();

@@ -109,7 +109,7 @@ public:
     std::string GetCurrentCompanyId() override { return W().curCompanyId; }
     std::string GetCurrentCompanyName() override { return W().curCompanyName; }
     std::string GetCurrentCompanyText() override { return {}; }
-    std::string GetCurrentCompanyVO() override { return {}; }
+    std::string GetCurrentCompanyVO() override { return W().curCompanyVO; }
     std::string GetCurrentCompanyKey() override { return W().curCompanyId; }
     bool IsListedCompany() override { return W().curCompanyListed; }
     bool WriteCompanyBaseData(const std::string& key, const std::string& data) override {

@@ -43,6 +43,7 @@ struct World {
     std::string curCompanyId;
     std::string curCompanyName;
     bool curCompanyListed = false;
+    std::string curCompanyVO;  // the portal's values of its current company
     bool writesSucceed = false;
     std::vector<std::string> companyWrites;
 };

@@ -489,6 +489,34 @@ TEST_F(KjywrInfo, InsideThePortalTheRecordIsThePortalsCurrentCompany) {
     }
 }
 
+// In the tax-management software the portal keeps the company's capital and
+// listed flag: they are read from it, and the company still saves and loads.
+TEST_F(KjywrInfo, InTheTaxManagementSoftwareCapitalAndListedFlagComeFromThePortal) {
+    auto& w = gvtest::TheWorld();
+    auto r = Company(96, "91310000NSGL");
+    r->SetGSGBZE(winsys::Currency::FromInt(100));
+    r->SetSFSS(false);
+    ASSERT_EQ(r->SaveKjywrInfo(), 0) << r->GetErrorInfo()->GetErrorMsg();
+    w.runMode = "97";
+    w.curCompanyListed = true;
+    w.curCompanyVO = "QYSBH=91310000NSGL;GSGBZE=2500000.50;";
+    EXPECT_EQ(r->GetGSGBZE(), winsys::Currency::Parse("2500000.5").value());
+    EXPECT_TRUE(r->GetSFSS());
+    ASSERT_EQ(r->SaveKjywrInfo(), 0) << r->GetErrorInfo()->GetErrorMsg();
+    auto back = Company(96, "");
+    ASSERT_EQ(back->UpdateByKJYWRID(), 0) << back->GetErrorInfo()->GetErrorMsg();
+    EXPECT_TRUE(back->GetSFSS());
+    // A capital the portal does not give is the stored one.
+    w.curCompanyVO = "QYSBH=91310000NSGL;";
+    EXPECT_EQ(back->GetGSGBZE(), winsys::Currency::Parse("2500000.5").value());
+    // Outside it the stored values hold what the portal gave at the save.
+    w.runMode.clear();
+    w.curCompanyVO.clear();
+    w.curCompanyListed = false;
+    EXPECT_TRUE(back->GetSFSS());
+    EXPECT_EQ(back->GetGSGBZE(), winsys::Currency::Parse("2500000.5").value());
+}
+
 TEST_F(KjywrInfo, WriteBacksHandThePortalItsValuesAndReportItsRefusal) {
     auto& w = gvtest::TheWorld();
     w.curCompanyId = "7";

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/net_errors.h"
+#include "contracts/services/rdcj_manager.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -45,6 +46,16 @@ public:
     int Init() override { return 0; }
 };
 const svcbase::PropList& NetKjywr::StaticProps() { return Inherited::StaticProps(); }
+
+// The usage-statistics collector, keeping what it is handed.
+class RecordingRDCJ final : public svcbase::TBusinessObject, public virtual svc::IRDCJManager {
+    SVC_CLASS(RecordingRDCJ, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::IRDCJManager)
+public:
+    void Record(const std::string& key, const std::string& value, int) override { records.emplace_back(key, value); }
+    std::vector<std::pair<std::string, std::string>> records;
+};
+const svcbase::PropList& RecordingRDCJ::StaticProps() { return Inherited::StaticProps(); }
 
 }  // namespace gvtest
 
@@ -368,6 +379,64 @@ TEST_F(NetManager, AFirstAnswerOf9001EndsWithoutPolling) {
     EXPECT_EQ(server_->FormRequests().size(), 1u);
     EXPECT_TRUE(waits_.empty());
     EXPECT_EQ(ErrorText(Manager()), "局端服务器处理结果如下：\r\n[9001]系统繁忙");
+}
+
+TEST_F(NetManager, ADeclarationPostedInBeijingOrShanghaiReportsItsSendTimeAsAJsonRecord) {
+    WriteActionIni(kPlainActions);
+    // A configured count with quotes and braces stays one text value.
+    ASSERT_TRUE(GV()->GetSubAppInfo()->WriteUserConfig("XNCJ", "KJBGBCount", "12\",\"Ret\":\"失败\"}"));
+    svc::Ref<gvtest::RecordingRDCJ> rdcj(new gvtest::RecordingRDCJ());
+    auto factory = svcbase::GetServiceFactory();
+    factory->UnregisterService(svc::IRDCJManager::kIID);
+    factory->RegisterService(svc::IRDCJManager::kIID,
+                             static_cast<svc::IInterface*>(static_cast<svc::IRDCJManager*>(rdcj.get())));
+    struct Case {
+        std::string area, code;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"310000", "6012", true}, {"110105", "6012", true}, {"440300", "6012", false}, {"310000", "6021", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area + " " + c.code);
+        rdcj->records.clear();
+        globevault::NetPlatform p;
+        auto address = [port = server_->Port(), path = server_->Path()](const std::string&) {
+            globevault::NetServerAddress a;
+            a.found = true;
+            a.host = "http://127.0.0.1";
+            a.path = path;
+            a.port = port;
+            a.timeout = 5;
+            return a;
+        };
+        p.serverAddress = address;
+        p.values = [area = c.area] {
+            globevault::NetPlatformValues v;
+            v.areaCode = area;
+            return v;
+        };
+        globevault::SetNetPlatform(p);
+        manager_.reset();
+        auto info = Exchange(c.code);
+        EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+        if (!c.reported) {
+            EXPECT_TRUE(rdcj->records.empty());
+            continue;
+        }
+        ASSERT_EQ(rdcj->records.size(), 1u);
+        EXPECT_EQ(rdcj->records[0].first, "sendTime");
+        auto j = nlohmann::json::parse(rdcj->records[0].second, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << rdcj->records[0].second;
+        EXPECT_EQ(j.size(), 5u);
+        EXPECT_EQ(j.value("Type", ""), "sendTime");
+        EXPECT_EQ(j.value("ReportName", ""), "扣缴报告表");
+        EXPECT_EQ(j.value("Ret", ""), "成功");
+        EXPECT_EQ(j.value("Count", ""), "12\",\"Ret\":\"失败\"}");
+        ASSERT_TRUE(j.contains("Time"));
+        EXPECT_TRUE(j["Time"].is_number_integer());
+        EXPECT_GE(j["Time"].get<long long>(), 0);
+    }
+    factory->UnregisterService(svc::IRDCJManager::kIID);
 }
 
 TEST_F(NetManager, PollIntervalsAndCountsFromActionIni) {

@@ -12,9 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/czy_manager.h"
+#include "contracts/services/sb_info.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/helmforge/tests/company_fixture.h"
+#include "subapp/services/helmforge/tests/managers_fixture.h"
+#include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 
 namespace companytest {
 namespace {
@@ -486,6 +489,75 @@ TEST_F(CompanyLogin, ShanghaiNetworkCompanyPassesTheRegionalCACheck) {
         QueueHdxx(Qyxx("91310000SSSS0031", "沪公司", "10113101000031"));
         EXPECT_EQ(Manager()->Login(company.get(), nullptr), c.loggedIn) << Manager()->GetLastError()->GetErrorMsg();
         if (!c.loggedIn) EXPECT_EQ(Manager()->GetLastError()->GetErrorMsg(), c.message);
+    }
+}
+
+// A taxpayer manager that counts its starts; it never has taxpayers.
+class StartCountingNsrManager final : public svctest::NullTaxNsrManager {
+    SVC_CLASS(StartCountingNsrManager, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxNsrManager)
+public:
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error; }
+    void Clear() override { calls.push_back("Clear"); }
+    int Init(int, svc::IProgressView*) override {
+        calls.push_back("Init");
+        if (!failing) return 0;
+        error->SetError(1, "人员信息加载失败");
+        return -1;
+    }
+    int ChangeBLSDYF(const std::string& month) override {
+        calls.push_back("ChangeBLSDYF " + month);
+        return 0;
+    }
+    svc::Ref<svc::INsrItems> GetAllNsrItems() override { return nullptr; }
+    svc::Ref<svc::IErrorInfo> error = svcbase::CreateErrorInfo();
+    std::vector<std::string> calls;
+    bool failing = false;
+};
+const svcbase::PropList& StartCountingNsrManager::StaticProps() { return Inherited::StaticProps(); }
+
+// The login's business start loads the entered company's taxpayers (a second
+// time after moving the change records to the income month when there are
+// none) and drops what every income-item manager kept; taxpayers that cannot
+// be loaded end the program like any failed business start.
+TEST_F(CompanyLogin, TheBusinessStartLoadsTheTaxpayersAndResetsEveryItemManager) {
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the taxpayers cannot be loaded" : "no taxpayers yet");
+        TearDown();
+        SetUp();
+        auto company = RegisterByCode("91440300TTTT0018", "辰公司", "10114403000018");
+        ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+        QueueHdxx(Qyxx("91440300TTTT0018", "辰公司", "10114403000018"));
+        auto* nsr = new StartCountingNsrManager();
+        svc::Ref<svc::ITaxNsrManager> nsrRef(nsr);
+        nsr->failing = failing;
+        auto* tax = new mgrtest::FakeTaxService();
+        svc::Ref<svc::ITaxService> taxRef(tax);
+        auto tdhy = svc::Ref<mgrtest::FakeTaxManager>(new mgrtest::FakeTaxManager("特定行业工资薪金", "0201"));
+        auto xsg = svc::Ref<mgrtest::FakeTaxManager>(new mgrtest::FakeTaxManager("限售股转让所得", "0904"));
+        tax->tdhy = svc::Ref<svc::ITaxItemManager>(tdhy.get());
+        tax->xsg = svc::Ref<svc::ITaxItemManager>(xsg.get());
+        factory_->RegisterService(svc::ITaxNsrManager::kIID, static_cast<svc::IInterface*>(nsr));
+        factory_->RegisterService(svc::ITaxService::kIID, static_cast<svc::IInterface*>(tax));
+
+        EXPECT_EQ(Manager()->Login(company.get(), nullptr), !failing) << Manager()->GetLastError()->GetErrorMsg();
+        if (failing) {
+            EXPECT_EQ(nsr->calls, (std::vector<std::string>{"Clear", "Init"}));
+            EXPECT_EQ(exitCodes_, std::vector<int>{-1});
+        } else {
+            const std::string month = globalvars::GetSBInfo()->GetSDYF();
+            EXPECT_EQ(nsr->calls,
+                      (std::vector<std::string>{"Clear", "Init", "ChangeBLSDYF " + month, "Clear", "Init"}));
+            std::vector<int> resets;
+            for (auto& m : tax->GetTaxItemManagers())
+                resets.push_back(dynamic_cast<mgrtest::FakeTaxManager*>(m.get())->resets);
+            resets.push_back(tdhy->resets);
+            resets.push_back(xsg->resets);
+            EXPECT_EQ(resets, std::vector<int>(tax->GetTaxItemManagers().size() + 2, 1));
+            EXPECT_TRUE(exitCodes_.empty());
+        }
+        factory_->UnregisterService(svc::ITaxService::kIID);
+        factory_->UnregisterService(svc::ITaxNsrManager::kIID);
     }
 }
 

@@ -126,6 +126,31 @@ TEST_F(BusinessMonth, AChangeThatFailsPartWayUndoesWhatItDid) {
     }
 }
 
+TEST_F(BusinessMonth, TheSubApplicationsStartResetsEveryItemManagerOnceUntilItIsReleased) {
+    auto tdhy = svc::Ref<FakeTaxManager>(new FakeTaxManager("特定行业工资薪金", "0201"));
+    auto xsg = svc::Ref<FakeTaxManager>(new FakeTaxManager("限售股转让所得", "0904"));
+    tax->tdhy = svc::Ref<svc::ITaxItemManager>(tdhy.get());
+    tax->xsg = svc::Ref<svc::ITaxItemManager>(xsg.get());
+    auto resets = [&] {
+        std::vector<int> out;
+        for (auto& manager : tax->GetTaxItemManagers())
+            out.push_back(dynamic_cast<FakeTaxManager*>(manager.get())->resets);
+        out.push_back(tdhy->resets);
+        out.push_back(xsg->resets);
+        return out;
+    };
+    const size_t count = tax->GetTaxItemManagers().size() + 2;
+    std::string start = "STARTTYPE=0;";
+    ASSERT_EQ(m->InitSubApp(start, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(resets(), std::vector<int>(count, 1));
+    // A second start does nothing; after the release the start resets again.
+    ASSERT_EQ(m->InitSubApp(start, nullptr), 0);
+    EXPECT_EQ(resets(), std::vector<int>(count, 1));
+    ASSERT_EQ(m->FreeDLLProc(), 0);
+    ASSERT_EQ(m->InitSubApp(start, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(resets(), std::vector<int>(count, 2));
+}
+
 TEST_F(BusinessMonth, TheBusinessStartMakesTheMonthsRecordOnceAndResetsEveryItemManager) {
     ASSERT_EQ(m->InitDKDJBusinessInfo(3, nullptr), 0) << m->GetLastError()->GetErrorMsg();
     // Without taxpayers the start runs twice, the change records moved to the month between.

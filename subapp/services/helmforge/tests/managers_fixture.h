@@ -102,6 +102,10 @@ public:
     svc::Ref<svc::ITaxItemManager> GetTaxWJRYSYJJManager() override { return GetManagerByIID(kWJRYSYJJ); }
     svc::Ref<svc::ITaxItemManager> GetTaxGRFWCZSDManager() override { return GetManagerByIID(kGRFWCZSD); }
     svc::Ref<svc::ITaxItemManager> GetTaxSYYLJManager() override { return GetManagerByIID(kSYYLJ); }
+    // The two managers kept outside the list; none unless a test sets them.
+    svc::Ref<svc::ITaxItemManager> GetTaxTDHYManager() override { return tdhy; }
+    svc::Ref<svc::ITaxItemManager> GetTaxXSGManager() override { return xsg; }
+    svc::Ref<svc::ITaxItemManager> tdhy, xsg;
 
     std::map<std::string, svc::Ref<svc::ITaxItemManager>> managers;
     std::vector<std::string> order;

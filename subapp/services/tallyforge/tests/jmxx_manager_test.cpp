@@ -480,6 +480,17 @@ TEST_F(JmxxTest, TemplateCarriesTheValidCodePairsBesideTheSchedule) {
     EXPECT_FALSE(std::filesystem::exists(other));
 }
 
+TEST_F(JmxxTest, TheTemplatesPairsAreWrittenUnderADisplayOfTheirOwnThatCountsThem) {
+    std::string tpl = svctest::LaidOutInstallation() + "DKDJ/Misc/Template/" + tallyforge::kJmxxImportTemplate;
+    RecordingProgressView view;
+    ASSERT_EQ(mgr->ExportTemplate(tpl, dir.file("template.xlsx"), &view), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, (std::vector<std::string>{"正在下载减免事项附表模板...", "正在获取减免事项对照有效信息...",
+                                                       "正在写入减免事项对照有效信息...", "正在写入文件，请稍等"}));
+    EXPECT_EQ(view.max, 3);   // the three valid pairs of the dictionary
+    EXPECT_EQ(view.positions, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(view.showing);
+}
+
 TEST_F(JmxxTest, MonthListReadsOnlyTheCurrentCompanysDeclarations) {
     Exec("INSERT INTO SBZB(KJYWRID, SDYF, BBLB) VALUES(7, '201809', 'SB0603'), (8, '201501', 'SB0603')");
     svc::Ref<svc::IStringList> months;
