@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/kit/custom_dlg_new.h"
 #include "portal/modules/outsideapp/trd_config.h"
 #include "portal/modules/outsideapp/trd_search.h"
@@ -71,7 +72,9 @@ public:
     QLineEdit* edtSetupFile;
     QLineEdit* edtSetupFileParams;
     QCheckBox* cbxLoginSetting;
-    QTableWidget* vstUserList;
+    vcl::TVirtualStringTree* vstUserList;
+    // Focuses the row that shows the application's user at this place.
+    void FocusUser(int user);
     QPushButton* lblAddUser;
     QPushButton* lblEditUser;
     QPushButton* lblDelUser;
