@@ -218,15 +218,6 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
 
 Tfrm_3rdPartMgr::~Tfrm_3rdPartMgr() { kit::GetDoohckeyMgr()->DetachTree(vstUserList); }
 
-void Tfrm_3rdPartMgr::FocusUser(int user) {
-    for (int i = 0; i < vstUserList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = vstUserList->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() != user) continue;
-        vstUserList->setCurrentItem(item);
-        return;
-    }
-}
-
 namespace {
 // The user a row shows (its place in the application's users): sorting
 // moves the rows.

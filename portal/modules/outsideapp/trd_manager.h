@@ -73,8 +73,6 @@ public:
     QLineEdit* edtSetupFileParams;
     QCheckBox* cbxLoginSetting;
     vcl::TVirtualStringTree* vstUserList;
-    // Focuses the row that shows the application's user at this place.
-    void FocusUser(int user);
     QPushButton* lblAddUser;
     QPushButton* lblEditUser;
     QPushButton* lblDelUser;

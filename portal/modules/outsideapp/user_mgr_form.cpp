@@ -83,16 +83,6 @@ int Tfrm_UserMgr::RowUser(const QTreeWidgetItem* item) const {
     return item ? item->data(0, Qt::UserRole).toInt() : -1;
 }
 
-void Tfrm_UserMgr::SelectUser(int user) {
-    for (int i = 0; i < vstUserList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = vstUserList->topLevelItem(i);
-        if (RowUser(item) != user) continue;
-        vstUserList->setCurrentItem(item);
-        item->setSelected(true);
-        return;
-    }
-}
-
 // Sorting moves the rows: a row knows its user.
 int Tfrm_UserMgr::CurrentUser() const { return RowUser(vstUserList->currentItem()); }
 

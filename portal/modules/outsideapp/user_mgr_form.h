@@ -43,10 +43,6 @@ public:
     QPushButton* lblDelUser;
     QPushButton* lblEditUser;
     vcl::TVirtualStringTree* vstUserList;
-    // The user a row of the list shows (its place in Rows()), -1 for none.
-    int RowUser(const QTreeWidgetItem* item) const;
-    // Selects and focuses the row that shows the given user.
-    void SelectUser(int user);
     QPushButton* tBtnUpload;
     QPushButton* tBtnDown;
     // How a user is asked for (the credential prompt); a seam for tests.
@@ -61,6 +57,8 @@ private:
     void RowChanged();
     void LoadCurrentConfig(T3rdPartConfig& config) const;
     bool FocusedRow(const QPushButton* action, TUserLoginparms& row) const;
+    // The user a row of the list shows (its place in Rows()), -1 for none.
+    int RowUser(const QTreeWidgetItem* item) const;
     int CurrentUser() const;
     bool loaded_ = false;
     std::string company_, current_;

@@ -243,7 +243,7 @@ TEST_F(TrdManagerTest, UsersKeepOneDefaultAndTheApplicationGoesWithThem) {
     EXPECT_EQ(f->vstUserList->topLevelItemCount(), 2);
     EXPECT_EQ(f->vstUserList->topLevelItem(0)->text(2).toStdString(), "√");  // the first user is the default
     // Deleting the default user makes the remaining one default.
-    f->FocusUser(0);
+    f->vstUserList->setCurrentItem(f->vstUserList->topLevelItem(0));
     f->lblDelUserClick();
     rows = Rows(code);
     ASSERT_EQ(rows.size(), 1u);

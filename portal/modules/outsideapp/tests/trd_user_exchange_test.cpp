@@ -264,7 +264,8 @@ TEST_F(UserExchangeTest, TheManagerListsTheSubApplicationsWithUsersAndGuardsOthe
     ASSERT_EQ(form.vstUserList->topLevelItemCount(), 2);
     EXPECT_EQ(form.vstUserList->topLevelItem(0)->text(2).toStdString(), "******");
     for (int r = 0; r < 2; ++r) {
-        form.SelectUser(r);
+        form.vstUserList->setCurrentItem(form.vstUserList->topLevelItem(r));
+        form.vstUserList->topLevelItem(r)->setSelected(true);
         const bool own = form.Rows()[static_cast<size_t>(r)].CZY_DM == "admin";
         EXPECT_EQ(form.lblEditUser->isEnabled(), own) << r;
         EXPECT_EQ(form.lblDelUser->isEnabled(), own) << r;
@@ -277,7 +278,8 @@ TEST_F(UserExchangeTest, TheManagerListsTheSubApplicationsWithUsersAndGuardsOthe
     basalt::GetUserInfoVO()->setStringParameter("CZY_LB", "0");
     for (int r = 0; r < 2; ++r) {
         form.vstUserList->clearSelection();
-        form.SelectUser(r);
+        form.vstUserList->setCurrentItem(form.vstUserList->topLevelItem(r));
+        form.vstUserList->topLevelItem(r)->setSelected(true);
         EXPECT_TRUE(form.lblDelUser->isEnabled()) << r;
     }
 }
