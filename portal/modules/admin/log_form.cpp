@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -15,8 +16,10 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/admin/admin_common.h"
 
 namespace keelhub {
@@ -118,21 +121,28 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     lblDtEnd->setObjectName("lblDtEnd");
     lblOperator->setObjectName("lblOperator");
 
-    vstLog = new QTreeWidget(pnlClient);
+    vstLog = new vcl::TVirtualStringTree(pnlClient);
     vstLog->setObjectName("vstLog");
     vstLog->setGeometry(0, 104, 980, 440);
     vstLog->setRootIsDecorated(false);
-    vstLog->setAlternatingRowColors(true);
     vstLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstLog->setHeaderLabels({QString::fromUtf8("选择"), QString::fromUtf8("发生日期/时间"), QString::fromUtf8("操作员"),
                              QString::fromUtf8("日志类别"), QString::fromUtf8("日志级别"),
                              QString::fromUtf8("系统类别"), QString::fromUtf8("日志内容")});
     const int widths[] = {40, 150, 80, 70, 60, 120, 600};
     for (int i = 0; i < 7; ++i) vstLog->setColumnWidth(i, widths[i]);
-    vstLog->setStyleSheet("QHeaderView::section { background: rgb(228,242,255); }"
-                          "QTreeWidget { alternate-background-color: rgb(245,245,245); }");
-    vstLog->setSortingEnabled(true);
-    vstLog->sortByColumn(-1, Qt::AscendingOrder);
+    vstLog->HeaderOptions |= vcl::hoOwnerDraw;
+    // The module's grids share one look and header sorting (the ticks follow
+    // the selection through the window's own handlers below); the header
+    // keeps its own colour with a raised edge at bottom and right.
+    kit::GetDoohckeyMgr()->AttachTree(vstLog, false, true);
+    vstLog->OnAdvancedHeaderDraw = [look = vstLog->OnAdvancedHeaderDraw](vcl::TVirtualStringTree* t, QPainter& p,
+                                                                      const QRect& r, int column) {
+        if (look) look(t, p, r, column);
+        p.fillRect(r, QColor(228, 242, 255));
+        p.fillRect(r.right(), r.top(), 1, r.height(), vcl::ToQColor(vcl::clBtnShadow));
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, vcl::ToQColor(vcl::clBtnShadow));
+    };
     vstLog->setContextMenuPolicy(Qt::CustomContextMenu);
     pmuLogMgr = new QMenu(this);
     pmuLogMgr->addAction(QString::fromUtf8("选择(&S)"), this, [this] {
@@ -193,7 +203,7 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
     UpdateActions();
 }
 
-Tfrm_Log::~Tfrm_Log() = default;
+Tfrm_Log::~Tfrm_Log() { kit::GetDoohckeyMgr()->DetachTree(vstLog); }
 
 void Tfrm_Log::resizeEvent(QResizeEvent* e) {
     TAdminPage::resizeEvent(e);
@@ -269,7 +279,6 @@ bool Tfrm_Log::Load(const TLogCondition& condition) {
     }
     entries_ = std::move(list);
     const QSignalBlocker block(vstLog);
-    vstLog->setSortingEnabled(false);
     vstLog->clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
         const TLoginfo& e = entries_[i];
@@ -279,7 +288,7 @@ bool Tfrm_Log::Load(const TLogCondition& condition) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
-    vstLog->setSortingEnabled(true);
+    if (vstLog->SortColumn >= 0) vstLog->sortItems(vstLog->SortColumn, vstLog->SortDirection);
     UpdateActions();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/admin/log_store.h"
 
@@ -63,7 +64,7 @@ public:
     QLabel* lblDtBegin;
     QLabel* lblDtEnd;
     QLabel* lblOperator;
-    QTreeWidget* vstLog;
+    vcl::TVirtualStringTree* vstLog;
     QMenu* pmuLogMgr;
 
 protected:

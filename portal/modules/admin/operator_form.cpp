@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <utility>
 
 #include "contracts/values/data_vo.h"
@@ -12,8 +13,10 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/waiting.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/admin/department_dialog.h"
 #include "portal/modules/admin/operator_dialog.h"
@@ -69,15 +72,24 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     sBtnClear->setGeometry(512, 8, 60, 24);
     pnlFind->hide();
 
-    vstOperator = new QTreeWidget(pnlClient);
+    vstOperator = new vcl::TVirtualStringTree(pnlClient);
     vstOperator->setObjectName("vstOperator");
     vstOperator->setGeometry(0, 44, 820, 470);
     vstOperator->setRootIsDecorated(false);
-    vstOperator->setAlternatingRowColors(true);
     vstOperator->setHeaderLabels({QString::fromUtf8("用户代码"), QString::fromUtf8("姓名"), AdminQ(word_),
                                   QString::fromUtf8("岗位"), QString::fromUtf8("部门")});
-    vstOperator->setStyleSheet("QHeaderView::section { background: rgb(228,242,255); }"
-                               "QTreeWidget { alternate-background-color: rgb(245,245,245); }");
+    vstOperator->HeaderOptions |= vcl::hoOwnerDraw;
+    // The module's grids share one look and header sorting (the list has no
+    // check boxes to keep in step); the header keeps its own colour with a
+    // raised edge at bottom and right.
+    kit::GetDoohckeyMgr()->AttachTree(vstOperator, false, true);
+    vstOperator->OnAdvancedHeaderDraw = [look = vstOperator->OnAdvancedHeaderDraw](
+                                            vcl::TVirtualStringTree* t, QPainter& p, const QRect& r, int column) {
+        if (look) look(t, p, r, column);
+        p.fillRect(r, QColor(228, 242, 255));
+        p.fillRect(r.right(), r.top(), 1, r.height(), vcl::ToQColor(vcl::clBtnShadow));
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, vcl::ToQColor(vcl::clBtnShadow));
+    };
     const int widths[] = {100, 150, 200, 200, 200};
     for (int i = 0; i < 5; ++i) vstOperator->setColumnWidth(i, widths[i]);
     vstOperator->setColumnHidden(3, RoleWordMerged(word_));
@@ -138,7 +150,7 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     Search();
 }
 
-Tfrm_Operator::~Tfrm_Operator() = default;
+Tfrm_Operator::~Tfrm_Operator() { kit::GetDoohckeyMgr()->DetachTree(vstOperator); }
 
 void Tfrm_Operator::showEvent(QShowEvent* e) {
     TAdminPage::showEvent(e);
@@ -157,8 +169,9 @@ const TOperatorInfo* Tfrm_Operator::Row(int index) const {
 }
 
 TOperatorInfo* Tfrm_Operator::Selected() const {
+    // A row knows its record: a sorted list shows them in another order.
     QTreeWidgetItem* item = vstOperator->currentItem();
-    const int index = item ? vstOperator->indexOfTopLevelItem(item) : -1;
+    const int index = item ? item->data(0, Qt::UserRole).toInt() : -1;
     return index >= 0 && index < RowCount() ? shown_[static_cast<size_t>(index)] : nullptr;
 }
 
@@ -168,12 +181,16 @@ void Tfrm_Operator::Search() {
                       winsys::Trim(edtUserName->text().toStdString()))) {
         shown_ = found;
         vstOperator->clear();
-        for (TOperatorInfo* r : shown_) {
+        for (size_t i = 0; i < shown_.size(); ++i) {
+            const TOperatorInfo* r = shown_[i];
             const std::string post = r->person.postName.Get(), dept = r->person.departmentName.Get();
-            new QTreeWidgetItem(vstOperator, {AdminQ(r->base.account.Get()), AdminQ(OperDisplayName(*r)),
-                                              AdminQ(winsys::Trim(r->role.JS_MC.Get())), AdminQ(post.empty() ? "——" : post),
-                                              AdminQ(dept.empty() ? "——" : dept)});
+            auto* item = new QTreeWidgetItem(vstOperator, {AdminQ(r->base.account.Get()), AdminQ(OperDisplayName(*r)),
+                                                           AdminQ(winsys::Trim(r->role.JS_MC.Get())),
+                                                           AdminQ(post.empty() ? "——" : post),
+                                                           AdminQ(dept.empty() ? "——" : dept)});
+            item->setData(0, Qt::UserRole, static_cast<int>(i));
         }
+        if (vstOperator->SortColumn >= 0) vstOperator->sortItems(vstOperator->SortColumn, vstOperator->SortDirection);
     }
     tbtOperEdit->setEnabled(!shown_.empty());
     tbtOperDel->setEnabled(!shown_.empty());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/login/operator_info.h"
 
@@ -49,7 +50,7 @@ public:
     QLineEdit* edtUserName;
     QPushButton* sBtnFind;
     QPushButton* sBtnClear;
-    QTreeWidget* vstOperator;
+    vcl::TVirtualStringTree* vstOperator;
     QMenu* pmuOperator;
 
 protected:

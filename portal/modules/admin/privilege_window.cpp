@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QPainter>
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
@@ -11,8 +12,10 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/waiting.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/login/permit_tree.h"
@@ -62,11 +65,10 @@ TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidge
     lblRoleTip->setStyleSheet("color: grey;");
     LumaskinGroupBox1 = new QGroupBox(AdminQ(FillWords("为%s分配单位使用权限", {word_})), pnlClient);
     LumaskinGroupBox1->setGeometry(8, 40, 360, 460);
-    vstCompList = new QTreeWidget(LumaskinGroupBox1);
+    vstCompList = new vcl::TVirtualStringTree(LumaskinGroupBox1);
     vstCompList->setObjectName("vstCompList");
     vstCompList->setGeometry(6, 20, 348, 434);
     vstCompList->setRootIsDecorated(false);
-    vstCompList->setAlternatingRowColors(true);
     vstCompList->setHeaderLabels(
         {"", AdminQ(basalt::GetSysConfigParam("SysCofig", "DisplayCompanyCodeName", "纳税人识别号")),
          AdminQ(basalt::GetSysConfigParam("SysCofig", "DisplayCompanyName", "单位名称"))});
@@ -77,24 +79,36 @@ TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidge
     cbxCompList->setGeometry(8, 4, 18, 18);
     gbxAppFuncs = new QGroupBox(QString::fromUtf8("请勾选一家单位进行分配"), pnlClient);
     gbxAppFuncs->setGeometry(376, 40, 340, 460);
-    vstSysFuncs = new QTreeWidget(gbxAppFuncs);
+    vstSysFuncs = new vcl::TVirtualStringTree(gbxAppFuncs);
     vstSysFuncs->setObjectName("vstSysFuncs");
     vstSysFuncs->setGeometry(6, 20, 328, 434);
     vstSysFuncs->setHeaderLabels({QString::fromUtf8("系统名称")});
-    for (QTreeWidget* grid : {vstCompList, vstSysFuncs})
-        grid->setStyleSheet("QHeaderView::section { background: rgb(228,242,255); }"
-                            "QTreeWidget { alternate-background-color: rgb(245,245,245); }");
+    vstSysFuncs->header()->setStretchLastSection(true);   // its one column fills the grid
+    // Both grids take the module's common look and header sorting (their
+    // check boxes are the window's own); each header keeps its colour with a
+    // raised edge at bottom and right.
+    for (vcl::TVirtualStringTree* grid : {vstCompList, vstSysFuncs}) {
+        grid->HeaderOptions |= vcl::hoOwnerDraw;
+        kit::GetDoohckeyMgr()->AttachTree(grid, false, true);
+        grid->OnAdvancedHeaderDraw = [look = grid->OnAdvancedHeaderDraw](vcl::TVirtualStringTree* t, QPainter& p,
+                                                                          const QRect& r, int column) {
+            if (look) look(t, p, r, column);
+            p.fillRect(r, QColor(228, 242, 255));
+            p.fillRect(r.right(), r.top(), 1, r.height(), vcl::ToQColor(vcl::clBtnShadow));
+            p.fillRect(r.left(), r.bottom(), r.width(), 1, vcl::ToQColor(vcl::clBtnShadow));
+        };
+    }
 
     connect(btnBack, &QPushButton::clicked, this, [this] { close(); });
     connect(tbtnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(tBtnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(cbxRoles, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { ChooseRole(i); });
     connect(vstCompList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!filling_) ChooseCompany(item ? vstCompList->indexOfTopLevelItem(item) : -1);
+        if (!filling_) ChooseCompany(CompanyOf(item));
     });
     connect(vstCompList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (filling_ || column != 0) return;
-        TickCompany(vstCompList->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+        TickCompany(CompanyOf(item), item->checkState(0) == Qt::Checked);
     });
     connect(cbxCompList, &QCheckBox::clicked, this, [this](bool on) {
         for (int i = 0; i < static_cast<int>(companies_.size()); ++i) TickCompany(i, on);
@@ -107,6 +121,20 @@ TfrmPrivilegeAssignEx::TfrmPrivilegeAssignEx(const std::string& roleCode, QWidge
         if (parent) TickFunction(parent->data(0, Qt::UserRole).toString().toStdString(), code, on);
         else TickFunction(code, {}, on);
     });
+}
+
+TfrmPrivilegeAssignEx::~TfrmPrivilegeAssignEx() {
+    for (vcl::TVirtualStringTree* grid : {vstCompList, vstSysFuncs}) kit::GetDoohckeyMgr()->DetachTree(grid);
+}
+
+int TfrmPrivilegeAssignEx::CompanyOf(QTreeWidgetItem* item) const {
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+QTreeWidgetItem* TfrmPrivilegeAssignEx::RowOf(int company) const {
+    for (int i = 0; i < vstCompList->topLevelItemCount(); ++i)
+        if (CompanyOf(vstCompList->topLevelItem(i)) == company) return vstCompList->topLevelItem(i);
+    return nullptr;
 }
 
 void TfrmPrivilegeAssignEx::resizeEvent(QResizeEvent* e) {
@@ -209,20 +237,22 @@ void TfrmPrivilegeAssignEx::ShowCompanies() {
     filling_ = true;
     if (vstCompList->topLevelItemCount() != static_cast<int>(companies_.size())) {
         vstCompList->clear();
-        for (const Company& c : companies_) {
+        for (size_t i = 0; i < companies_.size(); ++i) {
+            const Company& c = companies_[i];
             auto* item = new QTreeWidgetItem(vstCompList, {"", AdminQ(c.nsrsbh), AdminQ(c.name)});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setData(0, Qt::UserRole, static_cast<int>(i));
         }
+        if (vstCompList->SortColumn >= 0) vstCompList->sortItems(vstCompList->SortColumn, vstCompList->SortDirection);
     }
     bool all = !companies_.empty();
     for (size_t i = 0; i < companies_.size(); ++i) {
         const Company& c = companies_[i];
-        vstCompList->topLevelItem(static_cast<int>(i))->setCheckState(0, c.ticked ? Qt::Checked : Qt::Unchecked);
+        RowOf(static_cast<int>(i))->setCheckState(0, c.ticked ? Qt::Checked : Qt::Unchecked);
         all = all && c.ticked;
     }
     cbxCompList->setChecked(all);
-    if (current_ >= 0 && current_ < vstCompList->topLevelItemCount())
-        vstCompList->setCurrentItem(vstCompList->topLevelItem(current_));
+    if (QTreeWidgetItem* row = current_ >= 0 ? RowOf(current_) : nullptr) vstCompList->setCurrentItem(row);
     filling_ = false;
 }
 

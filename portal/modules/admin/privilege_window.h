@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/admin/role_word.h"
 
@@ -33,6 +34,7 @@ class TfrmPrivilegeAssignEx : public TAdminPage {
 public:
     // roleCode: the role to show first (parameter JS_DM), may be empty.
     explicit TfrmPrivilegeAssignEx(const std::string& roleCode, QWidget* parent = nullptr);
+    ~TfrmPrivilegeAssignEx() override;
 
     // Reads the roles (through the wait runner) and the companies; false
     // (said, with the database's reason for the roles) when either cannot be read.
@@ -58,10 +60,10 @@ public:
     QComboBox* cbxRoles;
     QLabel* lblRoleTip;
     QGroupBox* LumaskinGroupBox1;
-    QTreeWidget* vstCompList;
+    vcl::TVirtualStringTree* vstCompList;
     QCheckBox* cbxCompList;
     QGroupBox* gbxAppFuncs;
-    QTreeWidget* vstSysFuncs;
+    vcl::TVirtualStringTree* vstSysFuncs;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -73,6 +75,9 @@ private:
         std::set<std::string> grants;  // application and function codes
     };
     void ShowCompanies();
+    // The company a row shows, and the row of a company: sorting moves rows.
+    int CompanyOf(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* RowOf(int company) const;
     void ShowFunctions();
     bool AllGranted(const Company& c) const;
 

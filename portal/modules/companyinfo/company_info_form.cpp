@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <exception>
@@ -16,7 +17,9 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_data.h"
 #include "portal/modules/company/company_mgr_internal.h"
@@ -227,18 +230,28 @@ Tfrm_CompanyInfoInner::Tfrm_CompanyInfoInner(QWidget* parent) : TAdminPage(paren
     pnl_IC->setGeometry(12, 16 + 8 * 32, 600, 100);
     auto* icCaption = new QLabel(QString::fromUtf8("您当前拥有的IC卡信息"), pnl_IC);
     icCaption->setGeometry(0, 0, 300, 20);
-    vstGsICCardList = new QTreeWidget(pnl_IC);
+    vstGsICCardList = new vcl::TVirtualStringTree(pnl_IC);
     vstGsICCardList->setObjectName("vstGsICCardList");
     vstGsICCardList->setGeometry(0, 22, 360, 76);
     vstGsICCardList->setRootIsDecorated(false);
-    vstGsICCardList->setAlternatingRowColors(true);
     vstGsICCardList->setHeaderLabels(
         {QString::fromUtf8("序号"), QString::fromUtf8("IC卡编号"), QString::fromUtf8("IC卡类型"), QString::fromUtf8("开票机号")});
     const int widths[] = {40, 100, 80, 120};
     for (int i = 0; i < 4; ++i) vstGsICCardList->setColumnWidth(i, widths[i]);
-    vstGsICCardList->setStyleSheet(
-        "QHeaderView::section { background-color: #E4F2FF; border-right: 1px solid #A0A0A0; border-bottom: 1px solid "
-        "#A0A0A0; } QTreeWidget { alternate-background-color: #F5F5F5; }");
+    vstGsICCardList->HeaderOptions |= vcl::hoOwnerDraw;
+    vstGsICCardList->OnBeforeItemErase = [](vcl::TVirtualStringTree*, int index, QColor& c) {
+        if (index % 2 == 1) c = vcl::ToQColor(0xF5F5F5);
+    };
+    // The module's grids share one look and header sorting; the cards'
+    // header keeps its own colour with a raised edge at bottom and right.
+    kit::GetDoohckeyMgr()->AttachTree(vstGsICCardList, false, true);
+    vstGsICCardList->OnAdvancedHeaderDraw = [look = vstGsICCardList->OnAdvancedHeaderDraw](
+                                                vcl::TVirtualStringTree* t, QPainter& p, const QRect& r, int column) {
+        if (look) look(t, p, r, column);
+        p.fillRect(r, vcl::ToQColor(16773860));
+        p.fillRect(r.right(), r.top(), 1, r.height(), vcl::ToQColor(vcl::clBtnShadow));
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, vcl::ToQColor(vcl::clBtnShadow));
+    };
 
     TFieldGrid ds(tbDsInfo);
     edtKjywrbm = ds.Add(0, 0, "扣缴义务人编码：", "edtKjywrbm", 20);
@@ -257,6 +270,9 @@ Tfrm_CompanyInfoInner::Tfrm_CompanyInfoInner(QWidget* parent) : TAdminPage(paren
     for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::returnPressed, this, [this] { tbtnSaveClick(); });
 }
+
+// The tree goes before its decorator would find it gone.
+Tfrm_CompanyInfoInner::~Tfrm_CompanyInfoInner() { kit::GetDoohckeyMgr()->DetachTree(vstGsICCardList); }
 
 void Tfrm_CompanyInfoInner::showEvent(QShowEvent* e) {
     TAdminPage::showEvent(e);

@@ -16,6 +16,7 @@
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companyinfo/company_info_store.h"
+#include "platform/vcl/virtual_tree.h"
 
 namespace keelhub {
 
@@ -23,6 +24,7 @@ class Tfrm_CompanyInfoInner : public TAdminPage {
     Q_OBJECT
 public:
     explicit Tfrm_CompanyInfoInner(QWidget* parent = nullptr);
+    ~Tfrm_CompanyInfoInner() override;
 
     // False for an empty id or a company the account service does not know.
     bool LoadCompany(const std::string& qyid);
@@ -57,7 +59,7 @@ public:
         *edtGsZgswjg, *edtGsSsdljg, *edtGsJkbz, *edtGsYfzdh, *edtGsJbzh, *edtGsFlzsh, *edtGsQylx;
     QComboBox* cbxGsSSHY;
     QWidget* pnl_IC;
-    QTreeWidget* vstGsICCardList;
+    vcl::TVirtualStringTree* vstGsICCardList;
     // Local tax.
     QLineEdit *edtKjywrbm, *edtDsNsrsbh, *edtDsSwdjzHm, *edtDsZgswjg, *edtDsSSHY, *edtJjlx, *edtGsgbze;
     QComboBox* cbxSFSS;

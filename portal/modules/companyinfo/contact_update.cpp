@@ -227,6 +227,8 @@ Tfrm_UpdateContactnew::Tfrm_UpdateContactnew(const std::string& subApp, const st
     : kit::Tfrm_CustomDlgNew(owner), subApp_(subApp), sender_(sender), nsrsbh_(nsrsbh), downloaded_(downloaded) {
     setObjectName("frm_UpdateContactnew");
     SetSysTitle(QString::fromStdString("联系方式更新[" + downloaded.values[1] + "]"));
+    // No system buttons: the clerk answers with "确定".
+    sbtn_Close->hide();
     SetClientSize(600, 430);
     auto* note = new QLabel(
         QString::fromUtf8("按照税务机关的要求，请对以下信息进行核对，若已更新，请填写最新的基本信息"), pnl_client);

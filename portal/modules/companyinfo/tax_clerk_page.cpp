@@ -71,6 +71,10 @@ Tfrm_Bsyxxsz::Tfrm_Bsyxxsz(QWidget* parent) : TAdminPage(parent), clock_([] { re
     edt_yzm->setObjectName("edt_yzm");
     edt_yzm->setGeometry(124, 56 + 5 * 34, 200, 24);
     edt_yzm->setMaxLength(6);
+    lblYzmMark = new QLabel("*", page);
+    lblYzmMark->setObjectName("lblYzmMark");
+    lblYzmMark->setStyleSheet("color: red;");
+    lblYzmMark->setGeometry(330, 56 + 5 * 34, 10, 24);
     lblGayWayErrTips = new QLabel(page);
     lblGayWayErrTips->setObjectName("lblGayWayErrTips");
     lblGayWayErrTips->setGeometry(124, 56 + 6 * 34, 400, 24);
@@ -152,7 +156,7 @@ void Tfrm_Bsyxxsz::PhoneChanged() {
     const std::string phone = CurrentPhone();
     phoneChanged_ = phone != storedPhone_ || storedPhone_.empty();
     const bool ask = CodeAsked();
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_verifyphone, lblYzm, edt_yzm}) w->setVisible(ask);
+    for (QWidget* w : std::initializer_list<QWidget*>{btn_verifyphone, lblYzm, edt_yzm, lblYzmMark}) w->setVisible(ask);
     lblGayWayErrTips->hide();
 }
 

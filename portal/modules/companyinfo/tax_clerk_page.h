@@ -49,6 +49,7 @@ public:
     QPushButton* btn_verifyphone;
     QLabel* lblYzm;
     QLineEdit* edt_yzm;
+    QLabel* lblYzmMark;   // the code's required mark
     QLabel* lblGayWayErrTips;
     QLineEdit* edtCount;
     QTimer* tmr1;

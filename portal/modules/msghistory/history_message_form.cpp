@@ -90,6 +90,9 @@ TfrmHistoryMessage::TfrmHistoryMessage(std::shared_ptr<basalt::IMessageCenter> c
     setObjectName("frmHistoryMessage");
     setWindowTitle(QString::fromUtf8("历史消息提醒"));
     SetSysTitle(QString::fromUtf8("历史消息提醒"));
+    // A plain skinned window: its commands sit above and below the list,
+    // there is no button bar.
+    pnl_bottom->hide();
     SetClientSize(760, 500);
 
     lblCalendar = new QLabel(pnl_client);

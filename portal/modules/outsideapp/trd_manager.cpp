@@ -14,6 +14,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
+#include "portal/kit/doohckey.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
@@ -156,14 +157,16 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
     lblDelUser = ToolButton(pnl_client, "lblDelUser", "删除", 680, top, 64);
     lblOtherParms = ToolButton(pnl_client, "lblOtherParms", "登录页面其他项目设置", 386, top, 150);
     top += 34;
-    vstUserList = new QTableWidget(0, 3, pnl_client);
+    vstUserList = new vcl::TVirtualStringTree(pnl_client);
     vstUserList->setObjectName(QStringLiteral("vstUserList"));
-    vstUserList->setHorizontalHeaderLabels(
-        {QStringLiteral("用户代码"), QStringLiteral("用户名称"), QStringLiteral("默认")});
-    vstUserList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vstUserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vstUserList->horizontalHeader()->setStretchLastSection(true);
+    vstUserList->setRootIsDecorated(false);
+    vstUserList->setHeaderLabels({QStringLiteral("用户代码"), QStringLiteral("用户名称"), QStringLiteral("默认")});
+    vstUserList->setColumnWidth(0, 180);
+    vstUserList->setColumnWidth(1, 240);
+    vstUserList->header()->setStretchLastSection(true);
     vstUserList->setGeometry(224, top, 520, 170);
+    // The module's grids share one look and header sorting.
+    kit::GetDoohckeyMgr()->AttachTree(vstUserList, false, true);
     auto* tip = new QLabel(QStringLiteral("配置登录流程时如有疑问，请联系服务商。"), pnl_client);
     tip->setGeometry(224, top + 180, 520, 22);
     connect(btnAdd3rdApp, &QPushButton::clicked, this, [this] { btnAdd3rdAppClick(); });
@@ -174,8 +177,8 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
     connect(lblEditUser, &QPushButton::clicked, this, [this] { lblEditUserClick(); });
     connect(lblDelUser, &QPushButton::clicked, this, [this] { lblDelUserClick(); });
     connect(lblOtherParms, &QPushButton::clicked, this, [this] { lblOtherParmsClick(); });
-    connect(vstUserList, &QTableWidget::cellDoubleClicked, this, [this] { lblEditUserClick(); });
-    connect(vstUserList, &QTableWidget::itemSelectionChanged, this, [this] {
+    connect(vstUserList, &QTreeWidget::itemDoubleClicked, this, [this] { lblEditUserClick(); });
+    connect(vstUserList, &QTreeWidget::itemSelectionChanged, this, [this] {
         const bool row = !vstUserList->selectedItems().isEmpty() && cbxLoginSetting->isChecked();
         lblEditUser->setEnabled(row);
         lblDelUser->setEnabled(row);
@@ -213,7 +216,13 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
     EnableEditing(false);
 }
 
-Tfrm_3rdPartMgr::~Tfrm_3rdPartMgr() = default;
+Tfrm_3rdPartMgr::~Tfrm_3rdPartMgr() { kit::GetDoohckeyMgr()->DetachTree(vstUserList); }
+
+namespace {
+// The user a row shows (its place in the application's users): sorting
+// moves the rows.
+int UserOfRow(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; }
+}  // namespace
 
 void Tfrm_3rdPartMgr::showEvent(QShowEvent* e) {
     kit::Tfrm_CustomDlgNew::showEvent(e);
@@ -259,16 +268,17 @@ void Tfrm_3rdPartMgr::LoadApplications() {
 }
 
 void Tfrm_3rdPartMgr::FillUsers() {
-    vstUserList->setRowCount(0);
+    vstUserList->clear();
     T3rdPartConfig* c = Current();
     if (!c) return;
-    for (const TUserLoginparms& u : c->users) {
-        const int r = vstUserList->rowCount();
-        vstUserList->insertRow(r);
-        vstUserList->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(u.A3RD_DM)));
-        vstUserList->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(u.A3RD_MC)));
-        vstUserList->setItem(r, 2, new QTableWidgetItem(u.isDefault ? QStringLiteral("√") : QStringLiteral(" ")));
+    for (size_t i = 0; i < c->users.size(); ++i) {
+        const TUserLoginparms& u = c->users[i];
+        auto* item = new QTreeWidgetItem(vstUserList, {QString::fromStdString(u.A3RD_DM),
+                                                       QString::fromStdString(u.A3RD_MC),
+                                                       u.isDefault ? QStringLiteral("√") : QStringLiteral(" ")});
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
     }
+    if (vstUserList->SortColumn >= 0) vstUserList->sortItems(vstUserList->SortColumn, vstUserList->SortDirection);
 }
 
 bool Tfrm_3rdPartMgr::tvChanging() {
@@ -454,7 +464,7 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
     current_ = -1;
     delete tv->takeTopLevelItem(index);
     EnableEditing(false);
-    vstUserList->setRowCount(0);
+    vstUserList->clear();
     for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams}) e->clear();
     btnAdd3rdApp->setEnabled(true);
     quietSwitch_ = true;
@@ -500,7 +510,7 @@ void Tfrm_3rdPartMgr::lblOtherParmsClick() {
 
 void Tfrm_3rdPartMgr::lblEditUserClick() {
     T3rdPartConfig* c = Current();
-    const int row = vstUserList->currentRow();
+    const int row = UserOfRow(vstUserList->currentItem());
     if (!c || !askUser || row < 0 || row >= static_cast<int>(c->users.size())) return;
     TUserLoginparms u = c->users[static_cast<size_t>(row)];
     if (!askUser(true, u, c->users.size() == 1, *c)) return;
@@ -512,7 +522,7 @@ void Tfrm_3rdPartMgr::lblEditUserClick() {
 
 void Tfrm_3rdPartMgr::lblDelUserClick() {
     T3rdPartConfig* c = Current();
-    const int row = vstUserList->currentRow();
+    const int row = UserOfRow(vstUserList->currentItem());
     if (!c || row < 0 || row >= static_cast<int>(c->users.size())) return;
     const std::string code = c->users[static_cast<size_t>(row)].A3RD_DM;
     if (!AskYesNo("确定要删除该用户[" + code + "]吗？")) return;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/kit/custom_dlg_new.h"
 #include "portal/modules/outsideapp/trd_config.h"
 #include "portal/modules/outsideapp/trd_search.h"
@@ -71,7 +72,7 @@ public:
     QLineEdit* edtSetupFile;
     QLineEdit* edtSetupFileParams;
     QCheckBox* cbxLoginSetting;
-    QTableWidget* vstUserList;
+    vcl::TVirtualStringTree* vstUserList;
     QPushButton* lblAddUser;
     QPushButton* lblEditUser;
     QPushButton* lblDelUser;

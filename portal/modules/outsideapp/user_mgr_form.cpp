@@ -12,6 +12,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/outsideapp/form_helpers.h"
 #include "portal/modules/outsideapp/popup_user_form.h"
 #include "portal/modules/outsideapp/trd_user_exchange.h"
@@ -52,26 +53,38 @@ Tfrm_UserMgr::Tfrm_UserMgr(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), askU
     lblAddUser = ToolButton(pnl_client, "lblAddUser", "增加", 486, 84, 64);
     lblDelUser = ToolButton(pnl_client, "lblDelUser", "删除", 556, 84, 64);
     lblEditUser = ToolButton(pnl_client, "lblEditUser", "修改", 626, 84, 64);
-    vstUserList = new QTableWidget(0, 3, pnl_client);
+    vstUserList = new vcl::TVirtualStringTree(pnl_client);
     vstUserList->setObjectName(QStringLiteral("vstUserList"));
-    vstUserList->setHorizontalHeaderLabels(
+    vstUserList->setRootIsDecorated(false);
+    vstUserList->setHeaderLabels(
         {QStringLiteral("门户用户名"), QStringLiteral("子系统用户代码"), QStringLiteral("子系统用户密码")});
-    vstUserList->setSelectionBehavior(QAbstractItemView::SelectRows);
     vstUserList->setSelectionMode(QAbstractItemView::SingleSelection);
-    vstUserList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vstUserList->horizontalHeader()->setStretchLastSection(true);
+    vstUserList->setColumnWidth(0, 150);
+    vstUserList->setColumnWidth(1, 150);
+    vstUserList->header()->setStretchLastSection(true);
     vstUserList->setGeometry(214, 120, 476, 290);
+    // The module's grids share one look and header sorting.
+    kit::GetDoohckeyMgr()->AttachTree(vstUserList, false, true);
     for (QPushButton* b : {lblAddUser, lblDelUser, lblEditUser}) b->setEnabled(false);
     connect(tBtnUpload, &QPushButton::clicked, this, [this] { tBtnUploadClick(); });
     connect(tBtnDown, &QPushButton::clicked, this, [this] { tBtnDownClick(); });
     connect(lblAddUser, &QPushButton::clicked, this, [this] { lblAddUserClick(); });
     connect(lblEditUser, &QPushButton::clicked, this, [this] { lblEditUserClick(); });
     connect(lblDelUser, &QPushButton::clicked, this, [this] { lblDelUserClick(); });
-    connect(vstUserList, &QTableWidget::itemSelectionChanged, this, [this] { RowChanged(); });
+    connect(vstUserList, &QTreeWidget::itemSelectionChanged, this, [this] { RowChanged(); });
     connect(tv, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) ShowSubApp(tv->indexOfTopLevelItem(item));
     });
 }
+
+Tfrm_UserMgr::~Tfrm_UserMgr() { kit::GetDoohckeyMgr()->DetachTree(vstUserList); }
+
+int Tfrm_UserMgr::RowUser(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+// Sorting moves the rows: a row knows its user.
+int Tfrm_UserMgr::CurrentUser() const { return RowUser(vstUserList->currentItem()); }
 
 void Tfrm_UserMgr::showEvent(QShowEvent* e) {
     kit::Tfrm_CustomDlgNew::showEvent(e);
@@ -109,19 +122,20 @@ void Tfrm_UserMgr::LoadRows() {
     std::string error;
     if (!LoadMappings(current_, company_, rows_, error)) rows_.clear();
     const QSignalBlocker quiet(vstUserList);
-    vstUserList->setRowCount(static_cast<int>(rows_.size()));
+    vstUserList->clear();
     for (size_t i = 0; i < rows_.size(); ++i) {
-        const int r = static_cast<int>(i);
-        vstUserList->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(rows_[i].CZY_DM)));
-        vstUserList->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(rows_[i].A3RD_DM)));
-        vstUserList->setItem(r, 2, new QTableWidgetItem(QStringLiteral("******")));
+        auto* item = new QTreeWidgetItem(vstUserList, {QString::fromStdString(rows_[i].CZY_DM),
+                                                       QString::fromStdString(rows_[i].A3RD_DM),
+                                                       QStringLiteral("******")});
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
     }
+    if (vstUserList->SortColumn >= 0) vstUserList->sortItems(vstUserList->SortColumn, vstUserList->SortDirection);
     vstUserList->clearSelection();
     RowChanged();
 }
 
 void Tfrm_UserMgr::RowChanged() {
-    const int r = vstUserList->currentRow();
+    const int r = CurrentUser();
     bool may = false;
     if (r >= 0 && r < static_cast<int>(rows_.size()) && !vstUserList->selectedItems().isEmpty()) {
         portal::TDataVO* user = basalt::GetUserInfoVO();
@@ -141,7 +155,7 @@ void Tfrm_UserMgr::LoadCurrentConfig(T3rdPartConfig& config) const {
 
 // The focused row, when the action on it is allowed.
 bool Tfrm_UserMgr::FocusedRow(const QPushButton* action, TUserLoginparms& row) const {
-    const int r = vstUserList->currentRow();
+    const int r = CurrentUser();
     if (r < 0 || r >= static_cast<int>(rows_.size()) || !action->isEnabled()) return false;
     row = rows_[static_cast<size_t>(r)];
     return true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/kit/custom_dlg_new.h"
 #include "portal/modules/outsideapp/trd_config.h"
 
@@ -23,6 +24,7 @@ class Tfrm_UserMgr : public kit::Tfrm_CustomDlgNew {
     Q_OBJECT
 public:
     explicit Tfrm_UserMgr(QWidget* owner = nullptr);
+    ~Tfrm_UserMgr() override;
 
     // The sub-applications whose setting [thirdinfo] needusermgr is "1".
     void LoadSubApps();
@@ -40,7 +42,7 @@ public:
     QPushButton* lblAddUser;
     QPushButton* lblDelUser;
     QPushButton* lblEditUser;
-    QTableWidget* vstUserList;
+    vcl::TVirtualStringTree* vstUserList;
     QPushButton* tBtnUpload;
     QPushButton* tBtnDown;
     // How a user is asked for (the credential prompt); a seam for tests.
@@ -55,6 +57,9 @@ private:
     void RowChanged();
     void LoadCurrentConfig(T3rdPartConfig& config) const;
     bool FocusedRow(const QPushButton* action, TUserLoginparms& row) const;
+    // The user a row of the list shows (its place in Rows()), -1 for none.
+    int RowUser(const QTreeWidgetItem* item) const;
+    int CurrentUser() const;
     bool loaded_ = false;
     std::string company_, current_;
     std::vector<TSysInfo> apps_;

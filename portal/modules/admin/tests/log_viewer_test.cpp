@@ -5,10 +5,14 @@
 // grid filling the page.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTest>
+
 #include "platform/basalt/log.h"
 #include "platform/basalt/log_sink.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/doohckey.h"
 #include "portal/common/date_time.h"
 #include "portal/modules/admin/log_form.h"
 #include "portal/modules/admin/log_store.h"
@@ -198,6 +202,44 @@ TEST_F(LogViewerTest, TheGridFillsThePageAndTheSearchButtonsStayInSight) {
             EXPECT_LE(b->geometry().right(), client.right()) << b->objectName().toStdString() << size.width();
         }
     }
+}
+
+// The log grid has the module's common grid look: 30-pixel rows, a click on
+// a column's header sorts by it (the tick column never sorts) and a second
+// click reverses; a row's tick still follows its selection afterwards.
+TEST_F(LogViewerTest, TheGridSortsByAClickedHeaderAndTicksFollowTheSelection) {
+    keelhub::Tfrm_Log form(nullptr, QDate(2026, 3, 20));
+    form.show();
+    form.cbxDate->setCurrentIndex(5);
+    form.dpEnd->setDate(QDate(2026, 3, 3));
+    form.sBtnFindClick();
+    vcl::TVirtualStringTree* grid = form.vstLog;
+    ASSERT_EQ(grid->topLevelItemCount(), 3);
+    EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(grid), 0);
+    EXPECT_EQ(grid->DefaultNodeHeight, 30);
+    auto operators = [grid] {
+        std::vector<std::string> out;
+        for (int i = 0; i < grid->topLevelItemCount(); ++i) out.push_back(grid->topLevelItem(i)->text(2).toStdString());
+        return out;
+    };
+    auto click = [grid](int column) {
+        QHeaderView* header = grid->header();
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    };
+    const auto asLoaded = operators();
+    ASSERT_EQ(asLoaded, (std::vector<std::string>{"admin", "O'Brien", "admin"}));
+    click(0);
+    EXPECT_EQ(operators(), asLoaded) << "the tick column never sorts";
+    click(2);
+    EXPECT_EQ(operators(), (std::vector<std::string>{"O'Brien", "admin", "admin"}));
+    click(2);
+    EXPECT_EQ(operators(), (std::vector<std::string>{"admin", "admin", "O'Brien"}));
+    QTreeWidgetItem* obrien = grid->topLevelItem(2);
+    obrien->setSelected(true);
+    EXPECT_EQ(obrien->checkState(0), Qt::Checked);
+    EXPECT_EQ(grid->topLevelItem(0)->checkState(0), Qt::Unchecked);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log_sink.h"
 #include "platform/testkit/qt_modal.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/admin/operator_admin.h"
 #include "portal/modules/admin/operator_dialog.h"
 #include "portal/modules/admin/operator_form.h"
@@ -242,6 +246,60 @@ TEST_F(OperatorAdminTest, OperationLogLinesNameTheOperatorByItsCodeNeverByItsNam
     basalt::TakeBackMessagePresenter(this);
     EXPECT_FALSE(keelhub::TOperatorMgr().IsAccountEnabled("obrien"));
     EXPECT_EQ(lines, (std::vector<std::string>{"1|新增obrien用户。", "1|删除obrien用户。"}));
+}
+
+// The operator list has the module's common grid look: a click on a column's
+// header sorts by it (the first column excepted), and the row then chosen is
+// the operator deleted — whatever place sorting gave it.
+TEST_F(OperatorAdminTest, TheListSortsByAClickedHeaderAndActsOnTheRowShown) {
+    basalt::MessagePresenter boxes;
+    boxes.inforMsg = [](int, const std::string&, const std::string&, int) { return 1; };  // yes to every question
+    boxes.owner = this;
+    basalt::SetMessagePresenter(boxes);
+    TOperatorInfo record;
+    FillAddDialog("zed", "Zed", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    FillAddDialog("amy", "Amy", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    {
+        keelhub::Tfrm_Operator page;
+        page.show();
+        vcl::TVirtualStringTree* grid = page.vstOperator;
+        EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(grid), 0);
+        EXPECT_EQ(grid->DefaultNodeHeight, 30);
+        auto codes = [grid] {
+            std::vector<std::string> out;
+            for (int i = 0; i < grid->topLevelItemCount(); ++i) out.push_back(grid->topLevelItem(i)->text(0).toStdString());
+            return out;
+        };
+        auto at = [&codes](const std::string& code) {
+            const auto all = codes();
+            return std::find(all.begin(), all.end(), code) - all.begin();
+        };
+        ASSERT_LT(at("zed"), at("amy")) << "listed in the order they were added";
+        QHeaderView* header = grid->header();
+        auto click = [header](int column) {
+            const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+        };
+        const auto asAdded = codes();
+        click(0);
+        EXPECT_EQ(codes(), asAdded) << "the code column never sorts";
+        click(1);
+        EXPECT_LT(at("amy"), at("zed")) << "the first click on the names sorts them ascending";
+        click(1);
+        EXPECT_GT(at("amy"), at("zed")) << "the second click reverses";
+        click(1);
+        ASSERT_LT(at("amy"), at("zed"));
+        grid->setCurrentItem(grid->topLevelItem(static_cast<int>(at("amy"))));
+        page.actDelOperatorExecute();
+        EXPECT_EQ(at("amy"), static_cast<long>(codes().size())) << "amy's row is gone";
+        EXPECT_LT(at("zed"), static_cast<long>(codes().size()));
+    }
+    basalt::TakeBackMessagePresenter(this);
+    EXPECT_FALSE(keelhub::TOperatorMgr().IsAccountEnabled("amy"));
+    EXPECT_TRUE(keelhub::TOperatorMgr().IsAccountEnabled("zed"));
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // operator of that role may then use; built-in roles by their entries.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTest>
+
+#include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/admin/function_rights.h"
 #include "portal/modules/admin/privilege_window.h"
 #include "portal/modules/admin/admin_page.h"
@@ -182,6 +187,47 @@ TEST_F(PrivilegesTest, BuiltInRolesCannotBeAssignedAndUseTheirEntriesRoles) {
     EXPECT_FALSE(keelhub::OperatorMayUse("V1"));
     EXPECT_FALSE(keelhub::OperatorMayUse("01003-01-07-00-00"));
     EXPECT_TRUE(keelhub::OperatorMayUse("01003-01-20-00-00"));  // the entry names no role
+}
+
+// The company list has the module's common grid look: a click on a column's
+// header sorts by it, and ticking a row then grants the company that row
+// shows, whatever place sorting gave it.
+TEST_F(PrivilegesTest, TheCompanyListSortsByAClickedHeaderAndTicksTheCompanyShown) {
+    std::string params = "nsrsbh=915000001;qymc=Alpha;qyType=10;";
+    ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddCompany(params), 0);
+    keelhub::TCompanyBaseInfoList list;
+    ASSERT_TRUE(keelhub::GetUserCompanyList(list));
+    std::string alpha;
+    for (const auto& c : list)
+        if (c.nsrsbh == "915000001") alpha = c.qyid;
+    ASSERT_FALSE(alpha.empty());
+    Exec("INSERT INTO Orvix_QYKZXX(QYID, QYSBH, QYMC) VALUES(?, '915000001', 'Alpha')",
+         {winsys::StrToInt64Def(alpha, 0)});
+    basalt::SetAppVerTypeCode("");  // not the single-company edition: every company is listed
+    std::unique_ptr<keelhub::TfrmPrivilegeAssignEx> window(keelhub::CreatePrivilegeWindow("GW00001"));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    vcl::TVirtualStringTree* grid = window->vstCompList;
+    EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(grid), 0);
+    EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(window->vstSysFuncs), 0);
+    EXPECT_GE(window->vstSysFuncs->columnWidth(0), window->vstSysFuncs->viewport()->width() - 2)
+        << "the function names' one column fills its grid";
+    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    auto names = [grid] {
+        return std::vector<std::string>{grid->topLevelItem(0)->text(2).toStdString(),
+                                        grid->topLevelItem(1)->text(2).toStdString()};
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"Five's", "Alpha"})) << "listed as the account service gave them";
+    QHeaderView* header = grid->header();
+    const QPoint middle(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    ASSERT_EQ(names(), (std::vector<std::string>{"Alpha", "Five's"}));
+    QTreeWidgetItem* row = grid->topLevelItem(0);
+    grid->setCurrentItem(row);
+    row->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(window->Save());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Orvix_PRMSMAP"), "1");
+    EXPECT_EQ(Scalar("SELECT KZDM FROM Orvix_PRMSMAP"), alpha) << "the company of the row ticked";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_layout.h"
+#include "portal/kit/doohckey.h"
 #include "platform/testkit/scratch.h"
 #include "portal/modules/companyinfo/company_info_form.h"
 #include "portal/modules/companyinfo/tests/company_info_env.h"
@@ -346,6 +348,52 @@ TEST_P(CompanyInfoFormBoth, WithoutAnOnlineLoginTheRealNameAccountIsRefusedWithA
     EXPECT_FALSE(form->tbtnSaveClick());
     EXPECT_EQ(shown_, std::vector<std::string>{"保存实名制账号失败！原因：实名制校验不通过，请确认您的账户及密码是否正确。"});
     EXPECT_EQ(keelhub::LoadAuthAccount(qyid).account, "");
+}
+
+// The IC cards' grid has the module's common look: 30-pixel rows and
+// header, zebra rows, and a click on a column's header sorts by it (a second
+// click reverses); the row number column never sorts. Closing the view
+// gives the grid back to nobody.
+TEST_P(CompanyInfoFormBoth, TheIcCardGridSortsByAClickedHeaderWithTheCommonLook) {
+    const std::string qyid = CompanyWithRows("91330200MA2AC0302X", "卡片公司");
+    keelhub::TCompanyMgr mgr;
+    keelhub::TCompanyGSInfo gs{};
+    ASSERT_TRUE(mgr.GetCompanyGSInfo(qyid, gs));
+    gs.ICCARD.Set("ICBH=300;ICLX=B;KPJH=1;\r\nICBH=100;ICLX=C;KPJH=2;\r\nICBH=200;ICLX=A;KPJH=3;");
+    std::string error;
+    ASSERT_TRUE(mgr.SaveCompanyGSInfo(qyid, gs, error)) << error;
+    const int attachedBefore = kit::GetDoohckeyMgr()->Count();
+    auto form = Open(qyid);
+    form->pgcMain->setCurrentWidget(form->tbGsInfo);
+    vcl::TVirtualStringTree* grid = form->vstGsICCardList;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(grid->topLevelItemCount(), 3);
+    EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(grid), 0);
+    EXPECT_EQ(grid->DefaultNodeHeight, 30);
+    EXPECT_EQ(grid->HeaderHeight, 30);
+    EXPECT_EQ(grid->RowColor(1), QColor(0xF5, 0xF5, 0xF5));
+    auto column = [grid](int c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < grid->topLevelItemCount(); ++i) out.push_back(grid->topLevelItem(i)->text(c).toStdString());
+        return out;
+    };
+    auto clickHeader = [grid](int c) {
+        QHeaderView* header = grid->header();
+        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const std::vector<std::string> asLoaded = {"300", "100", "200"};
+    EXPECT_EQ(column(1), asLoaded);
+    clickHeader(0);
+    EXPECT_EQ(column(1), asLoaded) << "the row number column does not sort";
+    clickHeader(1);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"100", "200", "300"}));
+    clickHeader(1);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"300", "200", "100"}));
+    clickHeader(2);
+    EXPECT_EQ(column(2), (std::vector<std::string>{"C", "B", "A"})) << "a new sort column keeps the direction";
+    form.reset();
+    EXPECT_EQ(kit::GetDoohckeyMgr()->Count(), attachedBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CompanyInfoFormBoth, portal_testing::BothBackends(), portal_testing::BackendName);

@@ -118,6 +118,26 @@ TEST_F(CompanyPagesTest, AChangedMobileIsSavedOnlyWithTheCodeSentToIt) {
     EXPECT_TRUE(page.btn_verifyphone->isEnabled());
 }
 
+// The code edit carries its required mark, shown and hidden with it: a
+// changed number asks for the code, the stored number again needs none.
+TEST_F(CompanyPagesTest, TheCodeShowsWithItsRequiredMarkOnlyForAChangedNumber) {
+    AddPerson("13800000001");
+    keelhub::Tfrm_Bsyxxsz page;
+    page.show();
+    EXPECT_FALSE(page.lblYzmMark->isVisible());
+    QTest::keyClick(page.edt_Phone, Qt::Key_Backspace);
+    QTest::keyClicks(page.edt_Phone, "9");
+    EXPECT_TRUE(page.edt_yzm->isVisible());
+    EXPECT_TRUE(page.lblYzmMark->isVisible());
+    EXPECT_EQ(page.lblYzmMark->text().toStdString(), "*");
+    EXPECT_EQ(page.lblYzmMark->geometry().top(), page.edt_yzm->geometry().top());
+    EXPECT_GT(page.lblYzmMark->geometry().left(), page.edt_yzm->geometry().right());
+    QTest::keyClick(page.edt_Phone, Qt::Key_Backspace);
+    QTest::keyClicks(page.edt_Phone, "1");
+    EXPECT_FALSE(page.edt_yzm->isVisible());
+    EXPECT_FALSE(page.lblYzmMark->isVisible());
+}
+
 TEST_F(CompanyPagesTest, AGatewayThatCannotSendLeavesTheNumberUnchangedWithoutAnyFallbackCode) {
     Config("", true);
     const std::string id = AddPerson("13800000001");

@@ -184,6 +184,17 @@ TEST_F(ContactUpdateTest, TheDialogUploadsChangedValuesEscapedAndRecordsTheMonth
     EXPECT_TRUE(TempIsEmpty());
 }
 
+// The dialog has no system buttons: its title bar offers no close, the one
+// way on is "确定".
+TEST_F(ContactUpdateTest, TheDialogHasNoCloseButtonOnlyItsConfirmation) {
+    keelhub::Tfrm_UpdateContactnew dialog("10086", kTaxNumber, kTaxNumber, Contact());
+    dialog.CompleteConstruction();
+    dialog.show();
+    EXPECT_FALSE(dialog.sbtn_Close->isVisible());
+    EXPECT_TRUE(dialog.sBtnClose->isVisible());
+    EXPECT_EQ(dialog.sBtnClose->text().toStdString(), "确定");
+}
+
 TEST_F(ContactUpdateTest, UnchangedValuesAreOnlyConfirmedAndAFailedUploadStaysPending) {
     {
         keelhub::Tfrm_UpdateContactnew dialog("10086", kTaxNumber, kTaxNumber, Contact());

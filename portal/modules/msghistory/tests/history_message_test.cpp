@@ -89,6 +89,24 @@ TEST_F(HistoryMessageTest, SixteenMessagesMakeTwoPagesAndTheSecondShowsSix) {
     kit::SaveSnapshot(f.get(), shots.str(), "history_message");
 }
 
+// The window has no button bar below its paging row: the client ends under
+// the page buttons and the label, which show whole, and the window fits
+// the smallest screen.
+TEST_F(HistoryMessageTest, TheWindowHasNoButtonBarAndItsPagingRowShowsWhole) {
+    Feed(16);
+    auto f = Form();
+    f->show();
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->pnl_bottom->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->btnPrev, f->btnPage[9], f->btnNext, f->lblPageInfo}) {
+        const QRect at(w->mapTo(f.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(f->rect().contains(at)) << w->objectName().toStdString();
+        EXPECT_LT(f->height() - at.bottom(), 40) << w->objectName().toStdString() << ": an empty band below";
+    }
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 768);
+}
+
 TEST_F(HistoryMessageTest, AnyTextIsSearchedAsTypedApostrophesIncluded) {
     Feed(4, {"Monthly report due", "O'Brien's note", "and/or select (union)", "其他"});
     auto f = Form();

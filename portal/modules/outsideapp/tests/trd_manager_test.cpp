@@ -16,6 +16,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/outsideapp/trd_users.h"
 #include "portal/modules/outsideapp/tests/scratch_portal.h"
@@ -239,10 +240,10 @@ TEST_F(TrdManagerTest, UsersKeepOneDefaultAndTheApplicationGoesWithThem) {
     EXPECT_EQ(shown_.back(), "新增失败：该用户代码[u1]已存在。");
     auto rows = Rows(code);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(f->vstUserList->rowCount(), 2);
-    EXPECT_EQ(f->vstUserList->item(0, 2)->text().toStdString(), "√");  // the first user is the default
+    EXPECT_EQ(f->vstUserList->topLevelItemCount(), 2);
+    EXPECT_EQ(f->vstUserList->topLevelItem(0)->text(2).toStdString(), "√");  // the first user is the default
     // Deleting the default user makes the remaining one default.
-    f->vstUserList->setCurrentCell(0, 0);
+    f->vstUserList->setCurrentItem(f->vstUserList->topLevelItem(0));
     f->lblDelUserClick();
     rows = Rows(code);
     ASSERT_EQ(rows.size(), 1u);
@@ -255,6 +256,40 @@ TEST_F(TrdManagerTest, UsersKeepOneDefaultAndTheApplicationGoesWithThem) {
     EXPECT_TRUE(Rows(code).empty());
     EXPECT_FALSE(winsys::FileExists(winsys::InstallRoot() + "AppComs/Main/" + code + "AppComs.trd"));
     EXPECT_FALSE(winsys::DirectoryExists(winsys::InstallRoot() + "AppModules/" + code + "Trd"));
+}
+
+// The users' list has the module's common grid look: a header click sorts
+// it (the code column excepted), and deleting then takes the user of the
+// row shown, whatever place sorting gave it.
+TEST_F(TrdManagerTest, TheUserListSortsByAHeaderAndDeletesTheUserShown) {
+    auto f = Form();
+    f->btnAdd3rdAppClick();
+    f->edtSysName->setText(QStringLiteral("记账宝"));
+    f->edtSetupFile->setText(QString::fromStdString(program_));
+    ASSERT_TRUE(f->btnSave3rdAppClick());
+    const std::string code = f->Current()->code;
+    answers_ = {{"", "", "u1", "乙", "p1", "默认", false}, {"", "", "u2", "甲", "p2", "默认", false}};
+    f->lblAddUserClick();
+    f->lblAddUserClick();
+    vcl::TVirtualStringTree* grid = f->vstUserList;
+    EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(grid), 0);
+    EXPECT_EQ(grid->DefaultNodeHeight, 30);
+    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    auto codes = [grid] {
+        return std::vector<std::string>{grid->topLevelItem(0)->text(0).toStdString(),
+                                        grid->topLevelItem(1)->text(0).toStdString()};
+    };
+    grid->ClickHeader(0, Qt::LeftButton);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"u1", "u2"})) << "the code column never sorts";
+    grid->ClickHeader(1, Qt::LeftButton);   // by name: 乙 (U+4E59) before 甲 (U+7532)
+    EXPECT_EQ(codes(), (std::vector<std::string>{"u1", "u2"}));
+    grid->ClickHeader(1, Qt::LeftButton);
+    ASSERT_EQ(codes(), (std::vector<std::string>{"u2", "u1"})) << "the second click reverses";
+    grid->setCurrentItem(grid->topLevelItem(0));
+    f->lblDelUserClick();
+    auto rows = Rows(code);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].A3RD_DM, "u1") << "u2, the user of the row shown, is the one deleted";
 }
 
 TEST_F(TrdManagerTest, AFailingInsertKeepsTheUsersThatWereThere) {

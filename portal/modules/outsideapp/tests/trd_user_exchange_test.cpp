@@ -18,6 +18,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/doohckey.h"
 #include "portal/modules/ca/task_dll.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/outsideapp/trd_user_exchange.h"
@@ -236,7 +237,7 @@ TEST_F(UserExchangeTest, WhatOneInstallationUploadsASecondOneDownloadsWhole) {
         form.LoadSubApps();
         form.tBtnDownClick();
         EXPECT_EQ(shown_.back(), "下载成功");
-        EXPECT_EQ(form.vstUserList->rowCount(), 2) << "the page lists the users it received";
+        EXPECT_EQ(form.vstUserList->topLevelItemCount(), 2) << "the page lists the users it received";
     }
     std::vector<std::string> users;
     for (const char* app : {"SA", "SB"})
@@ -260,10 +261,11 @@ TEST_F(UserExchangeTest, TheManagerListsTheSubApplicationsWithUsersAndGuardsOthe
     form.LoadSubApps();
     ASSERT_EQ(form.SubApps().size(), 1u) << "only SA keeps its own users";
     EXPECT_EQ(form.edtSysName->text().toStdString(), "个税扣缴");
-    ASSERT_EQ(form.vstUserList->rowCount(), 2);
-    EXPECT_EQ(form.vstUserList->item(0, 2)->text().toStdString(), "******");
+    ASSERT_EQ(form.vstUserList->topLevelItemCount(), 2);
+    EXPECT_EQ(form.vstUserList->topLevelItem(0)->text(2).toStdString(), "******");
     for (int r = 0; r < 2; ++r) {
-        form.vstUserList->selectRow(r);
+        form.vstUserList->setCurrentItem(form.vstUserList->topLevelItem(r));
+        form.vstUserList->topLevelItem(r)->setSelected(true);
         const bool own = form.Rows()[static_cast<size_t>(r)].CZY_DM == "admin";
         EXPECT_EQ(form.lblEditUser->isEnabled(), own) << r;
         EXPECT_EQ(form.lblDelUser->isEnabled(), own) << r;
@@ -276,9 +278,46 @@ TEST_F(UserExchangeTest, TheManagerListsTheSubApplicationsWithUsersAndGuardsOthe
     basalt::GetUserInfoVO()->setStringParameter("CZY_LB", "0");
     for (int r = 0; r < 2; ++r) {
         form.vstUserList->clearSelection();
-        form.vstUserList->selectRow(r);
+        form.vstUserList->setCurrentItem(form.vstUserList->topLevelItem(r));
+        form.vstUserList->topLevelItem(r)->setSelected(true);
         EXPECT_TRUE(form.lblDelUser->isEnabled()) << r;
     }
+}
+
+// The user list has the module's common grid look: a header click sorts it
+// (the portal user column excepted), and in either order a row's actions
+// follow the operator of the row shown.
+TEST_F(UserExchangeTest, TheUserListSortsByAHeaderAndGuardsTheRowShown) {
+    Add("clerk", "SA", "u9", "出纳", "b");
+    Add("admin", "SA", "u1", "总账", "a");
+    keelhub::Tfrm_UserMgr form;
+    basalt::GetUserInfoVO()->setStringParameter("CZY_LB", "1");
+    form.LoadSubApps();
+    vcl::TVirtualStringTree* grid = form.vstUserList;
+    EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(grid), 0);
+    EXPECT_EQ(grid->DefaultNodeHeight, 30);
+    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    auto codes = [grid] {
+        return std::vector<std::string>{grid->topLevelItem(0)->text(1).toStdString(),
+                                        grid->topLevelItem(1)->text(1).toStdString()};
+    };
+    auto guardsEveryRow = [&] {
+        for (int r = 0; r < 2; ++r) {
+            QTreeWidgetItem* row = grid->topLevelItem(r);
+            grid->clearSelection();
+            grid->setCurrentItem(row);
+            row->setSelected(true);
+            const bool own = row->text(0) == "admin";
+            EXPECT_EQ(form.lblEditUser->isEnabled(), own) << row->text(1).toStdString();
+            EXPECT_EQ(form.lblDelUser->isEnabled(), own) << row->text(1).toStdString();
+        }
+    };
+    grid->ClickHeader(1, Qt::LeftButton);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"u1", "u9"}));
+    guardsEveryRow();
+    grid->ClickHeader(1, Qt::LeftButton);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"u9", "u1"}));
+    guardsEveryRow();
 }
 
 TEST_F(UserExchangeTest, AFailedExchangeWithoutAMessageStillSaysItFailed) {
