@@ -50,9 +50,15 @@ bool TaxCodesEnabled(const std::string& codes) {
     return false;
 }
 
+// Without a running sub-application there is no configuration to ask: no
+// BIMS then.
 bool TaxBimsConnected() {
-    auto cfg = globalvars::GetSysConfig();
-    return cfg && cfg->GetConnectedBIMS();
+    try {
+        auto cfg = globalvars::GetSysConfig();
+        return cfg && cfg->GetConnectedBIMS();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
