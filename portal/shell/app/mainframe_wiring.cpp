@@ -73,7 +73,10 @@ public:
     void TerminateApplication() override { QCoreApplication::quit(); }
     int LoginMode() override { return 0; }
     int TPSessionKind() override { return -1; }
-    bool AgencyVerExist() override { return basalt::GetAppVerTypeCode() == "100"; }
+    // An agency is logged in once the company module has named it.
+    bool AgencyVerExist() override {
+        return basalt::GetMainFrameDataVO()->getBoolParameter("gbAgencyVerExist", false);
+    }
     std::string CurCompanyId() override { return basalt::GetCompanyInfoVO()->getStringParameter("QYID", ""); }
     void AfterCompanyChange() override { AfterMainFrameCompanyChange(); }
     bool ResetMainFrameContext(std::string& error) override { return GetAppFrameWork().ResetMainFrameContext(error); }

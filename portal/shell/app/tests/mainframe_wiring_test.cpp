@@ -379,6 +379,20 @@ TEST_F(MainFrameWiringTest, TheSharedRecordTakesTheNewCompanyAfterAReLoginAndOnR
     harrowport::SetReLoginHost(nullptr);
 }
 
+// The company change asks its confirmation unless an agency is logged in,
+// whatever the edition.
+TEST_F(MainFrameWiringTest, TheReLoginHostKnowsAnAgencyByTheFlagTheCompanyModuleSets) {
+    harrowport::WireMainFrame();
+    ASSERT_NE(harrowport::GetReLoginHost(), nullptr);
+    portal::TDataVO* frame = basalt::GetMainFrameDataVO();
+    frame->delParameter("gbAgencyVerExist");
+    EXPECT_FALSE(harrowport::GetReLoginHost()->AgencyVerExist());
+    frame->setBoolParameter("gbAgencyVerExist", true);
+    EXPECT_TRUE(harrowport::GetReLoginHost()->AgencyVerExist());
+    frame->delParameter("gbAgencyVerExist");
+    harrowport::SetReLoginHost(nullptr);
+}
+
 TEST_F(MainFrameWiringTest, ResumingTheCompanyContextPutsTheCurrentCompanysValuesBack) {
     portal::TDataVO* company = basalt::GetCompanyInfoVO();
     // Nothing is kept yet: nothing to resume.
