@@ -109,6 +109,15 @@ TEST_F(AppFrameWorkTest, StatusBarTextJoinsPromptsAndCompany) {
         GetAppFrameWork().RefreshStatusBar();
         EXPECT_EQ(frame->AppStatusBarText(), c.status) << c.config;
     }
+    // A logged-in agency is named after the prompts.
+    dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[StatusBar]\nNetStatusPromt2=在线\n"));
+    Company("甲", "123", "");
+    basalt::GetMainFrameDataVO()->setBoolParameter("gbAgencyVerExist", true);
+    basalt::GetMainFrameDataVO()->setStringParameter("gsAgencyInfo", "某某税务师事务所");
+    GetAppFrameWork().RefreshStatusBar();
+    EXPECT_EQ(frame->AppStatusBarText(), "在线 | 当前登录代理机构：某某税务师事务所 | 甲[123]");
+    basalt::GetMainFrameDataVO()->delParameter("gbAgencyVerExist");
+    basalt::GetMainFrameDataVO()->delParameter("gsAgencyInfo");
     GetAppFrameWork().SetMainFrame(nullptr);
 }
 
