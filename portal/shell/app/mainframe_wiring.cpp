@@ -26,6 +26,7 @@
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_navbar.h"
+#include "portal/shell/app/shell_diff_frame.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
@@ -257,6 +258,9 @@ void WireMainFrame() {
         answer = error;
         return false;
     };
+    // A module's re-difference request: the current company's area
+    // differences again, with the request's text.
+    requests.reDiffer = [](const std::string& params) { return doSecondDiffer(GetShellDiffFrame(), params); };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;

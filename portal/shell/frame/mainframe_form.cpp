@@ -790,6 +790,13 @@ QWidget* Tfrm_MainFrame::GetAppBanner(const std::string& className) {
     return Banner;
 }
 
+QLabel* Tfrm_MainFrame::NewNavPathLink(const QString& display) {
+    auto* link = new TFrameLinkLabel(display, "lblNavFuncMenu", pnlNavFuncMenusArea);
+    link->setProperty(kNavPathLinkProperty, true);
+    link->OnClick = [this, link] { lblNavFuncMenuClick(link); };
+    return link;
+}
+
 void Tfrm_MainFrame::ApplyFrameSkin() {
     setStyleSheet(MainFrameColorSheet("QMainWindow", 0xFFFFFF));
     pnlTools->setMinimumHeight(33);

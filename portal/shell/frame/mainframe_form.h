@@ -154,7 +154,13 @@ struct TMainFrameRequests {
     // PopContactToRevenue for the tax number); it returns at once and asks
     // only when the month has not been confirmed. Unset: logged.
     std::function<void(const std::string& nsrsbh)> contactCheck;
+    // Applies the area differences again with the request's text (copy-data
+    // 3027); unset: logged and answered -1.
+    std::function<bool(const std::string& params)> reDiffer;
 };
+// Property of the path labels that are links.
+inline constexpr const char kNavPathLinkProperty[] = "navPathLink";
+
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).
 Tfrm_MainFrame* CurrentMainFrameForm();
@@ -289,6 +295,9 @@ public:
 
     // Navigation path, help and page layout.
     void SetNavPath(const std::string& code, const std::string& caption, const std::string& prevCode);
+    // A link of the path: the page in front closes and the link's function
+    // runs with the link before it as its PrevFuncCode.
+    void lblNavFuncMenuClick(QLabel* link);
     const std::string& NavPathText() const { return navPathText_; }
     void SetPageLayout(const std::string& text);
     void ApplyPageModeText(const std::string& text);
@@ -484,6 +493,17 @@ protected:
 private:
     void BuildControls();
     void ApplyFrameSkin();
+    // A path label that is a link (kNavPathLinkProperty set; a click runs
+    // lblNavFuncMenuClick).
+    QLabel* NewNavPathLink(const QString& display);
+    // Message 1303: the frame, the notice form and every hosted form take
+    // the skin again.
+    void ReapplySkin();
+    // Copy-data 1367: every form shown modally is hidden and cancelled.
+    void CloseAllShowModalForms();
+    // Copy-data 1318: the bulletin module has notices ("callback") or may
+    // have some.
+    void NewNoticesArrived(const std::string& text);
     void BuildBanner();
     void GiveBannerCompany();
     QWidget* MakeBannerOfClass(const std::string& className);
