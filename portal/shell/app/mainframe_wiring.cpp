@@ -42,6 +42,7 @@
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
+#include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/upkeep/device_data_backup.h"
 #include "portal/shell/web/web_browser.h"
@@ -261,6 +262,15 @@ void WireMainFrame() {
     // A module's re-difference request: the current company's area
     // differences again, with the request's text.
     requests.reDiffer = [](const std::string& params) { return doSecondDiffer(GetShellDiffFrame(), params); };
+    // The post-show initialisation's start-up programs (run moments 10 and
+    // 11), and the module library's upgrade check and unused-function report.
+    requests.startupPrograms = [](int moment) { DoExcAppOnStartup(moment); };
+    requests.checkUpgradeOnLogin = [] {
+        if (TAppCompentMgr* mgr = GetAppCompentMgr()) mgr->CheckUpgradeOnLogin();
+    };
+    requests.gatherCustomJSNoUsedFuncodes = [] {
+        if (TAppCompentMgr* mgr = GetAppCompentMgr()) mgr->GatherCustomJSNoUsedFuncodes();
+    };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;

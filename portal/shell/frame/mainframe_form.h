@@ -157,6 +157,13 @@ struct TMainFrameRequests {
     // Applies the area differences again with the request's text (copy-data
     // 3027); unset: logged and answered -1.
     std::function<bool(const std::string& params)> reDiffer;
+    // The post-show initialisation's outside calls: the start-up programs
+    // of a run moment (10 and 11, once a run each), the module library's
+    // upgrade check after login and its report of unused functions. Unset:
+    // logged.
+    std::function<void(int moment)> startupPrograms;
+    std::function<void()> checkUpgradeOnLogin;
+    std::function<void()> gatherCustomJSNoUsedFuncodes;
 };
 // Property of the path labels that are links.
 inline constexpr const char kNavPathLinkProperty[] = "navPathLink";
@@ -504,6 +511,9 @@ private:
     // Copy-data 1318: the bulletin module has notices ("callback") or may
     // have some.
     void NewNoticesArrived(const std::string& text);
+    // Post-show step 15: false when the search for other makers' programs
+    // was due and failed (its message shown).
+    bool AutoSearchOtherMakersPrograms();
     void BuildBanner();
     void GiveBannerCompany();
     QWidget* MakeBannerOfClass(const std::string& className);
