@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -36,6 +37,7 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/frame/mainframe_drag.h"
+#include "portal/shell/frame/mainframe_splitter.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -485,6 +487,14 @@ void Tfrm_MainFrame::BuildControls() {
     list->addWidget(LeftMenu, 1);
     if (auto* ewm = LeftMenu->findChild<QWidget*>("imgERWM")) new TEwmImageClick(ewm, this);
     body->addWidget(pnl_ListBox);
+    // The bar beside the column and its fold arrow over it.
+    AppSplitter = new TAppSplitter(pnl_Body);
+    AppSplitter->Column = pnl_ListBox;
+    AppSplitter->CanResize = [this](int width) { return AppSplitterCanResize(width); };
+    AppSplitter->Moved = [this] { AppSplitterMoved(); };
+    body->addWidget(AppSplitter);
+    AppSplitterArrow = new TSplitterArrow(pnl_Body);
+    AppSplitterArrow->OnClick = [this] { AppSplitterArrowClick(); };
 
     pnl_ClientParent = new QWidget(pnl_Body);
     pnl_ClientParent->setObjectName("pnl_ClientParent");
@@ -788,6 +798,32 @@ QWidget* Tfrm_MainFrame::GetAppBanner(const std::string& className) {
     Banner->setEnabled(LeftMenuEnabled);
     Banner->show();
     return Banner;
+}
+
+bool Tfrm_MainFrame::AppSplitterCanResize(int newWidth) const { return newWidth <= 300; }
+
+void Tfrm_MainFrame::PositionArrow() {
+    if (!AppSplitter || !AppSplitterArrow) return;
+    AppSplitterArrow->raise();
+    const double top = AppSplitter->y() + (AppSplitter->height() - AppSplitterArrow->height()) / 2.0;
+    AppSplitterArrow->move(AppSplitter->x(), static_cast<int>(std::lrint(top)));
+}
+
+void Tfrm_MainFrame::AppSplitterMoved() {
+    GetAppFrameWork().AlignBulletinForm();
+    PositionArrow();
+}
+
+void Tfrm_MainFrame::AppSplitterArrowClick() {
+    try {
+        LeftPaneExpanded = !LeftPaneExpanded;
+        AppSplitterArrow->Expanded = LeftPaneExpanded;
+        AppSplitterArrow->update();
+        pnl_ListBox->setVisible(LeftPaneExpanded);
+        QApplication::processEvents();
+        PositionArrow();
+    } catch (...) {
+    }
 }
 
 QLabel* Tfrm_MainFrame::NewNavPathLink(const QString& display) {

@@ -168,6 +168,8 @@ struct TMainFrameRequests {
 // Property of the path labels that are links.
 inline constexpr const char kNavPathLinkProperty[] = "navPathLink";
 
+class TAppSplitter;
+class TSplitterArrow;
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).
 Tfrm_MainFrame* CurrentMainFrameForm();
@@ -305,6 +307,11 @@ public:
     // A link of the path: the page in front closes and the link's function
     // runs with the link before it as its PrevFuncCode.
     void lblNavFuncMenuClick(QLabel* link);
+    // The left column's fold arrow: folds the column away or brings it back.
+    void AppSplitterArrowClick();
+    // The column may be dragged up to 300 pixels wide.
+    bool AppSplitterCanResize(int newWidth) const;
+    bool LeftPaneExpanded = true;
     const std::string& NavPathText() const { return navPathText_; }
     void SetPageLayout(const std::string& text);
     void ApplyPageModeText(const std::string& text);
@@ -449,6 +456,8 @@ public:
     QWidget* pnlNavBar = nullptr;
     QLabel* lblNavHome = nullptr;
     QWidget* pnlNavFuncMenusArea = nullptr;
+    TAppSplitter* AppSplitter = nullptr;
+    TSplitterArrow* AppSplitterArrow = nullptr;
     QWidget* pngbtnPageClose = nullptr;
     QWidget* pnlRightUser = nullptr;
     QLabel* lblUsr = nullptr;
@@ -500,6 +509,10 @@ protected:
 private:
     void BuildControls();
     void ApplyFrameSkin();
+    // After a move of the column's bar: the docked notice form and the arrow
+    // follow.
+    void AppSplitterMoved();
+    void PositionArrow();
     // A path label that is a link (kNavPathLinkProperty set; a click runs
     // lblNavFuncMenuClick).
     QLabel* NewNavPathLink(const QString& display);

@@ -1,12 +1,14 @@
 // Plain messages and copy-data codes the main window answers for hosted
 // pages and modules: F1 and the help pane, the skin, the status line and
 // industry, the splash, new notices, modal forms and the area differences;
-// and the navigation path's links back to earlier functions.
+// the navigation path's links back to earlier functions; and the left
+// column's bar and fold arrow.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <cstdlib>
 #include <ostream>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/frame/mainframe_splitter.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/pages/container_base_forms.h"
@@ -280,6 +283,53 @@ TEST_F(MainFrameMessagesTest, APathLinkRunsItsFunctionAfterTheLinkBeforeItAndGoi
     f.SetNavPath({}, {}, {});
     QApplication::processEvents();
     EXPECT_TRUE(PathLabels(f).empty());
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(MainFrameMessagesTest, TheArrowFoldsTheLeftColumnAwayAndBackAndItsBarDragsTheColumnUpTo300Pixels) {
+    Tfrm_MainFrame& f = Make();
+    f.resize(1200, 720);
+    QApplication::processEvents();
+    harrowport::TAppSplitter* bar = f.AppSplitter;
+    harrowport::TSplitterArrow* arrow = f.AppSplitterArrow;
+    ASSERT_TRUE(bar && arrow);
+    ASSERT_TRUE(arrow->isVisible());
+    // The arrow sits on the bar, halfway down.
+    EXPECT_EQ(arrow->x(), bar->x());
+    EXPECT_LE(std::abs(arrow->y() + arrow->height() / 2 - (bar->y() + bar->height() / 2)), 1);
+    EXPECT_EQ(bar->x(), f.pnl_ListBox->x() + f.pnl_ListBox->width());
+
+    // CORVANE_KEEP_PICTURES names a folder for pictures of the window.
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    if (keep && *keep) f.grab().save(QString::fromUtf8(keep) + "/main_window_left_column_arrow.png");
+    testkit::ClickAt(arrow, QPointF(3, 33));
+    if (keep && *keep) f.grab().save(QString::fromUtf8(keep) + "/main_window_left_column_folded.png");
+    EXPECT_FALSE(f.LeftPaneExpanded);
+    EXPECT_FALSE(f.pnl_ListBox->isVisible());
+    EXPECT_FALSE(arrow->Expanded);
+    EXPECT_EQ(arrow->x(), bar->x()) << "the arrow follows the bar to the left edge";
+    testkit::ClickAt(arrow, QPointF(3, 33));
+    EXPECT_TRUE(f.LeftPaneExpanded);
+    EXPECT_TRUE(f.pnl_ListBox->isVisible());
+
+    // Dragging the bar: 60 pixels wider is taken, a width above 300 is not.
+    const int start = f.pnl_ListBox->width();
+    ASSERT_LT(start + 60, 300);
+    SendMouse(bar, QEvent::MouseButtonPress, QPointF(3, 200), Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, QPointF(63, 200), Qt::LeftButton);
+    EXPECT_EQ(f.pnl_ListBox->width(), start + 60);
+    SendMouse(bar, QEvent::MouseMove, QPointF(3 + 301 - start, 200), Qt::LeftButton);
+    EXPECT_EQ(f.pnl_ListBox->width(), start + 60);
+    SendMouse(bar, QEvent::MouseMove, QPointF(3 + 300 - start, 200), Qt::LeftButton);
+    EXPECT_EQ(f.pnl_ListBox->width(), 300);
+    SendMouse(bar, QEvent::MouseButtonRelease, QPointF(3 + 300 - start, 200), Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(arrow->x(), bar->x());
 }
 
 }  // namespace
