@@ -15,6 +15,7 @@
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 
@@ -526,8 +527,14 @@ void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& capt
     if (entries.empty()) {
         if (!prevCode.empty()) {
             const auto colon = prevCode.find(':');
-            if (colon != std::string::npos) entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
-            else entries.emplace_back(prevCode, prevCode);
+            if (colon != std::string::npos) {
+                entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
+            } else {
+                // A bare function code shows its function's display name.
+                const TFuncConfig* f = GetAppContainer().GetFuncConfig(prevCode);
+                const bool named = f && !f->FuncName.empty() && !f->Display.empty();
+                entries.emplace_back(named ? f->Display : prevCode, prevCode);
+            }
         }
         entries.emplace_back(caption.empty() ? code : caption, code);
     }
