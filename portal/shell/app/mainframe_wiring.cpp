@@ -288,6 +288,17 @@ void WireMainFrame() {
     // Every guide (the main window's, the login form's, the sub-application's)
     // finds a step's menu path in the menus' bars.
     guide::TFunNavigation::SetMenuPathLookup(menubar::LookUpMenuPath);
+    // A guide's web button opens its page in a browser window of the helper
+    // program; its finish-and-close button ends the program through the
+    // main window's own close, so the close-time steps still run.
+    guide::TFunNavigation::SetWebOpener([](const std::string& url, const std::string& params) {
+        if (!web::StartStandaloneHelper(false, url, web::IncMultiProcOptionText(params, false)))
+            LogDebugText("向导：网页窗口未能打开 " + url);
+    });
+    guide::TFunNavigation::SetApplicationCloser([] {
+        if (Tfrm_MainFrame* frame = CurrentMainFrameForm()) frame->CloseMainFrame(true);
+        else QApplication::quit();
+    });
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
     basalt::FunctionRunner runner =

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/portal/function_nav.h"
+#include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/guide/main_guides.h"
 
 #include "contracts/services/service_factory.h"
@@ -274,6 +275,20 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     EXPECT_FALSE(NavActionShown(nullptr));
     EXPECT_FALSE(NavRunAction(nullptr, "Title=x;"));
     EXPECT_EQ(harrowport::MainFrameExportCount(), 13);
+}
+
+// A guide's finish-and-close button ends the program through the main
+// window's own close, so the close-time steps run.
+TEST_F(MainFrameWiringTest, AGuidesFinishAndCloseButtonClosesTheMainWindow) {
+    harrowport::WireMainFrame();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    f.show();
+    harrowport::SetMainCloseEnabled(true);
+    auto* nav = new harrowport::guide::TFunNavigation();
+    nav->AddRef();
+    nav->RunAction("ACFinishedAndCloseAPP");
+    nav->Release();
+    EXPECT_TRUE(f.IsClosed());
 }
 
 // With the assistant shown, an application's enciphered help list reaches
