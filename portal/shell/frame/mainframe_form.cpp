@@ -187,6 +187,47 @@ private:
     QWidget* overlay_;
 };
 
+// The help pane's title row is its splitter: dragging it up or down sizes
+// the pane below it while the pane is open.
+class THelpSplitterDrag : public QObject {
+public:
+    THelpSplitterDrag(QWidget* title, QWidget* pane, std::function<bool(int)> canResize)
+        : QObject(title), title_(title), pane_(pane), canResize_(std::move(canResize)) {
+        title->installEventFilter(this);
+        title->setMouseTracking(true);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool open = pane_->isVisibleTo(pane_->parentWidget());
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                title_->setCursor(open ? Qt::SplitVCursor : Qt::ArrowCursor);
+                if (!dragging_) return false;
+                const int height = pressHeight_ - (qRound(e->globalPosition().y()) - pressY_);
+                if (height >= 0 && height != pane_->height() && canResize_(height)) pane_->setFixedHeight(height);
+                return true;
+            }
+            case QEvent::MouseButtonPress: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                if (e->button() != Qt::LeftButton || !open) return false;
+                dragging_ = true;
+                pressY_ = qRound(e->globalPosition().y());
+                pressHeight_ = pane_->height();
+                return false;
+            }
+            case QEvent::MouseButtonRelease: dragging_ = false; return false;
+            default: return false;
+        }
+    }
+
+private:
+    QWidget* title_;
+    QWidget* pane_;
+    std::function<bool(int)> canResize_;
+    bool dragging_ = false;
+    int pressY_ = 0, pressHeight_ = 0;
+};
+
 constexpr int kFrameEdgeWidth = 3;
 
 // The edge panel: over its 3-pixel rim the cursor shows the side, and a press
@@ -625,6 +666,7 @@ void Tfrm_MainFrame::BuildControls() {
     helpBody->addWidget(wbHelp);
     pnlHelpInfo->hide();
     client->addWidget(pnlHelpInfo);
+    new THelpSplitterDrag(pnlHelpTitle, pnlHelpInfo, [this](int height) { return HelpSplitterCanResize(height); });
 
     pcWindows->OnChange = [this] { pcWindowsChange(); };
     pcWindows->OnTabClose = [this](int index, bool& allow) { pcWindowsTabClose(index, allow); };
@@ -801,6 +843,8 @@ QWidget* Tfrm_MainFrame::GetAppBanner(const std::string& className) {
 }
 
 bool Tfrm_MainFrame::AppSplitterCanResize(int newWidth) const { return newWidth <= 300; }
+
+bool Tfrm_MainFrame::HelpSplitterCanResize(int newHeight) const { return newHeight < 173; }
 
 void Tfrm_MainFrame::PositionArrow() {
     if (!AppSplitter || !AppSplitterArrow) return;

@@ -311,6 +311,8 @@ public:
     void AppSplitterArrowClick();
     // The column may be dragged up to 300 pixels wide.
     bool AppSplitterCanResize(int newWidth) const;
+    // The help pane may be dragged only to heights below 173 pixels.
+    bool HelpSplitterCanResize(int newHeight) const;
     bool LeftPaneExpanded = true;
     const std::string& NavPathText() const { return navPathText_; }
     void SetPageLayout(const std::string& text);

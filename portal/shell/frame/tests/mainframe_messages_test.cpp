@@ -332,4 +332,30 @@ TEST_F(MainFrameMessagesTest, TheArrowFoldsTheLeftColumnAwayAndBackAndItsBarDrag
     EXPECT_EQ(arrow->x(), bar->x());
 }
 
+TEST_F(MainFrameMessagesTest, TheHelpTitleRowDragsTheOpenHelpPaneToHeightsBelow173) {
+    Tfrm_MainFrame& f = Make();
+    f.resize(1200, 720);
+    ASSERT_TRUE(f.AddFormTabEx("F-HELP", false, false, "", new QWidget, "申报", "1", ""));
+    QApplication::processEvents();
+    ASSERT_TRUE(f.HelpOpen());
+    ASSERT_EQ(f.pnlHelpInfo->height(), 172);
+    // Up by 1 would make 173: refused; down by 72 makes 100; up again by 72
+    // brings 172 back.
+    SendMouse(f.pnlHelpTitle, QEvent::MouseButtonPress, QPointF(100, 10), Qt::LeftButton);
+    SendMouse(f.pnlHelpTitle, QEvent::MouseMove, QPointF(100, 9), Qt::LeftButton);
+    EXPECT_EQ(f.pnlHelpInfo->height(), 172);
+    SendMouse(f.pnlHelpTitle, QEvent::MouseMove, QPointF(100, 82), Qt::LeftButton);
+    EXPECT_EQ(f.pnlHelpInfo->height(), 100);
+    SendMouse(f.pnlHelpTitle, QEvent::MouseMove, QPointF(100, 10), Qt::LeftButton);
+    EXPECT_EQ(f.pnlHelpInfo->height(), 172);
+    SendMouse(f.pnlHelpTitle, QEvent::MouseButtonRelease, QPointF(100, 10), Qt::NoButton);
+    // A closed pane is not dragged.
+    f.tbtnHelpClick();
+    ASSERT_FALSE(f.HelpOpen());
+    SendMouse(f.pnlHelpTitle, QEvent::MouseButtonPress, QPointF(100, 10), Qt::LeftButton);
+    SendMouse(f.pnlHelpTitle, QEvent::MouseMove, QPointF(100, 60), Qt::LeftButton);
+    SendMouse(f.pnlHelpTitle, QEvent::MouseButtonRelease, QPointF(100, 60), Qt::NoButton);
+    EXPECT_EQ(f.pnlHelpInfo->height(), 172);
+}
+
 }  // namespace
