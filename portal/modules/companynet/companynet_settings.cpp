@@ -184,6 +184,23 @@ std::string GetCmdLineWithFreshToken() {
 
 std::string BuildAppCmdParams() {
     std::string cmd = winsys::Trim(GetCmdLineWithFreshToken());
+    // A start that named its password on the command line restarts with the
+    // password in a private file instead: the restart text is handed on and
+    // logged by the update component.
+    if (cmd.find("PWD=") != std::string::npos || cmd.find("pwd=") != std::string::npos) {
+        std::string rebuilt;
+        for (std::string arg : winsys::Split(cmd, ' ', false)) {
+            if (!portal::GetFuncParamsValue(arg, "PWD").empty()) {
+                arg = portal::DeleteFuncParamsKeyValue(arg, "PWD");
+                arg = portal::DeleteFuncParamsKeyValue(arg, "PwdCrypted");
+                const std::string pwdFile = WriteRestartPasswordFile();
+                if (!pwdFile.empty()) arg = portal::SetFuncParamsValue(arg, "PwdFile", pwdFile);
+                arg = portal::SetFuncParamsValue(arg, "PwdCrypted", "1");
+            }
+            if (!arg.empty()) rebuilt += (rebuilt.empty() ? "" : " ") + arg;
+        }
+        cmd = rebuilt;
+    }
     if (cmd.find("CZY_DM") == std::string::npos) {
         std::string code = cnet::UserValue("CZY_DM");
         if (code.empty()) code = basalt::GetCurUserInfo().userName;

@@ -8,7 +8,10 @@
 #include <type_traits>
 
 #include "contracts/services/service_factory.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/message_table.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/app/mainframe_navbar.h"
 #include "portal/shell/app/shell_gui.h"
@@ -17,6 +20,7 @@
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
+#include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace {
@@ -103,9 +107,23 @@ __attribute__((visibility("default"))) bool CloseOnlineHelps(void*) {
     return true;
 }
 
-__attribute__((visibility("default"))) int ShowOnlineHelps(const char* xml, const char* groupId, void*) {
-    harrowport::agent::GetAgentHelper().AgentShowOnlineHelps(ExportsText(xml), ExportsText(groupId), 1);
-    return 0;
+__attribute__((visibility("default"))) int ShowOnlineHelps(const char* appCode, const char* params, void*) {
+    harrowport::agent::TCorvaneAgentHelper& helper = harrowport::agent::GetAgentHelper();
+    if (!helper.IsShowHelpFloat()) return 0;
+    // The application's help list, enciphered like its other configuration.
+    const std::string code = ExportsText(appCode);
+    const std::string file = winsys::ToNativePath(basalt::GetSubAppPath(code) + "Help\\VelquartOLHelps.app");
+    if (!winsys::FileExists(file)) return 0;
+    std::string xml, error;
+    if (!harrowport::LoadEncryptConfig(file, xml, error)) {
+        const std::string args = std::string("70017021") + basalt::kMessageParamSeparator + code +
+                                 basalt::kMessageParamSeparator + error;
+        const auto text = basalt::InstalledMessageText(101040, args);
+        harrowport::LogDebugText(text ? *text : "[101040]70017021 " + code + " " + error);
+        return 0;
+    }
+    helper.AgentShowOnlineHelps(xml, ExportsText(params), 1);
+    return 1;
 }
 
 __attribute__((visibility("default"))) void GetFunNavigation(void** guide, void*, void*, bool newInstance) {

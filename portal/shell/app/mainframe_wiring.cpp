@@ -26,6 +26,7 @@
 #include "portal/shell/app/mainframe_exports.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/app/mainframe_navbar.h"
+#include "portal/shell/app/shell_diff_frame.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
@@ -41,6 +42,7 @@
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
+#include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/upkeep/device_data_backup.h"
 #include "portal/shell/web/web_browser.h"
@@ -260,6 +262,18 @@ void WireMainFrame() {
         answer = error;
         return false;
     };
+    // A module's re-difference request: the current company's area
+    // differences again, with the request's text.
+    requests.reDiffer = [](const std::string& params) { return doSecondDiffer(GetShellDiffFrame(), params); };
+    // The post-show initialisation's start-up programs (run moments 10 and
+    // 11), and the module library's upgrade check and unused-function report.
+    requests.startupPrograms = [](int moment) { DoExcAppOnStartup(moment); };
+    requests.checkUpgradeOnLogin = [] {
+        if (TAppCompentMgr* mgr = GetAppCompentMgr()) mgr->CheckUpgradeOnLogin();
+    };
+    requests.gatherCustomJSNoUsedFuncodes = [] {
+        if (TAppCompentMgr* mgr = GetAppCompentMgr()) mgr->GatherCustomJSNoUsedFuncodes();
+    };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;
@@ -277,6 +291,17 @@ void WireMainFrame() {
     // Every guide (the main window's, the login form's, the sub-application's)
     // finds a step's menu path in the menus' bars.
     guide::TFunNavigation::SetMenuPathLookup(menubar::LookUpMenuPath);
+    // A guide's web button opens its page in a browser window of the helper
+    // program; its finish-and-close button ends the program through the
+    // main window's own close, so the close-time steps still run.
+    guide::TFunNavigation::SetWebOpener([](const std::string& url, const std::string& params) {
+        if (!web::StartStandaloneHelper(false, url, web::IncMultiProcOptionText(params, false)))
+            LogDebugText("向导：网页窗口未能打开 " + url);
+    });
+    guide::TFunNavigation::SetApplicationCloser([] {
+        if (Tfrm_MainFrame* frame = CurrentMainFrameForm()) frame->CloseMainFrame(true);
+        else QApplication::quit();
+    });
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
     basalt::FunctionRunner runner =

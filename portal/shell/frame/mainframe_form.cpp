@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -36,6 +37,7 @@
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/frame/mainframe_drag.h"
+#include "portal/shell/frame/mainframe_splitter.h"
 #include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -183,6 +185,47 @@ public:
 
 private:
     QWidget* overlay_;
+};
+
+// The help pane's title row is its splitter: dragging it up or down sizes
+// the pane below it while the pane is open.
+class THelpSplitterDrag : public QObject {
+public:
+    THelpSplitterDrag(QWidget* title, QWidget* pane, std::function<bool(int)> canResize)
+        : QObject(title), title_(title), pane_(pane), canResize_(std::move(canResize)) {
+        title->installEventFilter(this);
+        title->setMouseTracking(true);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool open = pane_->isVisibleTo(pane_->parentWidget());
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                title_->setCursor(open ? Qt::SplitVCursor : Qt::ArrowCursor);
+                if (!dragging_) return false;
+                const int height = pressHeight_ - (qRound(e->globalPosition().y()) - pressY_);
+                if (height >= 0 && height != pane_->height() && canResize_(height)) pane_->setFixedHeight(height);
+                return true;
+            }
+            case QEvent::MouseButtonPress: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                if (e->button() != Qt::LeftButton || !open) return false;
+                dragging_ = true;
+                pressY_ = qRound(e->globalPosition().y());
+                pressHeight_ = pane_->height();
+                return false;
+            }
+            case QEvent::MouseButtonRelease: dragging_ = false; return false;
+            default: return false;
+        }
+    }
+
+private:
+    QWidget* title_;
+    QWidget* pane_;
+    std::function<bool(int)> canResize_;
+    bool dragging_ = false;
+    int pressY_ = 0, pressHeight_ = 0;
 };
 
 constexpr int kFrameEdgeWidth = 3;
@@ -485,6 +528,14 @@ void Tfrm_MainFrame::BuildControls() {
     list->addWidget(LeftMenu, 1);
     if (auto* ewm = LeftMenu->findChild<QWidget*>("imgERWM")) new TEwmImageClick(ewm, this);
     body->addWidget(pnl_ListBox);
+    // The bar beside the column and its fold arrow over it.
+    AppSplitter = new TAppSplitter(pnl_Body);
+    AppSplitter->Column = pnl_ListBox;
+    AppSplitter->CanResize = [this](int width) { return AppSplitterCanResize(width); };
+    AppSplitter->Moved = [this] { AppSplitterMoved(); };
+    body->addWidget(AppSplitter);
+    AppSplitterArrow = new TSplitterArrow(pnl_Body);
+    AppSplitterArrow->OnClick = [this] { AppSplitterArrowClick(); };
 
     pnl_ClientParent = new QWidget(pnl_Body);
     pnl_ClientParent->setObjectName("pnl_ClientParent");
@@ -615,6 +666,7 @@ void Tfrm_MainFrame::BuildControls() {
     helpBody->addWidget(wbHelp);
     pnlHelpInfo->hide();
     client->addWidget(pnlHelpInfo);
+    new THelpSplitterDrag(pnlHelpTitle, pnlHelpInfo, [this](int height) { return HelpSplitterCanResize(height); });
 
     pcWindows->OnChange = [this] { pcWindowsChange(); };
     pcWindows->OnTabClose = [this](int index, bool& allow) { pcWindowsTabClose(index, allow); };
@@ -788,6 +840,41 @@ QWidget* Tfrm_MainFrame::GetAppBanner(const std::string& className) {
     Banner->setEnabled(LeftMenuEnabled);
     Banner->show();
     return Banner;
+}
+
+bool Tfrm_MainFrame::AppSplitterCanResize(int newWidth) const { return newWidth <= 300; }
+
+bool Tfrm_MainFrame::HelpSplitterCanResize(int newHeight) const { return newHeight < 173; }
+
+void Tfrm_MainFrame::PositionArrow() {
+    if (!AppSplitter || !AppSplitterArrow) return;
+    AppSplitterArrow->raise();
+    const double top = AppSplitter->y() + (AppSplitter->height() - AppSplitterArrow->height()) / 2.0;
+    AppSplitterArrow->move(AppSplitter->x(), static_cast<int>(std::lrint(top)));
+}
+
+void Tfrm_MainFrame::AppSplitterMoved() {
+    GetAppFrameWork().AlignBulletinForm();
+    PositionArrow();
+}
+
+void Tfrm_MainFrame::AppSplitterArrowClick() {
+    try {
+        LeftPaneExpanded = !LeftPaneExpanded;
+        AppSplitterArrow->Expanded = LeftPaneExpanded;
+        AppSplitterArrow->update();
+        pnl_ListBox->setVisible(LeftPaneExpanded);
+        QApplication::processEvents();
+        PositionArrow();
+    } catch (...) {
+    }
+}
+
+QLabel* Tfrm_MainFrame::NewNavPathLink(const QString& display) {
+    auto* link = new TFrameLinkLabel(display, "lblNavFuncMenu", pnlNavFuncMenusArea);
+    link->setProperty(kNavPathLinkProperty, true);
+    link->OnClick = [this, link] { lblNavFuncMenuClick(link); };
+    return link;
 }
 
 void Tfrm_MainFrame::ApplyFrameSkin() {

@@ -154,7 +154,22 @@ struct TMainFrameRequests {
     // PopContactToRevenue for the tax number); it returns at once and asks
     // only when the month has not been confirmed. Unset: logged.
     std::function<void(const std::string& nsrsbh)> contactCheck;
+    // Applies the area differences again with the request's text (copy-data
+    // 3027); unset: logged and answered -1.
+    std::function<bool(const std::string& params)> reDiffer;
+    // The post-show initialisation's outside calls: the start-up programs
+    // of a run moment (10 and 11, once a run each), the module library's
+    // upgrade check after login and its report of unused functions. Unset:
+    // logged.
+    std::function<void(int moment)> startupPrograms;
+    std::function<void()> checkUpgradeOnLogin;
+    std::function<void()> gatherCustomJSNoUsedFuncodes;
 };
+// Property of the path labels that are links.
+inline constexpr const char kNavPathLinkProperty[] = "navPathLink";
+
+class TAppSplitter;
+class TSplitterArrow;
 class Tfrm_MainFrame;
 // The current main window when it is the real one (null otherwise).
 Tfrm_MainFrame* CurrentMainFrameForm();
@@ -289,6 +304,16 @@ public:
 
     // Navigation path, help and page layout.
     void SetNavPath(const std::string& code, const std::string& caption, const std::string& prevCode);
+    // A link of the path: the page in front closes and the link's function
+    // runs with the link before it as its PrevFuncCode.
+    void lblNavFuncMenuClick(QLabel* link);
+    // The left column's fold arrow: folds the column away or brings it back.
+    void AppSplitterArrowClick();
+    // The column may be dragged up to 300 pixels wide.
+    bool AppSplitterCanResize(int newWidth) const;
+    // The help pane may be dragged only to heights below 173 pixels.
+    bool HelpSplitterCanResize(int newHeight) const;
+    bool LeftPaneExpanded = true;
     const std::string& NavPathText() const { return navPathText_; }
     void SetPageLayout(const std::string& text);
     void ApplyPageModeText(const std::string& text);
@@ -433,6 +458,8 @@ public:
     QWidget* pnlNavBar = nullptr;
     QLabel* lblNavHome = nullptr;
     QWidget* pnlNavFuncMenusArea = nullptr;
+    TAppSplitter* AppSplitter = nullptr;
+    TSplitterArrow* AppSplitterArrow = nullptr;
     QWidget* pngbtnPageClose = nullptr;
     QWidget* pnlRightUser = nullptr;
     QLabel* lblUsr = nullptr;
@@ -484,6 +511,24 @@ protected:
 private:
     void BuildControls();
     void ApplyFrameSkin();
+    // After a move of the column's bar: the docked notice form and the arrow
+    // follow.
+    void AppSplitterMoved();
+    void PositionArrow();
+    // A path label that is a link (kNavPathLinkProperty set; a click runs
+    // lblNavFuncMenuClick).
+    QLabel* NewNavPathLink(const QString& display);
+    // Message 1303: the frame, the notice form and every hosted form take
+    // the skin again.
+    void ReapplySkin();
+    // Copy-data 1367: every form shown modally is hidden and cancelled.
+    void CloseAllShowModalForms();
+    // Copy-data 1318: the bulletin module has notices ("callback") or may
+    // have some.
+    void NewNoticesArrived(const std::string& text);
+    // Post-show step 15: false when the search for other makers' programs
+    // was due and failed (its message shown).
+    bool AutoSearchOtherMakersPrograms();
     void BuildBanner();
     void GiveBannerCompany();
     QWidget* MakeBannerOfClass(const std::string& className);

@@ -3,6 +3,7 @@
 // name forms are only compared with the live forms; routines and texts
 // arrive by registered id and by value, never by address.
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 #include <map>
@@ -14,13 +15,17 @@
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/process.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
+#include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/main_guides.h"
+#include "portal/shell/notice/bulletin_form.h"
+#include "portal/shell/pages/container_base_forms.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/pubroutines/usage_records.h"
+#include "portal/shell/splash/splash_status.h"
 #include "portal/shell/upgrade/upgrade_download_form.h"
 
 namespace harrowport {
@@ -111,6 +116,48 @@ void Tfrm_MainFrame::ShowUpgradeDownload(const std::string& params) {
     kit::Tfrm_CustomDlgNew::Destroy(form);
 }
 
+void Tfrm_MainFrame::ReapplySkin() {
+    ApplyFrameSkin();
+    if (BulletinFormExists()) {
+        GetBulletinForm()->ApplyBulletinSkin();
+        QCoreApplication::processEvents();
+    }
+    // Every hosted form dresses itself anew through its own window.
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        QWidget* form = tabs_[i]->Form.data();
+        const auto handle = form ? static_cast<winsys::HWND>(form->property(portal::kWidgetHandleProperty).toULongLong()) : 0;
+        if (!handle) continue;
+        winsys::SendMessage(handle, kShellPageSkinMsg, 0, 0);
+        QCoreApplication::processEvents();
+    }
+}
+
+void Tfrm_MainFrame::CloseAllShowModalForms() {
+    LogDebugText("begin CONST_WM_USER_CLOSE_AllShowModalForm ");
+    const QWidgetList forms = QApplication::topLevelWidgets();
+    for (int i = 0; i < forms.size(); ++i) {
+        QPointer<QWidget> form = forms[i];
+        if (!form || !form->isVisible() || !form->isModal()) continue;
+        LogDebugText(std::string("Screen.Forms[i].className:") + form->metaObject()->className());
+        form->hide();
+        QCoreApplication::processEvents();
+        if (auto* dialog = qobject_cast<QDialog*>(form.data())) dialog->reject();
+        QCoreApplication::processEvents();
+    }
+    LogDebugText("end CONST_WM_USER_CLOSE_AllShowModalForm ");
+}
+
+void Tfrm_MainFrame::NewNoticesArrived(const std::string& text) {
+    std::string error;
+    // Anything but the module's own call-back first asks the module for new
+    // notices; without any the form stays as it is.
+    if (text != "callback" && !GetAppFrameWork().ImportBulletinToForm(error)) {
+        if (!error.empty()) LogDebugText("ImportBulletinToForm: " + error);
+        return;
+    }
+    GetAppFrameWork().PopupNewBulletins(this, error);
+}
+
 winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam) {
     if (closing_ || closed_) return 0;
     switch (msg) {
@@ -138,6 +185,21 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
             // hosted Qt forms have none, so nobody objects.
             return 0;
         case 1284: ShowHelpPage(GetHelpHtml()); return 0;
+        case 1286:
+            if (HelpOpen()) {
+                pnlHelpInfo->hide();
+                SetHelpOpen(false);
+            }
+            return 0;
+        // F1 in a hosted page.
+        case kShellPageHelpMsg: ShowAppHelp(); return 0;
+        case kShellPageSkinMsg: ReapplySkin(); return 0;
+        case 1344: GetAppFrameWork().RefreshStatusBar(); return 0;
+        case 2036:
+            LogDebugText("begin Recive WM_WM_CLOSESPLASH Msg.");
+            CloseSplash();
+            LogDebugText("End Recive WM_WM_CLOSESPLASH Msg.");
+            return 0;
         case 1332: CloseTabs(true, false); return 0;
         case 1365: CloseTabs(lParam == 1, wParam == 1); return 0;
         case 1366: return RunMainThreadRoutine(wParam, lParam);
@@ -296,6 +358,17 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             }
             return 0;
         case 1329: ApplyPageModeText(text); return 0;
+        case 1318: NewNoticesArrived(text); return 0;
+        case 1367: CloseAllShowModalForms(); return 0;
+        case 3027: {
+            LogDebugText("begin  Recive CONST_WM_USER_REDIFFER.. Params:[" + text + "]");
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            const bool applied = r.reDiffer && r.reDiffer(text);
+            if (!r.reDiffer) LogDebugText("ReDiffer: 程序未提供地区差异");
+            LogDebugText("End  Recive CONST_WM_USER_REDIFFER.. ");
+            return applied ? 0 : -1;
+        }
+        case 3029: GetAppFrameWork().ShowIndustry(); return 0;
         case 1360: {
             LogDebugText("begin  Recive CONST_WM_USER_EXC_APPSFUNC.. Params:" + text);
             const int status = DoExecuteFuncEx(text);

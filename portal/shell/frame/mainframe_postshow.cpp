@@ -14,6 +14,7 @@
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_services.h"
@@ -46,7 +47,29 @@ std::string PostShowMicroPortal() {
     return m ? m->appCode : std::string();
 }
 
+void RunStartupPrograms(int moment) {
+    const std::function<void(int)> run = GetMainFrameRequests().startupPrograms;
+    if (run) run(moment);
+    else LogDebugText("DoExcAppOnStartup(" + std::to_string(moment) + "): 程序未提供启动程序");
+}
+
 }  // namespace
+
+bool Tfrm_MainFrame::AutoSearchOtherMakersPrograms() {
+    const std::string userApp = basalt::GetMainFrameInfo() ? basalt::GetMainFrameInfo()->appCode : std::string();
+    const std::string baseApp = GetAppContainer().BaseAppCode().empty() ? userApp : GetAppContainer().BaseAppCode();
+    if (basalt::GetSubAppIndividuationParam(baseApp, "EnableAutoSearch3rd", "0") != "1" ||
+        basalt::GetSubAppUserConfigParam(userApp, "AppInfo", "IsRunAutoSearch3rdProgram", "0") != "0")
+        return true;
+    portal::TParamsBuffer buffer("", portal::kExportBufferSize);
+    if (basalt::ExecuteFuncEx(baseApp, "01014-01-03", buffer.Data(), buffer.Size()) != 0) {
+        const std::string msg = portal::GetFuncParamsValue(buffer.Text(), "ResultMsgStr");
+        if (!msg.empty()) basalt::InfoMsgBox(msg);
+        return false;
+    }
+    basalt::SetSubAppUserConfigParam(userApp, "AppInfo", "IsRunAutoSearch3rdProgram", "1");
+    return true;
+}
 
 void TTriggerEventLst::RunEvents() {
     LogDebugText("begin TTriggerEventLst.RunEvents ");
@@ -81,6 +104,11 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
             winsys::PostMessage(static_cast<winsys::HWND>(LaunchAppHandle), 3328, handle_, 0);
     });
     PostShowStep("", [this] { ShowWelcomeAndTime(); });
+    static bool moment11Done = false, moment10Done = false;
+    if (!moment11Done) {
+        moment11Done = true;
+        PostShowStep("tm_LoadDefaultTimer  DoExcAppOnStartup(11)  End .", [] { RunStartupPrograms(11); });
+    }
     setEnabled(false);
     // Steps 8 to 16 give the window back whatever happens.
     try {
@@ -117,6 +145,16 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
         if (realFrame == "A01" || realFrame == "A02")
             PostShowStep("tm_LoadDefaultTimer  TrackMessageData   End",
                          [this] { RunMessageLink(TMessageLinkMoment::PostShowTrack, {}); });
+        bool searchFailed = false;
+        PostShowStep("tm_LoadDefaultTimer  EnableAutoSearch3rd   End", [&] { searchFailed = !AutoSearchOtherMakersPrograms(); });
+        if (searchFailed) {
+            // The search is offered again at the next start; the rest of
+            // the initialisation waits for it.
+            setEnabled(true);
+            postShowRunning_ = false;
+            if (LeftMenuEnabled && Banner) Banner->setEnabled(true);
+            return;
+        }
     } catch (...) {
         setEnabled(true);
         postShowRunning_ = false;
@@ -127,6 +165,15 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     postShowRunning_ = false;
     if (LeftMenuEnabled && Banner) Banner->setEnabled(true);
     LogDebugText("tm_LoadDefaultTimer  NavigatorChannelBar   End");
+    PostShowStep("tm_LoadDefaultTimer  CheckUpgradeOnLogin   End", [] {
+        const std::function<void()> check = GetMainFrameRequests().checkUpgradeOnLogin;
+        if (check) check();
+        else LogDebugText("CheckUpgradeOnLogin: 程序未提供登录后的升级检查");
+    });
+    if (!moment10Done) {
+        moment10Done = true;
+        PostShowStep("tm_LoadDefaultTimer  DoExcAppOnStartup(10)   End", [] { RunStartupPrograms(10); });
+    }
     // The function points the individuation switches turn on, the usage
     // records (only with the runtime's data collection) and the report of
     // configuration files that failed to decipher.
@@ -151,6 +198,12 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     });
     if (collecting)
         PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalInstallInfo   End", [] { GatherOrvixPortalInstallInfo(); });
+    PostShowStep("tm_LoadDefaultTimer  GatherCustomJSNoUsedFuncodes   End", [] {
+        if (basalt::GetSubAppIndividuationParam(PostShowMicroPortal(), "GatherCustomJSNoUsedFuncodes", "0") != "1") return;
+        const std::function<void()> gather = GetMainFrameRequests().gatherCustomJSNoUsedFuncodes;
+        if (gather) gather();
+        else LogDebugText("GatherCustomJSNoUsedFuncodes: 程序未提供");
+    });
     PostShowStep("tm_LoadDefaultTimer  TrackDecryptAppCfg   End", [] { TrackDecryptAppCfg(); });
     // The desktop agent, when the installation shows it, with this window's
     // context; its tool list comes back as copy-data 3032.

@@ -15,6 +15,7 @@
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 
@@ -487,9 +488,30 @@ void Tfrm_MainFrame::DeselectMenuItemByCode(const std::string& code) {
 void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& caption, const std::string& prevCode) {
     navPathText_.clear();
     QLayout* layout = pnlNavFuncMenusArea->layout();
+    // The labels in their order (the stretch at the end is made again).
+    std::vector<QWidget*> labels;
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) labels.push_back(w);
         delete item;
+    }
+    // Coming back along the path keeps what lay before the entry gone back
+    // to; every label from it on is made anew.
+    const std::string keep = code.empty() ? std::string() : prevCode.substr(0, prevCode.find(':'));
+    size_t kept = 0;
+    if (!keep.empty()) {
+        for (size_t i = labels.size(); i-- > 0;) {
+            if (labels[i]->toolTip().toStdString() != keep) continue;
+            kept = i;
+            if (kept > 0) {
+                auto* sep = qobject_cast<QLabel*>(labels[kept - 1]);
+                if (sep && sep->text() == " >> ") --kept;
+            }
+            break;
+        }
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (i < kept) layout->addWidget(labels[i]);
+        else labels[i]->deleteLater();
     }
     if (code.empty()) return;
     std::vector<std::pair<std::string, std::string>> entries;  // display, code
@@ -505,8 +527,14 @@ void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& capt
     if (entries.empty()) {
         if (!prevCode.empty()) {
             const auto colon = prevCode.find(':');
-            if (colon != std::string::npos) entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
-            else entries.emplace_back(prevCode, prevCode);
+            if (colon != std::string::npos) {
+                entries.emplace_back(prevCode.substr(colon + 1), prevCode.substr(0, colon));
+            } else {
+                // A bare function code shows its function's display name.
+                const TFuncConfig* f = GetAppContainer().GetFuncConfig(prevCode);
+                const bool named = f && !f->FuncName.empty() && !f->Display.empty();
+                entries.emplace_back(named ? f->Display : prevCode, prevCode);
+            }
         }
         entries.emplace_back(caption.empty() ? code : caption, code);
     }
@@ -516,16 +544,33 @@ void Tfrm_MainFrame::SetNavPath(const std::string& code, const std::string& capt
         if (display.empty()) continue;
         auto* sep = new QLabel(" >> ", pnlNavFuncMenusArea);
         layout->addWidget(sep);
-        auto* label = new QLabel(QString::fromStdString(display), pnlNavFuncMenusArea);
+        // A menu group is no link, nor is the current function; an earlier
+        // function is.
+        const bool link = entryCode != code && (entryCode == keep || (cb.runsRoutine && cb.runsRoutine(entryCode)));
+        QLabel* label = link ? NewNavPathLink(QString::fromStdString(display))
+                             : new QLabel(QString::fromStdString(display), pnlNavFuncMenusArea);
         label->setToolTip(QString::fromStdString(entryCode));
-        // A menu group is no link; an earlier function is.
-        if (entryCode != code &&
-            (entryCode == prevCode.substr(0, prevCode.find(':')) || (cb.runsRoutine && cb.runsRoutine(entryCode))))
-            label->setStyleSheet("color: #0088CC;");  // 13404160 as BGR
         layout->addWidget(label);
         navPathText_ += ">>" + display;
     }
     static_cast<QHBoxLayout*>(layout)->addStretch(1);
+}
+
+void Tfrm_MainFrame::lblNavFuncMenuClick(QLabel* link) {
+    const std::string code = link ? link->toolTip().toStdString() : std::string();
+    if (code.empty()) return;
+    // The link before the clicked one is the way back from its function.
+    std::string prev;
+    QLayout* layout = pnlNavFuncMenusArea->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        auto* label = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
+        if (!label || label == link) break;
+        if (label->property(kNavPathLinkProperty).toBool())
+            prev = label->toolTip().toStdString() + ":" + label->text().toStdString();
+    }
+    if (pngbtnPageClose && pngbtnPageClose->isEnabled()) pmuiCloseModuleFormClick();
+    portal::TParamsBuffer buffer(portal::SetFuncParamsValue({}, "PrevFuncCode", prev), portal::kExportBufferSize);
+    basalt::ExecuteFunc(nullptr, code, buffer.Data(), buffer.Size());
 }
 
 void Tfrm_MainFrame::SetTabHelp(bool hasHelp, const std::string& page) {

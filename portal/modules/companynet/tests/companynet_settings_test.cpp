@@ -40,6 +40,22 @@ TEST_F(PortalSettings, RestartParametersHandThePasswordInAPrivateFile) {
     EXPECT_EQ(testkit::ScratchDir::read(file), "5f4dcc3b5aa765d61d8327deb882cf99");
 }
 
+TEST_F(PortalSettings, APasswordOnTheCommandLineGoesIntoAPrivateFileForTheRestart) {
+    keelhub::SetProgramArguments({"FrameCode=A01", "CZY_DM=admin;PWD=Clear#4711;Qysbh=91440300MA5START02"});
+    std::string cmd = keelhub::BuildAppCmdParams();
+    EXPECT_EQ(cmd.find("PWD="), std::string::npos) << cmd;
+    EXPECT_EQ(cmd.find("Clear#4711"), std::string::npos) << cmd;
+    ASSERT_EQ(cmd.rfind("FrameCode=A01 CZY_DM=admin;", 0), 0u) << cmd;
+    EXPECT_EQ(portal::GetFuncParamsValue(cmd, "Qysbh"), "91440300MA5START02") << cmd;
+    EXPECT_EQ(portal::GetFuncParamsValue(cmd, "PwdCrypted"), "1") << cmd;
+    const std::string file = portal::GetFuncParamsValue(cmd, "PwdFile");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0) << cmd;
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The file holds the password as the operator's record stores it.
+    EXPECT_EQ(testkit::ScratchDir::read(file), "5f4dcc3b5aa765d61d8327deb882cf99");
+}
+
 TEST_F(PortalSettings, CommandLineThatNamesTheOperatorGetsNothingAdded) {
     keelhub::SetProgramArguments({"FrameCode=A01", "xCZY_DM=guest"});
     EXPECT_EQ(keelhub::BuildAppCmdParams(), "FrameCode=A01 xCZY_DM=guest");

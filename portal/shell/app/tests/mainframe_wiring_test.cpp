@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/portal/function_nav.h"
+#include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/guide/main_guides.h"
 
 #include "contracts/services/service_factory.h"
@@ -28,6 +29,9 @@
 
 #include "portal/common/param_list.h"
 #include "platform/basalt/config.h"
+#include "platform/ciphers/cfg_file.h"
+#include "platform/ciphers/crypt_settings.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_state.h"
@@ -271,6 +275,42 @@ TEST_F(MainFrameWiringTest, ExportsAnswerWithoutBannerOrGuideOverlay) {
     EXPECT_FALSE(NavActionShown(nullptr));
     EXPECT_FALSE(NavRunAction(nullptr, "Title=x;"));
     EXPECT_EQ(harrowport::MainFrameExportCount(), 13);
+}
+
+// A guide's finish-and-close button ends the program through the main
+// window's own close, so the close-time steps run.
+TEST_F(MainFrameWiringTest, AGuidesFinishAndCloseButtonClosesTheMainWindow) {
+    harrowport::WireMainFrame();
+    harrowport::Tfrm_MainFrame& f = Frame();
+    f.show();
+    harrowport::SetMainCloseEnabled(true);
+    auto* nav = new harrowport::guide::TFunNavigation();
+    nav->AddRef();
+    nav->RunAction("ACFinishedAndCloseAPP");
+    nav->Release();
+    EXPECT_TRUE(f.IsClosed());
+}
+
+// With the assistant shown, an application's enciphered help list reaches
+// the assistant; a missing or unreadable list gives nothing.
+TEST_F(MainFrameWiringTest, ShowOnlineHelpsHandsTheApplicationsHelpListToTheShownAssistant) {
+    harrowport::agent::FreeAgentHelper();
+    dir_.write("AppComs/Main/SysConfig.ini", "[CustomSkin]\nShowHelpFloat=1\n");
+    basalt::SetSubAppPath("VZ", dir_.str() + "/VZ/");
+    EXPECT_EQ(ShowOnlineHelps("VZ", "G1", nullptr), 0) << "no help list";
+    dir_.write("VZ/Help/VelquartOLHelps.app", "not enciphered");
+    EXPECT_EQ(ShowOnlineHelps("VZ", "G1", nullptr), 0) << "unreadable help list";
+    const std::string plain = dir_.write(
+        "plain.xml",
+        "<OnlineHelps><ShowByID><Group id=\"G1\"><List><Item id=\"1\" Title=\"申报\" caption=\"如何申报\" "
+        "funccode=\"F1\"/></List></Group></ShowByID></OnlineHelps>");
+    ASSERT_EQ(ciphers::EncryptCfgFile(plain, dir_.file("VZ/Help/VelquartOLHelps.app"), ciphers::ConfigFileKey()), 0);
+    EXPECT_EQ(ShowOnlineHelps("VZ", "G1", nullptr), 1);
+    const auto& groups = harrowport::agent::GetAgentHelper().Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->ID, "G1");
+    harrowport::agent::FreeAgentHelper();
+    basalt::SetSubAppPath("VZ", "");
 }
 
 TEST_F(MainFrameWiringTest, RegisterHostServicesPutsTheQtDialogsInTheServiceLibrary) {

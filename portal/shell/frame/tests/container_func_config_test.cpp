@@ -180,3 +180,21 @@ TEST_F(ContainerFuncConfigTest, ModuleLibraryListerGetsTheCodesOnlyWhenTheyFit) 
 }
 
 }  // namespace
+
+namespace {
+
+// A path that comes from a bare function code names that function by its
+// display name; a code without a routine keeps the code.
+TEST_F(ContainerFuncConfigTest, APathFromABareFunctionCodeShowsThatFunctionsDisplayName) {
+    WriteContainerInstallation();
+    LoadContainer();
+    IsolateMainWindow();
+    harrowport::Tfrm_MainFrame f(harrowport::TMainFrameHooks{});
+    f.SetNavPath("X-1", "当前", "VZ-RUN");
+    EXPECT_EQ(f.NavPathText(), "首页>>显示VZ-RUN>>当前");
+    f.SetNavPath("X-1", "当前", "VZ-VIEW");
+    EXPECT_EQ(f.NavPathText(), "首页>>VZ-VIEW>>当前");
+    ::unsetenv("CORVANE_RUNTIME_DIR");
+}
+
+}  // namespace

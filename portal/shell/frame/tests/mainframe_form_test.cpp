@@ -1017,6 +1017,58 @@ TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPoints
     EXPECT_EQ(ran, (std::vector<std::string>{"load", "01017-01-02", "01004-02-07", "01004-01-16-00-02"}));
 }
 
+// The search for other makers' programs runs once an installation switches
+// it on: a failure says why, gives the window back and leaves the rest of
+// the initialisation (and the search) for the next start.
+TEST_F(MainFrameFormTest, TheSearchForOtherMakersProgramsRunsUntilItSucceededAndAFailureEndsThePostShowEarly) {
+    basalt::SubAppInfo base;
+    base.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(base));
+    dir_.write("AppComs/Main/SysConfig.ini", "[individuation]\nEnableAutoSearch3rd=1\n");
+    basalt::SetSubAppPath("02", dir_.str() + "/AppComs/Main/");
+    int result = 1;
+    std::vector<std::string> ran;
+    basalt::FunctionRunner runner;
+    runner.executeEx = [&](const std::string& module, const std::string& code, char* buffer, size_t size) {
+        ran.push_back(module + ":" + code);
+        std::snprintf(buffer, size, "ResultMsgStr=未能搜索其他厂商的软件;");
+        return result;
+    };
+    basalt::SetFunctionRunner(runner);
+    std::vector<std::string> said;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        said.push_back(text);
+        return 1;
+    });
+    int upgradeChecks = 0;
+    harrowport::TMainFrameRequests r;
+    r.checkUpgradeOnLogin = [&] { ++upgradeChecks; };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    f.tm_LoadDefaultTimer();
+    EXPECT_EQ(ran, std::vector<std::string>{"02:01014-01-03"});
+    EXPECT_EQ(said, std::vector<std::string>{"未能搜索其他厂商的软件"});
+    EXPECT_FALSE(f.InitDone());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(upgradeChecks, 0);
+    EXPECT_EQ(basalt::GetSubAppUserConfigParam("02", "AppInfo", "IsRunAutoSearch3rdProgram", "0"), "0");
+
+    // Next time it succeeds: stored, and the initialisation runs to its end;
+    // then it is not asked again.
+    result = 0;
+    f.tm_LoadDefaultTimer();
+    EXPECT_TRUE(f.InitDone());
+    EXPECT_EQ(upgradeChecks, 1);
+    EXPECT_EQ(basalt::GetSubAppUserConfigParam("02", "AppInfo", "IsRunAutoSearch3rdProgram", "0"), "1");
+    f.tm_LoadDefaultTimer();
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(upgradeChecks, 2);
+    basalt::SetTextMessagePresenter({});
+    basalt::SetFunctionRunner({});
+    basalt::SetMainFrameInfo(std::nullopt);
+    harrowport::SetMainFrameRequests({});
+}
+
 // Each load of a company (the start, and again after a company change) asks
 // the module library for the month's contact confirmation of that company;
 // without a company nothing is asked.
