@@ -16,6 +16,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/window.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/ca/crypt_types.h"
 #include "portal/modules/ca/task_dll.h"
@@ -177,8 +178,14 @@ bool CallGetCertFile(const std::string& cfgFile, const std::string& cryptType, s
 
 bool CallSetCaFile(const std::string& cfgFile, const std::string& cryptType, std::string& params,
                    const std::string& nsrsbh) {
-    TAppFolderScope folder;
-    return GetCryptManageDll().SetCaFile(cfgFile, cryptType, nsrsbh, params);
+    bool ok;
+    {
+        TAppFolderScope folder;
+        ok = GetCryptManageDll().SetCaFile(cfgFile, cryptType, nsrsbh, params);
+    }
+    // The library may have shown its own window: let the form repaint.
+    winsys::ProcessPendingEvents();
+    return ok;
 }
 
 namespace {

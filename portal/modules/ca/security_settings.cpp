@@ -976,6 +976,9 @@ void Tfrm_certConfig::tb_updatePwdClick() {
     std::string word = Info.DESC.empty() ? "加密密码" : Info.DESC;
     std::string oldPwd = record.Info.Password, newPwd;
     if (ShowUpdatePwdDialog(oldPwd, newPwd, "修改" + word)) {
+        // Without a stored password the dialog takes any old one: the server
+        // checks what the user typed, so that is what goes up.
+        record.Info.Password = oldPwd;
         record.Info.Extra3 = newPwd;
         std::string caption = "提交修改" + word + "请求";
         RunProgress(caption.c_str(),

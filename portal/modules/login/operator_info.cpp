@@ -74,7 +74,11 @@ bool TOperatorMgr::GetOperatorBaseList(TOperatorBaseInfoList& list, bool systemA
         auto array = nlohmann::json::parse(json);
         if (!array.is_array()) return false;
         for (const auto& item : array) {
-            if (!item.is_object()) return false;
+            if (!item.is_object()) {
+                // False means no list: none of the items read so far stay.
+                list.clear();
+                return false;
+            }
             if (systemAccountsOnly && OperatorJsonText(item, "accountType") != "0") continue;
             TOperatorBaseInfo base;
             ClearRecord(base);

@@ -7,6 +7,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/window.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/login/permit_tree.h"
@@ -29,6 +30,8 @@ basalt::SubAppInfo* RoleAppInfo(const std::string& code) {
     return basalt::GetpSubAppInfo(code);
 }
 
+// A load of many companies takes long: the splash says so, and the window
+// stays responsive through a pump after each company and application.
 struct RoleSplash {
     bool shown;
     explicit RoleSplash(size_t count) : shown(count > kManyCompanies) {
@@ -36,6 +39,9 @@ struct RoleSplash {
     }
     ~RoleSplash() {
         if (shown) basalt::CloseSplash();
+    }
+    void Pump() const {
+        if (shown) winsys::ProcessPendingEvents();
     }
 };
 
@@ -164,6 +170,7 @@ bool TRolesMgr::LoadBuiltInTree(TRolePermissions& tree, bool allFunctions) {
         node->QYID = company.qyid;
         node->QYSBH = company.nsrsbh;
         node->QYMC = company.qymc;
+        splash.Pump();
     }
     std::vector<std::string> codes;
     GetAppCodeList(codes);
@@ -177,6 +184,7 @@ bool TRolesMgr::LoadBuiltInTree(TRolePermissions& tree, bool allFunctions) {
             app->AppName = info->appName;
             app->ProductCode = info->productCode;
             app->LoadFuncsFromAppInfo(*info, tree.RoleCode, allFunctions);
+            splash.Pump();
         }
     }
     return true;
@@ -196,6 +204,7 @@ bool TRolesMgr::LoadCustomTree(TRolePermissions& tree) {
         node->QYID = query_->FieldByName("QYID")->AsString();
         node->QYSBH = query_->FieldByName("QYSBH")->AsString();
         node->QYMC = query_->FieldByName("QYMC")->AsString();
+        splash.Pump();
     }
     TSimAdoQuery apps(nullptr, true);
     for (int i = 0; i < tree.Count(); ++i) {
@@ -219,6 +228,7 @@ bool TRolesMgr::LoadCustomTree(TRolePermissions& tree) {
             std::vector<std::string> lines;
             app->ReadFuncRows(lines);
             app->LoadFuncsFromList(lines);
+            splash.Pump();
         }
     }
     return true;

@@ -142,8 +142,11 @@ bool TBaseOnlineLogin::OpenURLByBrowser(const std::string& url) {
             ok = opener(url);
         } else {
             std::string error;
-            ok = winsys::ShellExecute("open", url, "", "", &error) > 0;
-            if (!ok) basalt::Error("0", "ShellExecute url:[" + url + "] " + error);
+            const auto started = winsys::ShellExecute("open", url, "", "", &error);
+            ok = started > 0;
+            if (!ok)
+                basalt::Error("0", "ShellExecute iRet:[" + std::to_string(started) + "], LastErr:[" + error + "] url:[" +
+                                       url + "]");
         }
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("[TBaseOnlineLogin.OpenURLByBrowser]") + e.what());

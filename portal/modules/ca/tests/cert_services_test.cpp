@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/window.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/ca/cert_services.h"
 #include "portal/modules/ca/tests/ca_fixture.h"
@@ -284,6 +286,26 @@ TEST_F(CertServicesTest, AnEmptyProtocolIsStoredAsPlovaMessage) {
     std::string params, result;
     EXPECT_EQ(keelhub::RunCertTask("DKDJ", "uploadCert", kCertNsr, params, result, ""), 0) << params;
     EXPECT_EQ(basalt::GetSubAppIndividuationParam("DKDJ", "ProtocolType", ""), "plovaMessage");
+}
+
+TEST_F(CertServicesTest, SettingTheCaFileLetsTheWindowRepaintOnceInTheOldFolder) {
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    int pumps = 0;
+    std::string folderAtPump;
+    winsys::SetPendingEventsHook([&] {
+        ++pumps;
+        char now[4096];
+        if (::getcwd(now, sizeof now)) folderAtPump = now;
+    });
+    std::string info, params;
+    keelhub::QueryCryptInfo(CryptDir() + "cryptConfig.xml", "CA1", kCertNsr, info);
+    const int afterQuery = pumps;
+    keelhub::CallSetCaFile(CryptDir() + "cryptConfig.xml", "CA1", params, kCertNsr);
+    winsys::SetPendingEventsHook({});
+    EXPECT_EQ(afterQuery, 0);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(folderAtPump, before);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // checks, the server certificate run and the password dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <map>
@@ -394,6 +396,33 @@ TEST_F(SecuritySettingsTest, ThePasswordButtonAsksAndSendsTheChangeAndKeepsTheNe
     std::string info;
     ASSERT_TRUE(keelhub::QueryCryptInfo(keelhub::GetSystemCryptConfigFile("S1"), "PW", "91110000SET01", info));
     EXPECT_EQ(portal::GetParamListValue(info, "Password"), "new2");
+}
+
+TEST_F(SecuritySettingsTest, WithoutAStoredPasswordTheTypedOldPasswordIsSent) {
+    StoreCommonChoice(true);
+    AddSystem("S1", "系统一", "<CryptType name=\"PW\" desc=\"\" mode=\"2\"/>");
+    keelhub::SetCryptType(true, "", "PW");
+    WriteReply("updateCryptInfo.xml", "<RESPONSE/>");
+    Open();
+    ASSERT_TRUE(form_->tb_updatePwd->isVisible());
+    testkit::OnModal("keelhub::Tfrm_updatePwd", [&](QWidget* w) {
+        auto* dlg = static_cast<keelhub::Tfrm_updatePwd*>(w);
+        dlg->cb_oldpwd->setText("typedOld");
+        dlg->cb_pwd->setText("new3");
+        dlg->cb_pwd1->setText("new3");
+        testkit::OnModal("keelhub::Tfrm_DispResult", [&](QWidget* result) { result->close(); });
+        dlg->btn_ok->click();
+    });
+    form_->tb_updatePwd->click();
+    std::string sent;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(Install() + "replies/requests", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find("_updateCryptInfo.xml") != std::string::npos) sent = testkit::ScratchDir::read(e.path().string());
+    }
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.find("<OLDPASS>typedOld</OLDPASS><NEWPASS>new3</NEWPASS>"), std::string::npos) << sent;
+    EXPECT_EQ(form_->Info.Password, "new3");
 }
 
 TEST_F(SecuritySettingsTest, PasswordDialogChecksItsEntries) {

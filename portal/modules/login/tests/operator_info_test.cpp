@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "login_test_env.h"
+#include "portal/modules/company/orvix_account_imp.h"
 #include "portal/modules/login/operator_info.h"
 
 namespace {
@@ -83,6 +84,27 @@ TEST_F(OperatorInfoTest, ReadingFailsWithoutCodeOrRoleRowAndTakesThePersonName) 
     ASSERT_TRUE(mgr.GetOperatorInfo("clerk", record));
     EXPECT_EQ(record.person.name.Get(), "张三");
     EXPECT_EQ(record.base.accountName.Get(), "张三");
+}
+
+// An account store whose list holds an item that is not an account.
+class DamagedAccountList : public keelhub::TOrvixAccountInterfaceImp {
+public:
+    int GetAccountList(std::string& list, std::string&) override {
+        list = R"([{"account":"admin","accountType":"0"},{"account":"clerk","accountType":"0"},"damaged"])";
+        return 0;
+    }
+};
+
+TEST_F(OperatorInfoTest, AnAccountListThatCannotBeReadLeavesNoOperators) {
+    TOperatorMgr mgr(std::make_shared<DamagedAccountList>());
+    for (bool systemOnly : {false, true}) {
+        keelhub::TOperatorBaseInfoList list(1);
+        EXPECT_FALSE(mgr.GetOperatorBaseList(list, systemOnly));
+        EXPECT_TRUE(list.empty()) << systemOnly;
+    }
+    keelhub::TOperatorInfoList full;
+    EXPECT_FALSE(mgr.GetOperatorInfoList(full));
+    EXPECT_TRUE(full.empty());
 }
 
 TEST_F(OperatorInfoTest, SystemAccountListKeepsOnlySystemAccountsInOrder) {

@@ -5,6 +5,8 @@
 #include "login_test_env.h"
 #include "portal/modules/login/permit_tree.h"
 #include "portal/modules/login/role_mgr.h"
+#include "platform/basalt/runtime.h"
+#include "platform/winsys/window.h"
 
 namespace {
 
@@ -130,6 +132,49 @@ TEST_F(RoleMgrTest, FailedSaveRollsBackAndNestsTheMessage) {
     // A tree whose role was deleted meanwhile writes nothing.
     ASSERT_TRUE(roles.DeleteRole("R1"));
     EXPECT_FALSE(roles.SaveRolePermissions(&tree, message));
+}
+
+TEST_F(RoleMgrTest, LoadsOfManyCompaniesShowTheSplashAndKeepTheWindowResponsive) {
+    TRolesMgr roles;
+    ASSERT_TRUE(roles.AddRole({"R1", "Custom", false}));
+    ASSERT_TRUE(roles.AddRole({"R2", "Small", false}));
+    // 1,001 companies granted to R1, each with one application row.
+    Exec("WITH RECURSIVE n(x) AS (SELECT 100 UNION ALL SELECT x + 1 FROM n WHERE x < 1100) "
+         "INSERT INTO Orvix_QYKZXX(QYID, QYSBH, QYMC) SELECT x, 'S' || x, 'C' || x FROM n");
+    Exec("INSERT INTO Orvix_PRMSMAP(DYDM, DYMC, PARENT_DM, PRMS_TYPE, KZDM) "
+         "SELECT QYID, QYMC, 0, '10', QYID FROM Orvix_QYKZXX WHERE QYID >= 100");
+    Exec("INSERT INTO Orvix_ROLEPRMS(JS_DM, PRMS_DM) SELECT 'R1', PRMS_DM FROM Orvix_PRMSMAP WHERE PRMS_TYPE='10'");
+    Exec("INSERT INTO Orvix_PRMSMAP(DYDM, DYMC, PARENT_DM, PRMS_TYPE, KZDM) "
+         "SELECT 'VADIZ', '扣缴', PRMS_DM, '20', 0 FROM Orvix_PRMSMAP WHERE PRMS_TYPE='10'");
+    std::string small;
+    roles.AddPermissionNode("R2", "5", small, "10", "0", "5", "Five");
+    ASSERT_FALSE(small.empty());
+
+    std::vector<std::string> splash;
+    int pumps = 0;
+    basalt::SetSplashHooks({[&](const std::string& text) { splash.push_back("status|" + text); },
+                            [&] { splash.push_back("close"); }});
+    winsys::SetPendingEventsHook([&] { ++pumps; });
+    TRolePermissions tree;
+    const bool loaded = roles.LoadRolePermissions("R1", &tree);
+    const int bigPumps = pumps;
+    const std::vector<std::string> bigSplash = splash;
+    pumps = 0;
+    splash.clear();
+    TRolePermissions smallTree;
+    const bool smallLoaded = roles.LoadRolePermissions("R2", &smallTree);
+    basalt::SetSplashHooks({});
+    winsys::SetPendingEventsHook({});
+
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(tree.Count(), 1001);
+    EXPECT_EQ(tree.GetItem(1000)->Count(), 1);
+    EXPECT_EQ(bigSplash, (std::vector<std::string>{"status|正在加载数据，请稍候 ...", "close"}));
+    EXPECT_EQ(bigPumps, 2002);  // after each company and each application
+    ASSERT_TRUE(smallLoaded);
+    EXPECT_EQ(smallTree.Count(), 1);
+    EXPECT_TRUE(splash.empty());
+    EXPECT_EQ(pumps, 0);
 }
 
 }  // namespace
