@@ -76,6 +76,11 @@ TfrmAddBSRY::TfrmAddBSRY() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     btnLeft->setObjectName(QStringLiteral("btnLeft"));
     btnLeft->SetCaption(QStringLiteral("保存"));
     btnLeft->setGeometry(380, 11, 80, 30);
+    // A flat blue button with white text, darker under the mouse.
+    btnLeft->SetOwnColors(true);
+    btnLeft->SetColor(0xCA8B42);
+    btnLeft->SetHotTrackColor(0xB9610E);
+    btnLeft->SetFontColor(0xFFFFFF);
     btnLeft->OnClick = [this](QObject*) { btnLeftClick(); };
     // FormCreate: the posts of the operator manager, none chosen.
     if (auto czy = CZYManager()) cbb_GW->addItems(Lines(czy->GetGWNameList()));
@@ -84,6 +89,7 @@ TfrmAddBSRY::TfrmAddBSRY() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
 
 void TfrmAddBSRY::FormShow() {
     viewfw::Tfrm_DKDJCustomDlg::FormShow();
+    edt_XM->setFocus();
     auto czy = CZYManager();
     if (!czy || TrimmedText(Q(czy->GetXM())).empty()) return;
     edt_XM->setText(Q(TrimmedText(Q(czy->GetXM()))));
@@ -91,7 +97,6 @@ void TfrmAddBSRY::FormShow() {
     edt_GDDH->setText(Q(TrimmedText(Q(czy->GetGDDH()))));
     edt_LXDZ->setText(Q(TrimmedText(Q(czy->GetLXDZ()))));
     cbb_GW->setCurrentIndex(cbb_GW->findText(Q(TrimmedText(Q(czy->GetGW())))));
-    edt_XM->setFocus();
 }
 
 void TfrmAddBSRY::keyPressEvent(QKeyEvent* e) {

@@ -69,12 +69,12 @@ intptr_t SendInnerMsg(uint32_t code, std::string& params) {
         // The block carries the text and its terminating zero.
         result = winsys::SendCopyData(target, 0, code, std::string_view(params.c_str(), params.size() + 1));
     }
+    // The shell's answer (none: empty) is what the caller reads back; the
+    // parameters it sent are not an answer.
     if (portal::TDataVO* user = basalt::GetUserInfoVO()) {
-        if (user->FindParameter(id)) {
-            params = user->getStringParameter(id, "");
-            user->delParameter(id);
-            params = portal::DeleteFuncParamsKeyValue(params, kInnerMsgKey);
-        }
+        params = user->getStringParameter(id, "");
+        if (user->FindParameter(id)) user->delParameter(id);
+        params = portal::DeleteFuncParamsKeyValue(params, kInnerMsgKey);
     }
     return result;
 }

@@ -14,6 +14,7 @@ namespace rosterdeck {
 namespace {
 
 constexpr int kNewCompanyWidth = 560;
+constexpr int kStdHeight = 300;
 
 
 // The current withholding agent is put back when this goes, whatever
@@ -68,7 +69,7 @@ void TNewCompanyDlg::Succeeded() {
 
 // ---- standard ----
 
-Tfrm_NewCompany_STD::Tfrm_NewCompany_STD(QWidget* owner) : TNewCompanyDlg(owner, "frm_NewCompany_STD", 300) {
+Tfrm_NewCompany_STD::Tfrm_NewCompany_STD(QWidget* owner) : TNewCompanyDlg(owner, "frm_NewCompany_STD", kStdHeight) {
     QWidget* body = pnl_client;
     pnlNet = parts::ModeRow(body, "pnlNet", "rbNet", QStringLiteral("网络申报模式"),
                      QStringLiteral("通过网络进行在线申报，请确保本地网络可以正常连接互联网。"), 10, rbNet, kNewCompanyWidth - 20);
@@ -98,10 +99,15 @@ Tfrm_NewCompany_STD::Tfrm_NewCompany_STD(QWidget* owner) : TNewCompanyDlg(owner,
 void Tfrm_NewCompany_STD::showEvent(QShowEvent* e) {
     int zcms = RegistrationMode();
     // One mode only: the other panel collapses and the form is lower.
-    if (zcms == 1 || zcms == 2) {
-        (zcms == 1 ? pnlMedia : pnlNet)->hide();
+    if ((zcms == 1 || zcms == 2) && !collapsed_) {
+        QFrame* gone = zcms == 1 ? pnlMedia : pnlNet;
+        gone->hide();
         (zcms == 1 ? rbNet : rbMedia)->setChecked(true);
         (zcms == 1 ? rbNet : rbMedia)->setEnabled(false);
+        // The room of the collapsed panel and its gap goes with it.
+        SetClientSize(kNewCompanyWidth, kStdHeight - (gone->height() + 1));
+        RealignBody();
+        collapsed_ = true;
     }
     Layout();
     TNewCompanyDlg::showEvent(e);

@@ -59,6 +59,7 @@ protected:
 
 private:
     void Layout();
+    bool collapsed_ = false;
 };
 
 class Tfrm_NewCompany_ZJ : public TNewCompanyDlg {

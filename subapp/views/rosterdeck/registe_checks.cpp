@@ -6,13 +6,9 @@
 namespace rosterdeck {
 namespace {
 
-// Characters, not bytes: the edits count what the clerk typed.
-size_t Chars(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+// The limits are those of the tax authority's GBK fields: a Chinese
+// character counts two.
+size_t Chars(const std::string& text) { return winsys::GbkLength(text); }
 
 bool EmptyOr(const std::string& trimmed, const std::string& placeholder) {
     return trimmed.empty() || (!placeholder.empty() && trimmed == placeholder);

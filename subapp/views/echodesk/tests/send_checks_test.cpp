@@ -2,7 +2,12 @@
 // the declaration tip, the filer record dialog and the branch count.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
 #include "contracts/services/czy_manager.h"
+#include "portal/kit/kit_skin.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sub_app_info.h"
 #include "subapp/services/codedict/shipped_tables.h"
@@ -163,6 +168,20 @@ TEST_F(SendChecks, TheFilerDialogRefusesABlankNameAndFocusesIt) {
     dlg.btnLeftClick();
     EXPECT_EQ(Shown().back(), "message|请选择岗位。");
     EXPECT_EQ(dlg.result(), 0);
+}
+
+TEST_F(SendChecks, TheFilerDialogOpensInTheNameWithItsBlueSaveButton) {
+    echodesk::TfrmAddBSRY dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QApplication::processEvents();
+    // No name recorded yet: every field empty, the clerk starts at the name.
+    EXPECT_TRUE(dlg.edt_XM->text().isEmpty());
+    EXPECT_EQ(dlg.focusWidget(), dlg.edt_XM);
+    QImage picture = dlg.grab().toImage();
+    const QPoint inButton = dlg.btnLeft->mapTo(&dlg, QPoint(8, dlg.btnLeft->height() / 2));
+    EXPECT_EQ(QColor(picture.pixel(inButton)), QColor(0x42, 0x8B, 0xCA));
+    kit::SaveImageSnapshot(picture, QDir::tempPath().toStdString() + "/echodesk_pictures", "frmAddBSRY");
 }
 
 TEST_F(SendChecks, TheBranchCountTakesATaxNumberAsAValue) {

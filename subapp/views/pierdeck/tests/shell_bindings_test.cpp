@@ -46,7 +46,9 @@ TEST(SendInnerMsg, WithoutAMainWindowAnswersMinusOneAndKeepsTheUserData) {
     basalt::GetUserInfoVO()->setStringParameter("Other", "kept");
     std::string params = "enable=0;";
     EXPECT_EQ(pierdeck::SendInnerMsg(3074, params), -1);
-    EXPECT_EQ(portal::GetFuncParamsValue(params, "enable"), "0");
+    // No answer stored: the caller reads back an empty answer, not its own
+    // parameters with the exchange's identifier left in them.
+    EXPECT_EQ(params, "");
     EXPECT_EQ(basalt::GetUserInfoVO()->getStringParameter("Other", ""), "kept");
 }
 

@@ -2,6 +2,9 @@
 // tax-handler user following only a verified, saved record.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "subapp/views/pierdeck/settings/taxor_info.h"
 #include "subapp/views/pierdeck/shell_bindings.h"
 #include "subapp/views/pierdeck/tests/entry_fixture.h"
@@ -96,6 +99,28 @@ TEST_F(TaxorInfo, ThePageLoadsTheRecordAndItsSaveTellsTheRefusal) {
     page.btnSaveClick();
     EXPECT_EQ((*ui)->Shown().back(), "message|保存成功。");
     EXPECT_EQ(PortalUpdates(), 1);
+}
+
+void Press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void Type(QWidget* w, const QString& text) {
+    for (const QChar c : text) Press(w, 0, QString(c));
+}
+
+TEST_F(TaxorInfo, TheMobileTakesOnlyDigitsAndTheTelephoneDigitsAndDash) {
+    pierdeck::Tfrm_TaxDeclarerInfoMgr page;
+    page.show();
+    page.edtMobilePhone->clear();
+    Type(page.edtMobilePhone, QStringLiteral("13a8-0 0x"));
+    EXPECT_EQ(page.edtMobilePhone->text(), QStringLiteral("13800"));
+    Press(page.edtMobilePhone, Qt::Key_Backspace);
+    EXPECT_EQ(page.edtMobilePhone->text(), QStringLiteral("1380"));
+    page.edtTelePhone->clear();
+    Type(page.edtTelePhone, QStringLiteral("021-a6"));
+    EXPECT_EQ(page.edtTelePhone->text(), QStringLiteral("021-6"));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(AddCompany, TheStandardDialogOffersTheModesTheSettingAllows) {
         const char* zcms;
         bool net, media, mediaChosen;
     } cases[] = {{"0", true, true, false}, {"1", true, false, false}, {"2", false, true, true}};
+    int bothHeight = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zcms);
         SetSysConfig("ZCMS", c.zcms);
@@ -47,6 +48,17 @@ TEST_F(AddCompany, TheStandardDialogOffersTheModesTheSettingAllows) {
         EXPECT_EQ(dlg->rbMedia->isChecked(), c.mediaChosen);
         EXPECT_EQ(dlg->rowName->isVisible(), c.mediaChosen);
         EXPECT_EQ(dlg->focusWidget(), dlg->edtNSRSBH);
+        // One mode only: the form is lower by the collapsed panel, and the
+        // save button stays in sight under the fields.
+        if (c.net && c.media) bothHeight = dlg->height();
+        else EXPECT_EQ(dlg->height(), bothHeight - 47);
+        auto* save = dlg->findChild<QWidget*>(QStringLiteral("btnSave"));
+        ASSERT_TRUE(save);
+        EXPECT_TRUE(save->isVisible());
+        EXPECT_GT(save->mapTo(dlg.get(), QPoint(0, 0)).y(),
+                  dlg->pnlDetail->mapTo(dlg.get(), QPoint(0, dlg->pnlDetail->height())).y());
+        EXPECT_LE(save->mapTo(dlg.get(), QPoint(0, save->height())).y(), dlg->height());
+        kit::SaveSnapshot(dlg.get(), scratch_.file("pictures"), std::string("frm_NewCompany_STD_ZCMS") + c.zcms);
     }
 }
 

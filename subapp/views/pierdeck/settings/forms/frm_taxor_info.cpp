@@ -32,6 +32,8 @@ Tfrm_TaxDeclarerInfoMgr::Tfrm_TaxDeclarerInfoMgr(QWidget* owner) : viewfw::Tfrm_
     place("姓名：", true, edtName, "edtName", 16);
     edtMobilePhone = new QLineEdit(c);
     edtMobilePhone->setMaxLength(11);
+    // Typing takes digits only; editing and copy/paste keys still work.
+    edtMobilePhone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     place("手机：", true, edtMobilePhone, "edtMobilePhone", 54);
     edtTelePhone = new QLineEdit(c);
     edtTelePhone->setMaxLength(30);
