@@ -67,6 +67,9 @@ std::string LocalBrowserProgram() { return winsys::InstallRoot() + "Glimmerby.ex
 
 std::string CompanionBrowserProgram() {
     std::string program = FindProgramFile(SharedBrowserProgram());
+    // The shell's own copy: in its CefLib folder, else beside the shell as
+    // this build lays it out.
+    if (program.empty()) program = FindProgramFile(winsys::InstallRoot() + "CefLib\\Glimmerby.exe");
     if (program.empty()) program = FindProgramFile(LocalBrowserProgram());
     return program;
 }

@@ -423,6 +423,8 @@ void TCorvaneMenuPanel::HandleMouseMove(int x, int y) {
     if (barVisible_ && ListPanelIn(bar_, x, y)) {
         if (!barHot_) {
             barHot_ = true;
+            // The bar under the mouse takes the focus, so the wheel comes here.
+            setFocus(Qt::MouseFocusReason);
             if (scrollBarOptions_) scrollBarOptions_->SetState(1);
         }
         bool inSlider = ListPanelIn(slider_, x, y) && sliderLength_ > 0;
@@ -453,8 +455,14 @@ void TCorvaneMenuPanel::HandleMouseMove(int x, int y) {
 
 void TCorvaneMenuPanel::DoMouseLeave() {
     if (dragging_) return;
+    const bool barWasHot = barHot_ || sliderHot_ || firstHot_ || lastHot_;
     barHot_ = sliderHot_ = firstHot_ = lastHot_ = false;
     pressing_ = false;
+    if (barWasHot) {
+        // The bar loses its hover look at once, not at the next repaint.
+        if (scrollBarOptions_) scrollBarOptions_->SetState(0);
+        DrawOverlay();
+    }
     if (hotItem_) {
         TCorvaneMenuItem* item = hotItem_;
         hotItem_ = nullptr;

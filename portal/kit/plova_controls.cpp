@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -239,6 +240,12 @@ void TPlovaCustomControl::AdjustSize() {
     autoSizing_ = false;
 }
 
+namespace {
+// a × b / c rounded to the nearest integer, halves away from zero, as the
+// proportional anchor rule has always scaled.
+int MulDiv(int a, int b, int c) { return c == 0 ? -1 : int(std::llround(double(int64_t(a) * b) / c)); }
+}  // namespace
+
 void TPlovaCustomControl::PositionControl(QWidget* child, int align, QRect& r, QSize newSize) {
     auto* pc = qobject_cast<TPlovaCustomControl*>(child);
     const bool withMargins = alignWithMargins_ && pc;
@@ -253,10 +260,10 @@ void TPlovaCustomControl::PositionControl(QWidget* child, int align, QRect& r, Q
                 int ry = (anchors & akBottom) ? ((anchors & akTop) ? H : T) : T + H / 2;
                 if ((anchors & akRight) && (anchors & akLeft)) W = newSize.width() - (old.width() - rx);
                 else if (anchors & akRight) L = newSize.width() - (old.width() - rx);
-                else if (!(anchors & akLeft)) L = int(int64_t(rx) * newSize.width() / old.width()) - W / 2;
+                else if (!(anchors & akLeft)) L = MulDiv(rx, newSize.width(), old.width()) - W / 2;
                 if ((anchors & akBottom) && (anchors & akTop)) H = newSize.height() - (old.height() - ry);
                 else if (anchors & akBottom) T = newSize.height() - (old.height() - ry);
-                else if (!(anchors & akTop)) T = int(int64_t(ry) * newSize.height() / old.height()) - H / 2;
+                else if (!(anchors & akTop)) T = MulDiv(ry, newSize.height(), old.height()) - H / 2;
                 if (pc) {
                     pc->SetAligningFlag(true);
                     pc->SetBounds(L, T, W, H);

@@ -367,8 +367,8 @@ TfrmProgressCake* GetProgressCake() {
     return g_cake;
 }
 
-// ShowProgressCake, SetProgressCake and HideProgressCake are seams for tests:
-// the cloud forms own their cake and drive it directly.
+// The process-wide pie: the other tax software page shows a device run's
+// progress on it; the cloud forms own their cake and drive it directly.
 void ShowProgressCake(QWidget* ownerControl) {
     TfrmProgressCake* c = GetProgressCake();
     c->OwnerControl = ownerControl;

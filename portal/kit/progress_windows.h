@@ -143,9 +143,9 @@ private:
 };
 
 TfrmProgressCake* GetProgressCake();
-// The process-wide pie for a caller without a window of its own. The cloud
-// runs show theirs through the cloud area's own cake (one per run), so only
-// tests call these three: a seam kept for modules that want the shared one.
+// The process-wide pie for a caller without a window of its own: the other
+// tax software page shows a device run on it. The cloud runs show theirs
+// through the cloud area's own cake (one per run).
 void ShowProgressCake(QWidget* ownerControl);
 void SetProgressCake(int percent, const std::string& message);
 void HideProgressCake(bool enableOwner);

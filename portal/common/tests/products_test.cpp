@@ -104,6 +104,20 @@ TEST_F(ProductsTest, BrowserProgramStartsWithEncodedUrlAndArguments) {
               "CEF\nhttp://127.0.0.1/a%20b#Qox_OffLinePage=off%20line.html\nHideToolBar=1;FullScreen=1\n");
 }
 
+TEST_F(ProductsTest, TheShellsOwnBrowserIsFoundInItsCefLibFolderThenBesideTheShell) {
+    const std::string root = winsys::InstallRoot();
+    const std::string home = scratch_.file("home") + "/";
+    winsys::SetInstallRoot(home);
+    EXPECT_EQ(CompanionBrowserProgram(), "") << "no browser program anywhere";
+    const std::string beside = MakeProgram(home + "Glimmerby", "#!/bin/sh\n");
+    EXPECT_EQ(CompanionBrowserProgram(), beside);
+    const std::string cefLib = MakeProgram(home + "CefLib/Glimmerby", "#!/bin/sh\n");
+    EXPECT_EQ(CompanionBrowserProgram(), cefLib) << "the CefLib folder comes before the copy beside the shell";
+    std::filesystem::remove(beside);
+    EXPECT_EQ(CompanionBrowserProgram(), cefLib);
+    winsys::SetInstallRoot(root);
+}
+
 TEST_F(ProductsTest, DataMgrParamsFromInputThenConfigurationThenDefaults) {
     // Without micro-portal record: the built-in name and code.
     EXPECT_EQ(BuildDataMgrParams(false, ""),

@@ -70,6 +70,23 @@ TEST(Alignment, AnchorsKeepDistancesAndProportions) {
     EXPECT_EQ(centre.x() + centre.width() / 2, 200);  // centre stays proportional
 }
 
+TEST(Alignment, AProportionalCentreIsRoundedNotCut) {
+    // 200 -> 300 pixels: a centre at 25 goes to 37.5, which rounds to 38.
+    TPlovaCustomControl host;
+    host.resize(200, 100);
+    host.show();
+    host.Realign();
+    QWidget centre(&host), middle(&host);
+    centre.setGeometry(20, 10, 10, 10);
+    SetAnchors(&centre, akTop);
+    middle.setGeometry(10, 21, 10, 4);  // vertical centre 23: 23 x 150 / 100 = 34.5
+    SetAnchors(&middle, akLeft);
+    host.Realign();
+    host.resize(300, 150);
+    EXPECT_EQ(centre.x(), 33);
+    EXPECT_EQ(middle.y(), 33);
+}
+
 TEST(Alignment, ChildConstraintsLimitTheContainer) {
     TPlovaCustomControl host;
     host.resize(300, 200);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "platform/testkit/qt_modal.h"
@@ -87,6 +88,40 @@ TEST(ListMenuPanel, HeldArrowRepeatsAndTheReleaseClickAddsOneStep) {
     menu->RepeatStep();
     EXPECT_EQ(menu->ScrollOffset(), -7 * inc);
     menu->HandleMouseUp(true);
+}
+
+TEST(ListMenuPanel, LeavingTheControlDropsTheBarsHoverLookAtOnce) {
+    auto menu = MakeListMenu(20, 32, true);
+    auto& bar = menu->ScrollBarOptions();
+    bar.NormalStyle().SliderOptions().SetColor(vcl::TColor(0x0000FF));   // red
+    bar.FocusedStyle().SliderOptions().SetColor(vcl::TColor(0x00FF00));  // green
+    menu->Rebuild();
+    TRect slider = menu->SliderRect();
+    ASSERT_GT(slider.Height(), 4);
+    const QPoint inside(slider.Left + slider.Width() / 2, slider.Top + slider.Height() / 2);
+    const QRgb normal = menu->Buffer().pixel(inside);
+    menu->HandleMouseMove(inside.x(), inside.y());
+    EXPECT_EQ(bar.State(), 1) << "the bar under the mouse is focused";
+    EXPECT_NE(menu->Buffer().pixel(inside), normal) << "the hot slider is drawn in the focused style";
+    menu->DoMouseLeave();
+    EXPECT_EQ(bar.State(), 0) << "the bar is back to its normal style";
+    EXPECT_EQ(menu->Buffer().pixel(inside), normal) << "redrawn when the mouse left, not at the next paint";
+}
+
+TEST(ListMenuPanel, TheBarUnderTheMouseTakesTheFocus) {
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+    auto menu = MakeListMenu(20, 32, true);
+    menu->setParent(&window);
+    menu->move(0, 30);
+    window.resize(200, 260);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(testkit::WaitFor([&] { return edit->hasFocus(); }, 5000));
+    TRect slider = menu->SliderRect();
+    menu->HandleMouseMove(slider.Left + 1, slider.Top + 1);
+    EXPECT_TRUE(testkit::WaitFor([&] { return menu->hasFocus(); }, 5000));
 }
 
 TEST(ListMenuPanel, WrapsIntoColumnsWithoutAScrollBar) {

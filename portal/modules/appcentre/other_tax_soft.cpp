@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QHBoxLayout>
-#include <QProgressDialog>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/progress_windows.h"
 #include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/outsideapp/trd_config.h"
 #include "portal/modules/viewmodel/polymer_impl.h"
@@ -284,11 +284,10 @@ void TfrmOtherTaxSoft::AddDeviceButtons() {
 }
 
 void TfrmOtherTaxSoft::ShowDeviceProgress(const std::string& params) {
-    if (!progress_) return;
+    if (!deviceRunning_) return;
     int64_t pos = 0;
     if (!winsys::TryStrToInt64(portal::GetFuncParamsValue(params, "Pos"), pos)) pos = 0;
-    progress_->setLabelText(QString::fromStdString(portal::GetFuncParamsValue(params, "Msg")));
-    progress_->setValue(static_cast<int>(std::clamp<int64_t>(pos, 0, 100)));
+    kit::SetProgressCake(static_cast<int>(std::clamp<int64_t>(pos, 0, 100)), portal::GetFuncParamsValue(params, "Msg"));
 }
 
 void TfrmOtherTaxSoft::ButtonClick(int index) {
@@ -296,16 +295,15 @@ void TfrmOtherTaxSoft::ButtonClick(int index) {
     TButton& b = *buttons_[static_cast<size_t>(index)];
     if (b.device) {
         std::string params = portal::SetFuncParamsValue("", "SoftName", b.softName);
-        QProgressDialog dialog(QStringLiteral("正在启动……"), QString(), 0, 100, this);
-        dialog.setWindowTitle(b.button->text());
-        dialog.setMinimumDuration(0);
-        dialog.show();
-        progress_ = &dialog;
+        // The device run shows the process's progress pie.
+        kit::SetProgressCake(0, "");  // not the last run's state
+        kit::ShowProgressCake(nullptr);
+        deviceRunning_ = true;
         g_runningPage = this;
         const int ret = runDeviceApp(params, this);
         g_runningPage = nullptr;
-        progress_ = nullptr;
-        dialog.close();
+        deviceRunning_ = false;
+        kit::HideProgressCake(true);
         if (ret != 0) {
             const std::string msg = portal::GetFuncParamsValue(params, "ResultMsgStr");
             basalt::InfoMsgBox(msg.empty() ? std::string("运行时有错误发生！") : msg);

@@ -19,7 +19,6 @@
 #include "portal/modules/appcentre/fun_nav_bar_config.h"
 
 class QVBoxLayout;
-class QProgressDialog;
 
 namespace keelhub {
 
@@ -76,7 +75,7 @@ private:
     QVBoxLayout* rootLayout_ = nullptr;
     QWidget* currentRow_ = nullptr;
     QWidget* currentHints_ = nullptr;
-    QProgressDialog* progress_ = nullptr;
+    bool deviceRunning_ = false;  // a device run is showing its progress
     int rows_ = 0;
     bool loaded_ = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/kit/progress_windows.h"
 #include "platform/ciphers/cfg_file.h"
 
 namespace {
@@ -130,6 +131,48 @@ TEST_F(OtherTaxSoftTest, OnTheDeviceItsKnownApplicationsAreAddedAndAFailedRunSay
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back(), "运行时有错误发生！");
     EXPECT_TRUE(ran_.empty()) << "a device application never goes to the dispatch";
+}
+
+TEST_F(OtherTaxSoftTest, ADeviceRunShowsItsProgressOnTheProgressPieAndHidesItAfter) {
+    dir_.write("AppComs/YYZX/OtherFunCfgr.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Funs>"
+               "<F FunType=\"0\" FunName=\"电子税务局\" FunCode=\"ETAX\" FunParam=\"网上办税\"/></Funs>");
+    deviceAnswer_ = "AppsInfo={\"appsinfo\":[{\"softname\":\"etax\",\"cpbm\":\"C1\",\"exefile\":\"e.exe\"}]};";
+    basalt::SetRunAtTavrin(true);
+    auto p = Page();
+    struct Seen {
+        bool visible;
+        int percent;
+        std::string message;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        kit::TfrmProgressCake* cake = kit::GetProgressCake();
+        seen.push_back({cake->isVisible(), cake->Percent(), cake->Message().toStdString()});
+    };
+    p->runDeviceApp = [&](std::string&, keelhub::TfrmOtherTaxSoft* page) {
+        look();
+        page->ShowDeviceProgress("Msg=启动中;Pos=40;");
+        look();
+        page->ShowDeviceProgress("Msg=已启动;Pos=250;");
+        look();
+        page->ShowDeviceProgress("Msg=无位置;");
+        look();
+        return 0;
+    };
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 1u);
+    p->ButtonClick(0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].visible) << "the pie shows while the device runs the application";
+    EXPECT_EQ(seen[0].percent, 0);
+    EXPECT_EQ(seen[1].percent, 40);
+    EXPECT_EQ(seen[1].message, "启动中");
+    EXPECT_EQ(seen[2].percent, 100) << "clipped to 100";
+    EXPECT_EQ(seen[2].message, "已启动");
+    EXPECT_EQ(seen[3].percent, 0) << "no Pos is position 0";
+    EXPECT_FALSE(kit::GetProgressCake()->isVisible()) << "hidden when the run ended";
+    EXPECT_TRUE(shown_.empty()) << "a run that reports 0 shows no message";
 }
 
 // Without its configuration file there is nothing to start: the page says
