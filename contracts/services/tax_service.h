@@ -118,6 +118,9 @@ public:
     virtual std::string GetManagerName() { return GetItemCaption(); }
     virtual std::string GetCaption() { return GetItemCaption(); }
     virtual Ref<INsrItems> GetNsrInfos() { return {}; }
+    // The export of the given columns (the list's own, under the user's
+    // column settings) instead of the manager's full list.
+    virtual int ExprotObjects(IExportInfo*, IColumnInfos* /*columns*/, IProgressView*) { return -1; }
 };
 
 // The ordered list of income-item managers (duplicates allowed).

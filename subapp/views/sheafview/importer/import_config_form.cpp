@@ -203,7 +203,10 @@ bool Tfrm_import_config::IsStockOption() const {
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[Tfrm_import_config.IsStockOption]") + e.what());
     }
-    return manager_->HasSDXM(code);
+    // The stock-option list's own manager, not one of the withholding
+    // report's that handle the stock options among all their items: those
+    // import and hand out their templates as every other list does.
+    return manager_->HasSDXM(code) && !manager_->IsMultiSDXM();
 }
 
 void Tfrm_import_config::SetupChoicePage(const std::string& historyMonths, const std::string& currentMonth) {
@@ -436,7 +439,11 @@ void Tfrm_import_config::keyPressEvent(QKeyEvent* e) {
 void Tfrm_import_config::ModuleInfoDownload() {
     svcbase::LogMethodEnter("Tfrm_import_config.ModuleInfoDownload");
     try {
-        const std::string name = manager_ ? manager_->GetItemCaption() : caption_;
+        // The templates are shipped under the item names the lists' own
+        // "模板下载" uses (the annuity list's caption "年金领取收入" is not its
+        // template's name "年金领取").
+        std::string name = manager_ ? manager_->GetSDXMName() : caption_;
+        if (name.empty() && manager_) name = manager_->GetItemCaption();
         std::string help = globalvars::GetSubAppInfo()->GetHelpPath();
         if (caption_ == "人员信息" && globalvars::GetPlatformManager()->GetRunMode() == "97")
             if (auto nsgl = globalvars::GetNsglSubAppInfo()) help = nsgl->GetHelpPath();

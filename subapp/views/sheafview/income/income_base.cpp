@@ -33,6 +33,7 @@
 #include "subapp/views/framework/edit_col_dialog.h"
 #include "subapp/views/framework/grid_frame.h"
 #include "subapp/views/framework/grid_viewer.h"
+#include "subapp/views/framework/vst_tree.h"
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/framework/search_frame.h"
 #include "subapp/views/framework/view_routines.h"
@@ -387,10 +388,15 @@ void TIncomeBase::LoadData(svc::ITaxItems* errors, svc::IProgressView* progress)
             viewfw::ShowErrorInfo("查询结果", manager_->GetLastError().get(), "关闭");
         } else {
             ShowGridData(true, false);
+            ScrollGridLeft();
         }
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
+}
+
+void TIncomeBase::ScrollGridLeft() {
+    if (grid_ && grid_->vstMain()) grid_->vstMain()->SetOffsetX(0);
 }
 
 void TIncomeBase::RefreshButtons() {
@@ -801,6 +807,7 @@ void TIncomeBase::DoEditeCol() {
         viewfw::ShowErrorInfo(manager_->GetSDXMName(), manager_->GetLastError().get(), "关闭");
         ShowGridData(false, false);
         ShowTSLHZInfo();
+        ScrollGridLeft();
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }

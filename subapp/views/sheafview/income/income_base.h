@@ -181,6 +181,9 @@ protected:
     // Enables the buttons by the loaded count and the lock; then the host's
     // UpdateButtonState.
     void RefreshButtons();
+    // Back to the grid's left edge (footer and bars follow), after a load,
+    // an import and a batch edit.
+    void ScrollGridLeft();
     // Takes the columns the configuration hides out of a downloaded
     // template (telephone allowance, the foreigners' tax burden columns).
     void RemoveHiddenTemplateColumns(const std::string& workbook);

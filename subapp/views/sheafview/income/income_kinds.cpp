@@ -213,7 +213,8 @@ void TFrmIncomeDeleteMonth::DoExport(QAction* sender) {
             static_cast<svc::IItems*>(p)->Release();
         }
         svc::Ref<svc::IProgressView> progress = ui->GetProgressView();
-        Manager()->ExprotObjects(info.get(), progress.get());
+        // The list's own columns: what the user's column settings show.
+        Manager()->ExprotObjects(info.get(), ownColumns_.get(), progress.get());
         if (progress) progress->Close();
         viewfw::ShowErrorInfo("导出结果", Manager()->GetLastError().get(), "关闭");
     } catch (const std::exception& e) {

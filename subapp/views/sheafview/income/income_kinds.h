@@ -216,6 +216,9 @@ public:
     using TFrmIncomeBZCXTJ::TFrmIncomeBZCXTJ;
     void CreateObj() override;
     void ImportData() override;
+    // The restricted-share list exports as every list of the base does:
+    // the loaded order and the manager's full columns.
+    void DoExport(QAction* sender) override { TIncomeBase::DoExport(sender); }
 
 protected:
     bool WithSecuritiesAccount() const override { return true; }

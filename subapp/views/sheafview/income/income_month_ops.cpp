@@ -131,6 +131,7 @@ bool TFrmIncomeImport::WizardImport() {
     else if (mode == kImportModeFile) done = DoImportFromFile(file);
     else if (mode == kImportModeZero) done = GenerateZeroIncome();
     ShowTSLHZInfo();
+    if (done) ScrollGridLeft();
     return done;
 }
 

@@ -90,15 +90,19 @@ TFrmIncomeNormalBase* ShowKJSBView(winsys::HWND appHandle, int32_t, char** param
 
 namespace {
 
-TFrmIncomeNormalBase* ShowOwnKind(const char* routine, const char* className, winsys::HWND appHandle, char** params) {
+// The specific-industry export logs the code as it came, the restricted-share
+// export the code it looks up.
+TFrmIncomeNormalBase* ShowOwnKind(const char* routine, const char* className, bool logGivenCode, winsys::HWND appHandle,
+                                  char** params) {
     std::string code;
     TFrmIncomeNormalBase* window = nullptr;
     viewfw::Tfrm_DKDJCustomForm* made =
         RunShowRoutine(routine, appHandle, params, [&](const TShowContext& context) -> viewfw::Tfrm_DKDJCustomForm* {
             code = ShowParam(context.params, "funccode");
             if (code.empty()) code = ShowParam(context.params, "FunCode");
+            if (logGivenCode) svcbase::LogMessage(code);
             code = NormalizeIncomeFuncCode(code);
-            svcbase::LogMessage(code);
+            if (!logGivenCode) svcbase::LogMessage(code);
             auto* view = new TFrmIncomeNormalBase(nullptr);
             svc::Ref<IIncomeBase> controller = MakeKind<TIncomeBase>(view, className);
             if (!controller || view->InitIncome(code, controller) != 0) {
@@ -115,11 +119,11 @@ TFrmIncomeNormalBase* ShowOwnKind(const char* routine, const char* className, wi
 }  // namespace
 
 TFrmIncomeNormalBase* ShowTDHYView(winsys::HWND appHandle, int32_t, char** params) {
-    return ShowOwnKind("ShowTDHY", "TfrmYearIncome", appHandle, params);
+    return ShowOwnKind("ShowTDHY", "TfrmYearIncome", true, appHandle, params);
 }
 
 TFrmIncomeNormalBase* ShowXSGView(winsys::HWND appHandle, int32_t, char** params) {
-    return ShowOwnKind("ShowXSG", "TfrmLimitStockIncome", appHandle, params);
+    return ShowOwnKind("ShowXSG", "TfrmLimitStockIncome", false, appHandle, params);
 }
 
 }  // namespace sheafview::income

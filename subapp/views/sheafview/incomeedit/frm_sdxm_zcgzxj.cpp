@@ -186,6 +186,11 @@ void Tfrm_zzgzxj::ReadDataFromITSComboBox(QWidget* control) {
     }
 }
 
+void Tfrm_zzgzxj::WriteDataToLumaskinEdit(QWidget* control) {
+    svcbase::MethodTrace trace("Tfrm_zzgzxj.WriteDataToLumaskinEdit");
+    TTaxEditFrame::WriteDataToLumaskinEdit(control);
+}
+
 void Tfrm_zzgzxj::WriteDataToITSComboBox(QWidget* control) {
     svcbase::MethodTrace trace("Tfrm_zzgzxj.WriteDataToITSComboBox");
     auto* combo = qobject_cast<viewfw::TITSComboBox*>(control);

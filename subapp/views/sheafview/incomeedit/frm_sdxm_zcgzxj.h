@@ -33,6 +33,8 @@ public:
     bool ProcessDataOnChange() override;
     void ReadDataFromITSComboBox(QWidget* control) override;
     void WriteDataToITSComboBox(QWidget* control) override;
+    // The base's write, traced under the frame's name.
+    void WriteDataToLumaskinEdit(QWidget* control) override;
     void btnQTClick();
     void btnMSSDMXClick();
     bool OceanShippingConfirmed() const { return oceanShipping_; }

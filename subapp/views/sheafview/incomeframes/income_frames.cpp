@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "contracts/services/sys_config.h"
@@ -167,6 +168,27 @@ void TSheetFrame::LogFailure(const char* routine, const std::exception& e, bool 
     svcbase::LogMessage("[" + LogName() + "." + routine + "]" + (withWord ? "异常：" : "") + e.what());
 }
 
+void TSheetFrame::LogRoutineFailure(unsigned routine, const std::exception& e) const {
+    const bool withWord = (rules_.plainFailure & routine) == 0;
+    if (routine == kWrite && !rules_.writeFailureClass.empty()) {
+        svcbase::LogMessage("[" + rules_.writeFailureClass + ".WriteDataToITSComboBox]" + (withWord ? "异常：" : "") +
+                            e.what());
+        return;
+    }
+    LogFailure(routine == kChange ? "ProcessDataOnChange"
+               : routine == kRead ? "ReadDataFromITSComboBox"
+                                  : "WriteDataToITSComboBox",
+               e, withWord);
+}
+
+namespace {
+// The entry and exit lines of a routine whose frame traces it.
+std::optional<svcbase::MethodTrace> TraceIf(bool traced, const std::string& name) {
+    if (!traced) return std::nullopt;
+    return std::optional<svcbase::MethodTrace>(std::in_place, name);
+}
+}  // namespace
+
 svc::Ref<svc::ITaxItem> TSheetFrame::RuleRow() const {
     auto row = TaxItem();
     if (!row || (rules_.offersItem && !rules_.offersItem(row.get()))) return {};
@@ -179,12 +201,13 @@ void TSheetFrame::Init(int editMode, const std::string& itemCaption) {
 }
 
 bool TSheetFrame::ProcessDataOnChange() {
+    const auto trace = TraceIf(rules_.traced & kChange, LogName() + ".ProcessDataOnChange");
     try {
         if (rules_.donationRule && !TDonationRatioRule::BeforeRecompute(RuleRow().get(), Sheet.Edit("ZYKCJZE")))
             return false;
         return TTaxEditFrame::ProcessDataOnChange();
     } catch (const std::exception& e) {
-        LogFailure("ProcessDataOnChange", e);
+        LogRoutineFailure(kChange, e);
         return false;
     }
 }
@@ -202,6 +225,7 @@ bool TSheetFrame::ReadOwnList(const std::string& prop, viewfw::TITSComboBox* lis
 }
 
 void TSheetFrame::ReadDataFromITSComboBox(QWidget* control) {
+    const auto trace = TraceIf(rules_.traced & kRead, LogName() + ".ReadDataFromITSComboBox");
     try {
         const std::string prop = GetControlPropName(control);
         if (ReadOwnList(prop, qobject_cast<viewfw::TITSComboBox*>(control))) return;
@@ -220,11 +244,12 @@ void TSheetFrame::ReadDataFromITSComboBox(QWidget* control) {
             EnableComboBox(ratio);
         }
     } catch (const std::exception& e) {
-        LogFailure("ReadDataFromITSComboBox", e);
+        LogRoutineFailure(kRead, e);
     }
 }
 
 void TSheetFrame::WriteDataToITSComboBox(QWidget* control) {
+    const auto trace = TraceIf(rules_.traced & kWrite, LogName() + ".WriteDataToITSComboBox");
     try {
         const std::string prop = GetControlPropName(control);
         if (WriteOwnList(prop, qobject_cast<viewfw::TITSComboBox*>(control))) return;
@@ -233,7 +258,7 @@ void TSheetFrame::WriteDataToITSComboBox(QWidget* control) {
         // row is shown.
         if (prop == "SKFDFS" && rules_.burdenLocksRatio) ReadDataFromITSComboBox(control);
     } catch (const std::exception& e) {
-        LogFailure("WriteDataToITSComboBox", e);
+        LogRoutineFailure(kWrite, e);
     }
 }
 
@@ -425,6 +450,8 @@ Tfrm_lxgxhlsd::Tfrm_lxgxhlsd(QWidget* owner)
                          {OwnField("CGYFS", "持股月份数：", FK::List), OwnField("SL", "税率：", FK::DisabledList),
                           OwnField("XDSL", "协定税率：", FK::List)}),
                   {true, false, true, Offers<svc::ITaxItemLGH>()}) {
+    rules_.plainFailure = kRead | kWrite;
+    rules_.writeFailureClass = "TTaxEditFrame";
     auto* percent = new QLabel(QStringLiteral("%"), this);
     percent->setObjectName(QStringLiteral("lblPercentXDSL"));
     const QRect r = Sheet.Control("XDSL")->geometry();
@@ -513,6 +540,7 @@ Tfrm_njlq::Tfrm_njlq(QWidget* owner)
                           OwnField("SFYCXLQ", "是否一次性领取：", FK::List), OwnField("SL", "税率：", FK::RateLabel),
                           OwnField("SSKCS", "速算扣除数：", FK::ReadOnly), OwnField("JMSE", "减免税额：", FK::Entered)}),
                   {true, false, true, Offers<svc::ITaxItemQYNJLQ>()}) {
+    rules_.plainFailure = kRead;
     btnQT = Sheet.AddButtonBeside("QT", QStringLiteral("btnQT"), QStringLiteral("请录入明细"),
                                   QStringLiteral("请单击本按钮打开附表录入其他明细信息"));
     btnQT->OnClick = [this](QObject*) { btnQTClick(); };
@@ -641,6 +669,7 @@ void Tfrm_pmsd::rbNOClick() {
 TBonusFrame::TBonusFrame(QWidget* owner, const char* name, const FieldTable& fields,
                          std::function<bool(svc::ITaxItem*)> offers, std::string qtTitle)
     : TSheetFrame(owner, name, fields, {true, false, true, std::move(offers)}), qtTitle_(std::move(qtTitle)) {
+    rules_.traced = kChange | kRead | kWrite;
     btnQT = Sheet.AddButtonBeside("QT", QStringLiteral("btnQT"), QStringLiteral("请录入明细"),
                                   QStringLiteral("请单击本按钮打开附表录入其他明细信息"));
     btnQT->OnClick = [this](QObject*) { btnQTClick(); };
@@ -780,6 +809,7 @@ Tfrm_nbty::Tfrm_nbty(QWidget* owner)
                           OwnField("SL", "税率：", FK::RateLabel), OwnField("SSKCS", "速算扣除数：", FK::ReadOnly),
                           OwnField("JMSE", "减免税额：", FK::Entered)}),
                   {true, false, true, Offers<svc::ITaxItemNTYCXBC>()}) {
+    rules_.traced = kChange | kRead | kWrite;
     btnQT = Sheet.AddButtonBeside("QT", QStringLiteral("btnQT"), QStringLiteral("请录入明细"),
                                   QStringLiteral("请单击本按钮打开附表录入其他明细信息"));
     btnQT->OnClick = [this](QObject*) { btnQTClick(); };
@@ -836,6 +866,7 @@ Tfrm_tqtx::Tfrm_tqtx(QWidget* owner)
                           OwnField("SL", "税率：", FK::RateLabel), OwnField("SSKCS", "速算扣除数：", FK::ReadOnly),
                           OwnField("JMSE", "减免税额：", FK::Entered)}),
                   {true, false, true, Offers<svc::ITaxItemTQTXYCXBT>()}) {
+    rules_.traced = kChange;
     btnQT = Sheet.AddButtonBeside("QT", QStringLiteral("btnQT"), QStringLiteral("请录入明细"),
                                   QStringLiteral("请单击本按钮打开附表录入其他明细信息"));
     btnQT->OnClick = [this](QObject*) { btnQTClick(); };
@@ -987,6 +1018,7 @@ Tfrm_tshynx::Tfrm_tshynx(QWidget* owner)
                           OwnField("YNSE", "年应扣缴税额：", FK::ReadOnly), OwnField("YJSE", "年预缴税额：", FK::Entered),
                           OwnField("JMSE", "减免税额：", FK::Entered), OwnField("SJYNSE", "应补(退)税额：", FK::ReadOnly)}),
                   {false, false, false, nullptr}) {
+    rules_.plainFailure = kWrite;
     Sheet.Edit("QSYFQ")->setText(QStringLiteral("1"));
     Sheet.Edit("QSYFZ")->setText(QStringLiteral("12"));
     qobject_cast<QLabel*>(Sheet.Control("FTYFS"))->setText(QStringLiteral("0"));

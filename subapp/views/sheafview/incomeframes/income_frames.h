@@ -42,7 +42,15 @@ protected:
         // The row offers the frame's item interface (the rule does nothing
         // for a row that does not).
         std::function<bool(svc::ITaxItem*)> offersItem;
+        // Routines (kChange, kRead, kWrite) that log their entry and exit,
+        // and those whose failure line goes without "异常：".
+        unsigned traced = 0;
+        unsigned plainFailure = 0;
+        // The class a failing list write is logged under (the frame's own
+        // when empty).
+        std::string writeFailureClass;
     };
+    static constexpr unsigned kChange = 1, kRead = 2, kWrite = 4;
     TSheetFrame(QWidget* owner, const char* name, const incomeframes::FieldTable& fields, Rules rules);
     // The row when it offers the frame's item interface.
     svc::Ref<svc::ITaxItem> RuleRow() const;
@@ -58,6 +66,9 @@ protected:
     // absent); nothing when the row gives no list.
     void FillRateList(viewfw::TITSComboBox* list, const std::string& selectText);
     void LogFailure(const char* routine, const std::exception& e, bool withWord = true) const;
+    // The failure line of one of the three traced routines, as the frame's
+    // rules word it.
+    void LogRoutineFailure(unsigned routine, const std::exception& e) const;
     // Shows or hides a field with its caption; a hidden edit shows "0.00".
     void ShowField(const std::string& prop, bool shown);
 

@@ -562,6 +562,62 @@ TEST_F(TemplateDownloadTest, AWageTemplateLosesTheColumnsTheSettingsHide) {
     EXPECT_EQ(HeaderOf(dir.file("wage.XLSX")), (std::vector<std::string>{"工号", "姓名", "收入额"}));
 }
 
+// Only the stock-option list's own manager has the fixed mapping; the
+// withholding report's managers, which handle the stock options among all
+// their items, map their columns as every other list does.
+TEST_F(ImportWizardTest, OnlyTheStockOptionListHasTheFixedMapping) {
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    const std::string file = Workbook("report.xlsx", {{"工号", "姓名", "证照类型", "证照号码", "收入额"},
+                                                      {"001", "张三", "居民身份证", "110101199001011237", "100"}});
+    struct Case {
+        svc::Ref<svc::ITaxItemManager> manager;
+        bool fixed;
+    } cases[] = {{tax->GetTaxKJSBManager_China(), false},
+                 {tax->GetTaxKJSBManager_Foreign(), false},
+                 {tax->GetTaxGPQQXQSRManager(), true}};
+    for (auto& c : cases) {
+        ASSERT_TRUE(c.manager);
+        ASSERT_EQ(c.manager->Init(0), 0);
+        SCOPED_TRACE(c.manager->GetItemCaption());
+        auto dlg = std::make_unique<Tfrm_import_config>();
+        dlg->SetManager(c.manager.get());
+        dlg->SetColumns(c.manager->GetColumnInfos().get());
+        dlg->SetItemCaption(c.manager->GetItemCaption());
+        dlg->ImportKey = c.manager->GetImportRuleKey();
+        dlg->WizardKind = kWizardConfig;
+        dlg->OfferPrev = false;
+        dlg->ShowFilePage();
+        dlg->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(dlg->ChooseFile(file));
+        EXPECT_EQ(dlg->FixedMapping(), c.fixed);
+    }
+}
+
+// Every list that imports through the wizard finds its shipped template.
+TEST_F(TemplateDownloadTest, EveryWizardListDownloadsTheTemplateTheInstallationShips) {
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    const std::vector<svc::Ref<svc::ITaxItemManager>> managers = {
+        tax->GetTaxZCGZXJManager(), tax->GetTaxWJRYGZXJManager(), tax->GetTaxQNYCXJJManager(),
+        tax->GetTaxNJLQManager(),   tax->GetTaxKJSBManager_China(), tax->GetTaxKJSBManager_Foreign()};
+    int n = 0;
+    for (const auto& m : managers) {
+        ASSERT_TRUE(m);
+        SCOPED_TRACE(m->GetItemCaption());
+        (*ui)->ClearShown();
+        auto dlg = std::make_unique<Tfrm_import_config>();
+        dlg->SetManager(m.get());
+        dlg->SetItemCaption(m->GetItemCaption());
+        const std::string target = dir.file("template" + std::to_string(++n) + ".xlsx");
+        (*ui)->QueueText(target);
+        dlg->ModuleInfoDownload();
+        EXPECT_EQ(Messages(), std::vector<std::string>{m->GetSDXMName() + "模板下载成功！"});
+        EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    }
+}
+
 TEST_F(ImportWizardTest, AnEndingInCapitalsIsReadLikeItsSmallForm) {
     const std::string lower = Workbook("caps.xlsx", kTwoTitleRows);
     const std::string upper = dir.file("CAPS.XLSX");

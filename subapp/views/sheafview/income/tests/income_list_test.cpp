@@ -9,6 +9,9 @@
 
 #include "subapp/views/framework/edit_col_dialog.h"
 #include "subapp/views/framework/its_check_box.h"
+#include "subapp/views/framework/its_speed_button.h"
+#include "subapp/views/framework/search_frame.h"
+#include "subapp/views/framework/vst_tree.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
 namespace {
@@ -163,6 +166,24 @@ TEST_F(IncomeListTest, APageSizeThatIsNoPositiveNumberShowsAThousandRows) {
     w->edtPageNum->setText(QStringLiteral("-3"));
     controller()->SetNewPageSize();
     EXPECT_EQ(w->lblPageInfo->text().toStdString(), "1/1");
+    EXPECT_EQ(grid()->DataList.size(), 3u);
+}
+
+// A search shows the found rows from the grid's left edge; the footer
+// follows the grid.
+TEST_F(IncomeListTest, ASearchShowsTheRowsFromTheLeftEdge) {
+    AddPeopleWithWages(3);
+    TFrmIncomeNormalBase* w = Open(kNormalWages);
+    ASSERT_NE(w, nullptr) << answer;
+    w->resize(600, 500);
+    QApplication::processEvents();
+    viewfw::TVSTStringTree* tree = grid()->vstMain();
+    tree->SetOffsetX(-300);
+    ASSERT_LT(tree->OffsetX(), 0) << "the columns are wider than the grid";
+    window->btn_Find->Click();
+    controller()->SearchFrame()->btnSearch->Click();
+    QApplication::processEvents();
+    EXPECT_EQ(tree->OffsetX(), 0);
     EXPECT_EQ(grid()->DataList.size(), 3u);
 }
 

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "platform/testkit/qt_modal.h"
+#include "platform/winsys/log.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/sheafview/incomeedit/frm_income_edits.h"
 #include "subapp/views/sheafview/incomeedit/frm_sdxm_zcgzxj.h"
@@ -185,6 +189,30 @@ TEST_F(IncomeWageFrameTest, AReadOnlyFrameOpensTheDetailsReadOnly) {
     });
     EXPECT_FALSE(sheafview::ShowZCGZXJMsmx(row.get(), false));
     EXPECT_TRUE(readOnly);
+}
+
+// The frame's list and edit writes log their entry and exit under its name.
+TEST_F(IncomeWageFrameTest, TheFrameTracesItsListAndEditWrites) {
+    auto d = Open(nullptr, sheafview::kIncomeEditAdd);
+    auto* f = Frame(d.get());
+    ASSERT_TRUE(f);
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    const bool was = debugger->DebugOn();
+    debugger->SetDebugOn(true);
+    auto logText = [] {
+        std::ifstream in(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const size_t start = logText().size();
+    f->SetDataToView();
+    debugger->SetDebugOn(was);
+    const std::string log = logText().substr(start);
+    for (const char* line : {"Enter Tfrm_zzgzxj.WriteDataToLumaskinEdit", "Leave Tfrm_zzgzxj.WriteDataToLumaskinEdit",
+                             "Enter Tfrm_zzgzxj.WriteDataToITSComboBox", "Leave Tfrm_zzgzxj.WriteDataToITSComboBox"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 }  // namespace

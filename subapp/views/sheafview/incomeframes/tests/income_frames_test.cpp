@@ -11,13 +11,16 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <fstream>
+#include <sstream>
 
 #include "contracts/services/tax_item_fgzxj.h"
 #include "contracts/services/tax_item_stock_annuity.h"
 #include "contracts/services/tax_service.h"
 #include "platform/testkit/qt_layout.h"
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/sheafview/incomeframes/income_frames.h"
 #include "subapp/views/sheafview/incomeedit/tests/income_edit_fixture.h"
@@ -364,6 +367,109 @@ TEST_F(IncomeFramesTest, SettlementMonthsLockedByTheRowStayLockedAndTheirLockSta
     EXPECT_EQ(row->GetTagParam("COL_READONLY"), "QSYFZ|FYKCBZ");
     frame->DoDataChangeEvent(Edit("SRE_CJ"));
     EXPECT_EQ(row->GetTagParam("COL_READONLY"), "QSYFZ|FYKCBZ");
+}
+
+std::string FrameLogText() {
+    std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// The debug lines (entry, exit, list lines) while it lives.
+class DebugOutput {
+public:
+    DebugOutput() : debugger_(svcbase::GetDebugger()) {
+        if (debugger_) {
+            was_ = debugger_->DebugOn();
+            debugger_->SetDebugOn(true);
+        }
+    }
+    ~DebugOutput() {
+        if (debugger_) debugger_->SetDebugOn(was_);
+    }
+    bool Ready() const { return bool(debugger_); }
+
+private:
+    svc::Ref<svc::IDebugger> debugger_;
+    bool was_ = false;
+};
+
+bool Has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
+
+TEST_F(IncomeFramesTest, TheFramesTraceTheRoutinesTheirLogsName) {
+    struct Case {
+        const char* name;
+        std::function<void(IncomeFramesTest*)> open;
+        bool change, read, write;
+    };
+    const Case cases[] = {
+        {"Tfrm_qnjj", [](IncomeFramesTest* t) { t->Open<Tfrm_qnjj>("0103"); }, true, true, true},
+        {"Tfrm_wzssyjj", [](IncomeFramesTest* t) { t->Open<Tfrm_wzssyjj>("0104"); }, true, true, true},
+        {"Tfrm_nbty", [](IncomeFramesTest* t) { t->Open<Tfrm_nbty>("0107"); }, true, true, true},
+        {"Tfrm_tqtx", [](IncomeFramesTest* t) { t->Open<Tfrm_tqtx>("0111"); }, true, false, false},
+        {"Tfrm_lwbc", [](IncomeFramesTest* t) { t->Open<Tfrm_lwbc>("0401"); }, false, false, false},
+    };
+    for (const auto& c : cases) {
+        c.open(this);
+        ASSERT_TRUE(frame) << c.name;
+        DebugOutput debug;
+        ASSERT_TRUE(debug.Ready());
+        const size_t start = FrameLogText().size();
+        Type("SRE_CJ", "1000");
+        frame->WriteDataToITSComboBox(Combo("YXLZJZBL"));
+        frame->ReadDataFromITSComboBox(Combo("YXLZJZBL"));
+        const std::string log = FrameLogText().substr(start);
+        const std::string n = c.name;
+        for (const auto& [routine, traced] : {std::pair<const char*, bool>{".ProcessDataOnChange", c.change},
+                                              {".ReadDataFromITSComboBox", c.read},
+                                              {".WriteDataToITSComboBox", c.write}}) {
+            EXPECT_EQ(Has(log, "Enter " + n + routine), traced) << n << routine << "\n" << log;
+            EXPECT_EQ(Has(log, "Leave " + n + routine), traced) << n << routine;
+        }
+        delete frame;
+        frame = nullptr;
+        row = {};
+    }
+}
+
+// A list the frame does not bind makes the list routines fail; each frame
+// words the failure as its log texts say.
+TEST_F(IncomeFramesTest, AFailingListRoutineIsLoggedInTheFramesWording) {
+    struct Case {
+        const char* code;
+        std::function<void(IncomeFramesTest*)> open;
+        bool write;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0701", [](IncomeFramesTest* t) { t->Open<Tfrm_lxgxhlsd>("0701"); }, false,
+         "[Tfrm_lxgxhlsd.ReadDataFromITSComboBox]获取属性出错：cbbStray"},
+        {"0701", [](IncomeFramesTest* t) { t->Open<Tfrm_lxgxhlsd>("0701"); }, true,
+         "[TTaxEditFrame.WriteDataToITSComboBox]获取属性出错：cbbStray"},
+        {"0112", [](IncomeFramesTest* t) { t->Open<Tfrm_njlq>("0112"); }, false,
+         "[Tfrm_njlq.ReadDataFromITSComboBox]获取属性出错：cbbStray"},
+        {"0106", [](IncomeFramesTest* t) { t->Open<Tfrm_tshynx>("0106"); }, true,
+         "[Tfrm_tshynx.WriteDataToITSComboBox]获取属性出错：cbbStray"},
+        {"0401", [](IncomeFramesTest* t) { t->Open<Tfrm_lwbc>("0401"); }, false,
+         "[Tfrm_lwbc.ReadDataFromITSComboBox]异常：获取属性出错：cbbStray"},
+        {"0103", [](IncomeFramesTest* t) { t->Open<Tfrm_qnjj>("0103"); }, true,
+         "[Tfrm_qnjj.WriteDataToITSComboBox]异常：获取属性出错：cbbStray"},
+    };
+    for (const auto& c : cases) {
+        c.open(this);
+        ASSERT_TRUE(frame) << c.code;
+        auto* stray = new viewfw::TITSComboBox(frame);
+        stray->setObjectName(QStringLiteral("cbbStray"));
+        const size_t start = FrameLogText().size();
+        if (c.write) frame->WriteDataToITSComboBox(stray);
+        else frame->ReadDataFromITSComboBox(stray);
+        const std::string log = FrameLogText().substr(start);
+        EXPECT_TRUE(Has(log, c.line)) << c.line << "\n" << log;
+        delete frame;
+        frame = nullptr;
+        row = {};
+    }
 }
 
 }  // namespace
