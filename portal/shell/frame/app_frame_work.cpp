@@ -309,10 +309,6 @@ std::string TAppFrameWork::MenuCaption(const std::string& appCode) const {
 void TAppFrameWork::RefreshStatusBar() {
     std::string s = orvix::GetSysConfigParam("StatusBar", "NetStatusPromt2", "");
     if (!s.empty()) s += " | ";
-    // The agency edition (version type "100") names the agency the clerk
-    // logged in for, which the company module publishes in the main-frame data.
-    if (portal::TDataVO* vo = basalt::GetMainFrameDataVO(); vo && basalt::GetAppVerTypeCode() == "100")
-        s += "当前登录代理机构：" + vo->getStringParameter("gsAgencyInfo", "") + " | ";
     const std::string qymc = FrameWorkCompanyValue("QYMC"), qysbh = FrameWorkCompanyValue("QYSBH"), shxydm = FrameWorkCompanyValue("SHXYDM");
     std::string c;
     if (orvix::GetIndividuationValue("isShowSHXYDM", "0") != "0") {

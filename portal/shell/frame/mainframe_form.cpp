@@ -889,11 +889,6 @@ void Tfrm_MainFrame::UpdateMinimumSize() {
     const QRect work = WorkArea();
     const QSize least(std::min(std::max(800, status), work.width()), std::min(600, work.height()));
     setMinimumSize(least);
-    // A longer status line widens the window; it stays on the screen.
-    if (isVisible() && !isMaximized() && !isFullScreen()) {
-        const QRect frame = frameGeometry();
-        if (frame.right() > work.right()) move(std::max(work.left(), work.right() + 1 - frame.width()), pos().y());
-    }
 }
 
 void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {

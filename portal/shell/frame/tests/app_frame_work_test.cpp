@@ -113,24 +113,6 @@ TEST_F(AppFrameWorkTest, StatusBarTextJoinsPromptsAndCompany) {
     GetAppFrameWork().SetMainFrame(nullptr);
 }
 
-TEST_F(AppFrameWorkTest, StatusBarNamesTheAgencyOfAnAgencyEdition) {
-    auto frame = harrowport::CreateMainFrame({});
-    GetAppFrameWork().SetMainFrame(frame.get());
-    dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[StatusBar]\nNetStatusPromt2=在线\n"));
-    Company("甲", "123", "");
-    auto* vo = basalt::GetMainFrameDataVO();
-    vo->setStringParameter("gsAgencyInfo", "丙代理");
-    GetAppFrameWork().RefreshStatusBar();
-    EXPECT_EQ(frame->AppStatusBarText(), "在线 | 甲[123]");  // no agency edition: no agency
-    const std::string edition = basalt::GetAppVerTypeCode();
-    basalt::SetAppVerTypeCode("100");
-    GetAppFrameWork().RefreshStatusBar();
-    EXPECT_EQ(frame->AppStatusBarText(), "在线 | 当前登录代理机构：丙代理 | 甲[123]");
-    basalt::SetAppVerTypeCode(edition);
-    vo->delParameter("gsAgencyInfo");
-    GetAppFrameWork().SetMainFrame(nullptr);
-}
-
 // A channel button as the banner hands it to the container.
 class FakeChannel : public harrowport::TContainerNavItem {
 public:
