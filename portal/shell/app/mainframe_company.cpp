@@ -15,11 +15,13 @@
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/portal_companies.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_company.h"
 #include "portal/shell/frame/container_views.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -202,7 +204,14 @@ bool ChangeCompanyByMessage(const std::string& request) {
     if (!needReload) {
         GetAppFrameWork().RefreshStatusBar();
         ModuleWebReLoadProc(false);
-    } else if (frame) {
+    }
+    // The old company's products end in the usage records; the new company
+    // gets its own pass-password check and is shared with the maker's
+    // common data.
+    EndAllUsage();
+    ForceResetTXMM();
+    SyncCurCompanyToQoxCommon();
+    if (needReload && frame) {
         SplashStatus("正在加载页面，请稍候 ...");
         if (!GetAppFrameWork().InitMainFrame(frame, false, error)) {
             harrowport::CloseSplash();

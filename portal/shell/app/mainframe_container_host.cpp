@@ -144,6 +144,15 @@ public:
         TLeftMenuItemData* data = HostNavLeftProps(item);
         return data ? data->Params : std::string();
     }
+    bool ExecTarget(int& appType, std::string& appCode, int& execMode) const override {
+        if (kind_ != Kind::Channel) return false;
+        portal::TExecPropModel* props = HostNavChannelProps(Live());
+        if (!props) return false;
+        appType = props->GetAppType();
+        appCode = props->GetAppCode();
+        execMode = props->GetExecMode();
+        return true;
+    }
     void SetParams(const std::string& params) override {
         menubar::TQoxMenuItem* item = Live();
         if (kind_ == Kind::Channel) {
@@ -349,6 +358,8 @@ bool HostMenuViewRunEntry(menubar::TQoxMenuItem* item, Run run) {
     props.AppCode = data->AppCode;
     props.ExecMode = data->ExecMode;
     props.Params = data->Params;
+    props.EntryName = item->Name();
+    props.EntryTitle = item->Title().empty() ? item->Hint() : item->Title();
     const uint64_t generation = g_menuViewGeneration;
     ++g_menuViewRunning;
     try {
@@ -422,6 +433,10 @@ void InstallMainFrameContainerHost() {
         if (menubar::TMenuBar* bar = HostNavChannelBar()) bar->Menus().ClearSelection();
     };
     h.selectChannel = &HostNavSelectChannel;
+    h.toolAndListPanelsVisible = [] {
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
+        return f && f->pnl_ListBox && !f->pnl_ListBox->isHidden() && f->ToolPanelShown();
+    };
     h.channelParams = &HostNavChannelParams;
     h.setMenuBarTitle = [](const std::string& title, int leftMargin) {
         TAppMenuBarPresenter* p = HostNavTitlePresenter();

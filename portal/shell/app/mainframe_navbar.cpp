@@ -67,6 +67,10 @@ void NavbarChannelSelected(void* sender, bool& canSelected) {
         return;
     }
     TContainerExecProps props = NavbarExecProps(*exec);
+    if (menubar::TQoxMenuItem* item = NavbarChannelItem(sender)) {
+        props.EntryName = item->Name();
+        props.EntryTitle = item->Title().empty() ? item->Hint() : item->Title();
+    }
     canSelected = SubAppMenuSelect(props, TMenuSender::ChannelItem);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/basalt/message_table.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
@@ -281,6 +282,7 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
             ContainerLog("设置MircoPortal失败！MainAppCode=" + baseAppCode_);
         }
         RegisterProductFiles();
+        if (TSubAppInfo* baseInfo = GetSubAppInfo(baseAppCode_)) baseInfo->ExtVO->setStringParameter("innerver", "V1.2.102");
         GetAppTitle(appTitle_);
         return true;
     } catch (const std::exception& e) {
@@ -643,8 +645,10 @@ void TAppContainer::RegisterProductFiles() {
         ini.WriteString("KVPX31", "isRunAtTavrin", "0");
         ini.WriteString("KVPX31", "UserDataPath", baseAppCode_.empty() ? "" : basalt::GetSubAppUserPath(baseAppCode_));
         ini.WriteString("KVPX31", "RunPath", root);
+        ini.WriteString("KVPX31", "RunTime", winsys::LocalTimeText());
     }
     winsys::IniFile env(root + "RunEnvironment.ini");
+    env.WriteString("RunEnv", "gdsVer", std::to_string(basalt::GetFrameInnerVer()));
     env.WriteString("RunEnv", "cpxllx", orvix::GetRealFrameCode());
     if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {
         if (const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(mp->appCode))

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
@@ -24,6 +25,7 @@
 #include "portal/netkit/proxy_settings.h"
 #include "portal/netkit/server_connect.h"
 #include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/pubroutines/shell_config.h"
 
@@ -265,6 +267,30 @@ void TAppFrameWork::LoadDefaultSubApp(const std::string& appCode) {
 
 void TAppFrameWork::SetMenuCaptionForApp(const std::string& appCode, std::string& caption) {
     if (appCode.empty()) return;
+    // The left menu bar takes the title of the application's own channel: the
+    // caption its main view names, else the channel button's title.
+    const TContainerHost& host = ContainerHost();
+    if (host.channelItems && host.setMenuBarTitle) {
+        for (const auto& item : host.channelItems()) {
+            int appType = -1, execMode = -1;
+            std::string code;
+            if (!item || !item->ExecTarget(appType, code, execMode) || appType != 0 || execMode != 0 ||
+                !winsys::SameText(code, appCode))
+                continue;
+            const std::string params = item->Params();
+            if (!portal::GetFuncParamsValue(params, "childViewID").empty()) continue;
+            const TAppViewEntity* view = GetAppContainer().GetMainAppViewEntity(appCode, false);
+            if (view && !view->MenuBarCaption.empty()) {
+                host.setMenuBarTitle(view->MenuBarCaption, -1);
+            } else {
+                int64_t left = 66;
+                if (!winsys::TryStrToInt64(winsys::Trim(portal::GetFuncParamsValue(params, "MenuBarTitleLeftMargin")), left))
+                    left = 66;
+                host.setMenuBarTitle(item->Caption(), static_cast<int>(left));
+            }
+        }
+    }
+    if (host.menuBarTitle) caption = host.menuBarTitle();
     for (auto& [code, text] : captions_) {
         if (winsys::SameText(code, appCode)) {
             text = caption;
@@ -319,6 +345,9 @@ void TAppFrameWork::ShowCompanyName(const std::string& text) {
 
 bool TAppFrameWork::ResetMainFrameContext(std::string& error) {
     error = FrameWorkMsg(101038, "70017020");
+    // Nothing of the old session stays current: its views go with the login.
+    basalt::SetCurFuncCode("");
+    GetAppContainer().CurSubAppView = nullptr;
     basalt::SetCurSubAppCode("");
     if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
         const auto& keep = MainFrameKeepList();

@@ -36,6 +36,9 @@ bool DeployInitChangedSubApps(const std::string& appCode) {
     cntr::Log("PerformDeployment LoadAppNavBarView begin");
     c.FastRefreshAppNavBar();
     cntr::Log("PerformDeployment LoadAppNavBarView end");
+    // The new application's channel may now give the left menu its title.
+    std::string caption;
+    GetAppFrameWork().SetMenuCaptionForApp(appCode, caption);
     // The application must be there now, else it cannot be entered.
     return c.GetSubAppInfo(appCode) != nullptr;
 }

@@ -166,6 +166,13 @@ bool ExecuteFuncA(const TFuncConfig& f, std::string& url, std::string& second, s
     return ok;
 }
 
+// The controls on the views' host form: a function that placed a form there
+// grew the count.
+int ExecHostFormControlCount() {
+    QWidget* form = FindWidgetOfHandle(GetFrmViewHandle());
+    return form ? static_cast<int>(form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()) : 0;
+}
+
 // Opens a web function's URL; false (logged) without a browser.
 bool ExecOpenWeb(const std::string& url, const std::string& funcNames, std::string& params) {
     const TContainerHost& host = ContainerHost();
@@ -328,9 +335,12 @@ bool TAppContainer::CanEnterSubApp(const std::string& appCode) {
         result = false;
         if (!error.empty()) cntr::ErrorLog(error);
     }
+    // An application inside an external system is entered only once that
+    // system's login lets the clerk go on.
     if (result && basalt::GetSubAppSysConfigParam(appCode, "3rd", "thirdinfo", "") == "1") {
-        cntr::ErrorLog("[70017037]登录第三方软件失败：模块库未提供 Login3rdPartSysEx");
-        result = false;
+        bool canContinue = false;
+        Check3rdPartLogin(appCode, canContinue);
+        if (!canContinue) result = false;
     }
     if (result) {
         std::string appVersion, frameVersion, required;
@@ -429,6 +439,9 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         return kExecRefused;
     }
 
+    const TContainerHost& host = ContainerHost();
+    if (portal::GetFuncParamsValue(params, "HideMenu") == "1") SetToolBarsVisible(false, false);
+    const int controlsBefore = ExecHostFormControlCount();
     std::string url, second, answer = params;
     cntr::Log("TAppContainer.ExecuteDiffAppsFunc. ExecuteFuncA begin");
     const bool ok = ExecuteFuncA(*node, url, second, answer, kExecParamsBufferSize);
@@ -440,9 +453,21 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
         return kExecRefused;
     }
     cntr::Log("TAppContainer.ExecuteDiffAppsFunc. ExecuteFuncA end. result:true pFuncParams:" + answer);
+    const int controlsAfter = ExecHostFormControlCount();
     params = ExecMergeParams(params, answer);
-    if (winsys::AsciiUpper(node->SType) == "WEB" && !url.empty() && !ExecOpenWeb(url, second, params))
-        return kExecRefused;
+    // The banner keeps its selection while the tool and list panels show the
+    // clerk where they are; otherwise a new page or form drops it, and a
+    // function that asks for it selects its own channel.
+    const bool panelsShown = host.toolAndListPanelsVisible && host.toolAndListPanelsVisible();
+    if (winsys::AsciiUpper(node->SType) == "WEB" && !url.empty()) {
+        if (!ExecOpenWeb(url, second, params)) return kExecRefused;
+        if (portal::GetFuncParamsValue(params, "showmodal") != "1" && !panelsShown && host.clearChannelSelection)
+            host.clearChannelSelection();
+    } else if ((controlsBefore < controlsAfter && !panelsShown) ||
+               portal::GetFuncParamsValue(params, "NeedSelNavbar") == "1") {
+        if (host.clearChannelSelection) host.clearChannelSelection();
+        if (host.selectChannel) host.selectChannel(appCode, funcCode);
+    }
     cntr::Log("TAppContainer.ExecuteDiffAppsFunc end.");
     return kExecDone;
 }
@@ -464,6 +489,8 @@ bool TAppContainer::ExecuteFuncInPlace(const std::string& appCode, const std::st
     if (!ExecuteFuncA(*node, url, second, params, kExecInPlaceBufferSize)) {
         cntr::ErrorLog("auth 执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "],失败，err:[" + params +
                        "] ");
+        const std::string msg = portal::GetFuncParamsValue(params, "ExecuteMsg");
+        if (!msg.empty()) basalt::InfoMsgBox(msg);
         return false;
     }
     cntr::Log("End 执行功能点 FuncCode:[" + funcCode + "],Name:[" + node->Display + "] Param:[" + params + "] ");

@@ -35,6 +35,12 @@ public:
     virtual bool HasExecProps() const = 0;
     virtual std::string Params() const = 0;
     virtual void SetParams(const std::string& params) = 0;
+    // What the item's execution properties run: application type, application
+    // code and execution mode; false when it carries none.
+    virtual bool ExecTarget(int& appType, std::string& appCode, int& execMode) const {
+        (void)appType, (void)appCode, (void)execMode;
+        return false;
+    }
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
     // Selects the item and fires its click (menu selection runs from there).
@@ -93,6 +99,9 @@ struct TContainerHost {
     // Banner selection: clears it, selects the channel of (app code, id).
     std::function<void()> clearChannelSelection;
     std::function<void(const std::string& appCode, const std::string& id)> selectChannel;
+    // True while the main window shows both its tool panel and its left list
+    // panel (a function then leaves the banner's selection alone).
+    std::function<bool()> toolAndListPanelsVisible;
     // The parameter string of the channel of (app code, child view ID);
     // empty when none.
     std::function<std::string(const std::string& appCode, const std::string& childViewID)> channelParams;

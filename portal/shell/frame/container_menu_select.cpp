@@ -3,6 +3,13 @@
 // and the track event of the entry at the end.
 #include "portal/shell/frame/container_menu_select.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -21,6 +28,40 @@
 namespace harrowport {
 
 namespace {
+
+// Adds up, every 10 ms, the time a modal window other than the progress
+// window is up while a selection runs. It polls on the GUI thread (the
+// modal windows' own loops run its timer), so ending it never waits for
+// another thread.
+class TMenuModalTime {
+public:
+    TMenuModalTime() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    int Ms() {
+        Poll();
+        return static_cast<int>(total_);
+    }
+
+private:
+    void Poll() {
+        const QWidget* w = QApplication::activeModalWidget();
+        const bool modal = w && std::string(w->metaObject()->className()).find("Tfrm_CustomProgress") == std::string::npos;
+        if (modal && !since_.isValid()) since_.start();
+        if (!modal && since_.isValid()) {
+            total_ += since_.elapsed();
+            since_.invalidate();
+        }
+        if (modal && since_.isValid()) {
+            total_ += since_.restart();
+        }
+    }
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 total_ = 0;
+};
 
 bool g_menuNavigationEnabled = true;
 constexpr size_t kLogin3rdBufferSize = 5120;
@@ -126,7 +167,13 @@ void DoAppMenuEvent(const std::string& hint) {
     c.ExecuteDiffAppsFunc(c.BaseAppCode(), hint, false, true, params);
 }
 
-bool Login3rdPartSys(const std::string& appCode, const std::string& params) {
+namespace {
+
+enum class TLogin3rdCall { NoExport, Failed, Done };
+
+// The module library's "Login3rdPartSysEx" with the application's code put
+// into the parameters; answer is what it wrote back.
+TLogin3rdCall CallLogin3rdPartSysEx(const std::string& appCode, const std::string& params, std::string& answer) {
     TAppContainer& c = GetAppContainer();
     TSubAppModuleInfo* m = c.GetSubAppMoudle("01014");
     if (!m) m = c.GetSubAppMoudle("01099");
@@ -139,18 +186,35 @@ bool Login3rdPartSys(const std::string& appCode, const std::string& params) {
     }
     if (!login) {
         cntr::ErrorLog("[70017037]登录第三方软件失败：模块库未提供 Login3rdPartSysEx。AppCode=" + appCode);
-        return false;
+        return TLogin3rdCall::NoExport;
     }
     portal::TParamsBuffer buf(portal::SetFuncParamsValue(params, "AppCode", appCode), kLogin3rdBufferSize);
-    if (!buf.Data()) return false;
+    if (!buf.Data()) return TLogin3rdCall::Failed;
     bool ok = false;
     try {
         ok = login(basalt::GetMainFrameHandle(), nullptr, buf.Data(), static_cast<int32_t>(buf.Size()));
     } catch (const std::exception& e) {
         cntr::ErrorLog(std::string("[70017037]登录第三方软件发生异常：。Login3rdPartSysEx") + e.what());
-        return false;
+        return TLogin3rdCall::Failed;
     }
-    const std::string answer = buf.Text();
+    answer = buf.Text();
+    return ok ? TLogin3rdCall::Done : TLogin3rdCall::Failed;
+}
+
+}  // namespace
+
+bool Check3rdPartLogin(const std::string& appCode, bool& canContinue) {
+    std::string answer;
+    if (CallLogin3rdPartSysEx(appCode, {}, answer) == TLogin3rdCall::NoExport) return false;
+    canContinue = MenuParam(answer, "continue") == "1";
+    return false;
+}
+
+bool Login3rdPartSys(const std::string& appCode, const std::string& params) {
+    std::string answer;
+    const TLogin3rdCall call = CallLogin3rdPartSysEx(appCode, params, answer);
+    if (call == TLogin3rdCall::NoExport) return false;
+    const bool ok = call == TLogin3rdCall::Done;
     if (!ok) {
         cntr::Log("登录第三方软件未成功。AppCode=" + appCode + " " + MenuParam(answer, "ResultMsgStr"));
         return false;
@@ -208,6 +272,12 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
         if (takeBusy) c.LeaveBusy();
         return true;
     }
+    // A menu or channel entry reports how long its switch took, without the
+    // time the clerk spent in modal dialogs meanwhile.
+    const bool timed = !props.EntryName.empty() || !props.EntryTitle.empty();
+    std::unique_ptr<TMenuModalTime> modal;
+    const auto started = std::chrono::steady_clock::now();
+    if (timed) modal = std::make_unique<TMenuModalTime>();
     std::string p = props.Params;
     try {
         if (props.AppType == 0 && props.ExecMode == 0) MenuSwitchView(props, p, sender, canSelect);
@@ -225,6 +295,11 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
         canSelect = false;
     }
     if (MenuParam(p, "istrackevent") == "1") GatherTrackEvent(p);
+    if (modal) {
+        const int elapsed = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+        ChannelSelectRDCJ(props.EntryName, props.EntryTitle, elapsed, elapsed - modal->Ms());
+    }
     if (takeBusy) c.LeaveBusy();
     cntr::Log("End  SubAppMenuSelect ExecProp.Params=" + props.Params);
     return canSelect;

@@ -14,6 +14,10 @@ struct TContainerExecProps {
     std::string AppCode;
     uint8_t ExecMode = 0;  // type 0: 0 switch of view, 1 function of "funccode"
     std::string Params;    // "name=value;" items
+    // The clicked menu or channel item's name and title (its hint when it
+    // has no title), for the report of how long the switch took; empty when
+    // no such item sent the properties.
+    std::string EntryName, EntryTitle;
 };
 
 // Who carries the properties.
@@ -51,6 +55,11 @@ void DoAppMenuEvent(const std::string& hint);
 // the module library does not offer it, when the login fails, or when the
 // web system it answers with cannot be opened.
 bool Login3rdPartSys(const std::string& appCode, const std::string& params);
+// Asks the external application's login whether the clerk may go on into
+// the application: canContinue takes the login's "continue" = "1"; left as
+// it is when the module library does not offer the login. Always false:
+// the verdict is the flag.
+bool Check3rdPartLogin(const std::string& appCode, bool& canContinue);
 // A web system of an outside application in the portal's browser: web mode
 // 10 in a tab of many, 20 in a browser window of its own, 30 in the WebKit
 // browser, any other in the main window's page area. False (logged) without

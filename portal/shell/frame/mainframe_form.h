@@ -321,6 +321,7 @@ public:
     // The tool row above the pages: the tab strip with its page buttons, or
     // the navigation path row without tabs (the pages themselves stay).
     void SetToolPanelVisible(bool visible);
+    bool ToolPanelShown() const;
     int PageMode() const { return pageMode_; }
     // The page buttons (beside the tabs and on the path row) and their
     // clicks: the page takes the whole window, or gets its frame back.

@@ -659,6 +659,10 @@ void Tfrm_MainFrame::ApplyPageModeText(const std::string& text) {
     pageModeLock_ = false;
 }
 
+bool Tfrm_MainFrame::ToolPanelShown() const {
+    return multiTab_ ? !pcWindows->tabBar()->isHidden() : !pnlNavBar->isHidden();
+}
+
 void Tfrm_MainFrame::SetToolPanelVisible(bool visible) {
     if (multiTab_) {
         pcWindows->tabBar()->setVisible(visible);

@@ -50,7 +50,9 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "platform/orvixlib/orvix_services.h"
 #include "portal/shell/menus/banner_intf.h"
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
@@ -465,6 +467,37 @@ TEST_F(MainFrameWiringTest, ResumingTheCompanyContextPutsTheCurrentCompanysValue
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2306, "nsrsbh=91110108MA01OTHER0;"), 0);
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2311, "Nsrsbh=91110108MA01OTHER0;"), -1);
     company->delParameter("HYDM");
+}
+
+// The company change ends the products the old company had in use.
+TEST_F(MainFrameWiringTest, ACompanyChangeEndsTheOldCompanysProductsInUse) {
+    struct Updater : orvix::IOrvixEnvUpdate {
+        int DataCollection(const std::string&, const std::string&, const std::string&, const std::string&) override {
+            return 0;
+        }
+        int ProductEnd(const std::string& q, const std::string&, const std::string&) override {
+            ended.push_back(q);
+            return 0;
+        }
+        std::vector<std::string> ended;
+    };
+    auto env = std::make_shared<Updater>();
+    orvix::SetOrvixEnvUpdateObject(env);
+    harrowport::SetEnvUpdatePause([](int) {});
+    harrowport::SetCompanyInitRoutine([](const std::string& qyid, std::string&) {
+        basalt::GetCompanyInfoVO()->setStringParameter("QYID", qyid);
+        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91440300MA5OTHER02");
+        return true;
+    });
+    harrowport::ResetBaseUsageFlag();
+    harrowport::TrackFuncUsage("01", false, true);
+    ASSERT_EQ(harrowport::OpenUsageRecords().size(), 2u);  // the base application's and the product's
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(1319, "QYID=8;"), 1);
+    EXPECT_TRUE(harrowport::OpenUsageRecords().empty());
+    EXPECT_EQ(env->ended, (std::vector<std::string>{"91110108MA01C4HN0X", "91110108MA01C4HN0X"}));
+    harrowport::SetCompanyInitRoutine({});
+    harrowport::ResetBaseUsageFlag();
+    orvix::SetOrvixEnvUpdateObject(nullptr);
 }
 
 // Every way a company becomes current sets up the crypt types (the module

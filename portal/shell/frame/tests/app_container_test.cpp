@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/common/products.h"
 #include "portal/shell/frame/container_exec.h"
@@ -131,6 +132,15 @@ TEST_F(AppContainerTest, ProductRegistrationWritesThePortalsRunValues) {
     winsys::IniFile env(root_ + "RunEnvironment.ini");
     EXPECT_EQ(env.ReadString("RunEnv", "MainMicroSubAppPath", ""), "AppComs\\Main\\");
     EXPECT_EQ(env.ReadString("RunEnv", "cpxllx", ""), "A01");
+    EXPECT_EQ(env.ReadString("RunEnv", "gdsVer", ""), std::to_string(basalt::GetFrameInnerVer()));
+    // The run time is written as "yyyy-mm-dd hh:mm:ss".
+    const std::string runTime = paths.ReadString("KVPX31", "RunTime", "");
+    ASSERT_EQ(runTime.size(), 19u) << runTime;
+    EXPECT_EQ(runTime[4], '-');
+    EXPECT_EQ(runTime[10], ' ');
+    EXPECT_EQ(runTime[13], ':');
+    EXPECT_EQ(GetAppContainer().GetSubAppInfo(GetAppContainer().BaseAppCode())->ExtVO->getStringParameter("innerver", ""),
+              "V1.2.102");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/frame/bare_main_frame.h"
+#include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
 namespace {
@@ -121,6 +122,71 @@ TEST_F(AppFrameWorkTest, StatusBarTextJoinsPromptsAndCompany) {
     GetAppFrameWork().SetMainFrame(nullptr);
 }
 
+// A channel button as the banner hands it to the container.
+class FakeChannel : public harrowport::TContainerNavItem {
+public:
+    FakeChannel(std::string caption, int appType, std::string appCode, int execMode, std::string params)
+        : caption_(std::move(caption)), appType_(appType), appCode_(std::move(appCode)), execMode_(execMode),
+          params_(std::move(params)) {}
+    std::string ID() const override { return caption_; }
+    std::string Caption() const override { return caption_; }
+    bool HasExecProps() const override { return true; }
+    std::string Params() const override { return params_; }
+    void SetParams(const std::string& params) override { params_ = params; }
+    bool ExecTarget(int& appType, std::string& appCode, int& execMode) const override {
+        appType = appType_, appCode = appCode_, execMode = execMode_;
+        return true;
+    }
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override {}
+    void Click() override {}
+    int ChildCount() const override { return 0; }
+    std::shared_ptr<harrowport::TContainerNavItem> Child(int) const override { return nullptr; }
+
+private:
+    std::string caption_;
+    int appType_;
+    std::string appCode_;
+    int execMode_;
+    std::string params_;
+};
+
+TEST_F(AppFrameWorkTest, MenuCaptionOfAnApplicationComesFromItsChannel) {
+    WriteGoodInstallation();
+    std::string error;
+    ASSERT_TRUE(harrowport::GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    std::string title;
+    int left = -2;
+    harrowport::TContainerHost host;
+    host.tabCount = [] { return 0; };  // a host of its own, not the view host's
+    host.channelItems = [] {
+        return harrowport::TContainerNavItems{
+            std::make_shared<FakeChannel>("别的", 0, "02", 0, ""),
+            std::make_shared<FakeChannel>("子视图", 0, "03", 0, "childViewID=V1;"),
+            std::make_shared<FakeChannel>("执行", 0, "03", 1, ""),
+            std::make_shared<FakeChannel>("外部", 1, "03", 0, ""),
+            std::make_shared<FakeChannel>("扣缴申报", 0, "03", 0, "MenuBarTitleLeftMargin=40;"),
+        };
+    };
+    host.setMenuBarTitle = [&](const std::string& t, int l) { title = t, left = l; };
+    host.menuBarTitle = [&] { return title; };
+    harrowport::SetContainerHost(host);
+    std::string caption;
+    GetAppFrameWork().SetMenuCaptionForApp("03", caption);
+    EXPECT_EQ(title, "扣缴申报");
+    EXPECT_EQ(left, 40);
+    EXPECT_EQ(caption, "扣缴申报");
+    EXPECT_EQ(GetAppFrameWork().MenuCaption("03"), "扣缴申报");
+    // The application's main view may name the caption itself.
+    harrowport::TAppViewEntity main;
+    main.MenuBarCaption = "代扣代缴";
+    harrowport::GetAppContainer().AddAppViewEntity("03_MainAPPView_Entity", std::move(main));
+    GetAppFrameWork().SetMenuCaptionForApp("03", caption);
+    EXPECT_EQ(caption, "代扣代缴");
+    EXPECT_EQ(left, -1);
+    harrowport::SetContainerHost({});
+}
+
 TEST_F(AppFrameWorkTest, InitMainFrameBindsAndShowsUnlessSilent) {
     for (bool silent : {false, true}) {
         auto frame = harrowport::CreateMainFrame({});
@@ -140,8 +206,10 @@ TEST_F(AppFrameWorkTest, ResetMainFrameContextKeepsOnlyTheKeepList) {
     for (const char* name : {"DLCS_User", "DLCS_Token", "SysConfig", "sysconfig", "CurView", "AuthLoginCZY"})
         vo->setStringParameter(name, "v");
     basalt::SetCurSubAppCode("VZ");
+    basalt::SetCurFuncCode("VZ-RUN");
     std::string error;
     EXPECT_TRUE(GetAppFrameWork().ResetMainFrameContext(error));
+    EXPECT_EQ(basalt::GetCurFuncCode(), "");
     EXPECT_EQ(error, "[70017020]重置主框架环境时出错！");
     std::vector<std::string> left;
     for (int i = 0; i < vo->getCount(); ++i) left.push_back(vo->GetParamName(i));

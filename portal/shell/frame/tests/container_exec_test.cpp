@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/basalt/config.h"
@@ -25,7 +26,26 @@ using harrowport::GetAppContainer;
 
 constexpr int kInits = 0, kShows = 1, kFrees = 2, kRuns = 3;
 
-class ContainerExecTest : public frametest::ContainerFixture {};
+class ContainerExecTest : public frametest::ContainerFixture {
+protected:
+    // VZ lives inside an external system ([3rd] thirdinfo=1); the base
+    // application's login module (01014) is the fake, which answers
+    // "continue" as FAKE_3RD_CONTINUE says.
+    void WriteExternalInstallation() {
+        WriteContainerInstallation();
+        Enciphered("AppComs/Main/Mirova.app",
+                   AppFile("02", "<SUBAPPNAME>门户</SUBAPPNAME><PRODUCTCODE>P02</PRODUCTCODE><VERSION>3.1.0.5</VERSION>"
+                                 "<ROOTPATH>AppComs\\Main</ROOTPATH><MICROPORTAL>1</MICROPORTAL><ENABLE>1</ENABLE>"
+                                 "<VISIBLE>1</VISIBLE><FUNCONFIG>Funcs\\MirovaFunc.fnc</FUNCONFIG>"
+                                 "<MAINVIEW><MODULECODE>01099</MODULECODE><DISPLAYTYPE>WIN</DISPLAYTYPE></MAINVIEW>"
+                                 "<MODULES><MODULE><MODULECODE>01099</MODULECODE><DLL_NAME>" +
+                                     testkit::DistDir() + "/Modules/Keelhub.so</DLL_NAME></MODULE>"
+                                     "<MODULE><MODULECODE>01014</MODULECODE><DLL_NAME>" FAKE_VIEW_MODULE
+                                     "</DLL_NAME></MODULE></MODULES>"));
+        LoadContainer();
+        winsys::IniFile(basalt::GetSubAppSysConfigFile("VZ")).WriteString("3rd", "thirdinfo", "1");
+    }
+};
 
 TEST_F(ContainerExecTest, DefaultSubAppOpensItsMainViewInATabAndBecomesCurrent) {
     WriteContainerInstallation();
@@ -252,6 +272,70 @@ TEST_F(ContainerExecTest, WebFunctionOpensItsPageThroughTheBrowserOfTheMainWindo
     host.openWebPage = nullptr;
     harrowport::SetContainerHost(host);
     EXPECT_EQ(ExecuteFunction("WEB-PAGE", params), -1);
+}
+
+TEST_F(ContainerExecTest, AFunctionHidesTheMenusAndSetsTheBannerSelectionAsItsParametersAsk) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<std::string> calls;
+    bool panelsShown = false;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.setToolBarsVisible = [&](bool menu, bool tools) {
+        calls.push_back(std::string("bars ") + (menu ? "1" : "0") + (tools ? "1" : "0"));
+    };
+    host.clearChannelSelection = [&] { calls.push_back("clear"); };
+    host.selectChannel = [&](const std::string& app, const std::string& id) { calls.push_back("select " + app + "|" + id); };
+    host.toolAndListPanelsVisible = [&] { return panelsShown; };
+    harrowport::SetContainerHost(host);
+    const struct {
+        const char* code;
+        const char* params;
+        bool panels;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"VZ-RUN", "", false, {}},
+        {"VZ-RUN", "HideMenu=1", false, {"bars 00"}},
+        {"VZ-RUN", "NeedSelNavbar=1", true, {"clear", "select VZ|VZ-RUN"}},
+        {"WEB-PAGE", "", false, {"clear"}},
+        {"WEB-PAGE", "", true, {}},
+        {"WEB-PAGE", "showmodal=1", false, {}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        panelsShown = c.panels;
+        std::string params = c.params;
+        ASSERT_EQ(GetAppContainer().ExecuteDiffAppsFunc("VZ", c.code, false, true, params), 0) << c.code << c.params;
+        EXPECT_EQ(calls, c.calls) << c.code << " " << c.params;
+    }
+}
+
+TEST_F(ContainerExecTest, AFailedInPlaceFunctionShowsItsExecuteMsg) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params = "keep=1;";
+    ASSERT_EQ(ExecuteFunction("VZ-RUN", params), 0);  // the view is entered once
+    texts_.clear();
+    params = "FailRun=1";
+    EXPECT_FALSE(GetAppContainer().ExecuteFuncInPlace("VZ", "VZ-RUN", params));
+    EXPECT_EQ(texts_, std::vector<std::string>{"failed on purpose"});
+}
+
+TEST_F(ContainerExecTest, AnApplicationInsideAnExternalSystemIsEnteredWhenItsLoginLetsTheClerkGoOn) {
+    WriteExternalInstallation();
+    ::setenv("FAKE_3RD_CONTINUE", "1", 1);
+    std::string params;
+    EXPECT_EQ(ExecuteFunction("VZ-RUN", params), 0) << LogText();
+    ::unsetenv("FAKE_3RD_CONTINUE");
+    EXPECT_EQ(FakeCount(kRuns), 1);
+}
+
+TEST_F(ContainerExecTest, AnApplicationInsideAnExternalSystemStaysClosedWhenItsLoginDoesNotLetTheClerkGoOn) {
+    WriteExternalInstallation();
+    ::setenv("FAKE_3RD_CONTINUE", "0", 1);
+    std::string params;
+    EXPECT_EQ(ExecuteFunction("VZ-RUN", params), -1);
+    ::unsetenv("FAKE_3RD_CONTINUE");
+    EXPECT_EQ(FakeCount(kRuns), 0);
 }
 
 TEST_F(ContainerExecTest, FrameOlderThanTheApplicationNeedsRefusesEntryAndReenablesTheMenu) {

@@ -102,3 +102,35 @@ TEST(ContainerVersionTest, VersionsCompareNumberByNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// A channel or menu entry that switches reports how long the switch took;
+// properties that no entry sent (the navigation dispatch's) report nothing.
+TEST_F(ContainerHotspotTest, AClickedEntryReportsHowLongItsSwitchTook) {
+    WriteContainerInstallation();
+    LoadContainer();
+    harrowport::TContainerExecProps bare;
+    bare.AppType = 0;
+    bare.AppCode = "VZ";
+    bare.ExecMode = 1;
+    bare.Params = "funccode=VZ-RUN;";
+    harrowport::SubAppMenuSelect(bare, harrowport::TMenuSender::None);
+    EXPECT_TRUE(env_->sent.empty());
+
+    harrowport::TContainerExecProps clicked = bare;
+    clicked.EntryName = "qoxVZ";
+    clicked.EntryTitle = "扣缴申报";
+    harrowport::SubAppMenuSelect(clicked, harrowport::TMenuSender::ChannelItem);
+    ASSERT_EQ(env_->sent.size(), 1u);
+    EXPECT_EQ(env_->sent[0].key, "Rdcj_KVPX_ACTION_XL");
+    const auto body = nlohmann::json::parse(portal::GetFuncParamsValue(env_->sent[0].params, "gatherData"));
+    const auto& record = body["body"]["params"]["param"][0]["value"];
+    EXPECT_EQ(record["ChannelId"], "qoxVZ");
+    EXPECT_EQ(record["ChannelName"], "扣缴申报");
+    EXPECT_EQ(record["type"], "B");
+    EXPECT_GE(record["OLDSwitchTime"].get<int>(), record["SwitchTime"].get<int>());
+    EXPECT_GE(record["SwitchTime"].get<int>(), 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -26,6 +27,15 @@ bool FakeWriteBack(char* buffer, int32_t size, const std::string& text) {
     return true;
 }
 }  // namespace
+
+// The external system's login as the module library offers it: the clerk
+// may go on when FAKE_3RD_CONTINUE is "1".
+CORVANE_EXPORT bool Login3rdPartSysEx(winsys::HWND, void*, char* buffer, int32_t size) {
+    std::string text(buffer, strnlen(buffer, size));
+    const char* flag = std::getenv("FAKE_3RD_CONTINUE");
+    text = portal::SetFuncParamsValue(text, "continue", flag && std::string(flag) == "1" ? "1" : "0");
+    return FakeWriteBack(buffer, size, text);
+}
 
 CORVANE_EXPORT bool InitSubApp(winsys::HWND, int32_t) {
     ++g_inits;
