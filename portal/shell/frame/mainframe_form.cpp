@@ -953,6 +953,10 @@ void Tfrm_MainFrame::resizeEvent(QResizeEvent* event) {
             if (!closed_ && !isMaximized() && !isMinimized()) resize(size().expandedTo(minimumSize()));
         });
     FormResize();
+    // The status text takes the room the new width leaves it.
+    QTimer::singleShot(0, this, [this] {
+        if (!closed_) ShowAppStatusText();
+    });
 }
 
 void Tfrm_MainFrame::UpdateMinimumSize() {
@@ -966,7 +970,8 @@ void Tfrm_MainFrame::UpdateMinimumSize() {
         int shown = 0;
         for (int i = 0; i < line->count(); ++i) {
             QWidget* w = line->itemAt(i)->widget();
-            if (!w || !w->isVisibleTo(pnlAppStatusBar)) continue;
+            // The status text gives way (cut, whole in its tip).
+            if (!w || !w->isVisibleTo(pnlAppStatusBar) || w == lblAppStatusBar) continue;
             ++shown;
             status += w == lbl_qymc_bottom ? w->fontMetrics().horizontalAdvance(lbl_qymc_bottom->text()) + 4
                                            : w->sizeHint().width();
@@ -1064,10 +1069,31 @@ void Tfrm_MainFrame::ShowAppStatusText() {
     // The company is named once: a status text that only repeats the company
     // line would take its room, and at the window's default width cut the
     // line ("…[91110108MA01M") under its own copy.
-    const QString shown = appStatusText_.trimmed();
-    const bool copy = !shown.isEmpty() && lbl_qymc_bottom->isVisibleTo(pnlAppStatusBar) &&
-                      lbl_qymc_bottom->text().contains(shown);
-    lblAppStatusBar->setText(copy ? QString() : appStatusText_);
+    QString shown = appStatusText_.trimmed();
+    const bool companyLine = lbl_qymc_bottom->isVisibleTo(pnlAppStatusBar);
+    if (!shown.isEmpty() && companyLine && lbl_qymc_bottom->text().contains(shown)) shown.clear();
+    // A status text that ends with the company (after the agency, say)
+    // keeps what comes before it.
+    const int last = shown.lastIndexOf(QStringLiteral(" | "));
+    if (last >= 0 && companyLine && lbl_qymc_bottom->text().contains(shown.mid(last + 3).trimmed()))
+        shown = shown.left(last);
+    // What room the company line and the links leave, the text takes, cut
+    // where it does not fit.
+    int room = pnlAppStatusBar->width();
+    if (QLayout* line = pnlAppStatusBar->layout()) {
+        const QMargins m = line->contentsMargins();
+        room -= m.left() + m.right();
+        for (int i = 0; i < line->count(); ++i) {
+            QWidget* w = line->itemAt(i)->widget();
+            if (!w || !w->isVisibleTo(pnlAppStatusBar) || w == lblAppStatusBar) continue;
+            room -= (w == lbl_qymc_bottom ? w->fontMetrics().horizontalAdvance(lbl_qymc_bottom->text()) + 4
+                                          : w->sizeHint().width()) +
+                    std::max(0, line->spacing());
+        }
+    }
+    const QString fitted = lblAppStatusBar->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(0, room));
+    lblAppStatusBar->setText(fitted);
+    lblAppStatusBar->setToolTip(fitted == shown ? QString() : shown);
     UpdateMinimumSize();
 }
 std::string Tfrm_MainFrame::BottomCompanyText() const { return lbl_qymc_bottom->text().toStdString(); }

@@ -187,6 +187,36 @@ TEST_F(MainFrameFormTest, ALongCompanyLineStopsBeforeTheStatusTextAndTheLinks) {
     EXPECT_EQ(f.lbl_qymc_bottom->toolTip().toStdString(), line);
 }
 
+// The agency the clerk logged in for shows before the links; at the default
+// width it gives way to the company line, which reads whole, and the window
+// keeps its width.
+TEST_F(MainFrameFormTest, TheAgencyInTheStatusTextGivesWayToTheCompanyLine) {
+    Tfrm_MainFrame& f = Frame();
+    const std::string company = "北京青禾商贸有限公司[91110108MA01MNTH3Q]";
+    f.SetBottomCompanyText("当前操作企业：" + company);
+    f.lblReg->show();
+    f.lblPopupAffiche->show();
+    f.show();
+    QApplication::processEvents();
+    const int width = f.width();
+    for (const char* agency : {"华信", "北京华信永道税务师事务所有限责任公司第一分所（朝阳区建国路营业部）"}) {
+        SCOPED_TRACE(agency);
+        f.SetAppStatusBarText(std::string("当前登录代理机构：") + agency + " | " + company);
+        QApplication::processEvents();
+        EXPECT_EQ(f.width(), width) << "the status text widened the window";
+        const QLabel* line = f.lbl_qymc_bottom;
+        EXPECT_GE(line->contentsRect().width(), QFontMetrics(line->font()).horizontalAdvance(line->text()))
+            << "the company line is cut";
+        const QString shown = f.lblAppStatusBar->text();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("当前登录代理机构："))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QString::fromStdString(company))) << "the company is named twice";
+        EXPECT_LE(line->geometry().right(), f.lblAppStatusBar->geometry().left());
+        EXPECT_EQ(f.AppStatusBarText(), std::string("当前登录代理机构：") + agency + " | " + company);
+    }
+    EXPECT_NE(f.lblAppStatusBar->toolTip().toStdString().find("第一分所"), std::string::npos)
+        << "a cut agency reads whole in the tip";
+}
+
 // At the window's default width the company line reads whole: the
 // sub-application's status text that only repeats the company gives way to
 // it, and is still kept as given.
