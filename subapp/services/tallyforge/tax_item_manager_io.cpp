@@ -507,6 +507,7 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
         int emptyRows = 0;
         bool single = !IsMultiSDXM() && !SDXMList.empty();
         auto zzlxDict = svcbase::GetZZLXCodeDict();
+        auto sys = globalvars::GetSysConfig();
         auto addEntry = [&](const std::string& rowMessage, const std::string& msg) {
             entries += "\r\n" + rowMessage + "\r\n" + msg + "\r\n\r\n";
             LastError->Clear();
@@ -583,6 +584,11 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
                                              : 2;
                             value = c->RoundTo(places, kTaxRounding).ToString(places);
                         }
+                        // Amounts the configuration does not let the clerk
+                        // enter are not taken from a file either.
+                        if ((prop == "YSBSE" && item->GetSDXM() == "0401" && !sys->GetCanEditLWBCYSBSE()) ||
+                            (prop == "QTSYYLBX" && !sys->GetCanSyylbxUse()))
+                            value = "0.00";
                     }
                     SetValueByCaption(item.get(), e, value);
                     rowChanged += prop + "|";
