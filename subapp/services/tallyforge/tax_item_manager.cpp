@@ -281,7 +281,11 @@ int TTaxItemManager::Init(int flag) {
             return -1;
         }
         std::string bblb = GetBBLB();
-        if (!bblb.empty() && globalvars::GetGlobalVars()->GetStartType() == "0") {
+        // Started by the portal, or on its own in the platform mode that
+        // declares through it: the month needs its declaration record.
+        auto pm = globalvars::GetPlatformManager();
+        if (!bblb.empty() &&
+            (globalvars::GetGlobalVars()->GetStartType() == "0" || (pm && pm->GetRunMode() == "Tavrin2"))) {
             auto sb = globalvars::GetSBInfo();
             if (sb->NewDeclareInfo(sb->GetSDYF(), sb->GetKJYF(), bblb) < 0) {
                 LastError->Assign(sb->GetErrorInfo().get());
