@@ -55,6 +55,12 @@ svc::Ref<svc::IDBMechanism> Connection() {
     return c;
 }
 
+bool DeclaresHere() {
+    if (globalvars::GetGlobalVars()->GetStartType() == "0") return true;
+    auto pm = globalvars::GetPlatformManager();
+    return pm && pm->GetRunMode() == "Tavrin2";
+}
+
 std::string Param(const std::string& params, const std::string& key) {
     if (params.empty()) return {};
     return Funcs()->GetParamValue(params, key);
@@ -281,11 +287,7 @@ int TTaxItemManager::Init(int flag) {
             return -1;
         }
         std::string bblb = GetBBLB();
-        // Started by the portal, or on its own in the platform mode that
-        // declares through it: the month needs its declaration record.
-        auto pm = globalvars::GetPlatformManager();
-        if (!bblb.empty() &&
-            (globalvars::GetGlobalVars()->GetStartType() == "0" || (pm && pm->GetRunMode() == "Tavrin2"))) {
+        if (!bblb.empty() && tim::DeclaresHere()) {
             auto sb = globalvars::GetSBInfo();
             if (sb->NewDeclareInfo(sb->GetSDYF(), sb->GetKJYF(), bblb) < 0) {
                 LastError->Assign(sb->GetErrorInfo().get());

@@ -111,4 +111,33 @@ TEST_F(FreshInstallationTax, AManagerMakesItsMonthsRecordOnlyInThePlatformsDecla
     EXPECT_TRUE(recorded());
 }
 
+// In that mode a save also brings the month's declaration record up to date
+// with the item's income.
+TEST_F(FreshInstallationTax, ASaveInThePlatformsDeclaringModeUpdatesTheMonthsDeclarationRecord) {
+    basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "Tavrin2");
+    auto sb = hub_->GetSBInfo();
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto wages = tax->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages) << tax->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(wages->Init(0), 0) << wages->GetLastError()->GetErrorMsg();
+    sb->RefreshDeclareInfos();
+    auto record = sb->GetDeclareInfos()->FindDeclareInfo("201812", "SB0603");
+    ASSERT_TRUE(record);
+    sb->SetCurDeclareInfo(record.get());
+    svc::Ref<svc::ITaxItem> row;
+    ASSERT_EQ(wages->NewTaxItem(row, "0101"), 0) << wages->GetLastError()->GetErrorMsg();
+    row->SetNSRID("1001");
+    row->SetSRE_CJ(FreshMoney("10000"));
+    ASSERT_EQ(row->CalcTax(""), 0) << row->GetLastError()->GetErrorMsg();
+    auto list = wages->CreateTaxItems();
+    list->AddTaxItem(row.get());
+    ASSERT_EQ(wages->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0) << wages->GetLastError()->GetErrorMsg();
+    auto lines = sb->GetCurDeclareInfo()->GetSBCBItems();
+    auto line = lines->GetSBCBItem(lines->IndexOfUniqueID("201812_SB0603_0101"));
+    ASSERT_TRUE(line) << "no line of the item in the month's record";
+    EXPECT_EQ(line->GetSRE(), FreshMoney("10000"));
+    EXPECT_EQ(line->GetGXBZ(), 1);
+}
+
 }  // namespace
