@@ -3,6 +3,7 @@
 // of an income month with its counters, the custom-field table and the reads
 // that go past the in-memory lists. Everything is scoped to the current
 // withholding agent (KJYWRID).
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <stdexcept>
@@ -46,9 +47,11 @@ int TTaxNsrManager::Init(int, svc::IProgressView* progress) {
         svc::Ref<svc::IDBMechanism> db = globalvars::GetDKDJConnection();
         query_ = db->NewQuery();
         command_ = db->NewCommand();
-        idClockMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+        // The clock runs ahead of the time by one millisecond per id given
+        // out; set back to the time it would hand out those ids again.
+        idClockMs_ = std::max(idClockMs_, static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                   std::chrono::system_clock::now().time_since_epoch())
+                                                                   .count()));
         errors_->Clear();
         if (DoInitColumnInfos() != 0) {
             if (errors_->GetErrorMsg().empty()) errors_->SetError(svc::err::kMessage, "加载人员信息列定义失败。");

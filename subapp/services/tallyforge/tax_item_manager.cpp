@@ -55,6 +55,12 @@ svc::Ref<svc::IDBMechanism> Connection() {
     return c;
 }
 
+bool DeclaresHere() {
+    if (globalvars::GetGlobalVars()->GetStartType() == "0") return true;
+    auto pm = globalvars::GetPlatformManager();
+    return pm && pm->GetRunMode() == "Tavrin2";
+}
+
 std::string Param(const std::string& params, const std::string& key) {
     if (params.empty()) return {};
     return Funcs()->GetParamValue(params, key);
@@ -281,7 +287,7 @@ int TTaxItemManager::Init(int flag) {
             return -1;
         }
         std::string bblb = GetBBLB();
-        if (!bblb.empty() && globalvars::GetGlobalVars()->GetStartType() == "0") {
+        if (!bblb.empty() && tim::DeclaresHere()) {
             auto sb = globalvars::GetSBInfo();
             if (sb->NewDeclareInfo(sb->GetSDYF(), sb->GetKJYF(), bblb) < 0) {
                 LastError->Assign(sb->GetErrorInfo().get());

@@ -293,15 +293,20 @@ bool TTaxItemManager::DoSetValueByColumn(svc::ITaxItem* item, svc::IColumnInfo* 
             u.push_back(c);
             i += len;
         }
+        std::string month;
         if (u.size() == 8) {
             std::string y = text.substr(0, 4);
             size_t afterYear = 4;
             unsigned char c = static_cast<unsigned char>(text[afterYear]);
             afterYear += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-            return store(y + text.substr(afterYear, 2));
+            month = y + text.substr(afterYear, 2);
+        } else if (u.size() == 6) {
+            month = text;
         }
-        if (u.size() == 6) return store(text);
-        throw std::invalid_argument("[" + text + "]不是正确的月份数据格式。");
+        // Six characters such as "2023-5" are no month: stored, the row
+        // would belong to no month at all.
+        if (!TaxIsIncomeMonth(month)) throw std::invalid_argument("[" + text + "]不是正确的月份数据格式。");
+        return store(month);
     }
     if (prop == "SDXM") {
         std::string code = svcbase::GetSDXMCodeDict()->NameToCode(text);
@@ -507,6 +512,7 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
         int emptyRows = 0;
         bool single = !IsMultiSDXM() && !SDXMList.empty();
         auto zzlxDict = svcbase::GetZZLXCodeDict();
+        auto sys = globalvars::GetSysConfig();
         auto addEntry = [&](const std::string& rowMessage, const std::string& msg) {
             entries += "\r\n" + rowMessage + "\r\n" + msg + "\r\n\r\n";
             LastError->Clear();
@@ -583,6 +589,11 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
                                              : 2;
                             value = c->RoundTo(places, kTaxRounding).ToString(places);
                         }
+                        // Amounts the configuration does not let the clerk
+                        // enter are not taken from a file either.
+                        if ((prop == "YSBSE" && item->GetSDXM() == "0401" && !sys->GetCanEditLWBCYSBSE()) ||
+                            (prop == "QTSYYLBX" && !sys->GetCanSyylbxUse()))
+                            value = "0.00";
                     }
                     SetValueByCaption(item.get(), e, value);
                     rowChanged += prop + "|";

@@ -39,6 +39,10 @@ void RefuseBatch(svc::IErrorInfo* error, const std::string& lines);
 
 svc::Ref<svc::IBaseFuncs> Funcs();        // raises when the base functions cannot be had
 svc::Ref<svc::IDBMechanism> Connection(); // raises when the withholding connection is missing
+// Whether the month's declaration is kept here: the sub-application was
+// started by the portal, or runs on its own in the platform mode that
+// declares through it ("Tavrin2").
+bool DeclaresHere();
 // A parameter text's value of key; empty when absent.
 std::string Param(const std::string& params, const std::string& key);
 bool HasParam(const std::string& params, const std::string& key);

@@ -510,8 +510,7 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
             svcbase::Format("所得月份[%s]所得项目[%s]：共导入[%d]条]信息，其中新增[%d]条，修改[%d]条，删除[%d]条。", CurSdyf(),
                             GetSDXMName(), n, inserted, updated, deleted));
         WriteReportFile(report);
-        if (inserted + updated + deleted > 0 && tim::Param(params, "UpdateSBStatus").empty() &&
-            globalvars::GetGlobalVars()->GetStartType() == "0")
+        if (inserted + updated + deleted > 0 && tim::Param(params, "UpdateSBStatus").empty() && tim::DeclaresHere())
             globalvars::GetSBInfo()->UpdateSBStatus(GetSDXMListText(), GetBBLB(), "");
         return 0;
     } catch (const std::exception& e) {
@@ -673,8 +672,7 @@ int TTaxItemManager::DoDeleteObjectsBySDYF(TSaveCommand* current, const std::str
 }
 
 void TTaxItemManager::AfterMonthDeleted(const std::string& month) {
-    if (globalvars::GetGlobalVars()->GetStartType() == "0")
-        globalvars::GetSBInfo()->UpdateSBStatus(GetSDXMListText(), GetBBLB(), "");
+    if (tim::DeclaresHere()) globalvars::GetSBInfo()->UpdateSBStatus(GetSDXMListText(), GetBBLB(), "");
     globalvars::GetGlobalVars()->WriteDKDJLog(
         svcbase::Format("所得月份[%s]所得项目[%s]：删除整月数据。", month, GetSDXMName()));
 }

@@ -133,12 +133,17 @@ TaxConditionSQL BuildTaxConditionSQL(svc::ITaxQueryCondition* cond, bool multiSD
     if (!q.empty() && q == z) {
         sql.clauses += " AND t.SDYF=? ";
         sql.params.emplace_back(q);
-    } else if (!q.empty()) {
-        sql.clauses += " AND t.SDYF>=? ";
-        sql.params.emplace_back(q);
-    } else if (!z.empty()) {
-        sql.clauses += " AND t.SDYF<=? ";
-        sql.params.emplace_back(z);
+    } else {
+        // A range has both ends: the first month alone would also select
+        // every month after the last.
+        if (!q.empty()) {
+            sql.clauses += " AND t.SDYF>=? ";
+            sql.params.emplace_back(q);
+        }
+        if (!z.empty()) {
+            sql.clauses += " AND t.SDYF<=? ";
+            sql.params.emplace_back(z);
+        }
     }
     if (cond->GetQSRQ() != svcbase::kMinDateTime) {
         sql.clauses += " AND t.QSRQ>=? ";

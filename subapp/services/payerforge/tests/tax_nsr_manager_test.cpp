@@ -52,6 +52,19 @@ TEST_F(NsrManagerTest, UniqueIdsNeverRepeatWithinOneManager) {
     EXPECT_EQ(ids.size(), 2000u);
 }
 
+// Ids given out run ahead of the clock; a manager cleared and initialised
+// again goes on after the last of them.
+TEST_F(NsrManagerTest, UniqueIdsDoNotRepeatAcrossAClearAndASecondInit) {
+    auto m = NewManager();
+    ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    std::set<std::string> ids;
+    for (int i = 0; i < 3000; ++i) ids.insert(m->NewUniqueID());
+    m->Clear();
+    ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    for (int i = 0; i < 3000; ++i) EXPECT_TRUE(ids.insert(m->NewUniqueID()).second) << "repeated after Init";
+    EXPECT_EQ(ids.size(), 6000u);
+}
+
 // Agent 7 in 202403: A normal and employed since January, B new and not
 // employed, C an employed foreigner, D left (not normal) from March on;
 // agent 8's E is somebody else's.

@@ -269,6 +269,25 @@ TEST_F(NonWageManagerTest, PensionPayoutImportedWithoutTaxFreeIncomeFreesAQuarte
     EXPECT_EQ(items->GetTaxItem(1)->GetYNSE(), NwMoney("123.46"));
 }
 
+// The tax already declared on labour income and the tax-deferred pension
+// are entered only where the configuration allows it (neither does here):
+// a file's amounts in those columns come in as 0.
+TEST_F(NonWageManagerTest, LabourImportTakesNoAmountsTheConfigurationDoesNotLetBeEntered) {
+    ASSERT_FALSE(globalvars::GetSysConfig()->GetCanEditLWBCYSBSE());
+    ASSERT_FALSE(globalvars::GetSysConfig()->GetCanSyylbxUse());
+    auto m = Make<tallyforge::TTaxLWBCSDManager>();
+    std::string report;
+    auto items = Import(*m,
+                        {{"证照类型", "证照号码", "收入额", "税延养老保险费", "已申报税额"},
+                         {"居民身份证", "110101199001011234", "3000", "200", "50"}},
+                        "lwbc-ysbse.xlsx", report);
+    EXPECT_NE(report.find("共读取[1]条信息，其中[1]条信息正确，可以导入。"), std::string::npos) << report;
+    ASSERT_EQ(items->GetCount(), 1) << report;
+    auto row = items->GetTaxItem(0);
+    EXPECT_EQ(row->GetYSBSE(), NwMoney("0"));
+    EXPECT_EQ(winsys::Currency::Parse(row->GetPropTextByName("QTSYYLBX")).value(), NwMoney("0"));
+}
+
 // Plain interest and royalties are taxed at the statutory 20 %: the shipped
 // limited-rate lists offer it, preselected, and an import of such rows is
 // accepted and computed.

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "contracts/services/excel_service.h"
 #include "contracts/services/import_info.h"
@@ -36,6 +37,39 @@ protected:
         ChangeMonth("201810");
     }
 };
+
+// An entered income month is stored as YYYYMM; a text that gives no month
+// is refused, whatever its length.
+TEST_F(TaxItemManagerOps, AnEnteredIncomeMonthIsStoredOnlyWhenItIsAMonth) {
+    ASSERT_EQ(mgr_->Init(0), 0) << mgr_->GetLastError()->GetErrorMsg();
+    const int column = mgr_->GetColumnInfos()->IndexOfPropName("SDYF");
+    ASSERT_GE(column, 0);
+    struct Case {
+        const char* text;
+        const char* stored;   // nullptr: refused
+    };
+    const Case cases[] = {
+        {"2023年05月", "202305"}, {"202306", "202306"}, {"2023-5", nullptr},
+        {"2023年13月", nullptr},  {"abcdef", nullptr},  {"2023-05-01", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto item = NewItem("1001", "1000");
+        ASSERT_TRUE(item);
+        const std::string before = item->GetSDYF();
+        if (c.stored) {
+            EXPECT_NO_THROW(mgr_->SetValueByColumn(item.get(), column, c.text)) << c.text;
+            EXPECT_EQ(item->GetSDYF(), c.stored) << c.text;
+        } else {
+            try {
+                mgr_->SetValueByColumn(item.get(), column, c.text);
+                ADD_FAILURE() << c.text << " was taken as " << item->GetSDYF();
+            } catch (const std::invalid_argument& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("[") + c.text + "]不是正确的月份数据格式。");
+            }
+            EXPECT_EQ(item->GetSDYF(), before) << c.text;
+        }
+    }
+}
 
 TEST_F(TaxItemManagerOps, CopyTakesTheNewStandardClearsDeclaredTaxAndRecomputes) {
     SaveSeptember({{"1001", "10000", ""}});

@@ -17,6 +17,7 @@
 #include "contracts/services/query_condition.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/tax_fgzxj_managers.h"
+#include "contracts/services/tax_item_stock_annuity.h"
 #include "contracts/services/tax_query_condition.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -301,6 +302,26 @@ viewfw::TVSTColumn* TfrmForigenNormalIncomeKind::AddGridColumn(svc::IColumnInfo*
     return column;
 }
 
+void TfrmAnnuitantIncomeKind::ImportData() {
+    svcbase::MethodTrace trace("TfrmAnnuitantIncome.ImportData");
+    try {
+        auto annuity = svc::QueryIntf<svc::ITaxNJLQManager>(Manager());
+        svc::TNJLQEvent event = annuity ? annuity->GetNJLQEvent() : svc::TNJLQEvent();
+        if (!event) {
+            TFrmIncomeImport::ImportData();
+            return;
+        }
+        event(nullptr);
+        auto ui = viewfw::UIServiceOrNull();
+        svc::Ref<svc::IProgressView> progress = ui ? ui->GetProgressView() : nullptr;
+        svc::Ref<svc::ITaxItems> failed = Manager()->CreateTaxItems();
+        LoadData(failed.get(), progress.get());
+        if (progress) progress->Close();
+    } catch (const std::exception& e) {
+        trace.Fail(e.what());
+    }
+}
+
 void TfrmLimitStockIncomeKind::CreateObj() {
     TFrmIncomeBZCXTJ::CreateObj();
     BindIncomeCellEditor(this);
@@ -346,7 +367,7 @@ const std::vector<const svc::ClassRef*>& KindRefs() {
         LeafRef<TfrmPrizeIncomeKind, 2>(),         LeafRef<TfrmForigenPrizeKind, 3>(),
         LeafRef<TFrmGZXJIncome, 4>(),              LeafRef<TFrmGZXJIncome, 5>(),
         LeafRef<TFrmGZXJIncome, 6>(),              LeafRef<TfrmStockIncomeKind, 7>(),
-        LeafRef<TfrmAnnuityKind, 8>(),             LeafRef<TFrmIncomeImport, 9>(),
+        LeafRef<TfrmAnnuityKind, 8>(),             LeafRef<TfrmAnnuitantIncomeKind, 9>(),
         LeafRef<TfrmUnNormalIncomeKind, 10>(),     LeafRef<TfrmUnNormalIncomeKind, 11>(),
         LeafRef<TfrmUnNormalIncomeKind, 12>(),     LeafRef<TfrmUnNormalIncomeKind, 13>(),
         LeafRef<TfrmUnNormalIncomeKind, 14>(),     LeafRef<TfrmUnNormalIncomeKind, 15>(),

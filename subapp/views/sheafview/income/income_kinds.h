@@ -188,6 +188,14 @@ public:
     bool GenerateZeroIncome() override;
 };
 
+// The annuity receipts: an import event the manager was given replaces
+// the import menu.
+class TfrmAnnuitantIncomeKind : public TFrmIncomeImport {
+public:
+    using TFrmIncomeImport::TFrmIncomeImport;
+    void ImportData() override;
+};
+
 class TfrmUnNormalIncomeKind : public TFrmGZXJIncome {
 public:
     using TFrmGZXJIncome::TFrmGZXJIncome;

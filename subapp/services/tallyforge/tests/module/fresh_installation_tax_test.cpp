@@ -12,6 +12,8 @@
 #include "contracts/services/sys_config.h"
 #include "contracts/services/tax_item_wage.h"
 #include "contracts/services/tax_service.h"
+#include "contracts/services/declare_info.h"
+#include "platform/basalt/process_data.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/money.h"
 #include "platform/winsys/paths.h"
@@ -51,6 +53,7 @@ protected:
         hub_->GetSBInfo()->SetSDYF("201812");
     }
     void TearDown() override {
+        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
         hub_ = nullptr;
         factory_ = nullptr;
         svcbase::UnloadTollbury();
@@ -83,6 +86,58 @@ TEST_F(FreshInstallationTax, AMonthlyWageWithAHousingFundGetsTheStatutoryTax) {
     EXPECT_EQ(wage->GetZYKCZFGJJ(), FreshMoney("1200"));
     EXPECT_EQ(row->GetYNSSDE(), FreshMoney("3800"));
     EXPECT_EQ(row->GetYNSE(), FreshMoney("170"));
+}
+
+// Started on its own, the sub-application keeps no declaration record for a
+// month unless the platform runs it in the mode that declares through it:
+// then the first manager of a report category makes the month's record.
+TEST_F(FreshInstallationTax, AManagerMakesItsMonthsRecordOnlyInThePlatformsDeclaringMode) {
+    auto sb = hub_->GetSBInfo();
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto recorded = [&] {
+        sb->RefreshDeclareInfos();
+        auto infos = sb->GetDeclareInfos();
+        return infos && infos->IndexOfSDYFBBLB("201812", "SB0603") >= 0;
+    };
+    auto wages = tax->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages) << tax->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(wages->Init(0), 0) << wages->GetLastError()->GetErrorMsg();
+    EXPECT_FALSE(recorded());
+    basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "Tavrin2");
+    auto bonus = tax->GetTaxQNYCXJJManager();
+    ASSERT_TRUE(bonus) << tax->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(bonus->Init(0), 0) << bonus->GetLastError()->GetErrorMsg();
+    EXPECT_TRUE(recorded());
+}
+
+// In that mode a save also brings the month's declaration record up to date
+// with the item's income.
+TEST_F(FreshInstallationTax, ASaveInThePlatformsDeclaringModeUpdatesTheMonthsDeclarationRecord) {
+    basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "Tavrin2");
+    auto sb = hub_->GetSBInfo();
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    auto wages = tax->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages) << tax->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(wages->Init(0), 0) << wages->GetLastError()->GetErrorMsg();
+    sb->RefreshDeclareInfos();
+    auto record = sb->GetDeclareInfos()->FindDeclareInfo("201812", "SB0603");
+    ASSERT_TRUE(record);
+    sb->SetCurDeclareInfo(record.get());
+    svc::Ref<svc::ITaxItem> row;
+    ASSERT_EQ(wages->NewTaxItem(row, "0101"), 0) << wages->GetLastError()->GetErrorMsg();
+    row->SetNSRID("1001");
+    row->SetSRE_CJ(FreshMoney("10000"));
+    ASSERT_EQ(row->CalcTax(""), 0) << row->GetLastError()->GetErrorMsg();
+    auto list = wages->CreateTaxItems();
+    list->AddTaxItem(row.get());
+    ASSERT_EQ(wages->SaveObjects(list.get(), "SAVETYPE=INSERT;", nullptr), 0) << wages->GetLastError()->GetErrorMsg();
+    auto lines = sb->GetCurDeclareInfo()->GetSBCBItems();
+    auto line = lines->GetSBCBItem(lines->IndexOfUniqueID("201812_SB0603_0101"));
+    ASSERT_TRUE(line) << "no line of the item in the month's record";
+    EXPECT_EQ(line->GetSRE(), FreshMoney("10000"));
+    EXPECT_EQ(line->GetGXBZ(), 1);
 }
 
 }  // namespace

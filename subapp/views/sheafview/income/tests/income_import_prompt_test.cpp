@@ -4,8 +4,10 @@
 // zero-wage dialog takes the place of the question.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
+#include "contracts/services/tax_item_stock_annuity.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/views/sheafview/importer/import_config_form.h"
@@ -96,6 +98,30 @@ TEST_F(IncomeImportPromptTest, AnImportWhoseRowsWereNotStoredIsNotDoneAndAsksNoZ
     EXPECT_FALSE(controller()->DoImport());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF='202402'"), "0");
     for (const std::string& line : Said()) EXPECT_EQ(line.find("没有工资信息"), std::string::npos) << line;
+}
+
+// The annuity receipts import through the event their manager was given,
+// when it has one: the import menu stays closed and the list is read again.
+TEST_F(IncomeImportPromptTest, TheAnnuityReceiptImportRunsTheManagersImportEventAndReloads) {
+    AddPerson("3001", "3001", "年金领取人", "110101199003031234");
+    auto* w = Open("101-02-01-10-00");
+    ASSERT_NE(w, nullptr) << answer;
+    ASSERT_EQ(grid()->DataList.size(), 0u);
+    auto annuity = svc::QueryIntf<svc::ITaxNJLQManager>(controller()->Manager());
+    ASSERT_TRUE(annuity);
+    int calls = 0;
+    annuity->SetNJLQEvent([&](svc::IInterface* sender) {
+        ++calls;
+        EXPECT_EQ(sender, nullptr);
+        Exec("INSERT INTO NJLQB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, SRE_CJ, FTYFS) "
+             "VALUES(7, 'N-3001', '3001', '0112', '2024-02-01', '2024-02-29', '202402', '202403', 0, 'SB0603', "
+             "12000, 12000, 1)");
+    });
+    QTest::mouseClick(w->BtnImport, Qt::LeftButton);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no import menu";
+    EXPECT_EQ(grid()->DataList.size(), 1u);
+    annuity->SetNJLQEvent({});
 }
 
 }  // namespace
