@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <QKeyEvent>
 
 #include "contracts/services/sys_config.h"
@@ -166,6 +167,8 @@ TEST_F(PensionListTest, TheEditorShowsOneMonthForTheWithholdingReportAndARangeOt
     EXPECT_EQ(Cell(0, 0), "1");
     EXPECT_EQ(Cell(0, 1), "ZH-1");
     EXPECT_EQ(Cell(0, 8), "300.00");
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        dialog->grab().save(QString::fromLocal8Bit(keep) + "/syylbx_edit.png");
     dialog->Copy()->SetBBLB("SB0611");
     dialog->DataToView();
     EXPECT_EQ(dialog->ShownCaptions(), (std::vector<std::string>{"序号", "税延养老账号编号", "申报扣除月份起",
