@@ -206,6 +206,15 @@ void TPropertyEditLink_DWInfo::MoveOn() {
     while (next < count && !tree->Model()->Column(next).Visible) ++next;
     if (next < count) {
         tree->SetFocusedColumn(next);
+        // A cell beyond either edge comes into view with its column at the
+        // left edge.
+        const QRect cell = tree->HeaderColumnRect(next);
+        if (cell.left() < 0 || cell.right() >= tree->width()) {
+            int before = 0;
+            for (int c = 0; c < next; ++c)
+                if (tree->Model()->Column(c).Visible) before += tree->Model()->Column(c).Width;
+            tree->SetOffsetX(-before);
+        }
         tree->EditNode(node, next);
         return;
     }

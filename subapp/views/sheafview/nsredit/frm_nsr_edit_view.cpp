@@ -151,8 +151,10 @@ void Fill(viewfw::TITSComboBox* combo, const QStringList& items, bool prompt) {
     combo->addItems(items);
 }
 
+// The prompt line leads the list: choosing it clears the box's choice.
 void Fill(viewfw::TIntelligentSearch* box, const QStringList& items) {
     box->ClearItems();
+    box->AddItem(kPrompt, nullptr);
     for (const auto& item : items) box->AddItem(item, nullptr);
     box->SetDefaultText(kPrompt);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 
 #include "contracts/services/sys_config.h"
@@ -112,6 +113,8 @@ TEST_F(HealthListTest, TheCapNoticeComesAboveTwoHundredAMonthAndBeforeTheEditor)
         bool opened = false;
         OnModal("sheafview::insure::Tfrm_SYJKBXEditNew", [&](QWidget* w) {
             opened = true;
+            if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && i == 0)
+                w->grab().save(QString::fromLocal8Bit(keep) + "/syjkbx_edit.png");
             static_cast<Tfrm_SYJKBXEditNew*>(w)->done(0);
         });
         view->btn_ModifyClick();

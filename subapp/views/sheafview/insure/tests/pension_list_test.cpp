@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <QKeyEvent>
 
 #include "contracts/services/sys_config.h"
@@ -166,6 +167,8 @@ TEST_F(PensionListTest, TheEditorShowsOneMonthForTheWithholdingReportAndARangeOt
     EXPECT_EQ(Cell(0, 0), "1");
     EXPECT_EQ(Cell(0, 1), "ZH-1");
     EXPECT_EQ(Cell(0, 8), "300.00");
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        dialog->grab().save(QString::fromLocal8Bit(keep) + "/syylbx_edit.png");
     dialog->Copy()->SetBBLB("SB0611");
     dialog->DataToView();
     EXPECT_EQ(dialog->ShownCaptions(), (std::vector<std::string>{"序号", "税延养老账号编号", "申报扣除月份起",
@@ -212,6 +215,33 @@ TEST_F(PensionListTest, EnterInTheLastColumnMovesToTheNextRowAndInTheLastRowOnly
     ASSERT_TRUE(dialog->vstData->EditNode(second, 8));
     Type(CellEditor(), QString(), Qt::Key_Return);
     EXPECT_FALSE(dialog->vstData->IsEditing());
+}
+
+TEST_F(PensionListTest, EnterIntoACellBeyondTheGridsRightEdgeScrollsItIntoView) {
+    AddPerson("1001", "001", "张三", "110101199001011237");
+    Income("1001", "0", "300");
+    Detail("1001", "ZH-1", "150");
+    Detail("1001", "ZH-2", "150");
+    ASSERT_TRUE(Open());
+    Edit("张三");
+    viewfw::TVSTStringTree* tree = dialog->vstData;
+    // Narrower than the columns: the amounts lie past the right edge.
+    tree->resize(420, tree->height());
+    ASSERT_TRUE(tree->EditNode(tree->GetFirst(), 1));
+    // The withholding report's layout: one deduction month, no range.
+    for (int column : {2, 5, 6, 7, 8}) {
+        Type(CellEditor(), QString(), Qt::Key_Return);
+        ASSERT_EQ(tree->EditColumn(), column);
+        viewfw::TITSEdit* box = CellEditor();
+        ASSERT_NE(box, nullptr) << column;
+        EXPECT_GE(box->geometry().left(), 0) << column;
+        EXPECT_LE(box->geometry().right(), tree->width()) << column;
+    }
+    EXPECT_LT(tree->OffsetX(), 0);
+    // On to the next row's first cell: back to the left edge.
+    Type(CellEditor(), QString(), Qt::Key_Return);
+    EXPECT_EQ(tree->EditNodeNow(), tree->GetNextSibling(tree->GetFirst()));
+    EXPECT_EQ(tree->OffsetX(), 0);
 }
 
 TEST_F(PensionListTest, AVerificationMessageOfRowTwoOpensItsCell) {

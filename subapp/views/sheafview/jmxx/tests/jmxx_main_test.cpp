@@ -4,6 +4,7 @@
 // file name, and the import saved in one go or not at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
@@ -110,6 +111,8 @@ TEST_F(JmxxMainTest, RowsShowTheirPersonsTotalsAndTheMarksOfIncompleteOnes) {
     EXPECT_EQ(view->RowColor(view->VSTSSXD, view->VSTSSXD->VisibleRow(0)), QColor(Qt::white))
         << "an article alone completes a treaty row";
     EXPECT_FALSE(view->chbExportAll->isHidden());
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"))
+        view->grab().save(QString::fromLocal8Bit(keep) + "/jmsx_main.png");
     // The grids fill their panels.
     EXPECT_EQ(view->VSTJMSX->size(), view->pnlJMSX->size());
     EXPECT_GT(view->VSTJMSX->height(), 300);

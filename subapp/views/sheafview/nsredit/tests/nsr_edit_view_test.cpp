@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <functional>
 
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/intelligent_search.h"
 #include "subapp/views/sheafview/nsredit/frm_nsr_edit_view.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_support.h"
 #include "subapp/views/sheafview/nsredit/nsr_edit_view.h"
@@ -216,6 +219,25 @@ TEST_F(NsrEditViewTest, ADateEmptiedByHandIsReadBackAsNoDate) {
     form->dtpEdtRZRQ->EditControl()->setModified(true);
     form->GetDataFromView();
     EXPECT_TRUE(sheafview::nsredit::IsEmptyDate(form->WorkingItem()->GetRZSGRQ()));
+}
+
+TEST_F(NsrEditViewTest, ThePromptLineLeadsTheCountryListAndChoosingItClearsTheCountry) {
+    Open(sheafview::kNsrEditAdd, nullptr, true);
+    const QStringList countries = sheafview::nsredit::ListLines(svcbase::GetGJDQCodeDict()->GetShortNameList());
+    ASSERT_FALSE(countries.isEmpty());
+    form->cbbEdtGJ->SetText(countries.back());
+    QTest::mouseClick(form->cbbEdtGJ, Qt::LeftButton);
+    viewfw::Tfrm_IntelligentSearchPop* pop = form->cbbEdtGJ->Popup();
+    ASSERT_TRUE(WaitFor([pop] { return pop->isVisible(); }));
+    pop->Edit->clear();
+    ASSERT_FALSE(pop->Rows().isEmpty());
+    EXPECT_EQ(pop->Rows().front().toStdString(), "－请选择－");
+    EXPECT_EQ(pop->Rows().size(), countries.size() + 1);
+    pop->lstListView->setCurrentRow(0);
+    QTest::keyClick(pop->Edit, Qt::Key_Return);
+    EXPECT_TRUE(form->cbbEdtGJ->Text().isEmpty()) << form->cbbEdtGJ->Text().toStdString();
+    form->GetDataFromView();
+    EXPECT_EQ(form->WorkingItem()->GetGJ(), "");
 }
 
 TEST_F(NsrEditViewTest, APersonWaitingForFeedbackOpensReadOnly) {
