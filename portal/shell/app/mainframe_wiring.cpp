@@ -37,6 +37,7 @@
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/menus/leftmenu_area.h"
+#include "portal/shell/menus/leftmenu_view.h"
 #include "portal/shell/menus/menubar_path.h"
 #include "portal/shell/menus/menus_frame_parts.h"
 #include "portal/shell/pubroutines/shell_env.h"
@@ -200,6 +201,9 @@ void WireMainFrame() {
     makers.setChannelMsgNum = MenusSetChannelMsgNum;
     makers.setCustomNavMenuStyle = MenusSetCustomNavMenuStyle;
     makers.setBannerCompany = MenusSetBannerCompany;
+    makers.applyLeftMenuSkin = [] {
+        if (TAppMenuBarPresenter* p = GetAppMenuBarPresenter()) p->ApplySkinColours();
+    };
     SetMainFramePartMakers(std::move(makers));
     TMainFrameRequests requests;
     requests.companyContext = MainFrameCompanyContext;
@@ -273,6 +277,18 @@ void WireMainFrame() {
     };
     requests.gatherCustomJSNoUsedFuncodes = [] {
         if (TAppCompentMgr* mgr = GetAppCompentMgr()) mgr->GatherCustomJSNoUsedFuncodes();
+    };
+    // A page that closes (or goes behind another) gives up the highlight of
+    // its left-menu entry. The entry is not marked as clicked: its deselect
+    // passes no select check, and the mark would refuse its next click.
+    requests.deselectMenuItem = [](const std::string& code, bool clearWhenMissing) {
+        TMenuViewPresenter* presenter = GetMenuViewPresenter();
+        menubar::TMenuBar* bar = presenter ? presenter->MenuBar() : nullptr;
+        if (!bar) return false;
+        menubar::TQoxMenuItem* item = FindLeftMenuItemByCode(bar->Menus(), code);
+        if (item) item->SetSelected(false);
+        else if (clearWhenMissing) bar->Menus().ClearSelection();
+        return item != nullptr;
     };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).

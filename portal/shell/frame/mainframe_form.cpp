@@ -556,8 +556,10 @@ void Tfrm_MainFrame::BuildControls() {
     pnlNavBar->setFixedHeight(26);
     auto* nav = new QHBoxLayout(pnlNavBar);
     nav->setContentsMargins(8, 0, 8, 0);
-    lblNavHome = new QLabel("首页", pnlNavBar);
-    lblNavHome->setObjectName("lblNavHome");
+    // The way home: every business page closes and the path empties.
+    auto* home = new TFrameLinkLabel("首页", "lblNavHome", pnlNavBar);
+    home->OnClick = [this] { lblNavHomeClick(); };
+    lblNavHome = home;
     nav->addWidget(lblNavHome);
     pnlNavFuncMenusArea = new QWidget(pnlNavBar);
     pnlNavFuncMenusArea->setObjectName("pnlNavFuncMenusArea");
@@ -986,6 +988,14 @@ void Tfrm_MainFrame::UpdateMinimumSize() {
 void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (!closing_ && !closed_) GetAppFrameWork().AlignBulletinForm();
+}
+
+void Tfrm_MainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || closing_ || closed_) return;
+    // A skin changed while another window was in front shows here.
+    const TMainFramePartMakers& makers = GetMainFramePartMakers();
+    if (makers.applyLeftMenuSkin) makers.applyLeftMenuSkin();
 }
 
 void Tfrm_MainFrame::FormResize() {

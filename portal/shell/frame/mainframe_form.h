@@ -85,6 +85,9 @@ struct TMainFramePartMakers {
     // address.
     std::function<QWidget*(QWidget* parent)> makeHelpBrowser;
     std::function<void(QWidget* browser, const std::string& url)> openHelpPage;
+    // The left column takes the skin's colour again ("LeftMenuBgColor");
+    // run each time the window becomes the active one.
+    std::function<void()> applyLeftMenuSkin;
 };
 void SetMainFramePartMakers(TMainFramePartMakers makers);
 const TMainFramePartMakers& GetMainFramePartMakers();
@@ -164,6 +167,10 @@ struct TMainFrameRequests {
     std::function<void(int moment)> startupPrograms;
     std::function<void()> checkUpgradeOnLogin;
     std::function<void()> gatherCustomJSNoUsedFuncodes;
+    // The left menu: the first item (depth first) whose function code is
+    // the code loses its selection; answers whether there was one. With
+    // clearWhenMissing and none found the menu's whole selection goes.
+    std::function<bool(const std::string& code, bool clearWhenMissing)> deselectMenuItem;
 };
 // Property of the path labels that are links.
 inline constexpr const char kNavPathLinkProperty[] = "navPathLink";
@@ -291,6 +298,9 @@ public:
     // first when it fills the window), or every page but the one in front.
     void pmuiCloseModuleFormClick();
     void pmuiCloseOthersClick();
+    // "首页" of the path row: closes every business page, empties the path
+    // and brings the home page to the front.
+    void lblNavHomeClick();
     const std::vector<std::unique_ptr<TFormTabRecord>>& FormTabs() const { return tabs_; }
     bool IsLiveForm(uintptr_t formId) const;
     bool MultiTab() const { return multiTab_; }
@@ -508,6 +518,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // A docked notice form follows the window.
     void moveEvent(QMoveEvent* event) override;
+    // The window becoming the active one dresses the left column anew.
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();

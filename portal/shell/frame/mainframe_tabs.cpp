@@ -89,12 +89,21 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
                                   const std::string& kind, QWidget* form, const std::string& caption,
                                   const std::string& hasHelp, const std::string& prevCode) {
     const int existing = IndexOfTabCode(code);
+    // Bringing an open page to the front: the menu entry of the page that
+    // was in front is no longer the clerk's place.
+    auto toFront = [&] {
+        const int before = pcWindows->ActivePageIndex();
+        const std::string beforeCode =
+            before >= 0 && before < static_cast<int>(tabs_.size()) ? tabs_[before]->FuncCode : std::string();
+        ActivatePage(existing);
+        if (before != existing && !beforeCode.empty()) DeselectMenuItemByCode(beforeCode);
+        if (closeOthers) CloseTabs(false, false);
+    };
     // A module shows its form into the container's host form; shown again
     // (a company change shows the views anew) it comes back to its tab.
     if (existing >= 0 && form && tabs_[existing]->Form == form) {
         PlaceTabForm(existing);
-        ActivatePage(existing);
-        if (closeOthers) CloseTabs(false, false);
+        toFront();
         return true;
     }
     // An application's main view (a view code without a view id: the
@@ -105,8 +114,7 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
     const bool toHome = form && mainView &&
                         (existing == 0 || (existing < 0 && !tabs_[0]->Form && tabs_[0]->FuncCode.empty()));
     if (existing >= 0 && !toHome) {
-        ActivatePage(existing);
-        if (closeOthers) CloseTabs(false, false);
+        toFront();
         return true;
     }
     if (!form) {
@@ -283,14 +291,18 @@ void Tfrm_MainFrame::CloseTab(int index) {
             rec.Closing = true;
             QPointer<QWidget> form = rec.Form;
             const uintptr_t id = rec.FormId;
+            // A form that frees itself on close takes its record with it.
+            const std::string code = rec.FuncCode;
             const bool closed = form->close();
             const int now = IndexOfTabForm(id);
             if (now >= 0) tabs_[now]->Closing = false;
             if (!closed) return;  // the form refused; its tab stays
-            DeselectMenuItemByCode(rec.FuncCode);
             // The form stays its module's: the tab lets it go, unfreed (a
             // form that frees itself on close has already gone).
             if (now >= 0) RemoveTabRecord(now);
+            // After the page has gone, so that the last one leaves nothing
+            // open behind it.
+            DeselectMenuItemByCode(code);
         } else {
             LogDebugText("窗体:" + TabsFormText(rec.FormId) + " 已失效，不执行关闭命令");
             DeselectMenuItemByCode(rec.FuncCode);
@@ -476,11 +488,20 @@ void Tfrm_MainFrame::pmuiCloseAllModuleFormClick() {
     pcWindows->ChangeEventAttached = true;
 }
 
+void Tfrm_MainFrame::lblNavHomeClick() {
+    pmuiCloseAllModuleFormClick();
+    SetNavPath({}, {}, {});
+    pcWindowsChange();
+}
+
 void Tfrm_MainFrame::DeselectMenuItemByCode(const std::string& code) {
-    // The left menu keeps its own selection; in single-tab mode with no
-    // business page left the path is cleared.
-    (void)code;
-    if (!multiTab_ && pcWindows->PageCount() <= 1) SetNavPath({}, {}, {});
+    // In single-tab mode with no business page left nothing is open: the
+    // path empties, and without an item of the code the menu's whole
+    // selection goes too.
+    const bool nothingOpen = !multiTab_ && pcWindows->PageCount() <= 1;
+    const TMainFrameRequests& r = GetMainFrameRequests();
+    if (r.deselectMenuItem) r.deselectMenuItem(code, nothingOpen);
+    if (nothingOpen) SetNavPath({}, {}, {});
 }
 
 // ---- navigation path ----

@@ -207,8 +207,12 @@ bool TBrisavelAppBanner::SetViewModelToNavigatebar() {
         if (panel) {
             pnlNavBarBackground->setFixedHeight(panel->GetHeight());
             if (Deal()) {
-                TNavDividerFill divider;
-                Deal()->ApplyDivider(divider, panel->GetSpliter().get(), true);
+                // The bar's own divider, now at the end of each button
+                // whatever side the bar's alignment gave it.
+                INavMenuBar* nav = NavBar(bar);
+                nav->BeginUpdate();
+                Deal()->ApplyDivider(nav->Fill().divider, panel->GetSpliter().get(), false);
+                nav->EndUpdate();
             }
             menubar::TQoxMenus& items = bar->Menus();
             for (int i = 0; i < items.Count(); ++i) {

@@ -99,6 +99,17 @@ std::string ReplaceAllText(std::string s, const std::string& from, const std::st
 }
 }  // namespace
 
+TQoxMenuItem* FindLeftMenuItemByCode(menubar::TQoxMenus& menus, const std::string& code) {
+    if (code.empty()) return nullptr;
+    for (int i = 0; i < menus.Count(); ++i) {
+        TQoxMenuItem* it = menus.Items(i);
+        const std::string& name = it->Name();
+        if (name.compare(0, name.find('|'), code) == 0) return it;
+        if (TQoxMenuItem* hit = FindLeftMenuItemByCode(it->SubMenus(), code)) return hit;
+    }
+    return nullptr;
+}
+
 TAppMenuNode* FindLeftMenuNode(const std::string& id) {
     std::lock_guard<std::mutex> lock(g_menuNodeIdsMutex);
     try {

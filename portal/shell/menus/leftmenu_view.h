@@ -65,6 +65,10 @@ struct TLeftMenuControls {
 using TMenuSelectEvent = std::function<void(menubar::TQoxMenuItem* sender, bool& canSelect)>;
 using TMenuClickEvent = std::function<void(menubar::TQoxMenuItem* sender)>;
 
+// The first item, depth first in index order, whose function code (the
+// first "|" column of its name) is the code; null when none or no code.
+menubar::TQoxMenuItem* FindLeftMenuItemByCode(menubar::TQoxMenus& menus, const std::string& code);
+
 class TMenuViewLayout {
 public:
     explicit TMenuViewLayout(const TLeftMenuControls& controls);

@@ -75,7 +75,7 @@ bool NavVisCommonRules(const std::string& params, const std::string& app, bool v
                                  ",err:" + e.what() + " 该功能点校验返回值为false.");
         }
     }
-    if (v) v = EditionMatches(portal::GetFuncParamsValue(params, "AppTypeVer"));
+    if (v) v = EditionMatches(NavVisParam(params, "AppTypeVer"));
     return v;
 }
 

@@ -283,9 +283,12 @@ inline std::vector<std::string> MainWindowPictureFaults(const QImage& shot, cons
         if (!state.MenuButton("Sysbar", button)) faults.push_back(std::string("no button ") + button);
     // The home page's tab, or without tabs the path row's home caption.
     auto home = state.Tab("pcWindows", "首页");
+    // The path row's caption is a link, drawn in the links' blue.
+    const bool link = !home;
     if (!home) home = widget("lblNavHome");
+    auto captionPixel = [link](const QColor& c) { return IsDark(c) || (link && IsBannerBlue(c)); };
     if (!home) faults.push_back("no home tab");
-    else if (CountPixels(shot, at(home->rect), IsDark) < 10) faults.push_back("the home tab shows no caption");
+    else if (CountPixels(shot, at(home->rect), captionPixel) < 10) faults.push_back("the home tab shows no caption");
     for (const char* name : {"lblMenuCaption", "lbl_qymc_bottom", "lblExit"}) {
         auto w = widget(name);
         if (!w || w->text.empty()) {

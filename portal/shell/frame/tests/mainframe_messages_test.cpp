@@ -19,6 +19,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/basalt/skin.h"
 #include "platform/testkit/qt_click.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -289,6 +290,80 @@ void SendMouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+TEST_F(MainFrameMessagesTest, TheHomeLinkOfThePathRowClosesEveryBusinessPageAndEmptiesThePath) {
+    Tfrm_MainFrame& f = Make();
+    QPointer<QWidget> a = new QWidget;
+    QPointer<QWidget> b = new QWidget;
+    ASSERT_TRUE(f.AddFormTabEx("F-HOME-A", false, false, "", a, "甲", "0", ""));
+    ASSERT_TRUE(f.AddFormTabEx("F-HOME-B", false, false, "", b, "乙", "0", "F-HOME-A:甲"));
+    ASSERT_EQ(f.TabCount(), 3);
+    ASSERT_FALSE(f.NavPathText().empty());
+
+    testkit::ClickAt(f.lblNavHome, QPointF(2, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(f.TabCount(), 1);
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), 0);
+    EXPECT_TRUE(f.NavPathText().empty());
+    EXPECT_FALSE(f.pngbtnPageClose->isEnabled());
+    // The forms are their modules': the pages let them go, unfreed.
+    EXPECT_TRUE(a && b);
+    delete a;
+    delete b;
+}
+
+TEST_F(MainFrameMessagesTest, AClosedPageAndAPageGoneBehindAnotherGiveUpTheirMenuEntrysSelection) {
+    std::vector<std::pair<std::string, bool>> asked;  // code, clear when missing
+    harrowport::TMainFrameRequests requests;
+    requests.deselectMenuItem = [&](const std::string& code, bool clearWhenMissing) {
+        asked.emplace_back(code, clearWhenMissing);
+        return false;
+    };
+    harrowport::SetMainFrameRequests(requests);
+    Tfrm_MainFrame& f = Make();
+    QPointer<QWidget> a = new QWidget;
+    QPointer<QWidget> b = new QWidget;
+    ASSERT_TRUE(f.AddFormTabEx("F-SEL-A", false, false, "", a, "甲", "0", ""));
+    ASSERT_TRUE(f.AddFormTabEx("F-SEL-B", false, false, "", b, "乙", "0", ""));
+    EXPECT_TRUE(asked.empty());
+    // Back to A: B's entry is no longer where the clerk is.
+    ASSERT_TRUE(f.AddFormTabEx("F-SEL-A", false, false, "", a, "甲", "0", ""));
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"F-SEL-B", false}}));
+    asked.clear();
+
+    // Closing the page in front while another is open: its entry only.
+    bool allow = true;
+    f.pcWindowsTabClose(1, allow);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"F-SEL-A", false}}));
+    asked.clear();
+    // The last business page: nothing is open any more.
+    f.pcWindowsTabClose(1, allow);
+    EXPECT_EQ(f.TabCount(), 1);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"F-SEL-B", !f.MultiTab()}}));
+    delete a;
+    delete b;
+}
+
+TEST_F(MainFrameMessagesTest, EachActivationOfTheWindowDressesTheLeftColumnWithTheSkinAgain) {
+    int dressed = 0;
+    harrowport::TMainFramePartMakers makers;
+    makers.applyLeftMenuSkin = [&] { ++dressed; };
+    harrowport::SetMainFramePartMakers(makers);
+    Tfrm_MainFrame& f = Make();
+    f.activateWindow();
+    ASSERT_TRUE(testkit::WaitFor([&] { return f.isActiveWindow(); }, 5000));
+    const int first = dressed;
+    EXPECT_GE(first, 1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(testkit::WaitFor([&] { return other.isActiveWindow(); }, 5000));
+    // Going behind another window dresses nothing.
+    EXPECT_EQ(dressed, first);
+    f.activateWindow();
+    ASSERT_TRUE(testkit::WaitFor([&] { return f.isActiveWindow(); }, 5000));
+    EXPECT_EQ(dressed, first + 1);
 }
 
 TEST_F(MainFrameMessagesTest, TheArrowFoldsTheLeftColumnAwayAndBackAndItsBarDragsTheColumnUpTo300Pixels) {

@@ -65,6 +65,11 @@ public:
             banner->SetViewModelToNavigatebar();
         }
     }
+    bool ApplyDivider(TNavDividerFill& d, portal::IAction*, bool atBegin) override {
+        d.atBegin = atBegin;
+        d.size = 7;
+        return true;
+    }
     int loads = 0;
     std::string currentCode;
     std::vector<std::string> changed;
@@ -124,6 +129,13 @@ TEST_F(BrisavelTest, TheChannelButtonsAreCentredAsAGroupOrStartAtThePanelsLeft) 
     EXPECT_EQ(items.Items(0)->Styles().NormalStyle().Color(), vcl::TColor(0x00AD631F));
     EXPECT_TRUE(items.Items(0)->ShowDivider());
     EXPECT_FALSE(items.Items(2)->ShowDivider()) << "the last button shows no divider";
+}
+
+TEST_F(BrisavelTest, TheChannelBarsDividerComesFromTheSpliterAtTheEndOfEachButton) {
+    ASSERT_TRUE(banner_.SetViewModelToControls());
+    const auto& divider = banner_.NavigatorChannelBar->Menus().MenuContainer().Divider();
+    EXPECT_EQ(divider.Size(), 7);
+    EXPECT_EQ(divider.DividerPosion(), menubar::dpEnd);
 }
 
 TEST_F(BrisavelTest, ARebuildAskedForDuringABuildRunsOnceMoreAtItsEnd) {

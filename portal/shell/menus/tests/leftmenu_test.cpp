@@ -79,6 +79,22 @@ TEST_F(LeftMenuTest, RootItemsCarryNamesHeadersAndTheirChildren) {
     EXPECT_EQ(GetMenuParam(t.a->ExecPropModel()->GetParams(), "Loaded"), "0");
 }
 
+TEST_F(LeftMenuTest, AnItemIsFoundByItsFunctionCodeDepthFirst) {
+    LeftTree t;
+    LeftAdd(t.b, "A2", 2);  // a second item of the same code, later in the tree
+    TMenuViewPresenter p(controls_);
+    p.vCurAppMenuRoot = &t.root;
+    ASSERT_TRUE(p.LoadMenuView(nullptr));
+    auto& m = bar_.Menus();
+    EXPECT_EQ(FindLeftMenuItemByCode(m, "CA2"), p.Layout().FindItem("CA2|A2"));
+    EXPECT_EQ(FindLeftMenuItemByCode(m, "CA2")->OwnerItem(), m.Items(0));
+    EXPECT_EQ(FindLeftMenuItemByCode(m, "CB"), m.Items(1));
+    // Only the whole first column counts.
+    EXPECT_EQ(FindLeftMenuItemByCode(m, "C"), nullptr);
+    EXPECT_EQ(FindLeftMenuItemByCode(m, "CA2|A2"), nullptr);
+    EXPECT_EQ(FindLeftMenuItemByCode(m, ""), nullptr);
+}
+
 TEST_F(LeftMenuTest, OnlyTheLastChildOfASecondLevelLosesItsBottomLine) {
     LeftTree t;
     TMenuViewPresenter p(controls_);

@@ -68,6 +68,8 @@ TEST_F(NavVisibilityTest, EditionsNamedInAppTypeVer) {
     }
     basalt::SetAppVerTypeCode("70");
     EXPECT_FALSE(RuleVisible("AppTypeVer=normal;"));
+    // A value of blanks is an empty one: every edition sees the entry.
+    EXPECT_TRUE(RuleVisible("AppTypeVer=  ;"));
 }
 
 TEST_F(NavVisibilityTest, DecidingFunctionAnswersThroughChannelCanVisible) {
