@@ -46,6 +46,7 @@
 #include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/upkeep/device_data_backup.h"
+#include "portal/shell/upkeep/install_checks.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_multiproc.h"
 #include "portal/shell/web/web_show.h"
@@ -58,7 +59,12 @@ class TMainFrameReLoginHost : public IReLoginHost {
 public:
     int InforMsg(int msgNo, const std::string& params) override { return basalt::InforMsgA(msgNo, "", params, 4); }
     void ShowError(const std::string& text) override { basalt::InforMsgA(0, "", text, 0); }
-    void PublishSplash() override {}
+    // The common part of a re-login clears the main-frame values it does not
+    // keep, the splash window's handle with them: modules that drive the
+    // splash by copy-data find it again only when it is written anew.
+    void PublishSplash() override {
+        if (basalt::GetMainFrameInfo()) GetAppUniqInitStatus().PublishHandle();
+    }
     void SplashText(const std::string& text) override { SplashStatus(text); }
     void CloseSplash() override { harrowport::CloseSplash(); }
     void ClearInitDone() override {
@@ -71,7 +77,11 @@ public:
     void SendModulesMessage(int msg, const std::string& text) override {
         if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->HandleCopyData(static_cast<uintptr_t>(msg), text, 0, ::getuid());
     }
-    void ExecOherProc(const std::string&, const std::string&) override {}
+    // The installation's company hooks hear of every company that becomes
+    // current, after a re-login or a company change as at start-up.
+    void ExecOherProc(const std::string& qyid, const std::string& qysbh) override {
+        harrowport::ExecOherProc(qyid, qysbh);
+    }
     void CloseMainFrameQuietly() override { GetAppFrameWork().CloseMainFrameQuietly(); }
     void TerminateApplication() override { QCoreApplication::quit(); }
     int LoginMode() override { return 0; }

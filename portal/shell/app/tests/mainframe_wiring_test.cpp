@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@
 #include "portal/shell/app/mainframe_wiring.h"
 #include "portal/shell/app/portal_companies.h"
 #include "platform/basalt/portal_side.h"
+#include "portal/shell/splash/splash_status.h"
 #include "portal/shell/bridge/login_flow.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_host.h"
@@ -418,6 +420,43 @@ TEST_F(MainFrameWiringTest, TheSharedRecordTakesTheNewCompanyAfterAReLoginAndOnR
     EXPECT_EQ(f.HandleCopyData(1364, "", ::getpid(), ::getuid()), 0);
     EXPECT_EQ(recorded("nsrsbh"), "91110108MA01THIRD0");
     basalt::GetUserInfoVO()->delParameter("CZY_DM");
+    harrowport::SetReLoginHost(nullptr);
+}
+
+// A re-login publishes the splash window again before its login form: the
+// previous re-login's context reset took the handle out of the main-frame
+// values.
+TEST_F(MainFrameWiringTest, AReLoginPublishesTheSplashWindowAgain) {
+    harrowport::WireMainFrame();
+    ASSERT_NE(harrowport::GetReLoginHost(), nullptr);
+    portal::TDataVO* frame = basalt::GetMainFrameDataVO();
+    frame->delParameter("InnerTag_AppInitStatusHandle");
+    basalt::SetMainFrameInfo(basalt::SubAppInfo{});
+    harrowport::GetReLoginHost()->PublishSplash();
+    basalt::SetMainFrameInfo(std::nullopt);
+    EXPECT_EQ(frame->getStringParameter("InnerTag_AppInitStatusHandle", ""),
+              std::to_string(harrowport::GetAppUniqInitStatus().Handle()));
+    EXPECT_NE(harrowport::GetAppUniqInitStatus().Handle(), winsys::HWND{0});
+    harrowport::SetReLoginHost(nullptr);
+}
+
+// The company that a re-login or a company change makes current reaches the
+// installation's company hooks.
+TEST_F(MainFrameWiringTest, TheReLoginHostRunsTheCompanyHooks) {
+    harrowport::WireMainFrame();
+    ASSERT_NE(harrowport::GetReLoginHost(), nullptr);
+    std::filesystem::create_directories(dir_.file("Hooks"));
+    std::filesystem::create_directories(dir_.file("AppComs/Main"));
+    std::filesystem::copy_file(APP_FAKE_HOOK, dir_.file("Hooks/FakeHook.so"));
+    {
+        std::ofstream xml(dir_.file("AppComs/Main/otherProc.xml"));
+        xml << "<hooks><h name='Hooks\\FakeHook.so' proc='HookRecord'/></hooks>";
+    }
+    const std::string log = dir_.file("hook_calls.log");
+    ::setenv("FAKE_HOOK_LOG", log.c_str(), 1);
+    harrowport::GetReLoginHost()->ExecOherProc("7", "91110108MA01C4HN0X");
+    ::unsetenv("FAKE_HOOK_LOG");
+    EXPECT_EQ(testkit::ScratchDir::read(log), "7|91110108MA01C4HN0X\n");
     harrowport::SetReLoginHost(nullptr);
 }
 
