@@ -65,7 +65,7 @@ Tfrm_OperatorAddNew::Tfrm_OperatorAddNew(bool addMode, const TOperatorInfo& reco
       privileges_(std::make_unique<TPrivilegeMgr>()) {
     setObjectName("frm_OperatorAddNew");
     SetSysTitle(QString::fromUtf8("新增用户"));
-    SetClientSize(440, 400);
+    SetClientSize(440, 436);
     QWidget* body = pnl_client;
     lbl_caption = DlgLabel(body, "新增用户", 20, 6, 300);
     DlgLabel(body, "用户代码：", 30, 40);
@@ -95,18 +95,30 @@ Tfrm_OperatorAddNew::Tfrm_OperatorAddNew(bool addMode, const TOperatorInfo& reco
     cbb_gw->setObjectName("cbb_gw");
     cbb_gw->setGeometry(130, 204, 260, 24);
     cbb_gw->addItem(QString::fromUtf8("请选择岗位"));
+    // The required fields beside their boxes.
+    lbl2 = DlgLabel(body, "*", 396, 204, 12);
+    lbl2->setStyleSheet("color: red;");
     chk_ktzt = new QCheckBox(QString::fromUtf8("使用移动电子税务局(手机App)"), body);
     chk_ktzt->setGeometry(30, 236, 380, 22);
     lbl12 = DlgLabel(body, "App初始密码： ", 30, 262);
     edt_ztmm = DlgEdit(body, 130, 262, 120, 6);
     edt_ztmm->setObjectName("edt_ztmm");
+    lbl13 = DlgLabel(body, "*", 256, 262, 12);
+    lbl13->setStyleSheet("color: red;");
     chk_jstx = new QCheckBox(QString::fromUtf8("接收税务机关发送的业务提醒"), body);
     chk_jstx->setGeometry(30, 290, 380, 22);
     pnl_tx = new QWidget(body);
-    pnl_tx->setGeometry(20, 314, 400, 44);
-    lbl_passhint1 = DlgLabel(pnl_tx, "", 0, 0, 400);
-    lbl_passhint2 = DlgLabel(pnl_tx, "", 0, 20, 400);
-    for (QLabel* l : {lbl_passhint1, lbl_passhint2}) l->setWordWrap(true);
+    // Each hint may take two lines.
+    pnl_tx->setGeometry(20, 314, 400, 92);
+    lbl_txTitle = DlgLabel(pnl_tx, "温馨提示", 0, 0, 400);
+    lbl_txTitle->setGeometry(0, 0, 400, 18);
+    lbl_passhint1 = DlgLabel(pnl_tx, "", 0, 20, 400);
+    lbl_passhint2 = DlgLabel(pnl_tx, "", 0, 56, 400);
+    for (QLabel* l : {lbl_passhint1, lbl_passhint2}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->resize(400, 36);
+    }
     btnConfirm = new QPushButton(QString::fromUtf8("确定"), pnl_bottom);
     btnConfirm->setObjectName("btnConfirm");
     btnConfirm->setGeometry(250, 8, 80, 28);
@@ -188,7 +200,7 @@ void Tfrm_OperatorAddNew::PrepareControls() {
     lbl_passhint2->setText(AdminQ(ktzt && jstx ? hintB : std::string()));
     pnl_pwd->setVisible(addMode_);
     const bool postShown = edition != "50" && !RoleWordMerged(word_);
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl4, cbb_gw}) w->setVisible(postShown);
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl4, lbl2, cbb_gw}) w->setVisible(postShown);
     chk_ktztClick();
     if (addMode_) return;
     SetSysTitle(QString::fromUtf8("修改用户信息"));
@@ -217,6 +229,7 @@ void Tfrm_OperatorAddNew::PrepareControls() {
 void Tfrm_OperatorAddNew::chk_ktztClick() {
     const bool shown = !chk_ktzt->isHidden() && chk_ktzt->isChecked() && appPasswordAllowed_ && addMode_;
     lbl12->setVisible(shown);
+    lbl13->setVisible(shown);
     edt_ztmm->setVisible(shown);
 }
 

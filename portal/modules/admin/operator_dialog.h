@@ -41,12 +41,15 @@ public:
     QLabel* lbl10;
     QComboBox* cbb_js;
     QLabel* lbl4;
+    QLabel* lbl2;
     QComboBox* cbb_gw;
     QCheckBox* chk_ktzt;
     QCheckBox* chk_jstx;
     QLabel* lbl12;
+    QLabel* lbl13;
     QLineEdit* edt_ztmm;
     QWidget* pnl_tx;
+    QLabel* lbl_txTitle;
     QLabel* lbl_passhint1;
     QLabel* lbl_passhint2;
     QLabel* lbl_caption;

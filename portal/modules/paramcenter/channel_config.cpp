@@ -9,6 +9,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/function_rights.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/winsys/paths.h"
@@ -145,8 +146,11 @@ TChannelEnv DefaultChannelEnv() {
     };
     env.frameCode = [] { return basalt::GetFrameAppCode(); };
     env.editionCode = [] { return basalt::GetAppVerTypeCode(); };
-    // A menu may run only what the installation's function files declare.
-    env.functionCanUse = [](const std::string& code) { return basalt::IsFuncCodeConfigured(code); };
+    // A menu may run only what the installation's function files declare,
+    // and only what the logged-in operator's role may use.
+    env.functionCanUse = [](const std::string& code) {
+        return basalt::IsFuncCodeConfigured(code) && basalt::CheckFunctionCanUse(code);
+    };
     env.agencyMode = DefaultAgencyMode;
     env.runAtTavrin = [] { return basalt::IsRunAtTavrin(); };
     env.configKey = [] { return ciphers::ConfigFileKey(); };

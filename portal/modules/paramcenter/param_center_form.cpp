@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <exception>
 #include <stdexcept>
@@ -77,6 +78,9 @@ Tfrm_ParamCenter::Tfrm_ParamCenter(const std::string& params, QWidget* owner, TC
     SetSysTitle(QString::fromStdString(opening_.title));
     SetClientSize(820, 560);
     RealignBody();
+    // The centre may be maximised (single mode takes it back when its
+    // function may not be resized).
+    sbtn_Max->show();
 
     auto* body = new QVBoxLayout(pnl_client);
     body->setContentsMargins(0, 0, 0, 0);
@@ -100,8 +104,11 @@ Tfrm_ParamCenter::Tfrm_ParamCenter(const std::string& params, QWidget* owner, TC
     row->addWidget(btnMore);
     PopMenuList = new QMenu(this);
     connect(btnMore, &QToolButton::clicked, this, [this] { btnMoreClick(); });
-    // The row's width is known only once the layout has placed it.
+    // The row's width is known only once the layout has placed it; the row
+    // is also the window's handle: a press drags it, a double click
+    // maximises or restores it, as on the title bar.
     pnlChannel->installEventFilter(this);
+    TopMenuList->installEventFilter(this);
     body->addWidget(pnlChannel);
 
     auto* lower = new QHBoxLayout();
@@ -261,6 +268,16 @@ void Tfrm_ParamCenter::resizeEvent(QResizeEvent* e) {
 
 bool Tfrm_ParamCenter::eventFilter(QObject* o, QEvent* e) {
     if (o == pnlChannel && e->type() == QEvent::Resize && !opening_.singleMode) LayoutChannelRow();
+    if ((o == pnlChannel || o == TopMenuList) && !opening_.singleMode) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            sbtn_MaxClick();
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            pnl_TitileMouseDown(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+            return true;
+        }
+    }
     return kit::Tfrm_CustomDlgNew::eventFilter(o, e);
 }
 

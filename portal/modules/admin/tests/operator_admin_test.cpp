@@ -303,3 +303,34 @@ TEST_F(OperatorAdminTest, TheListSortsByAClickedHeaderAndActsOnTheRowShown) {
 }
 
 }  // namespace
+
+// In the single-company edition the subscription boxes come with the hint
+// panel under its title, the post list and the app password with their
+// marks of a required field; the panel lies inside the dialog's body.
+TEST_F(OperatorAdminTest, TheAddDialogMarksRequiredFieldsAndTitlesItsHints) {
+    const std::string edition = basalt::GetAppVerTypeCode();
+    basalt::SetAppVerTypeCode("10");
+    TOperatorInfo record;
+    keelhub::ClearRecord(record);
+    {
+        keelhub::Tfrm_OperatorAddNew dialog(true, record);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(dialog.pnl_tx->isVisible());
+        EXPECT_EQ(dialog.lbl_txTitle->text(), QString::fromUtf8("温馨提示"));
+        EXPECT_TRUE(dialog.lbl_txTitle->isVisible());
+        EXPECT_EQ(dialog.lbl2->text(), QStringLiteral("*"));
+        EXPECT_EQ(dialog.lbl2->isVisible(), dialog.cbb_gw->isVisible());
+        EXPECT_EQ(dialog.lbl13->text(), QStringLiteral("*"));
+        EXPECT_EQ(dialog.lbl13->isVisible(), dialog.edt_ztmm->isVisible());
+        const QRect panel(dialog.pnl_tx->mapTo(dialog.pnl_client, QPoint(0, 0)), dialog.pnl_tx->size());
+        EXPECT_TRUE(dialog.pnl_client->rect().contains(panel)) << "the hints are not cut off";
+        for (QLabel* hint : {dialog.lbl_passhint1, dialog.lbl_passhint2})
+            EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "a hint shows all its lines";
+        EXPECT_LE(dialog.lbl_passhint1->geometry().bottom(), dialog.lbl_passhint2->geometry().top());
+        EXPECT_LE(dialog.lbl_txTitle->geometry().bottom(), dialog.lbl_passhint1->geometry().top());
+        if (const char* dir = std::getenv("CORVANE_PICTURE_DIR"))
+            dialog.grab().save(QString(dir) + "/operator_add_dialog.png");
+    }
+    basalt::SetAppVerTypeCode(edition);
+}

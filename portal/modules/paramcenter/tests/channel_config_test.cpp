@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/basalt/frame.h"
+#include "platform/basalt/function_rights.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/ciphers/cfg_file.h"
@@ -232,4 +234,19 @@ TEST_F(ChannelConfigTest, ProcessListKeepsItsHiddenMenusUntilFreed) {
     ASSERT_NE(ch, nullptr);
     EXPECT_EQ(ch->Menus.Items(0)->Key, "M2");
     FreeChannelList();
+}
+
+// The running program's check: a declared function the operator's role does
+// not grant is not shown, nor one the installation does not declare.
+TEST(ChannelConfigDefaultEnvTest, MenusFollowTheOperatorsFunctionRights) {
+    basalt::FunctionRunner runner;
+    runner.isConfigured = [](const std::string& code) { return code != "01003-01-09-00-00"; };
+    basalt::SetFunctionRunner(runner);
+    basalt::SetFunctionRightsRoutine([](const std::string& code) { return code != "01003-01-02-00-00"; });
+    const TChannelEnv env = DefaultChannelEnv();
+    EXPECT_FALSE(IsMenuVisible("01003-01-02-00-00", "", false, "", env)) << "not granted to the operator";
+    EXPECT_FALSE(IsMenuVisible("01003-01-09-00-00", "", false, "", env)) << "not declared";
+    EXPECT_TRUE(IsMenuVisible("01003-01-03-00-00", "", false, "", env));
+    basalt::SetFunctionRightsRoutine(nullptr);
+    basalt::SetFunctionRunner({});
 }

@@ -271,3 +271,25 @@ TEST_F(ParamCenterFormTest, KeyTypedOnTheMenuListReachesThePageOnce) {
     EXPECT_EQ(keyPage_->keys, (std::vector<int>{Qt::Key_F5, Qt::Key_Shift}));
     EXPECT_TRUE(form.isVisible());
 }
+
+// The channel row stands in for the title bar: a press beside the channel
+// buttons drags the window, a double click maximises and restores it.
+TEST_F(ParamCenterFormTest, TheChannelRowDragsAndMaximisesTheWindow) {
+    Write(Doc("<CHANEL><ID>00-0001</ID><DISPLAYNAME>常规</DISPLAYNAME></CHANEL>", Menue("00-0001", "F1", "", "网络")));
+    Tfrm_ParamCenter form("curSubApp=MAIN;", nullptr, host_, Env());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int before = form.DragRequests();
+    QTest::mousePress(form.pnlChannel, Qt::LeftButton, {}, QPoint(form.pnlChannel->width() - 60, 10));
+    QTest::mouseRelease(form.pnlChannel, Qt::LeftButton, {}, QPoint(form.pnlChannel->width() - 60, 10));
+    EXPECT_EQ(form.DragRequests(), before + 1) << "a press on the row's free part";
+    QTest::mousePress(form.TopMenuList, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(form.TopMenuList, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form.DragRequests(), before + 2) << "a press on the bar beside its buttons";
+    const bool canMaximise = !form.sbtn_Max->isHidden();
+    QTest::mouseDClick(form.pnlChannel, Qt::LeftButton, {}, QPoint(form.pnlChannel->width() - 60, 10));
+    EXPECT_EQ(form.IsMaximisedState(), canMaximise);
+    ASSERT_TRUE(canMaximise) << "the centre may be maximised";
+    QTest::mouseDClick(form.pnlChannel, Qt::LeftButton, {}, QPoint(form.pnlChannel->width() - 60, 10));
+    EXPECT_FALSE(form.IsMaximisedState()) << "the second double click restores";
+}
