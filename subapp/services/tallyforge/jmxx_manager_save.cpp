@@ -435,8 +435,10 @@ bool TJMXXManager::JmxxDetailsExist(const std::string& sdxm, const std::string& 
         if (!q->OpenSQL(std::string("SELECT 1 FROM ") + table + " WHERE KJYWRID=? AND SDYF=? AND SDXM=?" +
                             (positiveOnly ? " AND JMSE > 0" : "") + " LIMIT 1",
                         {int64_t{CurrentAgent()}, globalvars::GetSBInfo()->GetSDYF(), sdxm})) {
-            svcbase::LogMessage("[TJMXXManager.CheckJMXXExist]查询减免事项表失败。", q->GetLastError());
-            error_->SetError(svc::err::kMessage, "查询减免事项表失败。");
+            // The asked-for table has its own, shorter failure text.
+            const char* why = positiveOnly ? "查询失败。" : "查询减免事项表失败。";
+            svcbase::LogMessage(std::string("[TJMXXManager.CheckJMXXExist]") + why, q->GetLastError());
+            error_->SetError(svc::err::kMessage, why);
             return false;
         }
         return !q->Eof();

@@ -91,6 +91,13 @@ bool SyjkbxReadAmounts(svc::ICells* cells, int row, int colBqkcje, int colNdbf, 
 
 std::string SyjkbxDayText(double d) { return svcbase::FormatDateTime("yyyy年mm月dd日", d); }
 
+// A policy without an effective date holds 0 or the minimum date: both
+// read as no date.
+std::string SyjkbxEffectiveDateText(double d) {
+    if (d == 0 || d <= svcbase::kMinDateTime) return std::string();
+    return svcbase::FormatDateTime("yyyy-MM-dd", d);
+}
+
 }  // namespace
 
 int TSYJKBXManager::ImportObjects(const std::string& bblb, const std::string& fileName, svc::IProgressView* progress,
@@ -412,8 +419,7 @@ int TSYJKBXManager::ExportObjectsToFile(const std::string& fileName, svc::ISYJKB
             cells->SetCellText(2, row, zzlx ? zzlx->CodeToName(r->GetZZLX()) : r->GetZZLX());
             cells->SetCellText(3, row, r->GetZZHM());
             cells->SetCellText(4, row, r->GetSYSBM());
-            cells->SetCellText(5, row, r->GetBDSXRQ() == 0 ? std::string()
-                                                          : svcbase::FormatDateTime("yyyy-MM-dd", r->GetBDSXRQ()));
+            cells->SetCellText(5, row, SyjkbxEffectiveDateText(r->GetBDSXRQ()));
             cells->SetCellFloat(6, row, r->GetNDBF().ToDouble());
             cells->SetCellFloat(7, row, r->GetYDBF().ToDouble());
             cells->SetCellFloat(8, row, r->GetBQKCJE().ToDouble());
@@ -443,9 +449,7 @@ int TSYJKBXManager::PrintObjects(svc::ISYJKBXItems* items, svc::IProgressView*) 
                     std::string code = r->GetPropTextByName(prop);
                     return zzlx ? zzlx->CodeToName(code) : code;
                 }
-                if (prop == "BDSXRQ")
-                    return r->GetBDSXRQ() == 0 ? std::string()
-                                               : svcbase::FormatDateTime("yyyy-MM-dd", r->GetBDSXRQ());
+                if (prop == "BDSXRQ") return SyjkbxEffectiveDateText(r->GetBDSXRQ());
                 return r->GetPropTextByName(prop);
             });
         } catch (const std::exception& e) {

@@ -307,6 +307,21 @@ TEST_F(JmxxTest, SavingARecordReplacesOnlyThatCompanysDetails) {
     EXPECT_EQ(Count("KJYWRID=8"), 1);
 }
 
+TEST_F(JmxxTest, DetailsExistForTheMonthAndAFailedQueryOfAGivenTableSaysSo) {
+    Detail(kAgent, "10_A'1", "0401", "W1", "SXA031900001", "0001", "0");
+    EXPECT_FALSE(mgr->CheckJMXXExist(""));
+    EXPECT_TRUE(mgr->CheckJMXXExist("0401"));
+    EXPECT_FALSE(mgr->CheckJMXXExist("0401", "KJSDSJMSXB"));   // only a detail with an amount counts
+    Exec("UPDATE KJSDSJMSXB SET JMSE=5");
+    EXPECT_TRUE(mgr->CheckJMXXExist("0401", "KJSDSJMSXB"));
+    EXPECT_FALSE(mgr->CheckJMXXExist("0401", ""));
+    Exec("DROP TABLE KJSDSJMSXB");
+    EXPECT_FALSE(mgr->CheckJMXXExist("0401", "KJSDSJMSXB"));
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "查询失败。");
+    EXPECT_FALSE(mgr->CheckJMXXExist("0401"));
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "查询减免事项表失败。");
+}
+
 TEST_F(JmxxTest, QuotaOfTheReductionForTheDisabledHoldsMonthlyAndYearly) {
     auto info = globalvars::GetSubAppInfo();
     info->WriteSysConfig("SysConfig", "NeedSetJMSE", "TRUE");

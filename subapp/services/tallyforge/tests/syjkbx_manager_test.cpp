@@ -436,6 +436,26 @@ print(ws.cell(row=31, column=5).value, ws.cell(row=31, column=9).value, isinstan
     EXPECT_EQ(manager_->GetLastError()->GetErrorMsg(), "没有可处理的数据！");
 }
 
+TEST_F(SyjkbxIoTest, ExportLeavesAMissingEffectiveDateEmpty) {
+    auto items = manager_->NewItems();
+    const double dates[] = {0, svcbase::kMinDateTime};
+    for (int i = 0; i < 3; ++i) {
+        auto r = Record(Code(i + 1), "100");
+        if (i < 2) r->SetBDSXRQ(dates[i]);
+        items->Add(r.get());
+    }
+    std::string file = dir.file("dates.xlsx");
+    ASSERT_EQ(manager_->ExportObjectsToFile(file, items.get(), nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    ASSERT_TRUE(excel->OpenFile(file));
+    auto cells = excel->GetSheet()->GetCells();
+    EXPECT_EQ(cells->GetCellText(5, 6), "");
+    EXPECT_EQ(cells->GetCellText(5, 7), "");
+    EXPECT_EQ(cells->GetCellText(5, 8), "2018-01-01");
+    excel->Reset();
+}
+
 TEST_F(SyjkbxIoTest, PrintHandsThePoliciesToTheReportPrinter) {
     auto items = manager_->NewItems();
     for (int i = 1; i <= 3; ++i) items->Add(Record(Code(i), "100").get());
