@@ -98,6 +98,7 @@ void Tfrm_search3rdProgram::reject() {
 
 bool RunAutoSearch() {
     auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_search3rdProgram>();
+    MarkIntegratedApplications(form->Search());
     const bool ok = form->ShowModal() == QDialog::Accepted;
     const std::vector<T3rdProInfo> chosen = form->Selected();
     kit::Tfrm_CustomDlgNew::Destroy(form);
@@ -107,7 +108,7 @@ bool RunAutoSearch() {
         std::string code, message;
         if (AddSearchedApplication(e, code, message))
             ++added;
-        else
+        else if (!message.empty())
             basalt::InfoMsgBox(message);
     }
     // The shell reloads its outside applications.

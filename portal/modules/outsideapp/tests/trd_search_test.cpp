@@ -115,6 +115,33 @@ TEST_F(TrdSearchTest, AFoundProgramBecomesAnOutsideApplication) {
     EXPECT_EQ(c.loginSteps.size(), 1u);
 }
 
+TEST_F(TrdSearchTest, AProgramAlreadyListedIsNotOfferedAgain) {
+    keelhub::TAutoSearch3rdPro first;
+    keelhub::T3rdProInfo e = first.entries[0];
+    e.foundFile = program_;
+    e.foundFolder = dir_.file("opt/ledger");
+    std::string code, message;
+    ASSERT_TRUE(keelhub::AddSearchedApplication(e, code, message)) << message;
+
+    keelhub::TAutoSearch3rdPro s;
+    keelhub::MarkIntegratedApplications(s);
+    EXPECT_FALSE(s.entries[0].ENABLE);  // same file name, no product name given
+    EXPECT_FALSE(s.entries[1].ENABLE);
+}
+
+TEST_F(TrdSearchTest, AnEntryWithoutAShortNameIsNotAddedAndSaysNothing) {
+    keelhub::TAutoSearch3rdPro s;
+    keelhub::T3rdProInfo e = s.entries[0];
+    e.sysSimName = "   ";
+    e.foundFile = program_;
+    std::string code, message = "old";
+    EXPECT_FALSE(keelhub::AddSearchedApplication(e, code, message));
+    EXPECT_TRUE(message.empty());
+    std::vector<keelhub::T3rdAppInfo> apps;
+    ASSERT_TRUE(keelhub::Load3rdAppInfoList(apps, message)) << message;
+    EXPECT_TRUE(apps.empty());
+}
+
 TEST_F(TrdSearchTest, WithoutSetupTheSearchDoesNothing) {
     std::remove(dir_.file("AppComs/yyzx/3rdSearchSetup.xml").c_str());
     keelhub::TAutoSearch3rdPro s;
