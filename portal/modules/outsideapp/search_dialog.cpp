@@ -72,6 +72,8 @@ void Tfrm_search3rdProgram::showEvent(QShowEvent* e) {
 
 void Tfrm_search3rdProgram::RunSearch() {
     if (!search_->Search()) {
+        // A setup that does not read says why before the search gives up.
+        if (!search_->setupMessage.empty()) basalt::InfoMsgBox(search_->setupMessage);
         basalt::InfoMsgBox("当前没有设置AppComs\\yyzx\\3rdSearchSetup.xml文件，请先设置", 0x30);
         btnOk->setEnabled(true);
     }

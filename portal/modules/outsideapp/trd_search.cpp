@@ -61,7 +61,7 @@ std::string Stamp() { return winsys::ToNativePath(winsys::InstallRoot() + "Temp/
 
 }  // namespace
 
-TAutoSearch3rdPro::TAutoSearch3rdPro() { LoadSetup(); }
+TAutoSearch3rdPro::TAutoSearch3rdPro() { LoadSetup(&setupMessage); }
 
 bool TAutoSearch3rdPro::LoadSetup(std::string* message) {
     const std::string file = setupFile.empty() ? winsys::InstallRoot() + "AppComs/yyzx/3rdSearchSetup.xml" : setupFile;

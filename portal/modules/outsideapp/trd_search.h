@@ -39,6 +39,8 @@ public:
     std::string setupFile;  // empty: "AppComs/yyzx/3rdSearchSetup.xml"
     std::vector<T3rdProInfo> entries;
     std::vector<size_t> foundIndexes;  // into entries
+    // Why the setup read at construction could not be used ('' when it was).
+    std::string setupMessage;
 
     std::function<void(int position, int maximum)> OnProgress;
     std::function<void(const T3rdProInfo&)> OnFound;

@@ -149,6 +149,22 @@ TEST_F(TrdSearchTest, WithoutSetupTheSearchDoesNothing) {
     EXPECT_FALSE(s.Search());
 }
 
+TEST_F(TrdSearchTest, ASetupThatDoesNotReadSaysSoBeforeTheWarning) {
+    dir_.write("AppComs/yyzx/3rdSearchSetup.xml", "<Setup><T3rdPrograms><P></T3rdPrograms>");
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    keelhub::Tfrm_search3rdProgram form;
+    form.RunSearch();
+    basalt::SetTextMessagePresenter(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind("读取3rdSearchSetup时出错:", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1], "当前没有设置AppComs\\yyzx\\3rdSearchSetup.xml文件，请先设置");
+    EXPECT_TRUE(form.btnOk->isEnabled());
+}
+
 TEST_F(TrdSearchTest, TheDialogListsTheFoundProgramTickedAndHandsItBack) {
     dir_.write("home/Desktop/ledger.desktop", "[Desktop Entry]\nName=Ledger Pro\nExec=" + program_ + "\n");
     std::vector<std::string> asked;
