@@ -72,6 +72,8 @@ void Tfrm_search3rdProgram::showEvent(QShowEvent* e) {
 
 void Tfrm_search3rdProgram::RunSearch() {
     if (!search_->Search()) {
+        // A setup that does not read says why before the search gives up.
+        if (!search_->setupMessage.empty()) basalt::InfoMsgBox(search_->setupMessage);
         basalt::InfoMsgBox("当前没有设置AppComs\\yyzx\\3rdSearchSetup.xml文件，请先设置", 0x30);
         btnOk->setEnabled(true);
     }
@@ -98,6 +100,7 @@ void Tfrm_search3rdProgram::reject() {
 
 bool RunAutoSearch() {
     auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_search3rdProgram>();
+    MarkIntegratedApplications(form->Search());
     const bool ok = form->ShowModal() == QDialog::Accepted;
     const std::vector<T3rdProInfo> chosen = form->Selected();
     kit::Tfrm_CustomDlgNew::Destroy(form);
@@ -107,7 +110,7 @@ bool RunAutoSearch() {
         std::string code, message;
         if (AddSearchedApplication(e, code, message))
             ++added;
-        else
+        else if (!message.empty())
             basalt::InfoMsgBox(message);
     }
     // The shell reloads its outside applications.

@@ -439,6 +439,9 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
         return;
     }
     const int index = current_;
+    // After a saved application its neighbour takes the place; after a new
+    // one the list starts again from the top.
+    const int next = c->saved == 1 ? index : 0;
     if (c->saved == 1) {
         if (!AskYesNo("确定要删除该第三方系统[" + c->apppartname + "]吗？")) return;
         std::string error;
@@ -468,7 +471,7 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
     for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams}) e->clear();
     btnAdd3rdApp->setEnabled(true);
     quietSwitch_ = true;
-    if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(std::min(index, tv->topLevelItemCount() - 1)));
+    if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(std::min(next, tv->topLevelItemCount() - 1)));
     quietSwitch_ = false;
 }
 

@@ -61,7 +61,7 @@ std::string Stamp() { return winsys::ToNativePath(winsys::InstallRoot() + "Temp/
 
 }  // namespace
 
-TAutoSearch3rdPro::TAutoSearch3rdPro() { LoadSetup(); }
+TAutoSearch3rdPro::TAutoSearch3rdPro() { LoadSetup(&setupMessage); }
 
 bool TAutoSearch3rdPro::LoadSetup(std::string* message) {
     const std::string file = setupFile.empty() ? winsys::InstallRoot() + "AppComs/yyzx/3rdSearchSetup.xml" : setupFile;
@@ -289,6 +289,10 @@ bool WriteDescriptionFile(const std::string& code, const std::string& name, cons
 }
 
 bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::string& message) {
+    code.clear();
+    message.clear();
+    // A nameless application is refused quietly: nobody is looking.
+    if (winsys::Trim(entry.sysSimName).empty()) return false;
     code = NewApplicationCode();
     if (code.empty()) {
         message = "没有可用的第三方系统编码。";
@@ -311,6 +315,17 @@ bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::st
     c.startdelay = entry.startdelay;
     c.bringToFront = entry.BringToFront;
     return c.CreateConfigFile();
+}
+
+void MarkIntegratedApplications(TAutoSearch3rdPro& search) {
+    std::vector<T3rdAppInfo> apps;
+    std::string message;
+    if (!Load3rdAppInfoList(apps, message)) return;
+    for (const T3rdAppInfo& a : apps) {
+        T3rdPartConfig c;
+        c.code = a.code;
+        if (c.LoadByCode(message)) search.MarkIntegrated(c.entrypath);
+    }
 }
 
 }  // namespace keelhub

@@ -39,6 +39,8 @@ public:
     std::string setupFile;  // empty: "AppComs/yyzx/3rdSearchSetup.xml"
     std::vector<T3rdProInfo> entries;
     std::vector<size_t> foundIndexes;  // into entries
+    // Why the setup read at construction could not be used ('' when it was).
+    std::string setupMessage;
 
     std::function<void(int position, int maximum)> OnProgress;
     std::function<void(const T3rdProInfo&)> OnFound;
@@ -74,7 +76,11 @@ private:
 // configuration with the entry's name, folder, program, login script,
 // explanation and delays. False with the message when a file cannot be
 // written.
+// An entry without a short name is not added (false, no message).
 bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::string& message);
+// The programs of the outside applications already listed are no longer
+// offered by the search.
+void MarkIntegratedApplications(TAutoSearch3rdPro& search);
 // One capital letter and one digit that no application uses; '' when none
 // is left.
 std::string NewApplicationCode();

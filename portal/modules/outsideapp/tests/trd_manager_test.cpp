@@ -310,6 +310,22 @@ TEST_F(TrdManagerTest, AFailingInsertKeepsTheUsersThatWereThere) {
     EXPECT_EQ(rows[0].A3RD_DM, "u1");
 }
 
+TEST_F(TrdManagerTest, DroppingANewApplicationSelectsTheFirstOne) {
+    auto f = Form();
+    for (const char* name : {"记账宝", "报税通"}) {
+        f->btnAdd3rdAppClick();
+        f->edtSysName->setText(QString::fromUtf8(name));
+        f->edtSetupFile->setText(QString::fromStdString(program_));
+        ASSERT_TRUE(f->btnSave3rdAppClick());
+    }
+    f->btnAdd3rdAppClick();
+    ASSERT_EQ(f->Count(), 3);
+    f->btnDel3rdAppClick();
+    ASSERT_EQ(f->Count(), 2);
+    EXPECT_EQ(f->tv->currentItem(), f->tv->topLevelItem(0));
+    EXPECT_EQ(f->edtSysName->text().toStdString(), "记账宝");
+}
+
 TEST_F(TrdManagerTest, TheMaximumLimitsAdditionsByHand) {
     basalt::SetTextMessagePresenter([this](const std::string& text, int) {
         shown_.push_back(text);

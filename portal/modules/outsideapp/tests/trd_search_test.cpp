@@ -115,11 +115,54 @@ TEST_F(TrdSearchTest, AFoundProgramBecomesAnOutsideApplication) {
     EXPECT_EQ(c.loginSteps.size(), 1u);
 }
 
+TEST_F(TrdSearchTest, AProgramAlreadyListedIsNotOfferedAgain) {
+    keelhub::TAutoSearch3rdPro first;
+    keelhub::T3rdProInfo e = first.entries[0];
+    e.foundFile = program_;
+    e.foundFolder = dir_.file("opt/ledger");
+    std::string code, message;
+    ASSERT_TRUE(keelhub::AddSearchedApplication(e, code, message)) << message;
+
+    keelhub::TAutoSearch3rdPro s;
+    keelhub::MarkIntegratedApplications(s);
+    EXPECT_FALSE(s.entries[0].ENABLE);  // same file name, no product name given
+    EXPECT_FALSE(s.entries[1].ENABLE);
+}
+
+TEST_F(TrdSearchTest, AnEntryWithoutAShortNameIsNotAddedAndSaysNothing) {
+    keelhub::TAutoSearch3rdPro s;
+    keelhub::T3rdProInfo e = s.entries[0];
+    e.sysSimName = "   ";
+    e.foundFile = program_;
+    std::string code, message = "old";
+    EXPECT_FALSE(keelhub::AddSearchedApplication(e, code, message));
+    EXPECT_TRUE(message.empty());
+    std::vector<keelhub::T3rdAppInfo> apps;
+    ASSERT_TRUE(keelhub::Load3rdAppInfoList(apps, message)) << message;
+    EXPECT_TRUE(apps.empty());
+}
+
 TEST_F(TrdSearchTest, WithoutSetupTheSearchDoesNothing) {
     std::remove(dir_.file("AppComs/yyzx/3rdSearchSetup.xml").c_str());
     keelhub::TAutoSearch3rdPro s;
     EXPECT_TRUE(s.entries.empty());
     EXPECT_FALSE(s.Search());
+}
+
+TEST_F(TrdSearchTest, ASetupThatDoesNotReadSaysSoBeforeTheWarning) {
+    dir_.write("AppComs/yyzx/3rdSearchSetup.xml", "<Setup><T3rdPrograms><P></T3rdPrograms>");
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    keelhub::Tfrm_search3rdProgram form;
+    form.RunSearch();
+    basalt::SetTextMessagePresenter(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind("读取3rdSearchSetup时出错:", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1], "当前没有设置AppComs\\yyzx\\3rdSearchSetup.xml文件，请先设置");
+    EXPECT_TRUE(form.btnOk->isEnabled());
 }
 
 TEST_F(TrdSearchTest, TheDialogListsTheFoundProgramTickedAndHandsItBack) {
