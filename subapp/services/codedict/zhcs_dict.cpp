@@ -426,7 +426,10 @@ int TZHCSCodeDict_XML::DoUpdateDict(int32_t) {
         }
         auto doc = std::make_unique<pugi::xml_document>();
         auto parsed = doc->load_buffer(text.data(), text.size());
-        if (!parsed) throw std::runtime_error(std::string("XML: ") + parsed.description());
+        // A text without any element (a declaration or a comment only) is a
+        // document without root, not a parse failure.
+        if (!parsed && parsed.status != pugi::status_no_document_element)
+            throw std::runtime_error(std::string("XML: ") + parsed.description());
         ConfigDocument = std::move(doc);
         pugi::xml_node root = Root();
         if (!root) {

@@ -229,6 +229,21 @@ TEST_F(ZhcsTest, XmlSourceFailures) {
     EXPECT_EQ(d->GetLastError()->GetErrorCode(), 1000001);
 }
 
+TEST_F(ZhcsTest, XmlSourceWithoutRootElementIsABadConfiguration) {
+    env->sdyf = "202003";
+    AddXml("1016", 1, kXml);
+    auto d = Make<TZHCSCodeDict_XML>();
+    ASSERT_EQ(d->UpdateDict(0), 0) << d->GetLastError()->GetErrorMsg();
+    // A declaration and a comment, no element: the text has no root.
+    AddXml("1016", 2, R"(<?xml version="1.0"?><!-- 综合参数 -->)");
+    env->kjywrid = 2;
+    EXPECT_EQ(d->UpdateDict(0), -1);
+    EXPECT_EQ(d->GetLastError()->GetErrorCode(), 2000006);
+    EXPECT_EQ(d->GetLastError()->GetErrorMsg(), "编码字典[综合参数]配置文件解析出错，请检查您的配置信息是否正确！");
+    // The rootless document replaced the earlier one: other months answer 0.
+    EXPECT_EQ(d->GetDDZGPJGZBySDYF("201906"), Yuan("0"));
+}
+
 TEST_F(ZhcsTest, WithoutAnIncomeMonthLoadsAndDeadlinesFailWithTheCallersError) {
     AddRules();
     AddXml("1016", 1, kXml);
