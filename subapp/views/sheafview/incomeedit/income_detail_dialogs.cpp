@@ -445,7 +445,7 @@ constexpr char kGZXJRangeMessage[] = "您输入的数值超出范围，请重新
 
 class Tfrm_income_foreign_gzxj : public viewfw::Tfrm_DKDJCustomDlg {
 public:
-    Tfrm_income_foreign_gzxj(const std::string& title, svc::ITaxItemWJRYGZXJ* row) : row_(row) {
+    Tfrm_income_foreign_gzxj(const std::string& title, svc::ITaxItemWJRYGZXJ* row) : row_(row), hints_(true) {
         setObjectName(QStringLiteral("frm_income_foreign_gzxj"));
         setWindowTitle(QString::fromStdString(title));
         SetSysTitle(QString::fromStdString(title));
@@ -464,20 +464,20 @@ public:
         jn->setGeometry(20, 128, 300, 22);
         DetailLabel(c, QStringLiteral("当月境内工作天数："), 10, 152, 150);
         edJNTS = DayEdit(c, "edJNTS", 164, 152);
-        DetailLabel(c, QStringLiteral("境内雇主支付  人民币："), 10, 184, 150);
+        groupCaptions_[0] = DetailLabel(c, QStringLiteral("境内雇主支付  人民币："), 10, 184, 150);
         edtEdtJNSDJNZF = DetailEdit(c, "edtEdtJNSDJNZF", 164, 184);
-        DetailLabel(c, QStringLiteral("境外雇主支付  人民币："), 320, 184, 140);
+        groupCaptions_[1] = DetailLabel(c, QStringLiteral("境外雇主支付  人民币："), 320, 184, 140);
         edtEdtJNSDJWZF = DetailEdit(c, "edtEdtJNSDJWZF", 464, 184);
         pnlJWSD = new QWidget(c);
         pnlJWSD->setObjectName(QStringLiteral("pnlJWSD"));
         pnlJWSD->setGeometry(0, 216, 620, 96);
         auto* jw = new QLabel(QStringLiteral("来源于中国境外所得"), pnlJWSD);
         jw->setGeometry(20, 4, 300, 22);
-        DetailLabel(pnlJWSD, QStringLiteral("当月境外工作天数："), 10, 28, 150);
+        jwtsCaption_ = DetailLabel(pnlJWSD, QStringLiteral("当月境外工作天数："), 10, 28, 150);
         edJWTS = DayEdit(pnlJWSD, "edJWTS", 164, 28);
-        DetailLabel(pnlJWSD, QStringLiteral("境内雇主支付  人民币："), 10, 60, 150);
+        groupCaptions_[2] = DetailLabel(pnlJWSD, QStringLiteral("境内雇主支付  人民币："), 10, 60, 150);
         edtEdtJWSDJNZF = DetailEdit(pnlJWSD, "edtEdtJWSDJNZF", 164, 60);
-        DetailLabel(pnlJWSD, QStringLiteral("境外雇主支付  人民币："), 320, 60, 140);
+        groupCaptions_[3] = DetailLabel(pnlJWSD, QStringLiteral("境外雇主支付  人民币："), 320, 60, 140);
         edtEdtJWSDJWZF = DetailEdit(pnlJWSD, "edtEdtJWSDJWZF", 464, 60);
         totalLabel_ = DetailLabel(c, QStringLiteral("工资薪金所得总额："), 10, 320, 150);
         lbGZXJZE = new QLabel(c);
@@ -531,6 +531,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override {
         viewfw::Tfrm_DKDJCustomDlg::showEvent(e);
+        ShowHints();
         QTimer::singleShot(0, edJNTS, [this] { edJNTS->setFocus(Qt::OtherFocusReason); });
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -543,6 +544,18 @@ protected:
 
 private:
     static QString DateText(double day) { return nsredit::ToQDate(day).toString(QStringLiteral("yyyy-MM-dd")); }
+    // The labels explain themselves; each payer's caption and the days
+    // abroad carry the help of the amount or field behind them.
+    void ShowHints() {
+        hints_.ExchangeControls("0102", pnlDlgClient, false);
+        const char* keys[] = {"JNSDJNZF", "JNSDJWZF", "JWSDJNZF", "JWSDJWZF"};
+        auto give = [this](QLabel* label, const char* key) {
+            const std::string text = hints_.GetHintText(key, "0102");
+            if (!text.empty()) label->setToolTip(QString::fromStdString(text));
+        };
+        for (size_t i = 0; i < std::size(keys); ++i) give(groupCaptions_[i], keys[i]);
+        give(jwtsCaption_, "JWTS");
+    }
     static viewfw::TITSEdit* DayEdit(QWidget* parent, const char* name, int x, int y) {
         auto* e = DetailEdit(parent, name, x, y);
         e->SetDecimalLength(1);
@@ -624,6 +637,9 @@ private:
     }
 
     svc::ITaxItemWJRYGZXJ* row_;
+    viewfw::TGSDKDJHintMgr hints_;
+    std::array<QLabel*, 4> groupCaptions_{};
+    QLabel* jwtsCaption_ = nullptr;
     QLabel* totalLabel_;
     QString entered_;
     bool foreignPart_ = true, loading_ = false, dirty_ = false, rejected_ = false;

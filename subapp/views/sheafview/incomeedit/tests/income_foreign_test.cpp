@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <functional>
 
 #include "contracts/services/tax_item_wage.h"
@@ -135,6 +136,18 @@ TEST_F(IncomeForeignTest, DaysGoByHalvesAndThePeriodGivesTheDayCount) {
     EXPECT_EQ(kept, before);
     EXPECT_EQ(row->GetJNTS(), 10.5);
     EXPECT_EQ(row->GetDYTS(), 15);
+}
+
+TEST_F(IncomeForeignTest, TheWageDetailsLabelsExplainThemselves) {
+    auto row = NewForeignRow(2);
+    QString hint;
+    testkit::OnModal({.name = "frm_income_foreign_gzxj"}, [&hint](QWidget* w) {
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("姓名：")) hint = l->toolTip();
+        Click(w, "ITSSpeedButton2");
+    });
+    EXPECT_FALSE(sheafview::ShowForeignGZXJDetail("附表一", row.get(), true, 1));
+    EXPECT_EQ(hint, QStringLiteral("填写与身份证件一致的姓名。"));
 }
 
 TEST_F(IncomeForeignTest, TheCashAwardOfTheAllowancesIsAtMostHalfTheIncome) {
