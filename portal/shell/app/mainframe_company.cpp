@@ -26,6 +26,7 @@
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
+#include "portal/shell/web/web_browse_control.h"
 
 namespace harrowport {
 
@@ -139,6 +140,10 @@ void AfterMainFrameCompanyChange() {
     else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放，跳过");
     if (IViewHost* host = GetViewHost()) host->CloseAllFormTabs();
     GetAppFrameWork().RefreshStatusBar();
+    // Pages of the old company's tab browser go, and its host panel with them.
+    web::TBrowseControl& browse = web::GetBrowseControl();
+    browse.ResetBrowserManager();
+    browse.HideBrowser();
     // The new company's context is the one a module may resume (2311).
     g_companyContexts.KeepCurrent();
 }

@@ -107,12 +107,16 @@ bool ChooseNavbarFile(bool menuBar, std::string& appCode, std::string& file) {
 }
 
 std::string GetCanLoad3rd() {
-    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {
-        winsys::IniFile own(basalt::GetSubAppSysConfigFile(mp->appCode));
-        if (own.ValueExists("individuation", "canLoad3rd")) {
-            const std::string v = own.ReadString("individuation", "canLoad3rd", "0");
-            return v.empty() ? "0" : v;
-        }
+    // The current micro portal first, then the other micro portals in table
+    // order; a key present but empty does not count, the global file decides.
+    std::vector<std::string> codes;
+    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) codes.push_back(mp->appCode);
+    for (const auto& app : GetAppContainer().SubAppInfos())
+        if (app->MicroPortal || app->AppKind == kAppKindMicroPortal) codes.push_back(app->SubAppCode);
+    for (const std::string& code : codes) {
+        if (code.empty()) continue;
+        const std::string v = basalt::GetSubAppSysConfigParam(code, "individuation", "canLoad3rd", "");
+        if (!v.empty()) return v;
     }
     return basalt::GetSysConfigParam("individuation", "canLoad3rd", "0");
 }

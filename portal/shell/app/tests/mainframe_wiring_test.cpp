@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "portal/common/param_list.h"
+#include "portal/shell/web/web_browse_control.h"
 #include "platform/basalt/config.h"
 #include "platform/ciphers/cfg_file.h"
 #include "platform/ciphers/crypt_settings.h"
@@ -126,6 +127,16 @@ TEST_F(MainFrameWiringTest, CompanyContextMarksAndQueriesWithoutATaxNumber) {
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2310, "Nsrsbh=111;SubAppCode=01;"), 0);
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2306, "nsrsbh=111;"), 0);
     EXPECT_EQ(harrowport::MainFrameCompanyContext(2310, "Nsrsbh=111;SubAppCode=01;"), -1);
+}
+
+TEST_F(MainFrameWiringTest, AfterACompanyChangeTheTabBrowserHostIsHidden) {
+    Frame();
+    QWidget host;
+    host.show();
+    harrowport::web::GetBrowseControl(&host);
+    harrowport::AfterMainFrameCompanyChange();
+    EXPECT_FALSE(host.isVisible());
+    harrowport::web::GetBrowseControl().SetHostControl(nullptr);
 }
 
 TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineRefreshed) {

@@ -119,6 +119,17 @@ TEST_F(ContainerRecordsTest, CanLoad3rdComesFromTheMicroPortalsOwnConfigurationF
     EXPECT_EQ(harrowport::GetCanLoad3rd(), "0");
 }
 
+TEST_F(ContainerRecordsTest, CanLoad3rdLeftEmptyInTheMicroPortalFallsBackToTheGlobalConfiguration) {
+    WriteContainerInstallation();
+    LoadContainer();
+    winsys::ForceDirectories(root_ + "AppComs/Main");
+    GetAppContainer().SetMicroPortal("VZ");
+    winsys::IniFile(root_ + "AppComs/Main/SysConfig.ini").WriteString("individuation", "canLoad3rd", "1");
+    winsys::ForceDirectories(root_ + "AppModules/VADIZ");
+    winsys::IniFile(basalt::GetSubAppSysConfigFile("VZ")).WriteString("individuation", "canLoad3rd", "");
+    EXPECT_EQ(harrowport::GetCanLoad3rd(), "1") << "an empty value is no value";
+}
+
 TEST_F(ContainerRecordsTest, BannerFileComesFromTheMicroPortalThenTheDefaultOneThenThePosturePortal) {
     WriteContainerInstallation();
     LoadContainer();
