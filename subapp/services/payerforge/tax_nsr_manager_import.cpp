@@ -482,6 +482,7 @@ std::vector<std::string> PastedFields(const std::string& line) {
 }  // namespace
 
 int TTaxNsrManager::GetColIndex(const std::vector<std::string>& lines, const std::string& propName) {
+    svcbase::MethodTrace trace("TTaxNsrManager.GetColIndex");
     if (propName.empty()) return -1;
     try {
         auto working = GetNsrItems();
@@ -502,6 +503,7 @@ int TTaxNsrManager::GetColIndex(const std::vector<std::string>& lines, const std
 
 void TTaxNsrManager::DoGetNsrItemsByClipboard(const std::vector<std::string>& lines, svc::INsrItems* result,
                                               const std::string& propName, int fieldIndex) {
+    svcbase::MethodTrace trace("TTaxNsrManager.DoGetNsrItemsByClipboard");
     try {
         auto working = GetNsrItems();
         for (auto& line : lines) {

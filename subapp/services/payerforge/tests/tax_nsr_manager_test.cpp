@@ -10,7 +10,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
+#include "subapp/services/svcbase/service_locator.h"
 
 namespace {
 
@@ -324,6 +326,29 @@ TEST_F(NsrAgents, OlderCaptionsGetTheirNamesBackForTheCurrentAgentOnly) {
     EXPECT_EQ(Caption(7, "ZDY9"), "民族");
     EXPECT_EQ(Caption(7, "ZDY10"), "旧10");
     EXPECT_EQ(Caption(8, "ZDY5"), "旧5");
+}
+
+TEST_F(NsrMonth, TheLookupFromPastedTextTracesItsColumnSearchAndItsMatching) {
+    auto m = NewManager();
+    ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    auto* manager = dynamic_cast<TTaxNsrManager*>(m.get());
+    ASSERT_TRUE(manager);
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    const bool was = debugger->DebugOn();
+    debugger->SetDebugOn(true);
+    payertest::LogTail log;
+    svc::Ref<svc::INsrItems> found = m->NewNsrItems();
+    const int r = manager->GetNsrItemsByText("x\t甲\n", found, nullptr);   // the name in the second column
+    debugger->SetDebugOn(was);
+    EXPECT_EQ(r, 0);
+    ASSERT_EQ(found->GetCount(), 1);
+    EXPECT_EQ(found->GetNsrItem(0)->GetNSRID(), "A");
+    const std::string text = log.Text();
+    for (const char* line : {"Enter TTaxNsrManager.GetColIndex", "Leave TTaxNsrManager.GetColIndex",
+                             "Enter TTaxNsrManager.DoGetNsrItemsByClipboard",
+                             "Leave TTaxNsrManager.DoGetNsrItemsByClipboard"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 }  // namespace
