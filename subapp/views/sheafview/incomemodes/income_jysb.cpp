@@ -812,6 +812,7 @@ void TFrmIncomeJYSB::DoEditeCol() {
         if (progress && progress->IsShowing()) progress->Close();
         ShowManagerErrors(manager_->GetSDXMName());
         ShowGridData(false);
+        if (grid_ && grid_->vstMain()) grid_->vstMain()->SetOffsetX(0);
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
@@ -857,6 +858,7 @@ bool TFrmIncomeJYSB::DoImport() {
         else if (mode == kImportModeFile) done = DoImportFromFile(fileName);
         else if (mode == kImportModeZero) done = DoImportZeroIncome();
         ShowTotals();
+        if (grid_ && grid_->vstMain()) grid_->vstMain()->SetOffsetX(0);
         return done;
     } catch (const std::exception& e) {
         trace.Fail(e.what());

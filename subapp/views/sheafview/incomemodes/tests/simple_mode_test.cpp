@@ -247,3 +247,27 @@ TEST_F(SimpleModeTest, PictureShowsTheHeaderTotalsAndRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the import wizard the grid shows from its left edge again, also
+// when the clerk had scrolled it to the right before.
+TEST_F(SimpleModeTest, AfterTheImportTheGridShowsFromItsLeftEdge) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    view->resize(600, 500);
+    QApplication::processEvents();
+    viewfw::TVSTStringTree* tree = view->Grid()->vstMain();
+    tree->SetOffsetX(-300);
+    ASSERT_LT(tree->OffsetX(), 0) << "the grid is narrower than its columns";
+    bool wizard = false;
+    modestest::OnModal("sheafview::Tfrm_import_config", [&](QWidget* d) {
+        wizard = true;
+        d->close();
+    });
+    view->DoImport();
+    EXPECT_TRUE(wizard);
+    EXPECT_EQ(tree->OffsetX(), 0);
+}
+
+}  // namespace
