@@ -28,9 +28,10 @@ svc::ISYJKBXSummaryItem* HealthRowOf(svc::IBusinessObject* row) {
     return row ? dynamic_cast<svc::ISYJKBXSummaryItem*>(row) : nullptr;
 }
 
+// A number without a precision in the messages is written with two decimals.
 std::string HealthAmount(winsys::Currency v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", v.ToDouble());
+    std::snprintf(buf, sizeof buf, "%.2f", v.ToDouble());
     return buf;
 }
 

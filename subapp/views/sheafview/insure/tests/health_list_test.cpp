@@ -119,7 +119,7 @@ TEST_F(HealthListTest, TheCapNoticeComesAboveTwoHundredAMonthAndBeforeTheEditor)
         });
         view->btn_ModifyClick();
         EXPECT_TRUE(opened);
-        const bool notice = !Said().empty() && Said().front().find("已超上限【200.000000】") != std::string::npos;
+        const bool notice = !Said().empty() && Said().front().find("已超上限【200.00】") != std::string::npos;
         EXPECT_EQ(notice, RowAt(i)->GetBXHJ() > *winsys::Currency::Parse("200")) << i;
     }
 }
