@@ -106,8 +106,10 @@ TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFar
     s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button",
                    [](const WidgetState& st) { return st.Widget("edtAgentCode", "frm_UnitMain").has_value(); });
     // The title band spans the guide's top (where the manager placed the
-    // window: the widgets' own places may still be read from before).
-    const QRect guide = s.Window("frm_UnitMain")->rect;
+    // window, once it stays there: the widgets' own places may still be
+    // read from before).
+    ASSERT_TRUE(s.Window("frm_UnitMain"));
+    const QRect guide = Settled(*s.Window("frm_UnitMain")).rect;
     const QPoint title(guide.right() - 120, guide.top() + s.Widget("pnlTop", "frm_UnitMain")->rect.height() - 10);
     ASSERT_TRUE(display_.Drag(title.x(), title.y(), title.x() + 50, title.y() + 30));
     Await("the guide moved", [&](const WidgetState& st) {
