@@ -14,6 +14,8 @@ std::string GetInstallPath(const std::string& productKey, const std::string& def
 // The install-path file: "\Corvane\common\installpath.ini" on the system drive.
 std::string InstallPathFile();
 
+// (The module library offers it; nothing in this program opens the
+// stand-alone browser this way yet, so only its tests call it.)
 // Starts the stand-alone browser program with "CEF" (or "IE"), the URL (blanks
 // as %20, an offline page appended as "#Qox_OffLinePage=<page>") and the extra
 // arguments. 0 when the program is not found, else 1 whatever the start gives.
@@ -27,7 +29,8 @@ std::string LocalBrowserProgram();
 // The first of those that exists, as a file path; empty when neither does.
 std::string CompanionBrowserProgram();
 
-// The data-management tools program's parameter string.
+// The data-management tools program's parameter string. The tools program
+// does not ship, so only the tests build it.
 std::string BuildDataMgrParams(bool autoBackup, const std::string& params);
 
 // "True" or "False": an empty or blank text takes the default; "1", "-1" and

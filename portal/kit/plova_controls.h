@@ -57,6 +57,7 @@ public:
     ~TPlovaCustomControl() override;
 
     bool AlignWithMargins() const { return alignWithMargins_; }
+    // No control here aligns with margins yet: its tests set it.
     void SetAlignWithMargins(bool v);
     TPlovaMargins& Margins() { return *margins_; }
     TPlovaPadding& Padding() { return *padding_; }
@@ -73,6 +74,8 @@ public:
     virtual void SetWidthV(int v) { SetBounds(GetLeft(), GetTop(), v, GetHeight()); }
     virtual void SetHeightV(int v) { SetBounds(GetLeft(), GetTop(), GetWidth(), v); }
     virtual void SetBounds(int left, int top, int width, int height);
+    // Batched bounds changes: part of the control's interface that no
+    // control of this program uses yet; its tests drive it.
     void BeginBoundsUpdate();
     void EndBoundsUpdate();
     int BoundsUpdateCount() const { return boundsCounter_; }
@@ -86,7 +89,8 @@ public:
     virtual void GetAlignClientSize(QWidget* child, QSize& size) const;
     void RefreshAnchorRules();
     // Resize limits that the aligned children impose (0 means none); the
-    // values are outer sizes of this control.
+    // values are outer sizes of this control. No form here asks for them
+    // yet: its tests do.
     virtual void CalcChildConstraints(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
     virtual void MoveChildren(int dx, int dy);
     // Automatic sizing: with AutoSize the control takes the extents of its
