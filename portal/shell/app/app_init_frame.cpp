@@ -180,7 +180,6 @@ bool TAppInitFrame::RunSteps() {
     AllowWindowMessage(winsys::WM_COPYDATA, true);
     StartEmergencyTool();
 
-    StartupTimings timings = GetStartupTimings();
     std::string error;
 
     // 1-5: global parameters, container basics, network time, outside caller, temporary folders.
@@ -189,6 +188,8 @@ bool TAppInitFrame::RunSteps() {
     if (!InitCall(services_.LoadBaseAppContainerInfo, "LoadBaseAppContainerInfo", error))
         return RefuseStep(error, "LoadBaseAppContainerInfo");
     if (!Step("1.0 LoadBaseAppContainerInfo consume：")) return false;
+    // Taken after the container's load, which times the first difference.
+    StartupTimings timings = GetStartupTimings();
     initNetTime();
     if (!Step("1.1 initNetTime consume：")) return false;
     if (CheckOutsideExeCall()) {

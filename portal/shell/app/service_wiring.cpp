@@ -25,6 +25,7 @@
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
 #include "portal/shell/bridge/login_flow.h"
+#include "portal/shell/difference/area_differences.h"
 #include "portal/shell/pubroutines/usage_records.h"
 #include "portal/shell/startprogs/startup_apps.h"
 #include "portal/shell/frame/app_container.h"
@@ -47,6 +48,16 @@ void WireStartupServices() {
     WireMainFrame();
     WirePortalSide();
     GetAppFrameWork().MendServerConnection = MendServerConnectionAtStart;
+    GetAppFrameWork().DoFirstDiffer = [] {
+        TAppInitFrame& init = GetAppInitFrame();
+        init.MarkTime();
+        const bool result = doFirstDiffer(GetShellDiffFrame());
+        StartupTimings timings = GetStartupTimings();
+        timings.doFirstDiffTime = init.ElapsedSinceMark();
+        SetStartupTimings(timings);
+        return result;
+    };
+    GetAppFrameWork().InitChangesSunApp = [] { return InitChangesSunApp(GetShellDiffFrame()); };
     // A cloud store of a sub-application whose connections are not open yet
     // has the container open them.
     ::cloud::SetSubAppInitializer([](const std::string& code) {

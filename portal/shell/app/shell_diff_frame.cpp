@@ -8,6 +8,7 @@
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/schema/orvix_params.h"
 #include "portal/shell/app/startup_steps.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/dllwrap/base_dll.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
@@ -106,10 +107,9 @@ void TShellDiffFrame::SetSubAppTitle(const std::string& code, const std::string&
     if (basalt::SubAppInfo* rec = basalt::GetpSubAppInfo(code)) rec->appName = title;
 }
 
-// No update replaces sub-applications while this shell runs.
-bool TShellDiffFrame::DynLoadSubAppInfo(std::vector<std::string>& codes, std::string& /*error*/) {
-    codes.clear();
-    return true;
+// The sub-applications an installation added while the shell runs.
+bool TShellDiffFrame::DynLoadSubAppInfo(std::vector<std::string>& codes, std::string& error) {
+    return GetAppContainer().DynLoadSubAppInfo(codes, error);
 }
 
 void TShellDiffFrame::ChangeDBC(const std::vector<std::string>& codes, bool copy) { harrowport::ChangeDBC(&codes, copy); }

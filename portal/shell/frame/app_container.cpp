@@ -17,6 +17,7 @@
 #include "platform/basalt/message_table.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_log.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/passtext/stored_password.h"
 #include "platform/winsys/ini_file.h"
@@ -268,6 +269,11 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
         if (!LoadAppBaseCfgFiles(error)) return false;
         MultiTab = basalt::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
         SortSubAppInfos();
+        orvix::TraceTimeConsumeEx("    LoadAppContainerCfgInfo");
+        // Before any company is known, with the installation's area code;
+        // the program times it for the usage statistics.
+        if (GetAppFrameWork().DoFirstDiffer) GetAppFrameWork().DoFirstDiffer();
+        orvix::TraceTimeConsumeEx("    doFirstDiffer");
         const std::string mainApp = ChooseMainAppCode();
         if (!SetMicroPortal(mainApp)) ContainerLog("设置MircoPortal失败！MainAppCode=" + mainApp);
 
@@ -332,7 +338,6 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
     }
     // Directory order is arbitrary here; file-name order keeps starts alike.
     std::sort(files.begin(), files.end());
-    std::vector<std::string> products, codes, paths;
     for (const std::string& name : files) {
         // Another frame's base file is not this program's.
         bool otherFrames = false;
@@ -341,6 +346,12 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
         if (otherFrames && !winsys::SameText(cur_.BaseAppConfig, name)) continue;
         if (!LoadSubAppCfgFile(folder + name, error)) return false;
     }
+    PublishAppLists();
+    return true;
+}
+
+void TAppContainer::PublishAppLists() {
+    std::vector<std::string> products, codes, paths;
     for (const auto& db : dbs_) {
         codes.push_back(db.appCode);
         if (auto* info = winsys::SameText(db.appCode, baseAppCode_) ? basalt::GetMainFrameInfo()
@@ -362,7 +373,6 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
         vo->setStringParameter("DLCS_ALLAppCodeLst", joined(codes));
         vo->setStringParameter("DLCS_ALLSubAppPathLst", joined(paths));
     }
-    return true;
 }
 
 bool TAppContainer::LoadSubAppCfgFile(const std::string& path, std::string& error) {

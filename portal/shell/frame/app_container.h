@@ -188,6 +188,9 @@ public:
     // Loads the .app files that appeared after start (an installation) with
     // their referenced files; false with the message at the first failure.
     bool LoadNewAppCfgFiles(std::vector<std::string>& codes, std::string& error);
+    // The sub-applications the running installation added, loaded as above,
+    // with the main-frame values of all applications written again.
+    bool DynLoadSubAppInfo(std::vector<std::string>& codes, std::string& error);
 
     // ---- Start-up order and the micro portal.
     bool SortSubAppInfos();
@@ -213,6 +216,9 @@ public:
 
 private:
     bool LoadAppBaseCfgFiles(std::string& error);
+    // "DLCS_UpdateProduct", "DLCS_ALLAppCodeLst" and "DLCS_ALLSubAppPathLst"
+    // of the main-frame values, from the loaded applications.
+    void PublishAppLists();
     bool LoadSubAppCfgFile(const std::string& path, std::string& error);
     void AddContainerRecord(std::unique_ptr<TSubAppInfo> info, const std::string& path);
     void DropContainerRecord(const std::string& appCode);

@@ -90,6 +90,13 @@ public:
     // with the reason: true for another try (the settings read again),
     // false to end the start.
     std::function<bool(const std::string& reason)> MendServerConnection;
+    // The start-up's first area difference, run while the container loads
+    // the base application's information; the program installs it (the
+    // difference host lives with the start-up).
+    std::function<bool()> DoFirstDiffer;
+    // Brings the sub-applications an installation added while the shell runs
+    // up to date (connections, differences, messages, upgrade check).
+    std::function<bool()> InitChangesSunApp;
     // Menu captions recorded per application code (SetMenuCaptionForApp).
     std::string MenuCaption(const std::string& appCode) const;
 

@@ -24,14 +24,20 @@ namespace {
 constexpr int kDeployMbYesNo = 4;
 constexpr int kDeployIdYes = 6;
 
-// Loads what an installation added and refreshes the channel buttons.
+// Brings what an installation added up to date and refreshes the channel
+// buttons. A failure ends the deployment without a message: the routine
+// that loads the changed sub-applications logs its own.
 bool DeployInitChangedSubApps(const std::string& appCode) {
     TAppContainer& c = GetAppContainer();
-    std::vector<std::string> codes;
-    std::string error;
-    if (!c.LoadNewAppCfgFiles(codes, error)) {
-        if (!error.empty()) basalt::InfoMsgBox(error);
-        return false;
+    if (TAppFrameWork& fw = GetAppFrameWork(); fw.InitChangesSunApp) {
+        if (!fw.InitChangesSunApp()) return false;
+    } else {
+        std::vector<std::string> codes;
+        std::string error;
+        if (!c.DynLoadSubAppInfo(codes, error)) {
+            cntr::Log("[InitChangesSunApp] DynLoadSubAppInfo: " + error);
+            return false;
+        }
     }
     cntr::Log("PerformDeployment LoadAppNavBarView begin");
     c.FastRefreshAppNavBar();
@@ -103,6 +109,12 @@ bool TAppContainer::LoadNewAppCfgFiles(std::vector<std::string>& codes, std::str
         if (LoadAppRefConfigs(code, error) == 2) return false;
     }
     if (!codes.empty()) SortSubAppInfos();
+    return true;
+}
+
+bool TAppContainer::DynLoadSubAppInfo(std::vector<std::string>& codes, std::string& error) {
+    if (!LoadNewAppCfgFiles(codes, error)) return false;
+    if (!codes.empty()) PublishAppLists();
     return true;
 }
 

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 // Lines of the full start-up, in the order written.
 const std::vector<std::string> kStepLines = {
-    "1 SystemInit_GlobalParam consume：", "1.0 LoadBaseAppContainerInfo consume：", "1.1 initNetTime consume：",
+    "1 SystemInit_GlobalParam consume：", "    LoadAppContainerCfgInfo", "    doFirstDiffer",
+    "1.0 LoadBaseAppContainerInfo consume：", "1.1 initNetTime consume：",
     "2 LoadBaseAppContainerInfo consume：", "2.1 CheckAppIsRun consume：", "2.3 ChangeDBC consume：",
     "7 DoExcAppOnStartup consume：", "8 ShowLorimer consume：", "9 CheckSystemInit consume：",
     "10 LoadAppContainerInfo consume：", "11 LoadSubAppInfo consume：", "12 InitSubModelParameter consume：",

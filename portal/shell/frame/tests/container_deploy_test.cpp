@@ -13,9 +13,11 @@
 
 #include "contracts/portal/tavrin_device.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "portal/netkit/tests/test_certificate.h"
 #include "portal/shell/deploy/deploy_deployment.h"
 #include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/tests/container_fixture.h"
 
 namespace {
@@ -131,6 +133,40 @@ TEST_F(ContainerDeployTest, OfferedApplicationIsInstalledThenEntered) {
     params.clear();
     ASSERT_EQ(harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params), 0);
     EXPECT_EQ(centreCalls_, 1);
+}
+
+TEST_F(ContainerDeployTest, ThePortalsChangedApplicationsRoutineBringsTheNewApplicationInOrEndsSilently) {
+    for (const bool succeeds : {true, false}) {
+        Reset();
+        dp::SetDeployEnv(dp::GetDeployEnv());
+        std::filesystem::remove(root_ + "AppComs/Main/Demo.app");  // installed by the first round
+        informs_.clear();
+        keys_.clear();
+        WriteContainerInstallation();
+        LoadContainer();
+        std::vector<std::string> loaded;
+        harrowport::TAppFrameWork& fw = harrowport::GetAppFrameWork();
+        fw.InitChangesSunApp = [&] {
+            std::string error;
+            if (!harrowport::GetAppContainer().DynLoadSubAppInfo(loaded, error)) return false;
+            return succeeds;
+        };
+        std::string params;
+        const int entered = harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params);
+        fw.InitChangesSunApp = nullptr;
+        EXPECT_EQ(loaded, std::vector<std::string>{"DM"}) << succeeds;
+        EXPECT_NE(basalt::GetMainFrameDataVO()->getStringParameter("DLCS_ALLAppCodeLst", "").find("DM"),
+                  std::string::npos)
+            << "the main-frame values list the new application";
+        if (succeeds) {
+            EXPECT_EQ(entered, 0);
+            EXPECT_EQ(keys_, std::vector<std::string>{"DM"});
+        } else {
+            EXPECT_EQ(entered, -1);
+            EXPECT_TRUE(informs_.empty()) << "the routine logs its own failure: " << informs_.front();
+            EXPECT_TRUE(keys_.empty());
+        }
+    }
 }
 
 TEST_F(ContainerDeployTest, FailedOrRefusedDeploymentEntersNothing) {
