@@ -461,6 +461,9 @@ void InstallMainFrameContainerHost() {
         Tfrm_MainFrame* f = CurrentMainFrameForm();
         if (f && !caption.empty()) f->SetFormTabCaption(HostNavTabCode(key), caption);
     };
+    h.setHomeCaption = [](const std::string& caption) {
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->SetHomeCaption(caption);
+    };
     h.clearDelayMenuMsgs = [] {
         if (TMainFrameMenus* menus = MainFrameMenus()) menus->ClearDelayMenuMsgs();
         else LogDebugText("ClearDelayMenuMsgs: 主窗口未提供菜单对象");

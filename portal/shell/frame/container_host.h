@@ -112,6 +112,8 @@ struct TContainerHost {
     std::function<bool(const std::string& file)> setMenuBarPicture;
     // The caption of the tab of the key (app code or app code-child view).
     std::function<void(const std::string& key, const std::string& caption)> setFormTabCaption;
+    // The home tab's label ("首页" when empty).
+    std::function<void(const std::string& caption)> setHomeCaption;
     // Drops the queued menu-visibility messages of the main window.
     std::function<void()> clearDelayMenuMsgs;
     // Message 3035 with the parameter string (the desktop agent's function).

@@ -74,9 +74,29 @@ void MenuCanSelectOverride(const std::string& params, bool& canSelect) {
     if (!v.empty()) canSelect = v == "1";
 }
 
+// The left margin of the menu bar's title: "MenuBarTitleLeftMargin", 66 by default.
+int MenuTitleMargin(const std::string& p) {
+    int64_t v = 66;
+    if (!winsys::TryStrToInt64(winsys::Trim(MenuParam(p, "MenuBarTitleLeftMargin")), v)) v = 66;
+    return static_cast<int>(v);
+}
+
+// A left-menu item stands for a node of the view's menu tree; channel and
+// pop-up list items are menu items of their own.
+bool OwnerIsMenuNode(TMenuSender sender) { return sender == TMenuSender::LeftMenuItem || sender == TMenuSender::MenuNode; }
+bool OwnerIsMenuItem(TMenuSender sender) {
+    return sender == TMenuSender::ChannelItem || sender == TMenuSender::PopupListItem;
+}
+// A bare set of properties (the navigation dispatch) has no item behind it.
+bool HasSenderItem(const TContainerExecProps& props, TMenuSender sender) {
+    return sender != TMenuSender::None && (!props.EntryName.empty() || !props.EntryTitle.empty());
+}
+
 void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender sender, bool& canSelect) {
     TAppContainer& c = GetAppContainer();
+    const TContainerHost& host = ContainerHost();
     const std::string child = MenuParam(p, "childViewID");
+    if (host.clearDelayMenuMsgs) host.clearDelayMenuMsgs();
     if (child.empty()) {
         if (MenuParam(p, "switchmode") == "1") {
             const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
@@ -88,22 +108,60 @@ void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender send
         } else {
             const std::string func = MenuParam(p, "funccode");
             canSelect = c.ExecuteDiffAppsFunc(props.AppCode, func, false, true, p) == 0;
-            if (canSelect && sender == TMenuSender::PopupListItem && ContainerHost().activeTabKey)
-                canSelect = ContainerHost().activeTabKey() == func;
+            if (canSelect && sender == TMenuSender::PopupListItem && host.activeTabKey)
+                canSelect = host.activeTabKey() == func;
         }
     } else if (MenuParam(p, "NeedShowChannelView") != "0") {
         bool switched = false;
         c.SwitchChildView(props.AppCode, child, p, switched);
         canSelect = switched;
     }
+    if (!canSelect) return;
+
+    // The menu bar's title: an item's own (or its application's main view's)
+    // with the tab of its view captioned alike; a bare set names its title.
+    const int margin = MenuTitleMargin(p);
+    if (HasSenderItem(props, sender) && OwnerIsMenuItem(sender)) {
+        const TAppViewEntity* main = c.GetMainAppViewEntity(props.AppCode, false);
+        std::string title = main && !main->MenuBarCaption.empty() ? main->MenuBarCaption : MenuParam(props.Params, "MenuBarTitle");
+        if (title.empty()) title = props.EntryTitle;
+        if (host.setMenuBarTitle) host.setMenuBarTitle(title, margin);
+        if (host.setFormTabCaption) host.setFormTabCaption(child.empty() ? props.AppCode : props.AppCode + "-" + child, title);
+    } else if (!HasSenderItem(props, sender)) {
+        std::string title = MenuParam(p, "MenuBarTitle");
+        if (title.empty()) title = MenuParam(p, "Title");
+        if (host.setMenuBarTitle) host.setMenuBarTitle(title, margin);
+    }
+
+    // A view shown again over its menu: only the home tab stays, and the
+    // view is initialised and shown anew.
+    if (MenuParam(p, "ViewFrmVisible") == "1" && MenuParam(p, "include_appmenu") == "1") {
+        if (host.closeAllFormTabs) host.closeAllFormTabs();
+        if (TSubAppView* view = c.FindSubAppView(props.AppCode, child); view && view->Module) {
+            std::string none;
+            c.ExecuteDiffAppsFunc(view->Module->AppCode, "", false, true, none);
+            view->CallInitView();
+            view->CallDisplayView(p);
+        }
+    }
+    if (MenuParam(p, "NeedActiveHomePage") == "1" && host.closeAllFormTabs) host.closeAllFormTabs();
+    if (host.setHomeCaption) host.setHomeCaption(MenuParam(p, "HomeCaption"));
 }
 
 void MenuRunFunction(TContainerExecProps& props, std::string& p, TMenuSender sender, bool& canSelect) {
     TAppContainer& c = GetAppContainer();
+    const TContainerHost& host = ContainerHost();
     const std::string func = MenuParam(p, "funccode");
     const std::string code = func.substr(0, func.find('^'));
     if (winsys::FindText(code, kConstNonFunctionMenuCode) != std::string::npos) return;
     if (const TFuncConfig* f = c.GetFuncConfig(code); f && f->FuncName.empty()) return;
+    // With one tab only, the form of the active tab may keep the clerk on it.
+    if (OwnerIsMenuNode(sender) && !c.MultiTab && winsys::SendMessage(basalt::GetMainFrameHandle(), 1330, 0, 0) == 999) {
+        canSelect = false;
+        return;
+    }
+    const std::string activeBefore = host.activeTabKey ? host.activeTabKey() : std::string();
+    const int tabsBefore = host.tabCount ? host.tabCount() : 1;
     p = portal::SetFuncParamsValue(p, "CloseOldForm", "1");
     canSelect = c.ExecuteDiffAppsFunc(props.AppCode, code, false, true, p) == 0;
     cntr::Log("TAppContainer.SubAppMenuSelect.ExecuteDiffAppsFunc: bCanLoad:" + std::string(canSelect ? "-1" : "0") +
@@ -111,14 +169,21 @@ void MenuRunFunction(TContainerExecProps& props, std::string& p, TMenuSender sen
     const std::string can = MenuParam(p, "CanSelect");
     if (!can.empty()) {
         canSelect = can == "1";
-    } else if (canSelect && sender == TMenuSender::PopupListItem && ContainerHost().activeTabKey) {
-        canSelect = ContainerHost().activeTabKey() == code;
+    } else if (canSelect && sender == TMenuSender::PopupListItem && host.activeTabKey) {
+        canSelect = host.activeTabKey() == code;
+    } else if (canSelect && sender == TMenuSender::LeftMenuItem && host.activeTabKey && !host.activeTabKey().empty()) {
+        // The item stays selected only when its own form is the one in front.
+        const int tabs = host.tabCount ? host.tabCount() : 1;
+        if ((host.activeTabKey() == activeBefore && tabs == tabsBefore) || tabs == 1)
+            canSelect = host.activeTabKey() == code;
     }
+    cntr::Log("TAppContainer.SubAppMenuSelect.ExecuteDiffAppsFunc 2: bCanLoad:" + std::string(canSelect ? "-1" : "0") +
+              " sFuncParams :" + p);
     // The part after "^" carries the page's own switches.
     if (func.find('^') != std::string::npos) {
         const std::string tail = func.substr(func.find('^') + 1);
-        if (portal::GetFuncParamsValue(tail, "disablePageClose") == "1" && ContainerHost().setPageCloseEnabled)
-            ContainerHost().setPageCloseEnabled(false);
+        if (portal::GetFuncParamsValue(tail, "disablePageClose") == "1" && host.setPageCloseEnabled)
+            host.setPageCloseEnabled(false);
     }
 }
 

@@ -397,7 +397,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     tabs_.push_back(std::move(home));
     pcWindowsChange();
     ApplyFrameSkin();
-    lblNavHome->setText("首页");
+    SetHomeCaption("首页");
     // The telephone and registration links show only when configured.
     const QString tel = QString::fromStdString(orvix::GetSysConfigParam("individuation", "TelMe", ""));
     lblTelMe->setText(tel);

@@ -276,6 +276,9 @@ public:
                       const std::string& prevCode);
     bool ActivateTabByForm(uintptr_t formId);
     void SetFormTabCaption(const std::string& code, const std::string& caption);
+    // The home link of the path bar ("首页" when empty); the path's links
+    // follow just right of it.
+    void SetHomeCaption(const std::string& caption);
     int IndexOfTabCode(const std::string& code) const;
     int IndexOfTabForm(uintptr_t formId) const;
     void CloseTab(int index);

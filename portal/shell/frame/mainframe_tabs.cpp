@@ -231,6 +231,10 @@ void Tfrm_MainFrame::SetFormTabCaption(const std::string& code, const std::strin
     }
 }
 
+void Tfrm_MainFrame::SetHomeCaption(const std::string& caption) {
+    lblNavHome->setText(QString::fromStdString(caption.empty() ? std::string("首页") : caption));
+}
+
 void Tfrm_MainFrame::pcWindowsChange() {
     // A docked notice form gives the view its place back.
     CloseDockedBulletin();

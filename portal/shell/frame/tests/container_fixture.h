@@ -54,6 +54,10 @@ protected:
                 if (msg == winsys::WM_COPYDATA) {
                     auto* cd = reinterpret_cast<const winsys::COPYDATASTRUCT*>(l);
                     copyData_.emplace_back(cd->dwData, std::string(static_cast<const char*>(cd->lpData)));
+                } else if (msg == 1330) {
+                    // Whether the active tab's form lets the clerk leave it.
+                    ++leaveAsked_;
+                    return leaveAnswer_;
                 } else {
                     messages_received_.push_back(msg);
                 }
@@ -156,6 +160,9 @@ protected:
     std::vector<std::pair<uintptr_t, std::string>> copyData_;
     // The plain messages the main window stand-in received.
     std::vector<uint32_t> messages_received_;
+    // The stand-in's answer to 1330 (999 keeps the clerk on the active form).
+    winsys::LRESULT leaveAnswer_ = 0;
+    int leaveAsked_ = 0;
 };
 
 }  // namespace frametest

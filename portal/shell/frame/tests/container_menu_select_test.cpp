@@ -80,6 +80,85 @@ TEST_F(ContainerMenuSelectTest, WhetherTheEntryStaysSelected) {
     EXPECT_EQ(keys_, std::vector<std::string>{"VZ"});
 }
 
+TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsTheHomeTab) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<std::string> titles, captions, homes;
+    int queueClears = 0, tabCloses = 0;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.setMenuBarTitle = [&](const std::string& t, int margin) { titles.push_back(t + "@" + std::to_string(margin)); };
+    host.setFormTabCaption = [&](const std::string& key, const std::string& c) { captions.push_back(key + "=" + c); };
+    host.setHomeCaption = [&](const std::string& c) { homes.push_back(c); };
+    host.clearDelayMenuMsgs = [&] { ++queueClears; };
+    host.closeAllFormTabs = [&] { ++tabCloses; };
+    harrowport::SetContainerHost(host);
+    const struct {
+        TMenuSender sender;
+        const char* entryTitle;
+        const char* params;
+        const char* title;    // empty: no title set
+        const char* caption;  // empty: no tab caption set
+        const char* home;
+        int closes;
+    } cases[] = {
+        {TMenuSender::ChannelItem, "扣缴频道", "isshowview=1;MenuBarTitleLeftMargin=40;", "扣缴频道@40", "VZ=扣缴频道", "", 0},
+        {TMenuSender::ChannelItem, "扣缴频道", "isshowview=1;MenuBarTitle=代扣代缴;", "代扣代缴@66", "VZ=代扣代缴", "", 0},
+        {TMenuSender::None, "", "isshowview=1;Title=标题;HomeCaption=我的首页;", "标题@66", "", "我的首页", 0},
+        {TMenuSender::None, "", "isshowview=1;MenuBarTitle=菜单;Title=标题;NeedActiveHomePage=1;", "菜单@66", "", "", 1},
+        {TMenuSender::LeftMenuItem, "节点", "isshowview=1;", "", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        titles.clear(), captions.clear(), homes.clear();
+        queueClears = tabCloses = 0;
+        auto p = Props(0, 0, "VZ", c.params);
+        if (c.sender != TMenuSender::None) p.EntryName = "CH-VZ", p.EntryTitle = c.entryTitle;
+        EXPECT_TRUE(SubAppMenuSelect(p, c.sender)) << c.params;
+        EXPECT_EQ(queueClears, 1) << c.params;
+        EXPECT_EQ(titles, *c.title ? std::vector<std::string>{c.title} : std::vector<std::string>{}) << c.params;
+        EXPECT_EQ(captions, *c.caption ? std::vector<std::string>{c.caption} : std::vector<std::string>{}) << c.params;
+        EXPECT_EQ(homes, std::vector<std::string>{c.home}) << c.params;
+        EXPECT_EQ(tabCloses, c.closes) << c.params;
+    }
+    // A failed switch titles nothing.
+    titles.clear(), homes.clear();
+    auto failed = Props(0, 0, "QQ", "funccode=NO-SUCH;Title=标题;");
+    EXPECT_FALSE(SubAppMenuSelect(failed, TMenuSender::None));
+    EXPECT_TRUE(titles.empty());
+    EXPECT_TRUE(homes.empty());
+}
+
+TEST_F(ContainerMenuSelectTest, ALeftMenuFunctionStaysSelectedOnlyWhenItsFormIsInFrontOrTheFormLetsTheClerkGo) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string active = "VZ-OTHER";
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.activeTabKey = [&] { return active; };
+    host.tabCount = [] { return 2; };
+    harrowport::SetContainerHost(host);
+    // The function ran but another form stayed in front: the item is not selected.
+    auto run = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    EXPECT_FALSE(SubAppMenuSelect(run, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(3), 1);
+    // The pop-up list item follows its own rule, and CanSelect decides over both.
+    auto canSelect = Props(0, 1, "VZ", "funccode=VZ-RUN;CanSelect=1;");
+    EXPECT_TRUE(SubAppMenuSelect(canSelect, TMenuSender::LeftMenuItem));
+    active = "VZ-RUN";
+    auto again = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    EXPECT_TRUE(SubAppMenuSelect(again, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(leaveAsked_, 3) << "with one tab only, the main window is asked first";
+
+    // The active form keeps the clerk on it: nothing runs.
+    leaveAnswer_ = 999;
+    const int ran = FakeCount(3);
+    auto kept = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    EXPECT_FALSE(SubAppMenuSelect(kept, TMenuSender::LeftMenuItem));
+    EXPECT_EQ(FakeCount(3), ran);
+    // A channel is no menu node: it is not asked.
+    auto channel = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    EXPECT_TRUE(SubAppMenuSelect(channel, TMenuSender::ChannelItem));
+    EXPECT_EQ(FakeCount(3), ran + 1);
+}
+
 TEST_F(ContainerMenuSelectTest, PageCloseSwitchAfterCaretIsApplied) {
     WriteContainerInstallation();
     LoadContainer();
