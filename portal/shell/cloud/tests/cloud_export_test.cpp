@@ -100,6 +100,20 @@ TEST_F(ExportRun, PendingChangesChooseTheMonthsAndAreClearedByTheExport) {
     EXPECT_EQ(a.mgnt.ExportDatas({}, false, 0, 0, ""), 0);
 }
 
+// A sub table that cannot be read stops the export with the statement that
+// failed.
+TEST_F(ExportRun, ASubTableThatCannotBeReadNamesItsStatement) {
+    a.db->Exec("drop table KJYWRXXBMFB");
+    try {
+        a.mgnt.ExportDatas({"full"}, true, 0, 0, "");
+        ADD_FAILURE() << "the export went on without its sub table";
+    } catch (const CloudDataError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("ExportSubTabels失败："), std::string::npos) << what;
+        EXPECT_NE(what.find(" SQL:Select * from kjywrxxbmfb where "), std::string::npos) << what;
+    }
+}
+
 TEST_F(ExportRun, ArchivesAreZipsWithTheirIndexAndPacksArePureAscii) {
     auto archives = ExportAndPack({"full", "202401"});
     ASSERT_EQ(archives.size(), 2u);
