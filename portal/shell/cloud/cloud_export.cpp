@@ -375,7 +375,10 @@ int TCloudDataMgnt::ExportDatas(const MonthList& months, bool givenMonths, int p
                 for (auto& [key, rule] : item->rules) {
                     if (rule.packName != pack || rule.businessMonth != kind) continue;
                     MacroValues macros = ExportMacros(nsrsbh_, month);
-                    macros.push_back(std::to_string(GetNsrID()));
+                    // Finding the taxpayer ID may register the taxpayer in
+                    // the ID table: only a rule whose filters use it asks.
+                    if (FilterUsesMacro(rule.filter, "@nsrid") || FilterUsesMacro(rule.restoreFilter, "@nsrid"))
+                        macros.push_back(std::to_string(GetNsrID()));
                     if (!ExportOneData(month, *item, macros, pack, rule))
                         throw CloudDataError("处理表" + item->tableName + "失败！");
                     CloudLogFmt("处理%s成功", item->tableName);
