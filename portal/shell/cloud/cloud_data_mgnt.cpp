@@ -132,21 +132,41 @@ void TCloudDataMgnt::ExecSQL(const std::string& sql, const std::string& descript
 void TCloudDataMgnt::RefreshVerInfo() {
     if (djxh_.empty()) throw CloudDataError(nsrsbh_ + " RefreshVerInfo djxh不能为空！");
     auto& db = Db("请先SetDBConnection设置连接!");
-    // The versions are read with each request; here the tables are only
-    // made sure of, created once when they are missing.
-    auto probe = [&] {
-        db.Scalar(std::string("select count(*) from") + kVersionScope, {djxh_, areaCode_, softType_});
-        db.Scalar("select count(*) from FileMgntDetail");
+    // The versions are read with each request; here the company's version
+    // rows and their details are opened once to make sure of the tables,
+    // which are created when they are missing.
+    const std::vector<sqldb::Value> scope{djxh_, areaCode_, softType_};
+    auto openVersions = [&] {
+        sqldb::Statement st(
+            db, std::string("select guid,spaceName,businessMonth,packName,areaCode,softType,djxh, Ver from") +
+                    kVersionScope);
+        st.BindAll(scope);
+        st.Step();
     };
-    try {
-        probe();
-    } catch (const std::exception&) {
-        CreateVersionTables();
+    auto openDetails = [&] {
+        sqldb::Statement st(db, std::string("select pGuid,FileName,subGroupName,tableName,modifyGuid from "
+                                            "FileMgntDetail where pGuid in (select Guid from") +
+                                    kVersionScope + ")");
+        st.BindAll(scope);
+        st.Step();
+    };
+    auto open = [&] {
         try {
-            probe();
+            openVersions();
         } catch (const std::exception& e) {
             throw CloudDataError(std::string("FileVerMgnt打开失败：") + e.what());
         }
+        try {
+            openDetails();
+        } catch (const std::exception& e) {
+            throw CloudDataError(std::string("FileMgntDetail打开失败：") + e.what());
+        }
+    };
+    try {
+        open();
+    } catch (const std::exception&) {
+        CreateVersionTables();
+        open();
     }
 }
 
@@ -193,12 +213,12 @@ int TCloudDataMgnt::GetPackFileVer(const TQoxFileInfo& file, int version, bool r
             throw CloudDataError(std::string("插入版本数据出错:") + e.what());
         }
     }
-    if (version == kVersionMarkOnly) return version;
     if (detail(verGuid)) {
         ExecSQL("Update FileMgntDetail set modifyGuid = ? where pguid = ? and FileName = ? and subGroupName = ? and "
                 "tableName = ?",
                 "更新子版本", {newModifyGuid, verGuid, file.fileNameWithMonth, file.subGroupName, file.tableName});
-    } else {
+    } else if (version != kVersionMarkOnly) {
+        // The version mark records the version row alone: it adds no detail.
         try {
             db.Exec("insert into FileMgntDetail (pguid, FileName, subGroupName, tableName, modifyGuid) values (?, ?, ?, "
                     "?, ?)",

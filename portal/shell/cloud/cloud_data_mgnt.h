@@ -108,8 +108,9 @@ public:
     void RefreshVerInfo();
     // Read mode (record = false): the version (-1 when unknown) with its
     // version GUID and the file's modify GUID. Record mode: stores `version`
-    // for the file (kVersionMarkOnly: the version row alone) with the given
-    // modifyGuid (the file's pack GUID when empty); returns version, verGuid set.
+    // for the file with the given modifyGuid (the file's pack GUID when
+    // empty); kVersionMarkOnly adds no detail row but updates one that
+    // exists. Returns version, verGuid set.
     int GetPackFileVer(const TQoxFileInfo& file, int version, bool record, std::string& verGuid,
                        std::string& modifyGuid);
     std::string GetPackDetailModifyGuid(const std::string& guid, const std::string& fileName);

@@ -375,7 +375,10 @@ int TCloudDataMgnt::ExportDatas(const MonthList& months, bool givenMonths, int p
                 for (auto& [key, rule] : item->rules) {
                     if (rule.packName != pack || rule.businessMonth != kind) continue;
                     MacroValues macros = ExportMacros(nsrsbh_, month);
-                    macros.push_back(std::to_string(GetNsrID()));
+                    // Finding the taxpayer ID may register the taxpayer in
+                    // the ID table: only a rule whose filters use it asks.
+                    if (FilterUsesMacro(rule.filter, "@nsrid") || FilterUsesMacro(rule.restoreFilter, "@nsrid"))
+                        macros.push_back(std::to_string(GetNsrID()));
                     if (!ExportOneData(month, *item, macros, pack, rule))
                         throw CloudDataError("处理表" + item->tableName + "失败！");
                     CloudLogFmt("处理%s成功", item->tableName);
@@ -501,13 +504,15 @@ void TCloudDataMgnt::ExportSubTabels(TDataPackJSON& pack, const TTableItem& item
             const SubFilters sf = MakeSubFilters(pack, *parentTable, *sub, filter, restoreFilter);
             // Values of the parent's group condition are bound, not pasted.
             const std::string sql = "Select * from " + sqldb::QuoteIdentifier(sub->tableName) + " where " + sf.filter.sql;
-            CloudLogFmt("子表%s  %s", sub->tableName, sf.filter.text);
+            // The statement as the pack's filter text shows it (value lists quoted).
+            const std::string shown = "Select * from " + sub->tableName + " where " + sf.filter.text;
+            CloudLogFmt("子表%s  %s", sub->tableName, shown);
             std::unique_ptr<SqlPackQuery> query;
             try {
                 query = std::make_unique<SqlPackQuery>(*db_, sql, BindFilter(sql, macros, sf.filter.values),
                                                        DeclaredTypes(sub->tableName));
             } catch (const std::exception& e) {
-                throw CloudDataError(std::string("ExportSubTabels失败：") + e.what() + " SQL:" + sf.filter.text);
+                throw CloudDataError(std::string("ExportSubTabels失败：") + e.what() + " SQL:" + shown);
             }
             CloudLogFmt("子表%s rcnt = %d", sub->tableName, query->RecordCount());
             const int n = pack.AppendTable(sub->tableName, *query);

@@ -310,12 +310,19 @@ int TCloudDataMgnt::RestoreOwnPack(const std::string& packFile) {
         if (ctx.restoreMacros.size() > 4) ctx.restoreMacros[4] = std::to_string(GetNsrID());
 
         if (config_->seqTable.Configured() && config_->NeedsSeqTable()) {
+            std::unique_ptr<sqldb::Statement> st;
             try {
-                sqldb::Statement st(db, "Select " + Q(config_->seqTable.tableField) + ", " +
-                                            Q(config_->seqTable.seqField) + " from " + Q(config_->seqTable.tableName));
-                while (st.Step()) ctx.seqs[LowerName(st.Text(0))] = st.Int(1);
+                st = std::make_unique<sqldb::Statement>(db, "Select " + Q(config_->seqTable.tableField) + ", " +
+                                                                Q(config_->seqTable.seqField) + " from " +
+                                                                Q(config_->seqTable.tableName));
             } catch (const std::exception& e) {
                 throw CloudDataError("打开" + config_->seqTable.tableName + " 失败！" + e.what());
+            }
+            // Opened, the rows can still fail to come (a damaged page).
+            try {
+                while (st->Step()) ctx.seqs[LowerName(st->Text(0))] = st->Int(1);
+            } catch (const std::exception& e) {
+                throw CloudDataError(std::string("LoadSeqs失败：") + e.what());
             }
         }
         // A new identifier for the old value of an identifier column: the one

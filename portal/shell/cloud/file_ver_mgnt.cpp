@@ -510,7 +510,8 @@ bool TFileVerMgnt::WriteServerLog(int logType, std::string_view text) {
 }
 
 void TFileVerMgnt::ShowCloudMessage(std::string_view text) {
-    basalt::InfoMsgBox(winsys::ReplaceAll(text, "ResultMsgStr=", ""));
+    constexpr int kMbIconInformation = 0x40;
+    basalt::InfoMsgBox(winsys::ReplaceAll(text, "ResultMsgStr=", ""), kMbIconInformation);
 }
 
 int TFileVerMgnt::Lock(bool force, std::string& params) {

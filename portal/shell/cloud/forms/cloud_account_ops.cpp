@@ -8,6 +8,7 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/cloud_service.h"
+#include "portal/shell/cloud/file_ver_mgnt.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
 
@@ -77,11 +78,9 @@ std::function<CloudAccountStore*()>& Provider() {
     return p;
 }
 
-// Messages are shown without the parameter name a store text may carry.
-void Show(std::string text) {
-    text = winsys::ReplaceAll(text, "ResultMsgStr=", "", false);
-    InfoBox(text);
-}
+// Messages are shown as the version store shows the store's texts: without
+// the parameter name they may carry.
+void Show(const std::string& text) { ::cloud::TFileVerMgnt::ShowCloudMessage(text); }
 
 }  // namespace
 

@@ -84,6 +84,52 @@ TEST_F(VersionStore, TheVersionMarkRecordsTheVersionRowAlone) {
     EXPECT_EQ(months, (MonthList{"202403"}));
 }
 
+// A version mark on a file whose detail exists gives the detail the new
+// modify GUID; it never adds one.
+TEST_F(VersionStore, TheVersionMarkUpdatesAnExistingDetailAndAddsNone) {
+    auto f = File("zcgzxjmxb", "202401");
+    std::string verGuid, modifyGuid;
+    s.mgnt.GetPackFileVer(f, 3, true, verGuid, modifyGuid);
+    std::string markGuid, newModify = NewGUIDString();
+    EXPECT_EQ(s.mgnt.GetPackFileVer(f, TCloudDataMgnt::kVersionMarkOnly, true, markGuid, newModify),
+              TCloudDataMgnt::kVersionMarkOnly);
+    EXPECT_EQ(markGuid, verGuid);
+    std::string readGuid, readModify;
+    EXPECT_EQ(s.mgnt.GetPackFileVer(f, 0, false, readGuid, readModify), TCloudDataMgnt::kVersionMarkOnly);
+    EXPECT_EQ(readModify, newModify);
+    auto g = File("sbzb", "202401");
+    std::string gGuid, gModify;
+    s.mgnt.GetPackFileVer(g, TCloudDataMgnt::kVersionMarkOnly, true, gGuid, gModify);
+    EXPECT_EQ(gGuid, verGuid);
+    EXPECT_EQ(s.Count("select count(*) from FileMgntDetail"), 1);
+}
+
+// Missing bookkeeping tables are made; a table that is there but cannot be
+// read as the version store reads it is named in the failure.
+TEST_F(VersionStore, RefreshVerInfoMakesMissingTablesAndNamesTheOneThatCannotOpen) {
+    s.db->Exec("drop table FileVerMgnt");
+    s.db->Exec("drop table FileMgntDetail");
+    s.mgnt.RefreshVerInfo();
+    EXPECT_EQ(s.Count("select count(*) from sqlite_master where name in ('FileVerMgnt', 'FileMgntDetail')"), 2);
+
+    s.db->Exec("drop table FileMgntDetail");
+    s.db->Exec("create table FileMgntDetail (pguid varchar(50), FileName varchar(200))");
+    try {
+        s.mgnt.RefreshVerInfo();
+        ADD_FAILURE() << "a detail table without its columns opened";
+    } catch (const CloudDataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("FileMgntDetail打开失败：", 0), 0u) << e.what();
+    }
+    s.db->Exec("drop table FileVerMgnt");
+    s.db->Exec("create table FileVerMgnt (guid varchar(50))");
+    try {
+        s.mgnt.RefreshVerInfo();
+        ADD_FAILURE() << "a version table without its columns opened";
+    } catch (const CloudDataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("FileVerMgnt打开失败：", 0), 0u) << e.what();
+    }
+}
+
 TEST_F(VersionStore, ValuesWithApostrophesAreBoundNotPasted) {
     s.mgnt.SetDjxh("1011'4401");
     s.mgnt.SetAreaCode("4'4");

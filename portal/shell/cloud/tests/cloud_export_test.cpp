@@ -100,6 +100,20 @@ TEST_F(ExportRun, PendingChangesChooseTheMonthsAndAreClearedByTheExport) {
     EXPECT_EQ(a.mgnt.ExportDatas({}, false, 0, 0, ""), 0);
 }
 
+// A sub table that cannot be read stops the export with the statement that
+// failed.
+TEST_F(ExportRun, ASubTableThatCannotBeReadNamesItsStatement) {
+    a.db->Exec("drop table KJYWRXXBMFB");
+    try {
+        a.mgnt.ExportDatas({"full"}, true, 0, 0, "");
+        ADD_FAILURE() << "the export went on without its sub table";
+    } catch (const CloudDataError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("ExportSubTabels失败："), std::string::npos) << what;
+        EXPECT_NE(what.find(" SQL:Select * from kjywrxxbmfb where "), std::string::npos) << what;
+    }
+}
+
 TEST_F(ExportRun, ArchivesAreZipsWithTheirIndexAndPacksArePureAscii) {
     auto archives = ExportAndPack({"full", "202401"});
     ASSERT_EQ(archives.size(), 2u);
@@ -228,6 +242,32 @@ TEST_F(ExportRun, APackOfAnotherTaxpayerIsRefusedBeforeAnyChange) {
         }
         EXPECT_EQ(Dump(other.Path()), before) << table;
     }
+}
+
+// The taxpayer ID is looked up (and a new taxpayer registered in the ID
+// table) only for a rule whose filter uses it.
+TEST_F(ExportRun, TheTaxpayerIdIsAskedForOnlyByARuleThatUsesIt) {
+    auto config = [&](const std::string& filter) {
+        return dir.write("id-" + std::to_string(filter.size()) + ".xml",
+                         R"(<CloudConfig><NsrsbhSeqTable TableName="KJYWRXXB" NsrsbhField="NSRSBH" SeqField="KJYWRID" )"
+                         R"(djxhField="DJXH"/><ExportConfig PackFileName="p"><Table TableName="SBZB"><Fields>)"
+                         R"(<Field FieldName="SDYF"/></Fields><DataExpRule><Rule BusinessMonth="kjny" Filter=")" +
+                             filter + R"("/></DataExpRule></Table></ExportConfig></CloudConfig>)");
+    };
+    const int64_t companies = a.Count("select count(*) from KJYWRXXB");
+    a.mgnt.SetNsrsbh("91440101MA5ZZZZZ03");  // a taxpayer the ID table does not know
+    a.mgnt.LoadConfig(config("SDYF = @kjny"));
+    EXPECT_EQ(a.mgnt.ExportDatas({"202401"}, true, 0, 0, "p"), 1);
+    EXPECT_EQ(a.Count("select count(*) from KJYWRXXB"), companies);
+
+    // The company's own ID picks its rows.
+    a.mgnt.SetNsrsbh(kPayer);
+    a.mgnt.LoadConfig(config("KJYWRID = @nsrid and SDYF = @kjny"));
+    ASSERT_EQ(a.mgnt.ExportDatas({"202401"}, true, 0, 0, "p"), 1);
+    auto pack = CreatePack();
+    ASSERT_TRUE(pack->LoadFromFile(a.mgnt.FileList().front()->fileName));
+    EXPECT_EQ(pack->GetRowCount(&pack->GetTable(0)), 1);
+    EXPECT_EQ(a.Count("select count(*) from KJYWRXXB"), companies);
 }
 
 TEST_F(ExportRun, APackParameterWithAmpersandReadsBackAsWritten) {
