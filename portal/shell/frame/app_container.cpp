@@ -30,6 +30,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/pubroutines/shell_config.h"
+#include "portal/shell/pubroutines/shell_files.h"
 #include "portal/shell/upkeep/orvix_io_dll.h"
 
 namespace harrowport {
@@ -253,6 +254,8 @@ bool TAppContainer::LoadBaseAppContainerInfo(std::string& error) {
     ForgetPortalRecords();
     try {
         const std::string root = winsys::InstallRoot();
+        // Each start begins with an empty temporary folder.
+        ResetFolder(winsys::ToNativePath(root + "Temp/"));
         const std::string msgFile = root + basalt::kMessageTableFile;
         if (!winsys::FileExists(msgFile)) {
             error = "系统错误：\r\n[70017022]没有找到主系统提示信息文件[" + msgFile + "]！";

@@ -19,9 +19,12 @@ class AppContainerTest : public frametest::FrameFixture {};
 
 TEST_F(AppContainerTest, GoodInstallationRegistersTheRunningFramesRecords) {
     WriteGoodInstallation();
+    dir_.write("Temp/left-over.tmp", "old");
     std::string error = "old";
     ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
     EXPECT_EQ(error, "");
+    EXPECT_TRUE(winsys::DirectoryExists(root_ + "Temp")) << "the temporary folder is there";
+    EXPECT_FALSE(winsys::FileExists(root_ + "Temp/left-over.tmp")) << "and empty";
 
     const auto& cfgs = GetAppContainer().ContainerCfgs();
     ASSERT_EQ(cfgs.size(), 2u);
