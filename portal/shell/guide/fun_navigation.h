@@ -179,7 +179,7 @@ private:
     // the target's window and the ones stacked over it.
     QImage CoveredWindows() const;
     void LayoutText(const QRect& contentRect);
-    void PlaceArrow(int tw, int th);
+    void PlaceArrow(int tw, int th, int boxTextWidth);
     void PlaceMessageBox();
     void PlaceButtons();
     void DrawButtons(QPainter& p);

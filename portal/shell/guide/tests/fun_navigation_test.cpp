@@ -185,6 +185,29 @@ TEST_F(FunNavigationTest, LowerRightHighlightMirrorsTheArrowAndPutsTheBoxAboveLe
     EXPECT_NEAR(nav_->MessageBoxRect().center().y(), 300, 12);
 }
 
+TEST_F(FunNavigationTest, TheArrowKeepsClearOfTheMessageBoxAtItsDrawnSize) {
+    // The face draws its box 260 wide: an inner width of 240, whose left edge
+    // in the middle of the 800-wide target is 400 - 120 - 5 = 275.
+    struct Case {
+        const char* area;
+        int tipX;
+    } cases[] = {
+        {"100,200,300,40", 250},  // its end at 280 already reaches the box
+        {"40,200,300,40", 245},   // its end at 220 moves right by 55
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        ASSERT_TRUE(Load(std::string("<Step ID=\"a\" FormID=\"F1\" LightArea=\"") + c.area +
+                         "\" VerAlign=\"VATop\" HorAlign=\"HALeft\"><Content>x</Content></Step>"));
+        nav_->StartOn(&form_);
+        ASSERT_EQ(nav_->HighlightRect().width(), 300);
+        EXPECT_FALSE(nav_->ArrowMirroredX());
+        EXPECT_FALSE(nav_->ArrowMirroredY());
+        EXPECT_EQ(nav_->ArrowTip(), QPoint(c.tipX, 240));
+        nav_->Stop();
+    }
+}
+
 TEST_F(FunNavigationTest, LongMessageShowsScrollButtonsAndTheWheelScrolls) {
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "第" + std::to_string(i) + "行说明文字\\n";
