@@ -279,6 +279,30 @@ QWidget* TopWindowNamed(const char* name) {
     return nullptr;
 }
 
+TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidShowsTheGuidesLogLinesAndErrors) {
+    orvix::SetDebug(true);
+    const bool loaded = Load(std::string(kThreeSteps) +
+                             R"(<Step ID="s4" FormID="F1" FindPath="frmGuideTarget,btnNone"><Content>x</Content></Step>)");
+    ASSERT_TRUE(loaded);
+    nav_->StartOn(&form_);
+    nav_->NextStep();
+    nav_->NextStep();
+    nav_->NextStep();
+    orvix::SetDebug(false);
+    auto* aid = static_cast<harrowport::guide::TGuideAuthoring*>(TopWindowNamed("frmGuideAuthoring"));
+    ASSERT_NE(aid, nullptr);
+    const QString log = aid->memLog->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("找到有效步数：3"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("步骤:s4 无法按路径：frmGuideTarget,btnNone 找到对应控件！")))
+        << log.toStdString();
+    // Outside the debug mode the aid hears nothing more.
+    aid->memLog->clear();
+    nav_->PriorStep();
+    nav_->NextStep();
+    EXPECT_TRUE(aid->memLog->toPlainText().isEmpty());
+    delete aid;
+}
+
 TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidNamesControlsAndReloadsTheGuide) {
     ASSERT_TRUE(Load(kThreeSteps));
     EXPECT_EQ(TopWindowNamed("frmGuideAuthoring"), nullptr) << "no aid outside the debug mode";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -151,6 +152,38 @@ TEST_F(GuideMenuPathTest, AControlThatIsNoMenuBarKeepsItsErrorAndTheEarlierPopup
     TFunNavigation::SetMenuPathLookup({});
     ASSERT_TRUE(Start(Step("m3", "frmGuideTarget,barMain", "帮助")));
     EXPECT_EQ(nav_->GetLastError(), "barMain不是一个TMenuBar控件，路径帮助无法查找");
+}
+
+TEST_F(GuideMenuPathTest, AStepKeptOnlyWhenFoundNeedsItsMenuItemToo) {
+    struct Case {
+        const char* findPath;
+        const char* menuPath;
+        bool kept;
+    } cases[] = {
+        {"frmGuideTarget,barMain", "文件,保存", true},
+        {"frmGuideTarget,barMain", "帮助", true},
+        {"frmGuideTarget,barMain", "文件,关闭", false},   // no such sub-item
+        {"frmGuideTarget,barMain", "没有", false},        // no such top-level item
+        {"frmGuideTarget,pnlTools", "文件", false},       // no menu bar to look in
+        {"frmGuideTarget,pnlTools", "", true},
+        {"", "", true},                                  // nothing to find: the whole target
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.findPath) + " | " + c.menuPath);
+        folder_.Write("Guide/Test.xml",
+                      guidetest::GuideXml(std::string("<Step ID=\"k\" FormID=\"F1\" ShowFlag=\"2\" FindPath=\"") +
+                                          c.findPath + "\" MenuPath=\"" + c.menuPath +
+                                          "\"><Content>k</Content></Step>" + Step("n", "frmGuideTarget,pnlTools", "")));
+        ASSERT_TRUE(nav_->parseConfig(folder_.root + "Guide", "Test.xml"));
+        ASSERT_EQ(nav_->Steps().size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(nav_->Steps()[0]->ID, c.kept ? "k" : "n");
+        EXPECT_EQ(DebugLog().find("步骤：k为无效导航点，忽略之") != std::string::npos, !c.kept);
+        // Only looked at while loading: no pop-up stays open.
+        EXPECT_FALSE(PopupShown());
+        EXPECT_TRUE(nav_->HighlightRect().isEmpty());
+        nav_->Stop();
+        std::remove(winsys::LogFilePath("Debug").c_str());
+    }
 }
 
 TEST_F(GuideMenuPathTest, ADestroyedTopLevelItemIsLoggedAndLetGo) {
