@@ -186,6 +186,51 @@ TEST_F(GuideMenuPathTest, AStepKeptOnlyWhenFoundNeedsItsMenuItemToo) {
     }
 }
 
+TEST_F(GuideMenuPathTest, TheAuthoringAidGivesTheMenuPathOfTheItemUnderTheMouse) {
+    harrowport::guide::TGuideAuthoring::SetMenuPathAt(MenuPathAt);
+    // A bar down the side whose items open in place.
+    auto* side = new TMenuBar(&form_);
+    side->setObjectName("barSide");
+    side->setGeometry(10, 100, 160, 200);
+    side->Menus().MenuContainer().SetItemAlign(miaTop);
+    TQoxMenuItem* sys = AddItem(side->Menus(), "系统");
+    sys->SubMenus().MenuContainer().SetItemAlign(miaTop);
+    AddItem(sys->SubMenus(), "参数");
+    TQoxMenuItem* users = AddItem(sys->SubMenus(), "用户");
+    sys->SetExpanded(true);
+    side->show();
+    side->RepaintMenus();
+    QApplication::processEvents();
+    auto middle = [](QWidget* host, const TRect& r) {
+        return host->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    };
+    struct Case {
+        QPoint at;
+        const char* names;
+        const char* classes;
+        const char* findPath;
+    } cases[] = {
+        {middle(bar_, help_->BodyRect()), "frmGuideTarget[barMain]", "QWidget[menubar::TMenuBar]",
+         "FindPath=\"frmGuideTarget,barMain\" MenuPath=\"帮助\" "},
+        {middle(side, users->BodyRect()), "frmGuideTarget[barSide]", "QWidget[menubar::TMenuBar]",
+         "FindPath=\"frmGuideTarget,barSide\" MenuPath=\"系统,用户\" "},
+        // On the bar but beside its items: the bar is the control.
+        {side->mapToGlobal(QPoint(80, 190)), "frmGuideTarget, barSide", "QWidget, menubar::TMenuBar",
+         "FindPath=\"frmGuideTarget,barSide\" "},
+        {panel_->mapToGlobal(QPoint(5, 5)), "frmGuideTarget, pnlTools", "QWidget, QWidget",
+         "FindPath=\"frmGuideTarget,pnlTools\" "},
+    };
+    harrowport::guide::TGuideAuthoring aid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.findPath);
+        aid.ShowControlAt(c.at);
+        EXPECT_EQ(aid.edtNames->text().toStdString(), c.names);
+        EXPECT_EQ(aid.edtClasses->text().toStdString(), c.classes);
+        EXPECT_EQ(aid.edtFindPath->text().toStdString(), c.findPath);
+    }
+    harrowport::guide::TGuideAuthoring::SetMenuPathAt({});
+}
+
 TEST_F(GuideMenuPathTest, ADestroyedTopLevelItemIsLoggedAndLetGo) {
     ASSERT_TRUE(Start(Step("m1", "frmGuideTarget,barMain", "文件,保存") + Step("m2", "frmGuideTarget,pnlTools", "")));
     ASSERT_TRUE(PopupShown());
