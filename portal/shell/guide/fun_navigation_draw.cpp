@@ -289,7 +289,8 @@ void TFunNavigation::DrawButtons(QPainter& p) {
         if (!cap.empty()) {
             p.setFont(MakeFont(b.Layout.Font));
             p.setPen(Argb(b.Layout.Font.Color));
-            p.drawText(dst.adjusted(4, 2, 0, 0), Qt::AlignCenter, QString::fromStdString(cap));
+            // Centred in the button widened by 4 pixels to the left and 2 up.
+            p.drawText(dst.adjusted(-4, -2, 0, 0), Qt::AlignCenter, QString::fromStdString(cap));
         }
     }
 }

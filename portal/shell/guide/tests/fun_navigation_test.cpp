@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -407,6 +408,42 @@ TEST_F(FunNavigationTest, WithCompositingThePictureStaysTranslucent) {
     const QRgb c = nav_->Frame().pixel(10, 10);
     EXPECT_GT(qAlpha(c), 60);
     EXPECT_LT(qAlpha(c), 255);
+}
+
+TEST_F(FunNavigationTest, AButtonsCaptionIsCentredInItsRectangleWidenedToTheLeftAndTop) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    ForcedCompositing composited(true);
+    nav_->StartOn(&form_);
+    const harrowport::guide::TButtonState* next = nullptr;
+    for (const auto& b : nav_->Buttons())
+        if (b.Action == "ACNext") next = &b;
+    ASSERT_NE(next, nullptr);
+    const QRect r(next->Left, next->Top, next->Width, next->Height);
+    const QRgb face = qRgb(30, 120, 220);
+    // The same caption drawn by hand where it belongs.
+    QImage expected(nav_->Frame().size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.fillRect(r, QColor(face));
+        QFont font(QString::fromStdString(next->Layout.Font.Name));
+        font.setPointSize(next->Layout.Font.Size);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(next->Layout.Font.Color));
+        p.drawText(r.adjusted(-4, -2, 0, 0), Qt::AlignCenter, QStringLiteral("下一步"));
+    }
+    auto ink = [&](const QImage& img) {
+        QRect box;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) != (face & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect want = ink(expected);
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_EQ(ink(nav_->Frame()), want);
 }
 
 TEST_F(FunNavigationTest, ADialogOverTheTargetIsInTheSnapshotAndOtherWindowsAreNot) {
