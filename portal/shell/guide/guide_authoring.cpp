@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
@@ -90,16 +91,29 @@ TGuideAuthoring::TGuideAuthoring() : QWidget(nullptr, Qt::Window) {
     connect(btnClearLog, &QPushButton::clicked, memLog, &QPlainTextEdit::clear);
     connect(btnCopyFindPath, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(edtFindPath->text()); });
-    // The shortcut works in every window of the program (a key grab of the
-    // whole desktop is not taken); F5 inside this window does the same.
-    hotKey_ = new QShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+F12")), this);
-    hotKey_->setContext(Qt::ApplicationShortcut);
-    connect(hotKey_, &QShortcut::activated, this, [this] { ShowControlUnderCursor(); });
+    // The hot key works in every window of the program, also while this one
+    // is closed (a key grab of the whole desktop is not taken); F5 inside
+    // this window does the same.
+    qApp->installEventFilter(this);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { ShowControlUnderCursor(); });
     Log("注册热键Shift+Ctrl+F12成功！");
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+bool TGuideAuthoring::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+        if (key->key() == Qt::Key_F12 && (key->modifiers() & both) == both && !key->isAutoRepeat()) {
+            ShowControlUnderCursor();
+            show();
+            raise();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TGuideAuthoring::Log(const std::string& text) { memLog->appendPlainText(QString::fromStdString(text)); }

@@ -10,8 +10,6 @@
 #include <functional>
 #include <string>
 
-class QShortcut;
-
 namespace harrowport::guide {
 
 // Name path, class path and FindPath of a control (the names from its
@@ -54,8 +52,9 @@ public:
     QPushButton* btnClearLog;
     QPushButton* btnCopyFindPath;
 
-private:
-    QShortcut* hotKey_ = nullptr;
+protected:
+    // The hot key Shift+Ctrl+F12 in any window of the program.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace harrowport::guide

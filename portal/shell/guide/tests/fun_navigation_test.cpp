@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QTest>
 #include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -301,6 +303,24 @@ TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidShowsTheGuidesLogLinesAndErr
     nav_->PriorStep();
     nav_->NextStep();
     EXPECT_TRUE(aid->memLog->toPlainText().isEmpty());
+    delete aid;
+}
+
+TEST_F(FunNavigationTest, TheHotKeyInAnyWindowNamesTheControlUnderTheMouseAndShowsTheClosedAid) {
+    orvix::SetDebug(true);
+    const bool loaded = Load(kThreeSteps);
+    orvix::SetDebug(false);
+    ASSERT_TRUE(loaded);
+    auto* aid = static_cast<harrowport::guide::TGuideAuthoring*>(TopWindowNamed("frmGuideAuthoring"));
+    ASSERT_NE(aid, nullptr);
+    aid->close();
+    ASSERT_FALSE(aid->isVisible());
+    QCursor::setPos(button_->mapToGlobal(QPoint(10, 10)));
+    form_.activateWindow();
+    QTest::keyClick(&form_, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(aid->isVisible());
+    EXPECT_EQ(aid->edtNames->text().toStdString(), "frmGuideTarget, pnlTools, btnOk");
+    EXPECT_EQ(aid->edtFindPath->text().toStdString(), "FindPath=\"frmGuideTarget,btnOk\" ");
     delete aid;
 }
 
