@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -227,6 +228,13 @@ TEST_F(GuideMenuPathTest, TheAuthoringAidGivesTheMenuPathOfTheItemUnderTheMouse)
         EXPECT_EQ(aid.edtNames->text().toStdString(), c.names);
         EXPECT_EQ(aid.edtClasses->text().toStdString(), c.classes);
         EXPECT_EQ(aid.edtFindPath->text().toStdString(), c.findPath);
+    }
+    // CORVANE_PICTURE_DIR keeps a picture of the aid naming a menu item.
+    if (const char* dir = std::getenv("CORVANE_PICTURE_DIR")) {
+        aid.ShowControlAt(cases[1].at);
+        aid.show();
+        QApplication::processEvents();
+        aid.grab().save(QString(dir) + "/guide_authoring_menu_path.png");
     }
     harrowport::guide::TGuideAuthoring::SetMenuPathAt({});
 }
