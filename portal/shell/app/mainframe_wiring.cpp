@@ -317,6 +317,7 @@ void WireMainFrame() {
     // Every guide (the main window's, the login form's, the sub-application's)
     // finds a step's menu path in the menus' bars.
     guide::TFunNavigation::SetMenuPathLookup(menubar::LookUpMenuPath);
+    guide::TGuideAuthoring::SetMenuPathAt(menubar::MenuPathAt);
     // A guide's web button opens its page in a browser window of the helper
     // program; its finish-and-close button ends the program through the
     // main window's own close, so the close-time steps still run.

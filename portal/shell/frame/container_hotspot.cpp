@@ -19,6 +19,7 @@
 #include "portal/common/products.h"
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/app_container.h"
+#include "portal/shell/pubroutines/usage_records.h"
 
 namespace harrowport {
 
@@ -111,9 +112,10 @@ bool GatherTrackEvent(const std::string& params) {
 bool ChannelSelectRDCJ(const std::string& channelId, const std::string& channelName, int oldSwitchTime,
                        int switchTime) {
     try {
+        // The base application's, every application's and, on the portable
+        // device, the device's own product and version.
         std::string cpList;
-        for (const auto& app : GetAppContainer().SubAppInfos())
-            cpList += app->ProductCode + "=" + app->Version + ";";
+        GetCPList(cpList);
         json record = {{"ChannelId", channelId},
                        {"ChannelName", channelName},
                        {"FrameCode", orvix::GetRealFrameCode()},

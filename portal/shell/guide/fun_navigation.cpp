@@ -111,7 +111,7 @@ TFunNavigation::~TFunNavigation() {
     delete authoring_.data();
 }
 
-void TFunNavigation::OpenAuthoring() {
+TGuideAuthoring* TFunNavigation::Aid() {
     if (!authoring_) {
         authoring_ = new TGuideAuthoring;
         authoring_->reloadGuide = [this] {
@@ -136,8 +136,19 @@ void TFunNavigation::OpenAuthoring() {
                 authoring_->Log("当前历史文件为:[" + file + "] 清除失败！");
         };
     }
-    if (!lastError_.empty()) authoring_->Log(lastError_);
-    authoring_->show();
+    return authoring_;
+}
+
+void TFunNavigation::OpenAuthoring() { Aid()->show(); }
+
+void TFunNavigation::Note(const std::string& text) {
+    LogDebugText(text);
+    if (orvix::IsDebug()) Aid()->Log(text);
+}
+
+void TFunNavigation::Fail(const std::string& text) {
+    lastError_ = text;
+    if (orvix::IsDebug()) Aid()->Log(text);
 }
 
 int32_t TFunNavigation::QueryInterface(std::string_view iid, void** out) {
@@ -175,7 +186,7 @@ bool TFunNavigation::parseConfig(const std::string& folderIn, const std::string&
         std::string folder = winsys::Trim(folderIn);
         if (folder.empty()) folder = programFolder_;
         if (!winsys::DirectoryExists(folder)) {
-            lastError_ = "传入的路径不正确：" + folder;
+            Fail("传入的路径不正确：" + folder);
             return false;
         }
         configFolder_ = winsys::IncludeTrailingSlash(folder);
@@ -184,7 +195,7 @@ bool TFunNavigation::parseConfig(const std::string& folderIn, const std::string&
         if (IsRelativeName(file)) file = configFolder_ + file;
         history_.SetFile({});
         if (!winsys::FileExists(file)) {
-            lastError_ = "文件" + file + " 不存在！";
+            Fail("文件" + file + " 不存在！");
             return false;
         }
         configFile_ = file;
@@ -200,11 +211,11 @@ bool TFunNavigation::parseConfig(const std::string& folderIn, const std::string&
         pugi::xml_node root = doc.document_element();
         bool ok = false;
         if (!root) {
-            LogDebugText("未找到ＸＭＬ根结点！");
+            Note("未找到ＸＭＬ根结点！");
         } else if ((guideId_ = winsys::Trim(root.attribute("ID").as_string())).empty()) {
-            lastError_ = "Guide中ID未定义";
+            Fail("Guide中ID未定义");
         } else if (!root.child("Forms")) {
-            lastError_ = "Guide中未找到Forms定义";
+            Fail("Guide中未找到Forms定义");
         } else {
             TGuideReader reader(programFolder_, configFolder_);
             reader.FontInstalled = [](const std::string& family) {
@@ -223,7 +234,7 @@ bool TFunNavigation::parseConfig(const std::string& folderIn, const std::string&
                     for (const auto& g : faces_)
                         if (g->ID == inherited) base = g.get();
                     if (base) face->Content = base->Content;
-                    else lastError_ = "Guide中未找到Inherited定义的被继承窗口！";
+                    else Fail("Guide中未找到Inherited定义的被继承窗口！");
                 }
                 reader.ReadContent(f, face->Content);
                 if (pugi::xml_node b = f.child("Buttons")) reader.ReadButtons(b, face->Buttons);
@@ -239,7 +250,7 @@ bool TFunNavigation::parseConfig(const std::string& folderIn, const std::string&
         if (orvix::IsDebug()) OpenAuthoring();
         return ok;
     } catch (const std::exception& e) {
-        lastError_ = std::string("解析文件错误:") + e.what();
+        Fail(std::string("解析文件错误:") + e.what());
         faces_.clear();
         steps_.clear();
         if (orvix::IsDebug()) OpenAuthoring();
@@ -252,7 +263,7 @@ bool TFunNavigation::LoadStepsFile(const std::string& folder, const std::string&
     if (IsRelativeName(file)) file = winsys::IncludeTrailingSlash(folder) + file;
     std::string bytes;
     if (!winsys::FileExists(file) || !winsys::ReadFileBytes(winsys::ToNativePath(file), bytes)) {
-        LogDebugText("传入的Steps文件" + file + " 不存在！");
+        Note("传入的Steps文件" + file + " 不存在！");
         return false;
     }
     return LoadSteps(bytes, count);
@@ -260,7 +271,7 @@ bool TFunNavigation::LoadStepsFile(const std::string& folder, const std::string&
 
 bool TFunNavigation::LoadSteps(const std::string& xml, int& count) {
     if (guideId_.empty() || faces_.empty()) {
-        LogDebugText("请先执行parseConfig加载必要的界面配置！");
+        Note("请先执行parseConfig加载必要的界面配置！");
         return false;
     }
     count = 0;
@@ -269,12 +280,12 @@ bool TFunNavigation::LoadSteps(const std::string& xml, int& count) {
     doc.load_buffer(xml.data(), xml.size());
     pugi::xml_node root = doc.document_element();
     if (!root) {
-        LogDebugText("未找到ＸＭＬ根结点！");
+        Note("未找到ＸＭＬ根结点！");
         return false;
     }
     pugi::xml_node list = root.child("GuideSteps");
     if (!list) {
-        lastError_ = "Guide中未找到GuideSteps定义";
+        Fail("Guide中未找到GuideSteps定义");
         return false;
     }
     TGuideReader reader(programFolder_, configFolder_.empty() ? programFolder_ : configFolder_);
@@ -294,16 +305,13 @@ bool TFunNavigation::LoadSteps(const std::string& xml, int& count) {
         step->MenuPath = TGuideReader::Text(s, "MenuPath");
         step->FunCaption = TGuideReader::Text(s, "FunCaption");
         step->ShowParams = TGuideReader::Text(s, "ShowParams");
-        if (step->ShowFlag == 2) {
-            QWidget* control = nullptr;
-            if (!FindPathControl(*step, control)) {
-                LogDebugText("步骤：" + id + "为无效导航点，忽略之");
-                continue;
-            }
+        if (step->ShowFlag == 2 && !CanLocate(*step)) {
+            Note("步骤：" + id + "为无效导航点，忽略之");
+            continue;
         }
         if (step->ShowFlag != 1) {
             if (seen.count(id)) {
-                LogDebugText("步骤：" + id + "已提示过，忽略之");
+                Note("步骤：" + id + "已提示过，忽略之");
                 continue;
             }
             ++count;
@@ -314,7 +322,7 @@ bool TFunNavigation::LoadSteps(const std::string& xml, int& count) {
             if (f->ID == step->FormID) face = f.get();
         if (!face) {
             steps_.push_back(std::move(step));
-            lastError_ = "当前向导步骤：ID=" + id + " 未找到对应的FormID";
+            Fail("当前向导步骤：ID=" + id + " 未找到对应的FormID");
             return false;
         }
         step->Content = face->Content;
@@ -334,9 +342,9 @@ bool TFunNavigation::LoadSteps(const std::string& xml, int& count) {
         steps_.push_back(std::move(step));
     }
     if (count > 0) {
-        LogDebugText("找到有效步数：" + std::to_string(count));
+        Note("找到有效步数：" + std::to_string(count));
     } else {
-        lastError_ = "当前所有向导步骤已经提示过，不需要再提示!";
+        Fail("当前所有向导步骤已经提示过，不需要再提示!");
         steps_.resize(firstNew);
     }
     history_.Prune(guideId_, idsOfFile);
@@ -368,6 +376,31 @@ bool TFunNavigation::FindPathControl(const TStepsCfg& step, QWidget*& control) {
             return true;
         }
     }
+    return false;
+}
+
+bool TFunNavigation::CanLocate(const TStepsCfg& step) {
+    // Locating for real would move the highlight of a guide that runs. The
+    // step's desktop icon is not read yet when it is checked.
+    if (step.FindPath.empty()) return true;
+    QWidget* control = nullptr;
+    if (!FindPathControl(step, control)) {
+        Fail("步骤:" + step.ID + " 无法按路径：" + step.FindPath + " 找到对应控件！");
+        return false;
+    }
+    if (step.MenuPath.empty()) return true;
+    QRect item;
+    std::string error;
+    std::shared_ptr<void> held;
+    const bool isBar = MenuPathLookup() && MenuPathLookup()(control, step.MenuPath, {}, item, error, held);
+    // The pop-up the lookup opened closes again: the step is only being kept.
+    held.reset();
+    if (!isBar) {
+        Fail(control->objectName().toStdString() + "不是一个TMenuBar控件，路径" + step.MenuPath + "无法查找");
+        return false;
+    }
+    if (item.width() > 0) return true;
+    Fail(!error.empty() ? error : "步骤:" + step.ID + " 按菜单路径：" + step.MenuPath + "找到了一个无效区域!");
     return false;
 }
 
@@ -445,13 +478,13 @@ bool TFunNavigation::LocateStep(TStepsCfg& step) {
     located_ = nullptr;
     if (!step.DesktopIcoNav.empty()) {
         // Guides overlay the program's own windows only.
-        lastError_ = "图标\"" + step.DesktopIcoNav + "\"导航失败！";
+        Fail("图标\"" + step.DesktopIcoNav + "\"导航失败！");
         return false;
     }
     if (!step.FindPath.empty()) {
         QWidget* control = nullptr;
         if (!FindPathControl(step, control)) {
-            lastError_ = "步骤:" + step.ID + " 无法按路径：" + step.FindPath + " 找到对应控件！";
+            Fail("步骤:" + step.ID + " 无法按路径：" + step.FindPath + " 找到对应控件！");
             return false;
         }
         HighlightControl(control);
@@ -470,7 +503,7 @@ bool TFunNavigation::LocateMenuItem(const TStepsCfg& step) {
     std::shared_ptr<void> held;
     auto gone = [](const std::string& title) { LogDebugText("菜单" + title + "被释放!"); };
     if (!MenuPathLookup() || !MenuPathLookup()(located_, step.MenuPath, gone, item, error, held)) {
-        lastError_ = located_->objectName().toStdString() + "不是一个TMenuBar控件，路径" + step.MenuPath + "无法查找";
+        Fail(located_->objectName().toStdString() + "不是一个TMenuBar控件，路径" + step.MenuPath + "无法查找");
         return false;
     }
     if (item.width() > 0) {
@@ -481,7 +514,7 @@ bool TFunNavigation::LocateMenuItem(const TStepsCfg& step) {
         return true;
     }
     // A title the menu does not have says more than the empty area.
-    lastError_ = !error.empty() ? error : "步骤:" + step.ID + " 按菜单路径：" + step.MenuPath + "找到了一个无效区域!";
+    Fail(!error.empty() ? error : "步骤:" + step.ID + " 按菜单路径：" + step.MenuPath + "找到了一个无效区域!");
     highlight_ = QRect();
     layoutDirty_ = true;
     return false;
@@ -515,7 +548,7 @@ bool TFunNavigation::ApplyStep(int index) {
         for (const auto& f : faces_)
             if (f->ID == step.FormID) face = f.get();
         if (!face) {
-            lastError_ = "步骤ID=" + step.ID + "未找到对应的FormID";
+            Fail("步骤ID=" + step.ID + "未找到对应的FormID");
             return false;
         }
         ClearButtons();
@@ -586,8 +619,8 @@ void TFunNavigation::StartOnWidget(QWidget* target) {
 
 void TFunNavigation::Start() {
     if (steps_.empty()) {
-        LogDebugText("没有步骤可以向导!");
-        lastError_ = "未找到可展示的向导步骤";
+        Note("没有步骤可以向导!");
+        Fail("未找到可展示的向导步骤");
         return;
     }
     highlight_ = QRect();
@@ -597,7 +630,7 @@ void TFunNavigation::Start() {
     lastError_.clear();
     stepIndex_ = 0;
     if (!steps_[0]->DesktopIcoNav.empty()) {
-        LogDebugText("无法获取桌面图标：" + steps_[0]->DesktopIcoNav);
+        Note("无法获取桌面图标：" + steps_[0]->DesktopIcoNav);
         return;
     }
     if (!target_) throw std::runtime_error("向导中未设置目标窗口");
@@ -633,7 +666,7 @@ bool TFunNavigation::ShowStepAt(int index) {
         return false;
     }
     if (!ApplyStep(index)) {
-        lastError_ = "步骤ID=" + steps_[index]->ID + "配置有错误！当前向导已终止！";
+        Fail("步骤ID=" + steps_[index]->ID + "配置有错误！当前向导已终止！");
         Stop();
         return false;
     }
@@ -683,7 +716,7 @@ void TFunNavigation::RunAction(const std::string& action, const std::string& cap
         WriteAllHistory();
         Stop();
         if (AppCloser()) AppCloser()();
-        else LogDebugText("向导：程序未提供关闭");
+        else Note("向导：程序未提供关闭");
     } else if (action == "ACClose") {
         Stop();
     } else if (action == "ACFinished") {
@@ -695,7 +728,7 @@ void TFunNavigation::RunAction(const std::string& action, const std::string& cap
         if (urlHook_) urlHook_(this, url, newUrl);
         if (!newUrl.empty()) url = newUrl;
         if (WebOpener()) WebOpener()(url, "OpenMode=2;HideToolBar=0");
-        else LogDebugText("向导：程序未提供网页窗口 " + url);
+        else Note("向导：程序未提供网页窗口 " + url);
     } else {
         std::string text;
         const TButtonState* b = nullptr;

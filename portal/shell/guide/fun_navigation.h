@@ -168,6 +168,9 @@ private:
     void ApplyContent(const TContentCfg& content);
     bool LocateStep(TStepsCfg& step);
     bool FindPathControl(const TStepsCfg& step, QWidget*& control);
+    // Whether the step's control (and its menu item) can be found now, as
+    // locating it would, without touching what the overlay shows.
+    bool CanLocate(const TStepsCfg& step);
     // The step's menu item inside the located control as the highlight.
     bool LocateMenuItem(const TStepsCfg& step);
     void ReleaseMenuItem() { heldMenuItem_.reset(); }
@@ -179,14 +182,20 @@ private:
     // the target's window and the ones stacked over it.
     QImage CoveredWindows() const;
     void LayoutText(const QRect& contentRect);
-    void PlaceArrow(int tw, int th);
+    void PlaceArrow(int tw, int th, int boxTextWidth);
     void PlaceMessageBox();
     void PlaceButtons();
     void DrawButtons(QPainter& p);
     int HitButton(const QPoint& pos) const;
     void WriteAllHistory();
-    // The authoring aid of the debug mode, opened or refreshed after a load.
+    // The authoring aid of the debug mode, opened or refreshed after a load;
+    // in the debug mode it also shows the guide's log lines and errors.
     void OpenAuthoring();
+    TGuideAuthoring* Aid();
+    // A line of the debug log.
+    void Note(const std::string& text);
+    // The last error.
+    void Fail(const std::string& text);
     QFont MakeFont(const TNavFont& f) const;
     std::vector<std::string> Wrap(const std::string& text, const QFont& font, int width) const;
 

@@ -143,15 +143,15 @@ std::vector<std::string> TFunNavigation::Wrap(const std::string& text, const QFo
     return out;
 }
 
-void TFunNavigation::PlaceArrow(int tw, int th) {
+void TFunNavigation::PlaceArrow(int tw, int th, int boxTextWidth) {
     QRect hl = highlight_;
     if (curStep_) {
         const TEdges& m = curStep_->Content.Pointer.Margins;
         hl = QRect(hl.left() + m.Left, hl.top() + m.Top, hl.width() + m.Right, hl.height() + m.Bottom);
     }
     const int W = targetRect_.width(), H = targetRect_.height();
-    const int boxL = W / 2 - msgBoxPic_.TextRect.width() / 2 - 5;
-    const int boxR = boxL + msgBoxPic_.TextRect.width() + 5;
+    const int boxL = W / 2 - boxTextWidth / 2 - 5;
+    const int boxR = boxL + boxTextWidth + 5;
     arrowMirrorX_ = hl.left() + hl.width() / 2 + tw / 2 > W / 2;
     arrowMirrorY_ = hl.top() + hl.height() / 2 + th / 2 > H / 2;
     int tipX = hl.left() + hl.width() / 2;
@@ -289,7 +289,8 @@ void TFunNavigation::DrawButtons(QPainter& p) {
         if (!cap.empty()) {
             p.setFont(MakeFont(b.Layout.Font));
             p.setPen(Argb(b.Layout.Font.Color));
-            p.drawText(dst.adjusted(4, 2, 0, 0), Qt::AlignCenter, QString::fromStdString(cap));
+            // Centred in the button widened by 4 pixels to the left and 2 up.
+            p.drawText(dst.adjusted(-4, -2, 0, 0), Qt::AlignCenter, QString::fromStdString(cap));
         }
     }
 }
@@ -378,7 +379,13 @@ void TFunNavigation::Draw() {
             p.drawText(highlight_, a, QString::fromStdString(curStep_->FunCaption));
         }
     }
-    PlaceArrow(pointerPic_.TextRect.width(), pointerPic_.TextRect.height());
+    // The arrow keeps clear of the box at the size the box is drawn.
+    QSize boxSize = msgBoxPic_.Image.size();
+    if (content_.MessageBox.Width > 0 && content_.MessageBox.Height > 0)
+        boxSize = QSize(content_.MessageBox.Width, content_.MessageBox.Height);
+    const int boxTextWidth =
+        msgBoxPic_.IsNull() ? 0 : boxSize.width() - (msgBoxPic_.Image.width() - msgBoxPic_.TextRect.width());
+    PlaceArrow(pointerPic_.TextRect.width(), pointerPic_.TextRect.height(), std::max(0, boxTextWidth));
     PlaceMessageBox();
     const QImage box = msgBoxPic_.Stretched(msgBoxRect_.size());
     if (!box.isNull()) p.drawImage(msgBoxRect_.topLeft(), box);

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
@@ -13,7 +14,18 @@
 
 namespace harrowport::guide {
 
-TControlPaths ControlPaths(const QWidget* control) {
+namespace {
+
+TGuideAuthoring::TMenuPathAt& MenuPathAtLookup() {
+    static TGuideAuthoring::TMenuPathAt lookup;
+    return lookup;
+}
+
+}  // namespace
+
+void TGuideAuthoring::SetMenuPathAt(TMenuPathAt lookup) { MenuPathAtLookup() = std::move(lookup); }
+
+TControlPaths ControlPaths(const QWidget* control, const QWidget* menuBar, const std::string& menuPath) {
     TControlPaths p;
     if (!control) return p;
     QStringList names, classes;
@@ -24,7 +36,13 @@ TControlPaths ControlPaths(const QWidget* control) {
     p.names = names.join(QStringLiteral(", ")).toStdString();
     p.classes = classes.join(QStringLiteral(", ")).toStdString();
     const QWidget* form = control->window();
-    p.findPath = "FindPath=\"" + form->objectName().toStdString() + "," + control->objectName().toStdString() + "\" ";
+    const QWidget* named = menuBar ? menuBar : control;
+    if (menuBar) {
+        p.names += "[" + menuBar->objectName().toStdString() + "]";
+        p.classes += "[" + std::string(menuBar->metaObject()->className()) + "]";
+    }
+    p.findPath = "FindPath=\"" + form->objectName().toStdString() + "," + named->objectName().toStdString() + "\" ";
+    if (menuBar) p.findPath += "MenuPath=\"" + menuPath + "\" ";
     return p;
 }
 
@@ -73,11 +91,10 @@ TGuideAuthoring::TGuideAuthoring() : QWidget(nullptr, Qt::Window) {
     connect(btnClearLog, &QPushButton::clicked, memLog, &QPlainTextEdit::clear);
     connect(btnCopyFindPath, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(edtFindPath->text()); });
-    // The shortcut works in every window of the program (a key grab of the
-    // whole desktop is not taken); F5 inside this window does the same.
-    hotKey_ = new QShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+F12")), this);
-    hotKey_->setContext(Qt::ApplicationShortcut);
-    connect(hotKey_, &QShortcut::activated, this, [this] { ShowControlUnderCursor(); });
+    // The hot key works in every window of the program, also while this one
+    // is closed (a key grab of the whole desktop is not taken); F5 inside
+    // this window does the same.
+    qApp->installEventFilter(this);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, [this] { ShowControlUnderCursor(); });
     Log("注册热键Shift+Ctrl+F12成功！");
@@ -85,14 +102,50 @@ TGuideAuthoring::TGuideAuthoring() : QWidget(nullptr, Qt::Window) {
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+bool TGuideAuthoring::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+        if (key->key() == Qt::Key_F12 && (key->modifiers() & both) == both && !key->isAutoRepeat()) {
+            ShowControlUnderCursor();
+            show();
+            raise();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TGuideAuthoring::Log(const std::string& text) { memLog->appendPlainText(QString::fromStdString(text)); }
 
-void TGuideAuthoring::ShowControlUnderCursor() { ShowControl(QApplication::widgetAt(QCursor::pos())); }
+void TGuideAuthoring::ShowControlUnderCursor() { ShowControlAt(QCursor::pos()); }
 
-void TGuideAuthoring::ShowControl(const QWidget* control) {
+void TGuideAuthoring::ShowControlAt(const QPoint& global) {
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under) return;
+    // The bar itself, or a bar right inside the control, whose item is under
+    // the mouse: the control is the one that holds the bar.
+    if (MenuPathAtLookup()) {
+        std::string path;
+        if (!under->isWindow() && MenuPathAtLookup()(under, global, path)) {
+            ShowControl(under->parentWidget(), under, path);
+            return;
+        }
+        for (QObject* o : under->children()) {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (child && child->isVisible() && MenuPathAtLookup()(child, global, path)) {
+                ShowControl(under, child, path);
+                return;
+            }
+        }
+    }
+    ShowControl(under);
+}
+
+void TGuideAuthoring::ShowControl(const QWidget* control, const QWidget* menuBar, const std::string& menuPath) {
     // The aid's own rows say nothing about the guided window.
     if (!control || control->window() == this) return;
-    const TControlPaths p = ControlPaths(control);
+    const TControlPaths p = ControlPaths(control, menuBar, menuPath);
     edtNames->setText(QString::fromStdString(p.names));
     edtClasses->setText(QString::fromStdString(p.classes));
     edtFindPath->setText(QString::fromStdString(p.findPath));

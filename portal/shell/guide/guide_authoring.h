@@ -10,16 +10,17 @@
 #include <functional>
 #include <string>
 
-class QShortcut;
-
 namespace harrowport::guide {
 
 // Name path, class path and FindPath of a control (the names from its
-// window down to it, joined by ", ").
+// window down to it, joined by ", "). With a menu bar inside the control
+// and the path of the bar's item under the mouse, the bar's name and class
+// follow in square brackets, and the FindPath names the bar and adds the
+// item's MenuPath.
 struct TControlPaths {
     std::string names, classes, findPath;
 };
-TControlPaths ControlPaths(const QWidget* control);
+TControlPaths ControlPaths(const QWidget* control, const QWidget* menuBar = nullptr, const std::string& menuPath = {});
 
 class TGuideAuthoring : public QWidget {
 public:
@@ -27,7 +28,16 @@ public:
     void Log(const std::string& text);
     // Fills the rows for the control under the mouse (the hot key, F5).
     void ShowControlUnderCursor();
-    void ShowControl(const QWidget* control);
+    // The control under a screen point, with the menu item there when the
+    // point lies on an item of a menu bar.
+    void ShowControlAt(const QPoint& global);
+    void ShowControl(const QWidget* control, const QWidget* menuBar = nullptr, const std::string& menuPath = {});
+
+    // Finds the path of titles of a menu bar's item under a screen point;
+    // false when the control is no menu bar or no item is there. The menus
+    // install it: the guide does not link them.
+    using TMenuPathAt = std::function<bool(QWidget* control, const QPoint& global, std::string& path)>;
+    static void SetMenuPathAt(TMenuPathAt lookup);
 
     // What the buttons ask of the guide.
     std::function<void()> reloadGuide;
@@ -42,8 +52,9 @@ public:
     QPushButton* btnClearLog;
     QPushButton* btnCopyFindPath;
 
-private:
-    QShortcut* hotKey_ = nullptr;
+protected:
+    // The hot key Shift+Ctrl+F12 in any window of the program.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace harrowport::guide

@@ -109,4 +109,16 @@ bool LookUpMenuPath(QWidget* control, const std::string& path,
     return true;
 }
 
+bool MenuPathAt(QWidget* control, const QPoint& global, std::string& path) {
+    auto* bar = qobject_cast<TMenuBar*>(control);
+    if (!bar) return false;
+    const QPoint at = bar->mapFromGlobal(global);
+    TQoxMenuItem* item = bar->Menus().ItemAtPos(at.x(), at.y());
+    if (!item) return false;
+    std::string titles;
+    for (TQoxMenuItem* it = item; it; it = it->OwnerItem()) titles = it->Title() + (titles.empty() ? "" : ",") + titles;
+    path = titles;
+    return true;
+}
+
 }  // namespace menubar

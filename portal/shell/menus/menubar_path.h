@@ -2,6 +2,7 @@
 // function guide: the rectangle to highlight and the top-level item whose
 // pop-up the guide keeps open while its step is shown.
 #pragma once
+#include <QPoint>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -21,5 +22,10 @@ namespace menubar {
 bool LookUpMenuPath(QWidget* control, const std::string& path,
                     const std::function<void(const std::string& title)>& itemGone, QRect& rect, std::string& error,
                     std::shared_ptr<void>& held);
+
+// The item of the bar under a screen point: true with its path of titles
+// from the top-level item down, joined by "," (what a step's MenuPath
+// says); false when the control is no TMenuBar or no item is there.
+bool MenuPathAt(QWidget* control, const QPoint& global, std::string& path);
 
 }  // namespace menubar

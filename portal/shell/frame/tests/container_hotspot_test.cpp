@@ -6,6 +6,7 @@
 #include "portal/shell/frame/container_hotspot.h"
 #include "portal/shell/frame/container_version.h"
 #include "portal/shell/frame/tests/container_fixture.h"
+#include "portal/shell/pubroutines/usage_records.h"
 
 namespace {
 
@@ -131,6 +132,21 @@ TEST_F(ContainerHotspotTest, AClickedEntryReportsHowLongItsSwitchTook) {
     EXPECT_EQ(record["type"], "B");
     EXPECT_GE(record["OLDSwitchTime"].get<int>(), record["SwitchTime"].get<int>());
     EXPECT_GE(record["SwitchTime"].get<int>(), 0);
+}
+
+TEST_F(ContainerHotspotTest, AChannelSwitchListsTheBaseApplicationsVersionWithTheOthers) {
+    harrowport::SetProductVersionsReader([] {
+        return harrowport::ProductVersions{{"07010100010000", "2.1.0"}, {"07010100020000", "3.0.5"}};
+    });
+    ASSERT_TRUE(harrowport::ChannelSelectRDCJ("qoxVZ", "扣缴申报", 40, 25));
+    harrowport::SetProductVersionsReader({});
+    ASSERT_EQ(env_->sent.size(), 1u);
+    const auto body = nlohmann::json::parse(portal::GetFuncParamsValue(env_->sent[0].params, "gatherData"));
+    const auto& record = body["body"]["params"]["param"][0]["value"];
+    EXPECT_EQ(record["CPList"], "07010100010000=2.1.0;07010100020000=3.0.5;");
+    EXPECT_EQ(record["OLDSwitchTime"], 40);
+    EXPECT_EQ(record["SwitchTime"], 25);
+    EXPECT_EQ(record["OnTavrin"], "0");
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QTest>
+#include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -185,6 +188,29 @@ TEST_F(FunNavigationTest, LowerRightHighlightMirrorsTheArrowAndPutsTheBoxAboveLe
     EXPECT_NEAR(nav_->MessageBoxRect().center().y(), 300, 12);
 }
 
+TEST_F(FunNavigationTest, TheArrowKeepsClearOfTheMessageBoxAtItsDrawnSize) {
+    // The face draws its box 260 wide: an inner width of 240, whose left edge
+    // in the middle of the 800-wide target is 400 - 120 - 5 = 275.
+    struct Case {
+        const char* area;
+        int tipX;
+    } cases[] = {
+        {"100,200,300,40", 250},  // its end at 280 already reaches the box
+        {"40,200,300,40", 245},   // its end at 220 moves right by 55
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        ASSERT_TRUE(Load(std::string("<Step ID=\"a\" FormID=\"F1\" LightArea=\"") + c.area +
+                         "\" VerAlign=\"VATop\" HorAlign=\"HALeft\"><Content>x</Content></Step>"));
+        nav_->StartOn(&form_);
+        ASSERT_EQ(nav_->HighlightRect().width(), 300);
+        EXPECT_FALSE(nav_->ArrowMirroredX());
+        EXPECT_FALSE(nav_->ArrowMirroredY());
+        EXPECT_EQ(nav_->ArrowTip(), QPoint(c.tipX, 240));
+        nav_->Stop();
+    }
+}
+
 TEST_F(FunNavigationTest, LongMessageShowsScrollButtonsAndTheWheelScrolls) {
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "第" + std::to_string(i) + "行说明文字\\n";
@@ -254,6 +280,48 @@ QWidget* TopWindowNamed(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name)) return w;
     return nullptr;
+}
+
+TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidShowsTheGuidesLogLinesAndErrors) {
+    orvix::SetDebug(true);
+    const bool loaded = Load(std::string(kThreeSteps) +
+                             R"(<Step ID="s4" FormID="F1" FindPath="frmGuideTarget,btnNone"><Content>x</Content></Step>)");
+    ASSERT_TRUE(loaded);
+    nav_->StartOn(&form_);
+    nav_->NextStep();
+    nav_->NextStep();
+    nav_->NextStep();
+    orvix::SetDebug(false);
+    auto* aid = static_cast<harrowport::guide::TGuideAuthoring*>(TopWindowNamed("frmGuideAuthoring"));
+    ASSERT_NE(aid, nullptr);
+    const QString log = aid->memLog->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("找到有效步数：3"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("步骤:s4 无法按路径：frmGuideTarget,btnNone 找到对应控件！")))
+        << log.toStdString();
+    // Outside the debug mode the aid hears nothing more.
+    aid->memLog->clear();
+    nav_->PriorStep();
+    nav_->NextStep();
+    EXPECT_TRUE(aid->memLog->toPlainText().isEmpty());
+    delete aid;
+}
+
+TEST_F(FunNavigationTest, TheHotKeyInAnyWindowNamesTheControlUnderTheMouseAndShowsTheClosedAid) {
+    orvix::SetDebug(true);
+    const bool loaded = Load(kThreeSteps);
+    orvix::SetDebug(false);
+    ASSERT_TRUE(loaded);
+    auto* aid = static_cast<harrowport::guide::TGuideAuthoring*>(TopWindowNamed("frmGuideAuthoring"));
+    ASSERT_NE(aid, nullptr);
+    aid->close();
+    ASSERT_FALSE(aid->isVisible());
+    QCursor::setPos(button_->mapToGlobal(QPoint(10, 10)));
+    form_.activateWindow();
+    QTest::keyClick(&form_, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(aid->isVisible());
+    EXPECT_EQ(aid->edtNames->text().toStdString(), "frmGuideTarget, pnlTools, btnOk");
+    EXPECT_EQ(aid->edtFindPath->text().toStdString(), "FindPath=\"frmGuideTarget,btnOk\" ");
+    delete aid;
 }
 
 TEST_F(FunNavigationTest, InDebugModeTheAuthoringAidNamesControlsAndReloadsTheGuide) {
@@ -360,6 +428,42 @@ TEST_F(FunNavigationTest, WithCompositingThePictureStaysTranslucent) {
     const QRgb c = nav_->Frame().pixel(10, 10);
     EXPECT_GT(qAlpha(c), 60);
     EXPECT_LT(qAlpha(c), 255);
+}
+
+TEST_F(FunNavigationTest, AButtonsCaptionIsCentredInItsRectangleWidenedToTheLeftAndTop) {
+    ASSERT_TRUE(Load(kThreeSteps));
+    ForcedCompositing composited(true);
+    nav_->StartOn(&form_);
+    const harrowport::guide::TButtonState* next = nullptr;
+    for (const auto& b : nav_->Buttons())
+        if (b.Action == "ACNext") next = &b;
+    ASSERT_NE(next, nullptr);
+    const QRect r(next->Left, next->Top, next->Width, next->Height);
+    const QRgb face = qRgb(30, 120, 220);
+    // The same caption drawn by hand where it belongs.
+    QImage expected(nav_->Frame().size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.fillRect(r, QColor(face));
+        QFont font(QString::fromStdString(next->Layout.Font.Name));
+        font.setPointSize(next->Layout.Font.Size);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(next->Layout.Font.Color));
+        p.drawText(r.adjusted(-4, -2, 0, 0), Qt::AlignCenter, QStringLiteral("下一步"));
+    }
+    auto ink = [&](const QImage& img) {
+        QRect box;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) != (face & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect want = ink(expected);
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_EQ(ink(nav_->Frame()), want);
 }
 
 TEST_F(FunNavigationTest, ADialogOverTheTargetIsInTheSnapshotAndOtherWindowsAreNot) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -151,6 +153,90 @@ TEST_F(GuideMenuPathTest, AControlThatIsNoMenuBarKeepsItsErrorAndTheEarlierPopup
     TFunNavigation::SetMenuPathLookup({});
     ASSERT_TRUE(Start(Step("m3", "frmGuideTarget,barMain", "帮助")));
     EXPECT_EQ(nav_->GetLastError(), "barMain不是一个TMenuBar控件，路径帮助无法查找");
+}
+
+TEST_F(GuideMenuPathTest, AStepKeptOnlyWhenFoundNeedsItsMenuItemToo) {
+    struct Case {
+        const char* findPath;
+        const char* menuPath;
+        bool kept;
+    } cases[] = {
+        {"frmGuideTarget,barMain", "文件,保存", true},
+        {"frmGuideTarget,barMain", "帮助", true},
+        {"frmGuideTarget,barMain", "文件,关闭", false},   // no such sub-item
+        {"frmGuideTarget,barMain", "没有", false},        // no such top-level item
+        {"frmGuideTarget,pnlTools", "文件", false},       // no menu bar to look in
+        {"frmGuideTarget,pnlTools", "", true},
+        {"", "", true},                                  // nothing to find: the whole target
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.findPath) + " | " + c.menuPath);
+        folder_.Write("Guide/Test.xml",
+                      guidetest::GuideXml(std::string("<Step ID=\"k\" FormID=\"F1\" ShowFlag=\"2\" FindPath=\"") +
+                                          c.findPath + "\" MenuPath=\"" + c.menuPath +
+                                          "\"><Content>k</Content></Step>" + Step("n", "frmGuideTarget,pnlTools", "")));
+        ASSERT_TRUE(nav_->parseConfig(folder_.root + "Guide", "Test.xml"));
+        ASSERT_EQ(nav_->Steps().size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(nav_->Steps()[0]->ID, c.kept ? "k" : "n");
+        EXPECT_EQ(DebugLog().find("步骤：k为无效导航点，忽略之") != std::string::npos, !c.kept);
+        // Only looked at while loading: no pop-up stays open.
+        EXPECT_FALSE(PopupShown());
+        EXPECT_TRUE(nav_->HighlightRect().isEmpty());
+        nav_->Stop();
+        std::remove(winsys::LogFilePath("Debug").c_str());
+    }
+}
+
+TEST_F(GuideMenuPathTest, TheAuthoringAidGivesTheMenuPathOfTheItemUnderTheMouse) {
+    harrowport::guide::TGuideAuthoring::SetMenuPathAt(MenuPathAt);
+    // A bar down the side whose items open in place.
+    auto* side = new TMenuBar(&form_);
+    side->setObjectName("barSide");
+    side->setGeometry(10, 100, 160, 200);
+    side->Menus().MenuContainer().SetItemAlign(miaTop);
+    TQoxMenuItem* sys = AddItem(side->Menus(), "系统");
+    sys->SubMenus().MenuContainer().SetItemAlign(miaTop);
+    AddItem(sys->SubMenus(), "参数");
+    TQoxMenuItem* users = AddItem(sys->SubMenus(), "用户");
+    sys->SetExpanded(true);
+    side->show();
+    side->RepaintMenus();
+    QApplication::processEvents();
+    auto middle = [](QWidget* host, const TRect& r) {
+        return host->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    };
+    struct Case {
+        QPoint at;
+        const char* names;
+        const char* classes;
+        const char* findPath;
+    } cases[] = {
+        {middle(bar_, help_->BodyRect()), "frmGuideTarget[barMain]", "QWidget[menubar::TMenuBar]",
+         "FindPath=\"frmGuideTarget,barMain\" MenuPath=\"帮助\" "},
+        {middle(side, users->BodyRect()), "frmGuideTarget[barSide]", "QWidget[menubar::TMenuBar]",
+         "FindPath=\"frmGuideTarget,barSide\" MenuPath=\"系统,用户\" "},
+        // On the bar but beside its items: the bar is the control.
+        {side->mapToGlobal(QPoint(80, 190)), "frmGuideTarget, barSide", "QWidget, menubar::TMenuBar",
+         "FindPath=\"frmGuideTarget,barSide\" "},
+        {panel_->mapToGlobal(QPoint(5, 5)), "frmGuideTarget, pnlTools", "QWidget, QWidget",
+         "FindPath=\"frmGuideTarget,pnlTools\" "},
+    };
+    harrowport::guide::TGuideAuthoring aid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.findPath);
+        aid.ShowControlAt(c.at);
+        EXPECT_EQ(aid.edtNames->text().toStdString(), c.names);
+        EXPECT_EQ(aid.edtClasses->text().toStdString(), c.classes);
+        EXPECT_EQ(aid.edtFindPath->text().toStdString(), c.findPath);
+    }
+    // CORVANE_PICTURE_DIR keeps a picture of the aid naming a menu item.
+    if (const char* dir = std::getenv("CORVANE_PICTURE_DIR")) {
+        aid.ShowControlAt(cases[1].at);
+        aid.show();
+        QApplication::processEvents();
+        aid.grab().save(QString(dir) + "/guide_authoring_menu_path.png");
+    }
+    harrowport::guide::TGuideAuthoring::SetMenuPathAt({});
 }
 
 TEST_F(GuideMenuPathTest, ADestroyedTopLevelItemIsLoggedAndLetGo) {
