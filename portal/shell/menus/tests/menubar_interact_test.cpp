@@ -289,3 +289,41 @@ TEST(MenuBarControl, AClickWhoseHandlerRebuildsTheMenusEndsThere) {
     ASSERT_EQ(bar.Menus().Count(), 1);
     EXPECT_EQ(bar.Menus().Items(0)->Name(), "b");
 }
+
+// An auto-height bar sizes itself to its content; emptied, it collapses to
+// the container's margins rather than keeping its last height.
+TEST(MenuBarControl, AnAutoHeightBarWithNothingVisibleCollapsesToItsMargins) {
+    TMenuBar bar;
+    bar.SetAlign(alTop);
+    auto& c = bar.Menus().MenuContainer();
+    c.Margins().SetAll(0, 3, 0, 4);
+    c.SetAutoHeight(true);
+    TQoxMenuItem* it = bar.Menus().Add();
+    for (int s = 0; s < 5; ++s) {
+        it->Styles().ByState(s).SetSize(30);
+        it->Styles().ByState(s).Margins().SetAll(0, 0, 0, 0);
+    }
+    int w = 200, h = 100;
+    ASSERT_TRUE(bar.CanResize(w, h));
+    EXPECT_EQ(h, 30 + 7 + GetMarginsHeight(&c.Padding()) + GetBorderVertWidth(&c.Border()));
+    it->SetVisible(false);
+    w = 200, h = 100;
+    ASSERT_TRUE(bar.CanResize(w, h));
+    EXPECT_EQ(h, 7);
+    EXPECT_EQ(w, 200) << "only the stacking direction sizes itself";
+}
+
+// The container's size limits become the control's own limits.
+TEST(MenuBarControl, TheContainerConstraintsBecomeTheControlLimits) {
+    TMenuBar bar;
+    EXPECT_EQ(bar.maximumWidth(), QWIDGETSIZE_MAX);
+    bar.Menus().MenuContainer().SetConstraints(TSizeConstraints{150, 0, 40, 20});
+    int w = 300, h = 10;
+    bar.CanResize(w, h);
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(bar.maximumWidth(), 150);
+    EXPECT_EQ(bar.maximumHeight(), QWIDGETSIZE_MAX) << "0 is no limit";
+    EXPECT_EQ(bar.minimumWidth(), 40);
+    EXPECT_EQ(bar.minimumHeight(), 20);
+}
