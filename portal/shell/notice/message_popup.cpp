@@ -101,9 +101,13 @@ TfrmMessagePopup::TfrmMessagePopup(QWidget* parent) : TfrmPopupBase(parent, {}) 
     pnlClient->setStyleSheet("QWidget#pnlClient { background: white; border-left: 1px solid #cccccc;"
                              " border-right: 1px solid #cccccc; }");
     pnlClient->setAttribute(Qt::WA_StyledBackground);
-    pnlNoData = PopupLabel(pnlClient, "pnlNoData", QString::fromUtf8("暂无未查阅信息"));
-    pnlNoData->setAlignment(Qt::AlignCenter);
-    PopupStyle(pnlNoData, 0xFFFFFF, 0x999999);
+    pnlNoData = new QWidget(pnlClient);
+    pnlNoData->setObjectName("pnlNoData");
+    pnlNoData->setAttribute(Qt::WA_StyledBackground);
+    pnlNoData->setStyleSheet("QWidget#pnlNoData { background: white; }");
+    imgNoData = PopupLabel(pnlNoData, "imgNoData", QString::fromUtf8("暂无未查阅信息"));
+    imgNoData->setAlignment(Qt::AlignCenter);
+    PopupStyle(imgNoData, 0xFFFFFF, 0x999999);
     pnlMessagesArea = new QWidget(pnlClient);
     pnlMessagesArea->setObjectName("pnlMessagesArea");
     pnlMessagesArea->setAttribute(Qt::WA_StyledBackground);
@@ -177,6 +181,7 @@ void TfrmMessagePopup::LayoutRows() {
     const int clientTop = arrowHeight_ + 34, pageTop = height() - 40;
     pnlClient->setGeometry(0, clientTop, w, pageTop - clientTop);
     pnlNoData->setGeometry(1, 0, w - 2, pnlClient->height());
+    imgNoData->setGeometry(0, 0, pnlNoData->width(), pnlNoData->height());
     pnlMessagesArea->setGeometry(1, 0, w - 2, pnlClient->height());
     for (int i = 0; i < kPageSize; ++i) {
         pnlMessageArea[i]->setGeometry(0, i * 50, pnlMessagesArea->width(), 50);
