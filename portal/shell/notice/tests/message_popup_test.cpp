@@ -245,7 +245,11 @@ TEST_F(MessagePopupTest, APageTheCentreCannotGiveLeavesTheRowsAsTheyWere) {
 TEST_F(MessagePopupTest, NoUnreadMessageShowsTheEmptyPanel) {
     Show(0);
     EXPECT_TRUE(popup_->pnlNoData->isVisible());
+    EXPECT_TRUE(popup_->imgNoData->isVisible());
+    EXPECT_EQ(popup_->imgNoData->alignment(), Qt::AlignCenter);
     EXPECT_EQ(popup_->lblTitile->text().toStdString(), "您共有 0 条未查阅信息");
+    testkit::ScratchDir dir;
+    kit::SaveSnapshot(popup_, dir.str(), "message_popup_empty");
 }
 
 }  // namespace
