@@ -314,6 +314,11 @@ void TPopupPanel::RunTrackingLoop() {
 
 bool TPopupPanel::eventFilter(QObject* watched, QEvent* event) {
     if (!loop_) return false;
+    // The loop runs only while the panel shows: hidden with its form, it ends.
+    if (watched == this && event->type() == QEvent::Hide) {
+        loop_->quit();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:

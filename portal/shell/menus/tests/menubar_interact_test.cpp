@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "platform/testkit/qt_modal.h"
 #include "portal/shell/menus/menubar_control.h"
@@ -326,4 +327,37 @@ TEST(MenuBarControl, TheContainerConstraintsBecomeTheControlLimits) {
     EXPECT_EQ(bar.maximumHeight(), QWIDGETSIZE_MAX) << "0 is no limit";
     EXPECT_EQ(bar.minimumWidth(), 40);
     EXPECT_EQ(bar.minimumHeight(), 20);
+}
+
+// The tracking loop of a modal pop-up lasts only while the panel shows: when
+// its form is hidden under it, the loop ends and the pop-up closes.
+TEST(MenuBarPopup, AModalPopupEndsItsLoopWhenItsFormIsHidden) {
+    QWidget form;
+    form.resize(400, 300);
+    TMenuBar bar(&form);
+    bar.setGeometry(0, 0, 100, 200);
+    TQoxMenuItem* owner = InteractAdd(bar.Menus(), "owner");
+    owner->SubMenus().MenuContainer().SetDisplayStyle(dsPopup);
+    InteractAdd(owner->SubMenus(), "child");
+    form.show();
+    bar.Render();
+    bool forced = false;
+    testkit::When(
+        "the sub-menu shown",
+        [&] { return owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible(); },
+        [&] {
+            form.hide();
+            // Should the loop outlive its panel, it is ended by force.
+            QTimer::singleShot(3000, &bar, [&] {
+                if (!owner->SubMenus().PopupShowing()) return;
+                forced = true;
+                owner->ClosePopup();
+            });
+        },
+        [&] { owner->ClosePopup(); });
+    EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
+    EXPECT_FALSE(forced) << "the loop ran on after its panel was hidden";
+    EXPECT_FALSE(owner->SubMenus().PopupShowing());
+    EXPECT_EQ(owner->SubMenus().PopupPanel()->ShownMenus(), nullptr) << "the panel closed";
+    EXPECT_EQ(owner->State(), misNormal);
 }
