@@ -370,6 +370,15 @@ void TfrmMessagePopup::MessageContentClick(int row) {
 
 void TfrmMessagePopup::HistoryClick() {
     hide();
+    // Whatever the history function does, even failing, the count is
+    // refreshed and the pop-up closes afterwards.
+    struct After {
+        TfrmMessagePopup* self;
+        ~After() {
+            if (self->RefreshUnreadCount) self->RefreshUnreadCount();
+            self->ClosePopup();
+        }
+    } after{this};
     std::string params;
     SetPlainParamValue(params, "bizCode", "");
     SetPlainParamValue(params, "searchKey", "");
@@ -377,8 +386,6 @@ void TfrmMessagePopup::HistoryClick() {
     portal::TParamsBuffer buffer(params, portal::kExportBufferSize);
     if (!buffer.Data() || basalt::ExecuteFuncEx("", kHistoryFuncCode, buffer.Data(), buffer.Size()) != 0)
         orvix::WriteDebugLog(std::string("[TfrmMessagePopup.HistoryClick] 功能点[") + kHistoryFuncCode + "]执行失败");
-    if (RefreshUnreadCount) RefreshUnreadCount();
-    ClosePopup();
 }
 
 void TfrmMessagePopup::PaintArrow() {

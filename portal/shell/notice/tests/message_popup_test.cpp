@@ -233,6 +233,21 @@ TEST_F(MessagePopupTest, HistoryRunsItsFunctionRefreshesTheCountAndCloses) {
     EXPECT_EQ(popup_->CurrentPage(), -1);
 }
 
+TEST_F(MessagePopupTest, AHistoryFunctionThatFailsStillRefreshesTheCountAndCloses) {
+    basalt::FunctionRunner runner;
+    runner.executeEx = [](const std::string&, const std::string&, char*, size_t) -> int {
+        throw std::runtime_error("history module missing");
+    };
+    basalt::SetFunctionRunner(runner);
+    int refreshed = 0;
+    popup_->RefreshUnreadCount = [&] { ++refreshed; };
+    Show(2);
+    EXPECT_ANY_THROW(popup_->HistoryClick());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_FALSE(popup_->isVisible());
+    EXPECT_EQ(popup_->CurrentPage(), -1);
+}
+
 TEST_F(MessagePopupTest, APageTheCentreCannotGiveLeavesTheRowsAsTheyWere) {
     Show(8);
     centre_->failQueries = true;
