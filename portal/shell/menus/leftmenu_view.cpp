@@ -8,8 +8,9 @@
 #include <mutex>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/skin.h"
-#include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/menus/leftmenu_area.h"
 
@@ -93,6 +94,18 @@ std::string ItemNameOf(TAppMenuNode* node) {
     return a ? a->GetComment() + "|" + a->GetID() : std::string();
 }
 
+// An item whose block (edges included) holds the point, looking into
+// expanded sub-collections too.
+bool ItemBlockAt(const menubar::TQoxMenus& menus, int x, int y) {
+    for (int i = 0; i < menus.Count(); ++i) {
+        const TQoxMenuItem* it = menus.Items(i);
+        if (!it->Visible()) continue;
+        if (menubar::PointInRect(x, y, it->ItemRect())) return true;
+        if (it->Expanded() && ItemBlockAt(it->SubMenus(), x, y)) return true;
+    }
+    return false;
+}
+
 std::string ReplaceAllText(std::string s, const std::string& from, const std::string& to) {
     for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
     return s;
@@ -161,8 +174,7 @@ std::shared_ptr<TLeftMenuItemData> CloneExecProp(const svc::Ref<portal::IExecPro
 // ---- layout ----
 
 TMenuViewLayout::TMenuViewLayout(const TLeftMenuControls& controls) : controls_(controls) {
-    microPath_ = orvix::GetAppPath();
-    basePath_ = orvix::GetAppPath();
+    ReadFolders();
     expandedImage_ = GetMenusSkinValue("ExpandedImg", "");
     secondLevelSelectColor_ = menubar::TColor(LeftMenuSkinInt("SecondLevelSelectColor", 16381424));
     popRootColor_ = menubar::TColor(LeftMenuSkinInt("PopMenuRootColor", 15066597));
@@ -171,6 +183,14 @@ TMenuViewLayout::TMenuViewLayout(const TLeftMenuControls& controls) : controls_(
         auto& b = controls_.menuBar->Menus().MenuContainer().Border();
         b.SetBorderSides(b.BorderSides() & ~(menubar::sdTop | menubar::sdBottom));
     }
+}
+
+void TMenuViewLayout::ReadFolders() {
+    const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
+    if (!micro) micro = basalt::GetDefaultMicroPortalInfo();
+    microPath_ = micro ? basalt::GetSubAppPath(micro->appCode) : std::string();
+    const basalt::SubAppInfo* base = basalt::GetMainFrameInfo();
+    basePath_ = basalt::GetSubAppPath(base ? base->appCode : std::string());
 }
 
 TQoxMenuItem* TMenuViewLayout::FindItem(const std::string& name) const {
@@ -182,6 +202,8 @@ void TMenuViewLayout::Build(TAppMenuNode* node, bool all) {
     if (all) {
         lastClicked_ = nullptr;
         RunningMenuItem = ClickedMenuItem = nullptr;
+        // The micro portal may have been chosen since the layout was made.
+        ReadFolders();
         try {
             controls_.menuBar->Menus().ClearItems();
         } catch (...) {
@@ -239,6 +261,8 @@ void TMenuViewLayout::CreateRootMenuItems(TAppMenuNode* node) {
             ApplyHeader(header, child);
         } catch (const std::exception& e) {
             menubar::MenuDebugOutput(std::string("[TMenuViewLayout.CreateRootMenuItems]") + e.what());
+        } catch (...) {
+            menubar::MenuDebugOutput("[TMenuViewLayout.CreateRootMenuItems]");
         }
     }
 }
@@ -549,13 +573,20 @@ void TMenuViewLayout::SelectClick(TQoxMenuItem* item) {
     if (node && NodeParam(node, "Loaded") == "1") {
         RebuildChildren(item, node);
         SetNodeParam(node, "Loaded", "0");
-        if (controls_.menuBar) {
-            QPoint p = controls_.menuBar->mapFromGlobal(QCursor::pos());
-            auto& menus = controls_.menuBar->Menus();
-            menus.MouseMove(p.x(), p.y() + 30);
-            menus.MouseMove(p.x(), p.y());
-        }
+        RefreshHover();
     }
+}
+
+void TMenuViewLayout::RefreshHover() {
+    if (!controls_.menuBar) return;
+    const QPoint p = controls_.menuBar->mapFromGlobal(QCursor::pos());
+    const QPoint below(p.x(), p.y() + 30);
+    auto& menus = controls_.menuBar->Menus();
+    // Moving away and back makes the bar evaluate its hot item afresh.
+    const bool blockBelow = ItemBlockAt(menus, below.x(), below.y());
+    const QPoint first = blockBelow ? below : p, second = blockBelow ? p : below;
+    menus.MouseMove(first.x(), first.y());
+    menus.MouseMove(second.x(), second.y());
 }
 
 void TMenuViewLayout::SelectionCheck(TQoxMenuItem* item, bool& allow) {
@@ -586,8 +617,14 @@ void TMenuViewLayout::ShowDetailTip(TQoxMenuItem* item) {
     if (!host) return;
     const auto& r = item->ItemRect();
     QPoint anchor = host->mapToGlobal(QPoint(r.Left + (r.Right - r.Left + 1) / 2, r.Bottom));
+    const QPoint topLeft = host->mapToGlobal(QPoint(r.Left, r.Top));
+    const QPoint bottomRight = host->mapToGlobal(QPoint(r.Right, r.Bottom));
+    // The balloon's target: the item's screen rectangle (left, top, right,
+    // bottom).
+    const int32_t target[4] = {topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
     tip = ReplaceAllText(ReplaceAllText(tip, "#13#10", "\n"), "#32", "\u3000");
-    basalt::DoPopupBalloon("", tip, anchor.x() - 30, anchor.y(), nullptr, controls_.mainWindow, 2000, nullptr, 0, 1);
+    basalt::DoPopupBalloon("", tip, anchor.x() - 30, anchor.y(), reinterpret_cast<const uint8_t*>(target),
+                           controls_.mainWindow, 2000, nullptr, 0, 1);
 }
 
 // ---- presenter ----

@@ -73,9 +73,6 @@ class TMenuViewLayout {
 public:
     explicit TMenuViewLayout(const TLeftMenuControls& controls);
     void SetSubAppPath(const std::string& path) { subAppPath_ = path; }
-    // Folders of the micro portal's and the base application's files.
-    void SetMicroPath(const std::string& path) { microPath_ = path; }
-    void SetBasePath(const std::string& path) { basePath_ = path; }
     // Rebuilds every root item (all) or only the item of the node.
     void Build(TAppMenuNode* node, bool all);
     void CreateRootMenuItems(TAppMenuNode* node);
@@ -91,6 +88,11 @@ public:
     menubar::TQoxMenuItem* ClickedMenuItem = nullptr;
 
 private:
+    // The micro portal's sub-application folder (empty without a micro
+    // portal) and the base application's, where the pictures are looked up.
+    void ReadFolders();
+    // After a lazy load moved the items: the pointer's item is hot again.
+    void RefreshHover();
     void ApplyHeader(menubar::TQoxMenuItem* item, TAppMenuNode* node);
     void BindEvents(menubar::TQoxMenuItem* item, uint8_t eventType, bool header);
     void RebuildChildren(menubar::TQoxMenuItem* item, TAppMenuNode* node);

@@ -33,15 +33,20 @@ bool TMenuControl::CanResize(int& newWidth, int& newHeight) {
     menus_->Layout(TRect{0, 0, newWidth, newHeight});
     laidOut_ = true;
     TMenuContainer& c = menus_->MenuContainer();
-    const TRect& content = menus_->ContentRect();
-    if (!RectEmpty(content)) {
-        TRect grown = InflateRectByMargins(content, &c.Margins());
-        if (c.AutoWidth() && (align_ == alNone || align_ == alLeft || align_ == alRight) && !menus_->Vertical())
-            newWidth = RectWidth(grown);
-        if (c.AutoHeight() && (align_ == alNone || align_ == alTop || align_ == alBottom) && menus_->Vertical())
-            newHeight = RectHeight(grown);
-    }
+    // The program is never being designed, so an empty collection sizes the
+    // control too: it collapses to the container's margins.
+    TRect grown = InflateRectByMargins(menus_->ContentRect(), &c.Margins());
+    if (c.AutoWidth() && (align_ == alNone || align_ == alLeft || align_ == alRight) && !menus_->Vertical())
+        newWidth = RectWidth(grown);
+    if (c.AutoHeight() && (align_ == alNone || align_ == alTop || align_ == alBottom) && menus_->Vertical())
+        newHeight = RectHeight(grown);
     const TSizeConstraints& k = c.Constraints();
+    // The container's limits become the control's own (0 is no limit).
+    if (!(k == constraints_)) {
+        constraints_ = k;
+        setMinimumSize(k.MinWidth, k.MinHeight);
+        setMaximumSize(k.MaxWidth ? k.MaxWidth : QWIDGETSIZE_MAX, k.MaxHeight ? k.MaxHeight : QWIDGETSIZE_MAX);
+    }
     if (k.MaxWidth) newWidth = std::min(newWidth, k.MaxWidth);
     if (k.MaxHeight) newHeight = std::min(newHeight, k.MaxHeight);
     if (k.MinWidth) newWidth = std::max(newWidth, k.MinWidth);
@@ -309,6 +314,11 @@ void TPopupPanel::RunTrackingLoop() {
 
 bool TPopupPanel::eventFilter(QObject* watched, QEvent* event) {
     if (!loop_) return false;
+    // The loop runs only while the panel shows: hidden with its form, it ends.
+    if (watched == this && event->type() == QEvent::Hide) {
+        loop_->quit();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:

@@ -68,6 +68,8 @@ private:
     std::unique_ptr<TQoxMenus> menus_;
     bool responding_ = false, laidOut_ = false, resized_ = false, pressed_ = false;
     TMenuAlign align_ = alNone;
+    // The size limits last taken over from the container.
+    TSizeConstraints constraints_;
 };
 
 // The bar the shell's menus are made of; placed left-aligned by its host.

@@ -327,10 +327,14 @@ void TQoxMenuItem::PaintTitle(QPainter* canvas) {
                                                                                            : Qt::AlignLeft;
     if (t.WordWrap()) flags |= Qt::TextWordWrap;
     QString text = QString::fromStdString(title_);
-    if (!t.ShowAccelChar()) flags |= Qt::TextHideMnemonic;
+    // "&" marks an accelerator only while ShowAccelChar is on; off, the
+    // title is drawn as written.
+    if (t.ShowAccelChar()) flags |= Qt::TextShowMnemonic;
     QRect r = ItemsQRect(titleRect_);
     if (t.Layout() != tlTop) {
-        QRect measured = canvas->boundingRect(r, flags, text.isEmpty() ? QStringLiteral(" ") : text);
+        // A lone accelerator mark would measure as nothing.
+        const bool bare = text.isEmpty() || (t.ShowAccelChar() && text == QStringLiteral("&"));
+        QRect measured = canvas->boundingRect(r, flags, bare ? text + QStringLiteral(" ") : text);
         int h = measured.height();
         int top = t.Layout() == tlBottom ? titleRect_.Bottom - h : titleRect_.Top + (RectHeight(titleRect_) - h) / 2;
         int bottom = top + h;

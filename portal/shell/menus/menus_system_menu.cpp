@@ -19,7 +19,9 @@ void SysMenuAdd(const TMainAppViewMenuLayout& layout, QMenu* menu, TAppMenuNode*
         if (!node || !layout.IsAllowed(id)) continue;
         const QString caption = QString::fromStdString(node->GetDisplayName());
         if (node->GetChildCount() > 0) {
-            SysMenuAdd(layout, menu->addMenu(caption), node);
+            QMenu* sub = menu->addMenu(caption);
+            sub->menuAction()->setToolTip(QString::fromStdString(id));
+            SysMenuAdd(layout, sub, node);
             continue;
         }
         QAction* action = menu->addAction(caption);

@@ -101,9 +101,13 @@ TfrmMessagePopup::TfrmMessagePopup(QWidget* parent) : TfrmPopupBase(parent, {}) 
     pnlClient->setStyleSheet("QWidget#pnlClient { background: white; border-left: 1px solid #cccccc;"
                              " border-right: 1px solid #cccccc; }");
     pnlClient->setAttribute(Qt::WA_StyledBackground);
-    pnlNoData = PopupLabel(pnlClient, "pnlNoData", QString::fromUtf8("暂无未查阅信息"));
-    pnlNoData->setAlignment(Qt::AlignCenter);
-    PopupStyle(pnlNoData, 0xFFFFFF, 0x999999);
+    pnlNoData = new QWidget(pnlClient);
+    pnlNoData->setObjectName("pnlNoData");
+    pnlNoData->setAttribute(Qt::WA_StyledBackground);
+    pnlNoData->setStyleSheet("QWidget#pnlNoData { background: white; }");
+    imgNoData = PopupLabel(pnlNoData, "imgNoData", QString::fromUtf8("暂无未查阅信息"));
+    imgNoData->setAlignment(Qt::AlignCenter);
+    PopupStyle(imgNoData, 0xFFFFFF, 0x999999);
     pnlMessagesArea = new QWidget(pnlClient);
     pnlMessagesArea->setObjectName("pnlMessagesArea");
     pnlMessagesArea->setAttribute(Qt::WA_StyledBackground);
@@ -177,6 +181,7 @@ void TfrmMessagePopup::LayoutRows() {
     const int clientTop = arrowHeight_ + 34, pageTop = height() - 40;
     pnlClient->setGeometry(0, clientTop, w, pageTop - clientTop);
     pnlNoData->setGeometry(1, 0, w - 2, pnlClient->height());
+    imgNoData->setGeometry(0, 0, pnlNoData->width(), pnlNoData->height());
     pnlMessagesArea->setGeometry(1, 0, w - 2, pnlClient->height());
     for (int i = 0; i < kPageSize; ++i) {
         pnlMessageArea[i]->setGeometry(0, i * 50, pnlMessagesArea->width(), 50);
@@ -365,6 +370,15 @@ void TfrmMessagePopup::MessageContentClick(int row) {
 
 void TfrmMessagePopup::HistoryClick() {
     hide();
+    // Whatever the history function does, even failing, the count is
+    // refreshed and the pop-up closes afterwards.
+    struct After {
+        TfrmMessagePopup* self;
+        ~After() {
+            if (self->RefreshUnreadCount) self->RefreshUnreadCount();
+            self->ClosePopup();
+        }
+    } after{this};
     std::string params;
     SetPlainParamValue(params, "bizCode", "");
     SetPlainParamValue(params, "searchKey", "");
@@ -372,8 +386,6 @@ void TfrmMessagePopup::HistoryClick() {
     portal::TParamsBuffer buffer(params, portal::kExportBufferSize);
     if (!buffer.Data() || basalt::ExecuteFuncEx("", kHistoryFuncCode, buffer.Data(), buffer.Size()) != 0)
         orvix::WriteDebugLog(std::string("[TfrmMessagePopup.HistoryClick] 功能点[") + kHistoryFuncCode + "]执行失败");
-    if (RefreshUnreadCount) RefreshUnreadCount();
-    ClosePopup();
 }
 
 void TfrmMessagePopup::PaintArrow() {

@@ -51,7 +51,10 @@ public:
     QLabel* lblTitleLeft;
     QLabel* lblTitile;
     QWidget* pnlClient;
-    QLabel* pnlNoData;
+    QWidget* pnlNoData;
+    // The empty-list picture, centred; no picture ships, so a line of text
+    // stands in for it.
+    QLabel* imgNoData;
     QWidget* pnlMessagesArea;
     QWidget* pnlMessageArea[5];
     QLabel* lblMessageType[5];

@@ -207,9 +207,13 @@ void Tfrm_MsgDlgHtml::sBtnDetailClick() {
 
 void Tfrm_MsgDlgHtml::OpenHelpOnline() {
     hide();
+    // The dialog comes back whatever the help function does, even failing.
+    struct ShowAgain {
+        QWidget* dlg;
+        ~ShowAgain() { dlg->show(); }
+    } again{this};
     std::vector<char> buffer(500, '\0');
     basalt::ExecuteFuncEx("", kHelpOnlineFuncCode, buffer.data(), buffer.size());
-    show();
 }
 
 bool Tfrm_MsgDlgHtml::eventFilter(QObject* watched, QEvent* event) {

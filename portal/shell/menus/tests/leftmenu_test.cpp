@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <array>
+#include <cstring>
+
+#include "platform/basalt/frame.h"
+#include "platform/basalt/skin.h"
 
 #include "menus_test_util.h"
 #include "portal/shell/menus/leftmenu_area.h"
@@ -216,16 +221,105 @@ TEST_F(LeftMenuTest, AnEntryChosenAgainRunsItsFunctionAgain) {
 }
 
 TEST_F(LeftMenuTest, AMissingRootIconFallsBackToTheDefaultPicture) {
-    WritePng("Images/left_default.png", 20, 20, Qt::blue);
+    WritePng("AppComs/MP/Images/left_default.png", 20, 20, Qt::blue);
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"", "", "MP"});
     LeftTree t;
     t.a->IconModel()->GetNormal()->SetImageFile("nothere.png");
     t.a->IconModel()->GetNormal()->SetVisible(true);
     TMenuViewPresenter p(controls_);
     p.vCurAppMenuRoot = &t.root;
     p.LoadMenuView(nullptr);
+    basalt::SetMicroPortalInfo(std::nullopt);
     const auto& icon = bar_.Menus().Items(0)->Styles().NormalStyle().Icon();
     EXPECT_FALSE(icon.BackgroundImage().Picture().Empty());
     EXPECT_EQ(icon.Size(), 40);
+}
+
+// The pictures come from the micro portal's sub-application folder, else
+// from the base application's; the program folder itself is not searched.
+TEST_F(LeftMenuTest, PicturesAreLookedUpInTheMicroPortalsAndTheBaseApplicationsFolders) {
+    WritePng("Images/left_default.png", 20, 20, Qt::blue);
+    WritePng("AppComs/BASE/Image/Expand.png", 8, 8, Qt::blue);
+    basalt::SubAppInfo base;
+    base.appCode = "BASE";
+    basalt::SetMainFrameInfo(std::move(base));
+    LeftTree t;
+    TMenuViewPresenter p(controls_);
+    p.vCurAppMenuRoot = &t.root;
+    p.LoadMenuView(nullptr);
+    basalt::SetMainFrameInfo(std::nullopt);
+    const auto& normal = bar_.Menus().Items(0)->Styles().NormalStyle();
+    EXPECT_TRUE(normal.Icon().BackgroundImage().Picture().Empty()) << "no micro portal, no default icon";
+    EXPECT_EQ(normal.SubMenuSign().Size(), 8) << "the sign falls back on the base application's Image folder";
+    EXPECT_FALSE(normal.SubMenuSign().BackgroundImage().Picture().Empty());
+}
+
+// A lazy load moves the items under the pointer: the bar is moved over the
+// point 30 pixels lower and back when an item's block lies there, else the
+// other way round, so the last move decides the hot item.
+TEST_F(LeftMenuTest, AfterALazyLoadTheHoverIsEvaluatedAgainFromThePointer) {
+    struct Case {
+        bool itemBelow;
+        bool hotAfter;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemBelow ? "an item below" : "nothing below");
+        menubar::TMenuBar bar;
+        bar.resize(200, 400);
+        TLeftMenuControls controls;
+        controls.menuBar = &bar;
+        TAppMenuNode root;
+        TAppMenuNode* lazy = LeftAdd(&root, "L", 1, "include_appmenu=1;", 1);
+        LeftAdd(lazy, "L1", 2);
+        if (c.itemBelow) LeftAdd(&root, "B", 1);
+        TMenuViewPresenter p(controls);
+        p.vCurAppMenuRoot = &root;
+        p.OnMenuSelect = [](TQoxMenuItem*, bool& allow) { allow = true; };
+        p.LoadMenuView(nullptr);
+        bar.Render();
+        TQoxMenuItem* item = bar.Menus().Items(0);
+        ASSERT_EQ(item->BodyRect().Bottom, 40);
+        QCursor::setPos(bar.mapToGlobal(QPoint(50, 20)));
+        ASSERT_EQ(bar.mapFromGlobal(QCursor::pos()), QPoint(50, 20));
+        bar.Menus().MouseMove(50, 20);
+        ASSERT_EQ(bar.Menus().HotItem(), item);
+        item->Click();
+        EXPECT_EQ(GetMenuParam(lazy->ExecPropModel()->GetParams(), "Loaded"), "0");
+        EXPECT_EQ(bar.Menus().HotItem() == item, c.hotAfter);
+    }
+}
+
+// The detail tip pops up below the item's middle, aimed at the item's screen
+// rectangle, with the text's line breaks and spaces decoded.
+TEST_F(LeftMenuTest, TheDetailTipIsAimedAtTheItemsScreenRectangle) {
+    std::vector<basalt::BalloonRequest> shown;
+    std::vector<std::array<int32_t, 4>> targets;
+    basalt::SetBalloonHooks(
+        [&](const basalt::BalloonRequest& r) {
+            shown.push_back(r);
+            std::array<int32_t, 4> t{};
+            if (r.block) std::memcpy(t.data(), r.block, sizeof t);
+            targets.push_back(t);
+        },
+        nullptr);
+    TAppMenuNode root;
+    LeftAdd(&root, "T", 1, "DETAILTIPS=第一行#13#10第#32二;");
+    TMenuViewPresenter p(controls_);
+    p.vCurAppMenuRoot = &root;
+    p.LoadMenuView(nullptr);
+    bar_.move(0, 0);
+    bar_.Render();
+    TQoxMenuItem* item = bar_.Menus().Items(0);
+    item->MouseEnter();
+    basalt::SetBalloonHooks(nullptr, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& r = item->ItemRect();
+    const QPoint tl = bar_.mapToGlobal(QPoint(r.Left, r.Top)), br = bar_.mapToGlobal(QPoint(r.Right, r.Bottom));
+    EXPECT_EQ(shown[0].text, "第一行\n第\u3000二");
+    EXPECT_EQ(shown[0].displayTimeMs, 2000);
+    EXPECT_EQ(shown[0].x, bar_.mapToGlobal(QPoint(r.Left + (r.Right - r.Left + 1) / 2, 0)).x() - 30);
+    EXPECT_EQ(shown[0].y, br.y());
+    EXPECT_EQ(targets[0], (std::array<int32_t, 4>{tl.x(), tl.y(), br.x(), br.y()}));
 }
 
 // ---- the column ----

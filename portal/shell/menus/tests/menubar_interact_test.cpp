@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "platform/testkit/qt_modal.h"
 #include "portal/shell/menus/menubar_control.h"
@@ -288,4 +289,75 @@ TEST(MenuBarControl, AClickWhoseHandlerRebuildsTheMenusEndsThere) {
     EXPECT_EQ(clicks, 1);
     ASSERT_EQ(bar.Menus().Count(), 1);
     EXPECT_EQ(bar.Menus().Items(0)->Name(), "b");
+}
+
+// An auto-height bar sizes itself to its content; emptied, it collapses to
+// the container's margins rather than keeping its last height.
+TEST(MenuBarControl, AnAutoHeightBarWithNothingVisibleCollapsesToItsMargins) {
+    TMenuBar bar;
+    bar.SetAlign(alTop);
+    auto& c = bar.Menus().MenuContainer();
+    c.Margins().SetAll(0, 3, 0, 4);
+    c.SetAutoHeight(true);
+    TQoxMenuItem* it = bar.Menus().Add();
+    for (int s = 0; s < 5; ++s) {
+        it->Styles().ByState(s).SetSize(30);
+        it->Styles().ByState(s).Margins().SetAll(0, 0, 0, 0);
+    }
+    int w = 200, h = 100;
+    ASSERT_TRUE(bar.CanResize(w, h));
+    EXPECT_EQ(h, 30 + 7 + GetMarginsHeight(&c.Padding()) + GetBorderVertWidth(&c.Border()));
+    it->SetVisible(false);
+    w = 200, h = 100;
+    ASSERT_TRUE(bar.CanResize(w, h));
+    EXPECT_EQ(h, 7);
+    EXPECT_EQ(w, 200) << "only the stacking direction sizes itself";
+}
+
+// The container's size limits become the control's own limits.
+TEST(MenuBarControl, TheContainerConstraintsBecomeTheControlLimits) {
+    TMenuBar bar;
+    EXPECT_EQ(bar.maximumWidth(), QWIDGETSIZE_MAX);
+    bar.Menus().MenuContainer().SetConstraints(TSizeConstraints{150, 0, 40, 20});
+    int w = 300, h = 10;
+    bar.CanResize(w, h);
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(bar.maximumWidth(), 150);
+    EXPECT_EQ(bar.maximumHeight(), QWIDGETSIZE_MAX) << "0 is no limit";
+    EXPECT_EQ(bar.minimumWidth(), 40);
+    EXPECT_EQ(bar.minimumHeight(), 20);
+}
+
+// The tracking loop of a modal pop-up lasts only while the panel shows: when
+// its form is hidden under it, the loop ends and the pop-up closes.
+TEST(MenuBarPopup, AModalPopupEndsItsLoopWhenItsFormIsHidden) {
+    QWidget form;
+    form.resize(400, 300);
+    TMenuBar bar(&form);
+    bar.setGeometry(0, 0, 100, 200);
+    TQoxMenuItem* owner = InteractAdd(bar.Menus(), "owner");
+    owner->SubMenus().MenuContainer().SetDisplayStyle(dsPopup);
+    InteractAdd(owner->SubMenus(), "child");
+    form.show();
+    bar.Render();
+    bool forced = false;
+    testkit::When(
+        "the sub-menu shown",
+        [&] { return owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible(); },
+        [&] {
+            form.hide();
+            // Should the loop outlive its panel, it is ended by force.
+            QTimer::singleShot(3000, &bar, [&] {
+                if (!owner->SubMenus().PopupShowing()) return;
+                forced = true;
+                owner->ClosePopup();
+            });
+        },
+        [&] { owner->ClosePopup(); });
+    EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
+    EXPECT_FALSE(forced) << "the loop ran on after its panel was hidden";
+    EXPECT_FALSE(owner->SubMenus().PopupShowing());
+    EXPECT_EQ(owner->SubMenus().PopupPanel()->ShownMenus(), nullptr) << "the panel closed";
+    EXPECT_EQ(owner->State(), misNormal);
 }

@@ -208,3 +208,32 @@ TEST(MenuBarPaint, TheTitleIsDrawnInsideItsRect) {
     EXPECT_GT(dark, 20);
     EXPECT_EQ(outside, 0);
 }
+
+// With ShowAccelChar on, "&&" draws one "&"; off, every "&" is drawn as
+// written, so the same title leaves about twice the ink.
+TEST(MenuBarPaint, AmpersandsAreAcceleratorMarksOnlyWhileShowAccelCharIsOn) {
+    auto ink = [](bool showAccel) {
+        TMenuBar bar;
+        bar.resize(300, 40);
+        TQoxMenuItem* it = LayoutAddPlain(bar.Menus(), "&&&&&&&&");
+        for (int s = 0; s < 5; ++s) {
+            auto& st = it->Styles().ByState(s);
+            st.SetColor(vcl::clWhite);
+            st.Icon().SetVisible(false);
+            st.Title().SetShowAccelChar(showAccel);
+            TMenuFont f = st.Title().Font();
+            f.Color = vcl::clBlack;
+            f.Size = 12;
+            st.Title().SetFont(f);
+        }
+        QImage img = bar.Render();
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y).lightness() < 128) ++dark;
+        return dark;
+    };
+    const int marks = ink(true), plain = ink(false);
+    ASSERT_GT(marks, 10);
+    EXPECT_GT(plain, marks * 3 / 2) << "marks " << marks << ", plain " << plain;
+}

@@ -71,6 +71,17 @@ TEST_F(SystemMenuTest, TheTreeComesFirstThenTheFixedEntriesOfTheEdition) {
     }
 }
 
+// Every entry of the tree, a sub-menu too, carries its id as its hint.
+TEST_F(SystemMenuTest, EveryTreeEntryHasItsIdAsHint) {
+    layout_.Build();
+    const QList<QAction*> top = menu_.actions();
+    ASSERT_GE(top.size(), 2);
+    ASSERT_NE(top[0]->menu(), nullptr);
+    EXPECT_EQ(top[0]->toolTip().toStdString(), "G1NOFUNC");
+    EXPECT_EQ(top[0]->menu()->actions().at(0)->toolTip().toStdString(), "F-1");
+    EXPECT_EQ(top[1]->toolTip().toStdString(), "F-2");
+}
+
 TEST_F(SystemMenuTest, AClickHandsOnTheEntrysFunctionCodeOrCommand) {
     basalt::SetAppVerTypeCode("100");
     layout_.Build();

@@ -233,6 +233,21 @@ TEST_F(MessagePopupTest, HistoryRunsItsFunctionRefreshesTheCountAndCloses) {
     EXPECT_EQ(popup_->CurrentPage(), -1);
 }
 
+TEST_F(MessagePopupTest, AHistoryFunctionThatFailsStillRefreshesTheCountAndCloses) {
+    basalt::FunctionRunner runner;
+    runner.executeEx = [](const std::string&, const std::string&, char*, size_t) -> int {
+        throw std::runtime_error("history module missing");
+    };
+    basalt::SetFunctionRunner(runner);
+    int refreshed = 0;
+    popup_->RefreshUnreadCount = [&] { ++refreshed; };
+    Show(2);
+    EXPECT_ANY_THROW(popup_->HistoryClick());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_FALSE(popup_->isVisible());
+    EXPECT_EQ(popup_->CurrentPage(), -1);
+}
+
 TEST_F(MessagePopupTest, APageTheCentreCannotGiveLeavesTheRowsAsTheyWere) {
     Show(8);
     centre_->failQueries = true;
@@ -245,7 +260,11 @@ TEST_F(MessagePopupTest, APageTheCentreCannotGiveLeavesTheRowsAsTheyWere) {
 TEST_F(MessagePopupTest, NoUnreadMessageShowsTheEmptyPanel) {
     Show(0);
     EXPECT_TRUE(popup_->pnlNoData->isVisible());
+    EXPECT_TRUE(popup_->imgNoData->isVisible());
+    EXPECT_EQ(popup_->imgNoData->alignment(), Qt::AlignCenter);
     EXPECT_EQ(popup_->lblTitile->text().toStdString(), "您共有 0 条未查阅信息");
+    testkit::ScratchDir dir;
+    kit::SaveSnapshot(popup_, dir.str(), "message_popup_empty");
 }
 
 }  // namespace

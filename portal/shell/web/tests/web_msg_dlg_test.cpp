@@ -76,6 +76,27 @@ TEST(MsgDlgHtmlTest, TheSolutionPageIsAPrivateTemporaryFileThatGoesWithTheDialog
     ::unsetenv("CORVANE_RUNTIME_DIR");
 }
 
+TEST(MsgDlgHtmlTest, TheDialogComesBackAfterTheOnlineHelpEvenWhenItFails) {
+    ASSERT_TRUE(webtest::kEngineFlagsSet);
+    std::vector<std::string> ran;
+    bool hiddenMeanwhile = false;
+    Tfrm_MsgDlgHtml dlg(nullptr, 4);
+    dlg.SetDlg("申报失败", 0);
+    dlg.show();
+    basalt::FunctionRunner runner;
+    runner.executeEx = [&](const std::string&, const std::string& code, char* buffer, size_t size) -> int {
+        ran.push_back(code + "|" + std::to_string(size) + "|" + buffer);
+        hiddenMeanwhile = dlg.isHidden();
+        throw std::runtime_error("help module missing");
+    };
+    basalt::SetFunctionRunner(runner);
+    EXPECT_ANY_THROW(dlg.OpenHelpOnline());
+    basalt::SetFunctionRunner({});
+    EXPECT_EQ(ran, (std::vector<std::string>{"01004-02-02|500|"}));
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
 TEST(MsgDlgRichTest, TheDetailIsTheRichEditsWholeText) {
     Tfrm_MsgDlgRich dlg;
     EXPECT_TRUE(dlg.GetDetailMsg().empty());
