@@ -293,6 +293,8 @@ TEST_F(CloudPagesTest, TheSettingsPagesAgreementLinkHasItsColour) {
     Tfrm_CloudSetup page;
     EXPECT_NE(page.lblCloudAgreement->styleSheet().indexOf(QStringLiteral("color:#4aadff;")), -1)
         << page.lblCloudAgreement->styleSheet().toStdString();
+    page.SetCloudPageState(false);
+    Picture(&page, "cloud_settings_not_opened");
 }
 
 TEST_F(CloudPagesTest, TheAgreementPageShowsAndAnErrorPageGivesTheHint) {
