@@ -31,6 +31,7 @@
 #include "portal/shell/cloud/forms/cloud_agreement.h"
 #include "portal/common/param_list.h"
 #include <nlohmann/json.hpp>
+#include "portal/shell/cloud/forms/cloud_forms_env.h"
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
@@ -235,6 +236,11 @@ TEST_F(CloudHooksTest, TheAccountDialogsWorkOnTheFirstBoundRecordsStore) {
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->ModifyPassword("001", "old", "new").ok);
     EXPECT_EQ(cloud::GetFirstRecord()->Store().Password(), "new");
+}
+
+TEST_F(CloudHooksTest, TheCloudDialogsStandOverTheMainWindow) {
+    harrowport::WireCloudDialogs();
+    EXPECT_EQ(harrowport::cloud::MainFormWindow(), static_cast<QWidget*>(&Frame()));
 }
 
 TEST_F(CloudHooksTest, TheSettingsPagesSecurityButtonTakesTheNumberOfTheCompanysLoggedInRecord) {

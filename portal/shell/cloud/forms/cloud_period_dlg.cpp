@@ -211,7 +211,7 @@ winsys::LRESULT Tfrm_CloudDataRestore::WndProc(uint32_t msg, winsys::WPARAM wPar
 
 void ShowCloudPeriodDialog(bool backup, TRestoreInfoList& rows, PeriodYearHandler yearHandler,
                            PeriodRunHandler runHandler) {
-    Tfrm_CloudDataRestore dlg(kit::ApplicationWindow());
+    Tfrm_CloudDataRestore dlg(MainFormWindow());
     dlg.SetRows(&rows);
     dlg.SetPeriodDialogMode(backup);
     dlg.OnYear = std::move(yearHandler);

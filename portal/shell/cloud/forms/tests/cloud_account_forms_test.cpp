@@ -313,7 +313,12 @@ TEST_F(CloudAccountOpsTest, SavingTheSettingsWithNoPasswordsOnlyStoresTheRemembe
 }
 
 TEST_F(CloudAccountOpsTest, ALostPasswordIsResetWithTheSmsCode) {
-    WhenModal<TfrmValidateCloud>([this](TfrmValidateCloud* d) {
+    QWidget main;
+    CloudFormsEnv env = FormsEnv();
+    env.mainForm = [&main] { return &main; };
+    SetCloudFormsEnv(env);
+    WhenModal<TfrmValidateCloud>([this, &main](TfrmValidateCloud* d) {
+        EXPECT_EQ(d->parentWidget(), &main);  // the recovery stands over the main form
         EXPECT_EQ(d->lblTelphone->text(), QStringLiteral("138****45678"));
         EXPECT_EQ(d->focusWidget(), d->edtTheVCode);
         d->btnGetVCode->click();

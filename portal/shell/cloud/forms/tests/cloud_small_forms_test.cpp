@@ -10,6 +10,7 @@
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/forms/cloud_area_sel.h"
 #include "portal/shell/cloud/forms/cloud_conflict_dlg.h"
+#include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/cloud/forms/cloud_rich_text.h"
 #include "portal/shell/cloud/forms/tests/cloud_forms_fixture.h"
@@ -66,6 +67,28 @@ TEST_F(CloudFormsTest, TheConflictDialogAnswersYesOnReturnAndNoOnCancelOrClose) 
     EXPECT_FALSE(ShowConflictDialog(1, "x"));
     WhenModal<Tfrm_DealConflict>([](Tfrm_DealConflict* d) { d->sbtn_CloseClick(); });
     EXPECT_FALSE(ShowConflictDialog(0, "x"));
+}
+
+TEST_F(CloudFormsTest, TheConflictAndPeriodDialogsStandOverTheMainForm) {
+    QWidget main;
+    CloudFormsEnv env = FormsEnv();
+    env.mainForm = [&main] { return &main; };
+    SetCloudFormsEnv(env);
+    QWidget* conflictOwner = nullptr;
+    WhenModal<Tfrm_DealConflict>([&](Tfrm_DealConflict* d) {
+        conflictOwner = d->parentWidget();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(ShowConflictDialog(1, "x"));
+    EXPECT_EQ(conflictOwner, &main);
+    QWidget* periodOwner = nullptr;
+    WhenModal<Tfrm_CloudDataRestore>([&](Tfrm_CloudDataRestore* d) {
+        periodOwner = d->parentWidget();
+        d->sBtnCancle->click();
+    });
+    TRestoreInfoList rows;
+    ShowCloudPeriodDialog(true, rows, nullptr, nullptr);
+    EXPECT_EQ(periodOwner, &main);
 }
 
 TEST_F(CloudFormsTest, ConflictDialogPicture) {
