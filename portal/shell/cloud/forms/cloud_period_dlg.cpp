@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QScreen>
 
 #include "platform/vcl/qt_color.h"
 #include "portal/kit/doohckey.h"
@@ -192,6 +193,8 @@ void Tfrm_CloudDataRestore::showEvent(QShowEvent* e) {
     Tfrm_CustomDlgNew::showEvent(e);
     winsys::PostMessage(Handle(), kCloudFrontMsg, 1, 1);
     if (cmbYearSel->count() > 0) return;  // shown again after a run
+    // Centred on the screen, not on the window that owns it.
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     const int thisYear = ThisYear ? ThisYear() : QDate::currentDate().year();
     for (int y = thisYear; y >= thisYear - 10; --y) cmbYearSel->addItem(QString::number(y) + QStringLiteral("年 "), y);
     cmbYearSel->setCurrentIndex(0);

@@ -2,6 +2,7 @@
 // backup's range and the progress cake.
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <string>
@@ -82,8 +83,13 @@ TEST_F(CloudFormsTest, TheConflictAndPeriodDialogsStandOverTheMainForm) {
     EXPECT_FALSE(ShowConflictDialog(1, "x"));
     EXPECT_EQ(conflictOwner, &main);
     QWidget* periodOwner = nullptr;
+    main.setGeometry(0, 0, 300, 200);
     WhenModal<Tfrm_CloudDataRestore>([&](Tfrm_CloudDataRestore* d) {
         periodOwner = d->parentWidget();
+        // Centred on the screen, not on its small owner.
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_LE(std::abs(d->frameGeometry().center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(d->frameGeometry().center().y() - screen.center().y()), 1);
         d->sBtnCancle->click();
     });
     TRestoreInfoList rows;
