@@ -153,6 +153,8 @@ void WireCloudDialogs() {
     env.taxNumber = [] { return ::cloud::GetCurNsrsbh(); };
     env.companyName = [] { return ::cloud::GetCurQymc(); };
     env.currentDjxh = [] { return ::cloud::GetCurDjxh(); };
+    env.settingsDjxh = [] { return ::cloud::SettingsPageDjxh(); };
+    env.mainForm = [] { return Owner(); };
     // The opening statistic carries the company fields every cloud record has.
     env.addCustomFields = [](nlohmann::json& params) { ::cloud::AddCloudCustomFields(params); };
     env.loadRememberedAccount = [](std::string& account, std::string& password) {

@@ -396,6 +396,19 @@ std::string GetCurDjxh() {
 
 std::string GetCurQymc() { return CompanyValue("QYMC"); }
 
+std::string SettingsPageDjxh() {
+    std::string djxh = GetCurDjxh();
+    if (!djxh.empty()) return djxh;
+    for (auto& [key, rec] : R().records) {
+        if (!rec->bound || !rec->initialised) continue;
+        // A company the clerk has not downloaded yet may still have a record
+        // bound with the number its store holds.
+        if (rec->Store().Nsrsbh() == GetCurNsrsbh()) djxh = winsys::Trim(rec->Store().Djxh());
+        break;
+    }
+    return djxh;
+}
+
 std::string CloudAreaCodeOf(const std::string& areaCode) {
     std::string code = (areaCode + "0000").substr(0, 4);
     static const char* const kCities[] = {"2102", "3302", "3502", "3702", "4403"};

@@ -151,6 +151,10 @@ std::string GetCurNsrsbh();
 // The registration number, trimmed; empty when it equals the taxpayer number.
 std::string GetCurDjxh();
 std::string GetCurQymc();
+// The registration number the settings page's security button needs: the
+// current one, else that of the first bound and initialised record when it
+// is the current company's (nothing is initialised on the way).
+std::string SettingsPageDjxh();
 // Area code of the company cut to the cloud's regions.
 std::string GetCloudAreaCode();
 std::string CloudAreaCodeOf(const std::string& areaCode);

@@ -31,7 +31,9 @@
 #include "portal/shell/cloud/forms/cloud_agreement.h"
 #include "portal/common/param_list.h"
 #include <nlohmann/json.hpp>
+#include "portal/shell/cloud/forms/cloud_forms_env.h"
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
+#include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -234,6 +236,30 @@ TEST_F(CloudHooksTest, TheAccountDialogsWorkOnTheFirstBoundRecordsStore) {
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->ModifyPassword("001", "old", "new").ok);
     EXPECT_EQ(cloud::GetFirstRecord()->Store().Password(), "new");
+}
+
+TEST_F(CloudHooksTest, TheCloudDialogsStandOverTheMainWindow) {
+    harrowport::WireCloudDialogs();
+    EXPECT_EQ(harrowport::cloud::MainFormWindow(), static_cast<QWidget*>(&Frame()));
+}
+
+TEST_F(CloudHooksTest, TheSettingsPagesSecurityButtonTakesTheNumberOfTheCompanysLoggedInRecord) {
+    harrowport::WireCloudDialogs();
+    // A module bound the company with the number it knows; the company
+    // information has none yet.
+    char message[512] = "";
+    void* face = nullptr;
+    GetCloudInf(&face, "DKDJ", "qysbh=91330200AAAA;djxh=10013302000099999;", message, sizeof message);
+    ASSERT_NE(face, nullptr) << message;
+    company_.setStringParameter("QYDJXH", "");
+    std::unique_ptr<harrowport::cloud::Tfrm_CloudSetup> page(harrowport::cloud::CreateCloudSetupPage(nullptr));
+    page->SetCloudPageState(true);
+    EXPECT_TRUE(page->btnSetup->isHidden());  // not logged in yet
+    std::vector<cloud::CloudRecord*> list;
+    std::string why;
+    ASSERT_TRUE(cloud::CollectActiveRecords(list, why, false)) << why;
+    page->SetCloudPageState(true);
+    EXPECT_FALSE(page->btnSetup->isHidden());
 }
 
 TEST_F(CloudHooksTest, TheSettingsPagesBackupButtonShowsTheYearsPeriodsAndBacksUpTheTickedOnes) {

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "portal/shell/cloud/forms/cloud_account_ops.h"
 #include "portal/shell/cloud/forms/cloud_agreement.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
@@ -16,6 +17,8 @@ namespace harrowport::cloud {
 namespace {
 
 constexpr unsigned kAutoConfirmMsg = 2025;
+// The stored colour values of the hint line and the settings tabs.
+constexpr vcl::TColor kHintBlue = 13600065, kHintRegister = 6496405, kTabActive = 22761, kTabInactive = 4079166;
 
 QFont UiFont(int px, bool bold = false) {
     QFont f(QStringLiteral("微软雅黑"));
@@ -528,18 +531,18 @@ void TfrmValidateCloud::SetMode(int mode) {
     pgcMain->setCurrentIndex(0);
     ImgError->hide();
     lblImportantTip->hide();
-    auto hint = [this](const char* text, const char* colour) {
+    auto hint = [this](const char* text, QColor colour) {
         lblHint->setText(QString::fromUtf8(text));
-        lblHint->setStyleSheet(QStringLiteral("color:%1;").arg(QString::fromLatin1(colour)));
+        lblHint->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
     };
     switch (mode) {
     case 0:
         pgcInput->setCurrentWidget(TabInputPwd);
-        hint("为确保云数据安全，请输入云备份密码，验证身份。", "#41AACF");
+        hint("为确保云数据安全，请输入云备份密码，验证身份。", vcl::ToQColor(kHintBlue));
         break;
     case 1:
         pgcInput->setCurrentWidget(TabInputPwd);
-        hint("您已开通云备份，请完成身份验证后，从云端检测是否有最新的数据需要恢复。", "#41AACF");
+        hint("您已开通云备份，请完成身份验证后，从云端检测是否有最新的数据需要恢复。", vcl::ToQColor(kHintBlue));
         setWindowTitle(QStringLiteral("数据恢复"));
         SetSysTitle(QStringLiteral("从云端恢复数据"));
         lblImportantTip->setText(QStringLiteral("重要提示：为了确保业务数据的一致性，请先从云端恢复数据后再填写报表。"));
@@ -549,26 +552,26 @@ void TfrmValidateCloud::SetMode(int mode) {
     case 2:
         pgcInput->setCurrentWidget(TabInputPwd);
         ImgError->show();
-        hint("您的云备份密码错误，请重新输入！", "red");
+        hint("您的云备份密码错误，请重新输入！", QColor(Qt::red));
         break;
     case 3:
     case 4:
         pgcInput->setCurrentWidget(tabRegNewUser);
         setWindowTitle(QStringLiteral("注册"));
         SetSysTitle(QStringLiteral("云备份注册"));
-        hint("提醒：为保证您的数据安全，建议设置密码时请包含字母、数字、符号等!", "#95C062");
+        hint("提醒：为保证您的数据安全，建议设置密码时请包含字母、数字、符号等!", vcl::ToQColor(kHintRegister));
         break;
     case 5:
         pgcInput->setCurrentWidget(tabFindPwd);
         setWindowTitle(QStringLiteral("找回密码"));
         SetSysTitle(QStringLiteral("云备份密码找回"));
-        hint("找回密码功能需要向您注册的手机号码发送验证码，请注意查收！", "#41AACF");
+        hint("找回密码功能需要向您注册的手机号码发送验证码，请注意查收！", vcl::ToQColor(kHintBlue));
         break;
     case 6:
         pgcInput->setCurrentWidget(tabInputPhone);
         setWindowTitle(QStringLiteral("注意"));
         SetSysTitle(QStringLiteral("密保手机设置"));
-        hint("请及时设置您的密保手机，在您忘记备份密码时可通过此手机重置！", "#41AACF");
+        hint("请及时设置您的密保手机，在您忘记备份密码时可通过此手机重置！", vcl::ToQColor(kHintBlue));
         break;
     case 7:
     case 8: {
@@ -594,8 +597,8 @@ void TfrmValidateCloud::SelectSettingsTab(bool password) {
     pgcSetting->setCurrentWidget(password ? TabChangePwd : tabChangeMobile);
     QLabel* active = password ? lblModiPwd : LblModiMobile;
     QLabel* other = password ? LblModiMobile : lblModiPwd;
-    active->setStyleSheet(QStringLiteral("color:#E95800;"));
-    other->setStyleSheet(QStringLiteral("color:#3E3E3E;"));
+    active->setStyleSheet(QStringLiteral("color:%1;").arg(vcl::ToQColor(kTabActive).name()));
+    other->setStyleSheet(QStringLiteral("color:%1;").arg(vcl::ToQColor(kTabInactive).name()));
     shpUnderline->setGeometry(active->x() + (active->width() - 60) / 2, active->geometry().bottom() + 4, 60, 2);
     // The account panel shows at the top of the selected page.
     pnlAccount->setParent(pgcSetting->currentWidget());

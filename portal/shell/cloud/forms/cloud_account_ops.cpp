@@ -121,7 +121,7 @@ bool FindCloudPassword(CloudAccountStore* record, const std::string& account, st
         return false;
     }
     message.clear();
-    TfrmValidateCloud dlg;
+    TfrmValidateCloud dlg(MainFormWindow());
     dlg.SetMode(5);
     dlg.SetAccount(account);
     dlg.SetMaskedMobile(mobile);

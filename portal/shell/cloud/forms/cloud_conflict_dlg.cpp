@@ -76,7 +76,7 @@ winsys::LRESULT Tfrm_DealConflict::WndProc(uint32_t msg, winsys::WPARAM wParam, 
 }
 
 bool ShowConflictDialog(int mode, const std::string& text) {
-    auto* dlg = new Tfrm_DealConflict(kit::ApplicationWindow());
+    auto* dlg = new Tfrm_DealConflict(MainFormWindow());
     dlg->SetMode(mode);
     dlg->SetText(text);
     const bool ok = dlg->ShowModal() == QDialog::Accepted;

@@ -6,6 +6,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/cloudstore/cloud_log.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/shell/cloud/forms/cloud_rich_text.h"
 
 namespace harrowport::cloud {
@@ -40,6 +41,8 @@ std::string CurrentDjxh() {
     const std::string djxh = company ? company->getStringParameter("DJXH", "") : std::string();
     return djxh == CurrentTaxNumber() ? std::string() : djxh;
 }
+
+QWidget* MainFormWindow() { return Env().mainForm ? Env().mainForm() : kit::ApplicationWindow(); }
 
 void InfoBox(const std::string& text) { basalt::InfoMsgBox(text, kMbIconInformation); }
 

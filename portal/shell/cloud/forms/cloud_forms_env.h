@@ -33,6 +33,9 @@ struct CloudFormsEnv {
     // the current one, else that of the first bound record of the company
     // (default: the current one).
     std::function<std::string()> settingsDjxh;
+    // The application's main form, which the dialogs stand over (default:
+    // the kit's application window).
+    std::function<QWidget*()> mainForm;
 };
 
 void SetCloudFormsEnv(CloudFormsEnv env);
@@ -41,6 +44,8 @@ const CloudFormsEnv& FormsEnv();
 std::string CurrentCompanyName();
 std::string CurrentTaxNumber();
 std::string CurrentDjxh();
+// The main form the dialogs are owned by; none before it exists.
+QWidget* MainFormWindow();
 
 // OrvixLib's information box and yes/no box.
 void InfoBox(const std::string& text);

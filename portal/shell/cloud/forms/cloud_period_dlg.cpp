@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QScreen>
 
+#include "platform/vcl/qt_color.h"
+#include "portal/kit/doohckey.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
 #include "portal/shell/cloud/forms/cloud_rich_text.h"
@@ -21,25 +24,36 @@ Tfrm_CloudDataRestore::Tfrm_CloudDataRestore(QWidget* owner) : harrowport::Tfrm_
     cmbYearSel->setGeometry(16, 6, 89, 22);
     RichEdit1 = new QTextEdit(pnl_client);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(112, 0, 542, 52);
+    RichEdit1->setGeometry(112, -1, 542, 52);
     RichEdit1->setFrameShape(QFrame::NoFrame);
     RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setEnabled(false);
     RichEdit1->setStyleSheet(QStringLiteral("QTextEdit{background:white;color:black;}"));
-    VSTXhqd = new QTreeWidget(pnl_client);
+    VSTXhqd = new vcl::TVirtualStringTree(pnl_client);
     VSTXhqd->setObjectName(QStringLiteral("VSTXhqd"));
     VSTXhqd->setColumnCount(4);
     VSTXhqd->setHeaderLabels({QStringLiteral("税款所属期"), QStringLiteral("关系"), QStringLiteral("时间"),
                               QStringLiteral("是否恢复")});
+    // Selected and focused rows keep the window's text colour; the relation
+    // column's own colour is the row's.
+    VSTXhqd->OnPaintText = [](vcl::TVirtualStringTree* tree, QTreeWidgetItem* item, int, QColor& colour) {
+        if (item && (item->isSelected() || tree->currentItem() == item)) colour = vcl::ToQColor(vcl::clWindowText);
+    };
+    // The shell's list look, without its sorting: row n stays entry n.
+    kit::GetDoohckeyMgr()->AttachTree(VSTXhqd, false, false);
+    VSTXhqd->HeaderHeight = 32;
+    VSTXhqd->DefaultNodeHeight = 30;
+    VSTXhqd->PaintOptions |= vcl::toShowHorzGridLines;
+    VSTXhqd->ApplyOptions();
     VSTXhqd->setRootIsDecorated(false);
     VSTXhqd->setSelectionMode(QAbstractItemView::ExtendedSelection);
     VSTXhqd->setSelectionBehavior(QAbstractItemView::SelectRows);
     VSTXhqd->setUniformRowHeights(true);
-    VSTXhqd->setStyleSheet(QStringLiteral("QTreeView::item{height:30px;border-right:1px solid #E0E0E0;"
+    VSTXhqd->setStyleSheet(VSTXhqd->styleSheet() +
+                           QStringLiteral("QTreeView::item{border-right:1px solid #E0E0E0;"
                                           "border-bottom:1px solid #E0E0E0;}"
-                                          "QTreeView::item:selected{background:transparent;color:black;}"
-                                          "QHeaderView::section{height:32px;}"));
+                                          "QTreeView::item:selected{background:transparent;}"));
     VSTXhqd->header()->setDefaultAlignment(Qt::AlignCenter);
     VSTXhqd->setColumnWidth(0, 100);
     VSTXhqd->setColumnWidth(1, 160);
@@ -62,6 +76,8 @@ Tfrm_CloudDataRestore::Tfrm_CloudDataRestore(QWidget* owner) : harrowport::Tfrm_
     connect(VSTXhqd, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int c) { ItemChanged(i, c); });
     SetPeriodDialogMode(true);
 }
+
+Tfrm_CloudDataRestore::~Tfrm_CloudDataRestore() { kit::GetDoohckeyMgr()->DetachTree(VSTXhqd); }
 
 void Tfrm_CloudDataRestore::SetPeriodDialogMode(bool backup) {
     backup_ = backup;
@@ -177,6 +193,8 @@ void Tfrm_CloudDataRestore::showEvent(QShowEvent* e) {
     Tfrm_CustomDlgNew::showEvent(e);
     winsys::PostMessage(Handle(), kCloudFrontMsg, 1, 1);
     if (cmbYearSel->count() > 0) return;  // shown again after a run
+    // Centred on the screen, not on the window that owns it.
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     const int thisYear = ThisYear ? ThisYear() : QDate::currentDate().year();
     for (int y = thisYear; y >= thisYear - 10; --y) cmbYearSel->addItem(QString::number(y) + QStringLiteral("年 "), y);
     cmbYearSel->setCurrentIndex(0);
@@ -196,7 +214,7 @@ winsys::LRESULT Tfrm_CloudDataRestore::WndProc(uint32_t msg, winsys::WPARAM wPar
 
 void ShowCloudPeriodDialog(bool backup, TRestoreInfoList& rows, PeriodYearHandler yearHandler,
                            PeriodRunHandler runHandler) {
-    Tfrm_CloudDataRestore dlg(kit::ApplicationWindow());
+    Tfrm_CloudDataRestore dlg(MainFormWindow());
     dlg.SetRows(&rows);
     dlg.SetPeriodDialogMode(backup);
     dlg.OnYear = std::move(yearHandler);

@@ -6,10 +6,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <functional>
 #include <string>
 
+#include "platform/vcl/virtual_tree.h"
 #include "portal/shell/cloud/restore_info.h"
 #include "portal/shell/pages/container_base_forms.h"
 
@@ -22,6 +22,7 @@ class Tfrm_CloudDataRestore : public Tfrm_CustomDlgNew {
     Q_OBJECT
 public:
     explicit Tfrm_CloudDataRestore(QWidget* owner = nullptr);
+    ~Tfrm_CloudDataRestore() override;
     // The caller's rows, shared: ticks set their checked flags.
     void SetRows(TRestoreInfoList* rows) { rows_ = rows; }
     void SetPeriodDialogMode(bool backup);
@@ -35,7 +36,7 @@ public:
 
     QComboBox* cmbYearSel;
     QTextEdit* RichEdit1;
-    QTreeWidget* VSTXhqd;
+    vcl::TVirtualStringTree* VSTXhqd;
     QPushButton* sBtnClose;
     QPushButton* sBtnCancle;
 

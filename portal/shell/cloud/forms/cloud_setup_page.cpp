@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "platform/vcl/qt_color.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
 #include "portal/shell/cloud/forms/cloud_agreement.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
@@ -41,6 +42,8 @@ QPushButton* BigButton(QWidget* parent, const char* name, const QString& text, Q
 }
 
 constexpr int kLaidOutWidth = 700;
+// The stored colour of the agreement link.
+constexpr vcl::TColor kAgreementLink = 16756042;
 
 }  // namespace
 
@@ -79,7 +82,8 @@ Tfrm_CloudSetup::Tfrm_CloudSetup(QWidget* parent) : harrowport::Tfrm_CustomEx(pa
     lblCloudAgreement->setObjectName(QStringLiteral("lblCloudAgreement"));
     lblCloudAgreement->setGeometry(100, 0, 85, 19);
     lblCloudAgreement->setCursor(Qt::PointingHandCursor);
-    lblCloudAgreement->setStyleSheet(QStringLiteral("color:#4AABFF;text-decoration:underline;"));
+    lblCloudAgreement->setStyleSheet(
+        QStringLiteral("color:%1;text-decoration:underline;").arg(vcl::ToQColor(kAgreementLink).name()));
     lblCloudAgreement->installEventFilter(this);
     pnlAgreement->hide();
     btnBackup = BigButton(client, "btnBackup", QStringLiteral("数据备份"), QStyle::SP_ArrowUp, 72);

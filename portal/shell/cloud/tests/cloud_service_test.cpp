@@ -195,6 +195,23 @@ TEST_F(CloudService, FirstActiveRecordAndInvalidation) {
     EXPECT_EQ(message, "请先进入子系统下载基本信息后再试！");
 }
 
+TEST_F(CloudService, TheSettingsPageTakesTheRegistrationNumberOfTheCompanysInitialisedRecord) {
+    EXPECT_EQ(SettingsPageDjxh(), "10013302000012345");
+    // The company does not know its number yet: a bound record not yet
+    // initialised gives none, and asking does not log it in.
+    company_.setStringParameter("QYDJXH", "");
+    std::string message;
+    auto* face = GetCloudInfFor("DKDJ", {"91330200AAAA", "DJXH_STORE", "宁波甲公司", "001", "pw"}, message, false);
+    ASSERT_NE(face, nullptr) << message;
+    EXPECT_EQ(SettingsPageDjxh(), "");
+    EXPECT_FALSE(RecordOf(face)->initialised);
+    RecordOf(face)->initialised = true;
+    EXPECT_EQ(SettingsPageDjxh(), "DJXH_STORE");
+    // Another company's record gives nothing.
+    company_.setStringParameter("QYSBH", "91330200BBBB");
+    EXPECT_EQ(SettingsPageDjxh(), "");
+}
+
 TEST(CloudKeys, AreaCodesAreCutToTheCloudsRegions) {
     struct Case {
         const char* area;

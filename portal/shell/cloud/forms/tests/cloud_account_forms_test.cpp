@@ -135,6 +135,42 @@ TEST_F(CloudFormsTest, TheRestoreModeAsksAboutTheCloudsPeriods) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(CloudFormsTest, ThePasswordDialogsModesSetTheirPageTitleAndHintColour) {
+    TfrmValidateCloud dlg;
+    struct Case {
+        int mode;
+        QWidget* page;
+        const char *title, *caption, *hint, *colour;
+    } cases[] = {
+        {0, dlg.TabInputPwd, "备份密码", "云备份安全认证", "为确保云数据安全，请输入云备份密码，验证身份。", "#4185cf"},
+        {1, dlg.TabInputPwd, "数据恢复", "从云端恢复数据",
+         "您已开通云备份，请完成身份验证后，从云端检测是否有最新的数据需要恢复。", "#4185cf"},
+        {2, dlg.TabInputPwd, "备份密码", "云备份安全认证", "您的云备份密码错误，请重新输入！", "#ff0000"},
+        {3, dlg.tabRegNewUser, "注册", "云备份注册", "提醒：为保证您的数据安全，建议设置密码时请包含字母、数字、符号等!",
+         "#952063"},
+        {4, dlg.tabRegNewUser, "注册", "云备份注册", "提醒：为保证您的数据安全，建议设置密码时请包含字母、数字、符号等!",
+         "#952063"},
+        {5, dlg.tabFindPwd, "找回密码", "云备份密码找回", "找回密码功能需要向您注册的手机号码发送验证码，请注意查收！",
+         "#4185cf"},
+        {6, dlg.tabInputPhone, "注意", "密保手机设置", "请及时设置您的密保手机，在您忘记备份密码时可通过此手机重置！",
+         "#4185cf"}};
+    for (const Case& c : cases) {
+        dlg.SetMode(c.mode);
+        EXPECT_EQ(dlg.pgcInput->currentWidget(), c.page) << c.mode;
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.title)) << c.mode;
+        EXPECT_EQ(dlg.SysTitle(), QString::fromUtf8(c.caption)) << c.mode;
+        EXPECT_EQ(dlg.lblHint->text(), QString::fromUtf8(c.hint)) << c.mode;
+        EXPECT_EQ(dlg.lblHint->styleSheet(), QStringLiteral("color:%1;").arg(QString::fromLatin1(c.colour))) << c.mode;
+        EXPECT_EQ(dlg.lblImportantTip->isHidden(), c.mode != 1) << c.mode;
+        EXPECT_EQ(dlg.ImgError->isHidden(), c.mode != 2) << c.mode;
+        if (c.mode == 0 || c.mode == 3) Picture(&dlg, "cloud_password_mode" + std::to_string(c.mode));
+    }
+    // The settings tabs: the active one in its orange, the other in grey.
+    dlg.SetMode(7);
+    EXPECT_EQ(dlg.lblModiPwd->styleSheet(), QStringLiteral("color:#e95800;"));
+    EXPECT_EQ(dlg.LblModiMobile->styleSheet(), QStringLiteral("color:#3e3e3e;"));
+}
+
 TEST_F(CloudFormsTest, ThePasswordDialogClosesItselfWithARememberedPassword) {
     CloudFormsEnv env = FormsEnv();
     env.loadRememberedAccount = [](std::string& account, std::string& password) {
@@ -277,7 +313,12 @@ TEST_F(CloudAccountOpsTest, SavingTheSettingsWithNoPasswordsOnlyStoresTheRemembe
 }
 
 TEST_F(CloudAccountOpsTest, ALostPasswordIsResetWithTheSmsCode) {
-    WhenModal<TfrmValidateCloud>([this](TfrmValidateCloud* d) {
+    QWidget main;
+    CloudFormsEnv env = FormsEnv();
+    env.mainForm = [&main] { return &main; };
+    SetCloudFormsEnv(env);
+    WhenModal<TfrmValidateCloud>([this, &main](TfrmValidateCloud* d) {
+        EXPECT_EQ(d->parentWidget(), &main);  // the recovery stands over the main form
         EXPECT_EQ(d->lblTelphone->text(), QStringLiteral("138****45678"));
         EXPECT_EQ(d->focusWidget(), d->edtTheVCode);
         d->btnGetVCode->click();

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/orvixlib/orvix_services.h"
+#include "platform/vcl/qt_color.h"
+#include "portal/kit/doohckey.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/forms/cloud_agreement.h"
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
@@ -259,6 +261,40 @@ TEST_F(CloudPagesTest, ThePeriodDialogTicksTheOneSidedPeriodsAndRunsTheTickedOne
     EXPECT_EQ(dlg.CurrentYear(), 2022);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.isEnabled());
+}
+
+TEST_F(CloudPagesTest, ThePeriodGridWearsTheShellsListLookWithoutSortingAndKeepsTextDarkOnSelectedRows) {
+    const int before = kit::GetDoohckeyMgr()->Count();
+    {
+        TRestoreInfoList rows = {{"202402", "", 1, false}, {"202401", "", 0, false}};
+        Tfrm_CloudDataRestore dlg;
+        dlg.ThisYear = [] { return 2024; };
+        dlg.SetRows(&rows);
+        dlg.SetPeriodDialogMode(false);
+        EXPECT_GE(kit::GetDoohckeyMgr()->IndexOfTree(dlg.VSTXhqd), 0);
+        EXPECT_EQ(dlg.VSTXhqd->DefaultNodeHeight, 30);
+        dlg.show();
+        Settle();
+        EXPECT_EQ(dlg.VSTXhqd->header()->height(), 32);
+        // A click on a header keeps the rows in the order of the entries.
+        dlg.VSTXhqd->ClickHeader(0, Qt::LeftButton);
+        EXPECT_EQ(dlg.VSTXhqd->topLevelItem(0)->text(0), QStringLiteral("202402"));
+        QTreeWidgetItem* first = dlg.VSTXhqd->topLevelItem(0);
+        dlg.VSTXhqd->setCurrentItem(first);
+        first->setSelected(true);
+        EXPECT_EQ(dlg.VSTXhqd->TextColor(first, 0), vcl::ToQColor(vcl::clWindowText));
+        EXPECT_EQ(first->foreground(1).color(), QColor(Qt::red));
+    }
+    // The dialog gives its grid back when it is freed.
+    EXPECT_EQ(kit::GetDoohckeyMgr()->Count(), before);
+}
+
+TEST_F(CloudPagesTest, TheSettingsPagesAgreementLinkHasItsColour) {
+    Tfrm_CloudSetup page;
+    EXPECT_NE(page.lblCloudAgreement->styleSheet().indexOf(QStringLiteral("color:#4aadff;")), -1)
+        << page.lblCloudAgreement->styleSheet().toStdString();
+    page.SetCloudPageState(false);
+    Picture(&page, "cloud_settings_not_opened");
 }
 
 TEST_F(CloudPagesTest, TheAgreementPageShowsAndAnErrorPageGivesTheHint) {

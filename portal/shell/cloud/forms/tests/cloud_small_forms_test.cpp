@@ -2,6 +2,7 @@
 // backup's range and the progress cake.
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/forms/cloud_area_sel.h"
 #include "portal/shell/cloud/forms/cloud_conflict_dlg.h"
+#include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/cloud/forms/cloud_rich_text.h"
 #include "portal/shell/cloud/forms/tests/cloud_forms_fixture.h"
@@ -66,6 +68,33 @@ TEST_F(CloudFormsTest, TheConflictDialogAnswersYesOnReturnAndNoOnCancelOrClose) 
     EXPECT_FALSE(ShowConflictDialog(1, "x"));
     WhenModal<Tfrm_DealConflict>([](Tfrm_DealConflict* d) { d->sbtn_CloseClick(); });
     EXPECT_FALSE(ShowConflictDialog(0, "x"));
+}
+
+TEST_F(CloudFormsTest, TheConflictAndPeriodDialogsStandOverTheMainForm) {
+    QWidget main;
+    CloudFormsEnv env = FormsEnv();
+    env.mainForm = [&main] { return &main; };
+    SetCloudFormsEnv(env);
+    QWidget* conflictOwner = nullptr;
+    WhenModal<Tfrm_DealConflict>([&](Tfrm_DealConflict* d) {
+        conflictOwner = d->parentWidget();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(ShowConflictDialog(1, "x"));
+    EXPECT_EQ(conflictOwner, &main);
+    QWidget* periodOwner = nullptr;
+    main.setGeometry(0, 0, 300, 200);
+    WhenModal<Tfrm_CloudDataRestore>([&](Tfrm_CloudDataRestore* d) {
+        periodOwner = d->parentWidget();
+        // Centred on the screen, not on its small owner.
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_LE(std::abs(d->frameGeometry().center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(d->frameGeometry().center().y() - screen.center().y()), 1);
+        d->sBtnCancle->click();
+    });
+    TRestoreInfoList rows;
+    ShowCloudPeriodDialog(true, rows, nullptr, nullptr);
+    EXPECT_EQ(periodOwner, &main);
 }
 
 TEST_F(CloudFormsTest, ConflictDialogPicture) {
