@@ -136,6 +136,27 @@ void WriteAccountLog(std::string_view text, std::string_view file) {
     if (!ok) throw std::runtime_error("无法写入云账户日志：" + path);
 }
 
+void UploadOne(TCorvaneCloud& client, TUploadInfo& info, std::string_view storageType, std::string_view storageKey,
+               std::string_view loginToken, std::string_view userId) {
+    ++info.result.attempts;
+    UploadRequest r;
+    r.serverDir = info.storeFolder;
+    r.serverPath = info.storePath;
+    r.fileName = info.fileName;
+    r.localFile = info.localFile;
+    r.callerText = info.callerText;
+    r.mode = "Replace";
+    r.storageType = std::string(storageType);
+    r.storageKey = std::string(storageKey);
+    UploadAnswer a;
+    info.result.code = client.UploadFile(userId, loginToken, r, a);
+    if (info.result.code != 0) return;
+    info.result.fileId = a.fileId;
+    info.result.version = winsys::StrToInt64Def(a.version, 0);
+    info.result.modifyFlag = winsys::StrToInt64Def(a.modifyFlag, 0);
+    info.result.createTime = a.createTime;
+}
+
 TCorvaneCloudBackup::TCorvaneCloudBackup(std::string machineId, std::string computerName, std::string_view frameCode,
                            std::string libraryFolder)
     : machineId_(std::move(machineId)),
@@ -392,37 +413,28 @@ bool TCorvaneCloudBackup::UploadFile(std::string_view storePath, std::string_vie
                               TUploadFileResult& result, std::string_view callerText) {
     result = TUploadFileResult();
     if (!EnsureLoggedIn(params)) return false;
-    std::string path = StoreFilePath(storePath);
-    UploadRequest r;
-    r.serverDir = StoreFolder(path.substr(0, path.rfind('/') + 1));
-    r.serverPath = path;
-    r.fileName = path.substr(path.rfind('/') + 1);
-    r.localFile = std::string(localFile);
-    r.callerText = std::string(callerText);
-    r.storageType = storageType_;
-    result.storeFolder = r.serverDir;
+    TUploadInfo info;
+    info.user = Identity();
+    info.storePath = StoreFilePath(storePath);
+    info.storeFolder = StoreFolder(info.storePath.substr(0, info.storePath.rfind('/') + 1));
+    info.fileName = info.storePath.substr(info.storePath.rfind('/') + 1);
+    info.localFile = std::string(localFile);
+    info.callerText = std::string(callerText);
+    info.result.storeFolder = info.storeFolder;
     bool ok = false;
-    while (!ok && result.attempts < uploadAttempts_) {
+    while (!ok && info.result.attempts < uploadAttempts_) {
         if (!loggedIn_ && !EnsureLoggedIn(params)) break;
-        ++result.attempts;
-        r.storageKey = storageKey_;
-        UploadAnswer a;
-        result.code = Client().UploadFile(userId_, loginToken_, r, a);
+        UploadOne(Client(), info, storageType_, storageKey_, loginToken_, userId_);
         int cls = 0;
-        ok = CheckResult(result.code, cls, params);
-        if (ok) {
-            result.fileId = a.fileId;
-            result.version = winsys::StrToInt64Def(a.version, 0);
-            result.modifyFlag = winsys::StrToInt64Def(a.modifyFlag, 0);
-            result.createTime = a.createTime;
-            break;
-        }
-        WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", result.attempts,
-                               r.serverDir.c_str(), r.localFile.c_str(), result.code,
-                               Client().GetErrorText(result.code).c_str()));
+        ok = CheckResult(info.result.code, cls, params);
+        if (ok) break;
+        WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", info.result.attempts,
+                               info.storeFolder.c_str(), info.localFile.c_str(), info.result.code,
+                               Client().GetErrorText(info.result.code).c_str()));
         if (cls != 1 && cls != 2) break;
     }
-    if (ok && result.modifyFlag > modifyCounter_) modifyCounter_ = result.modifyFlag;
+    if (ok && info.result.modifyFlag > modifyCounter_) modifyCounter_ = info.result.modifyFlag;
+    result = info.result;
     return ok;
 }
 
@@ -430,28 +442,33 @@ bool TCorvaneCloudBackup::DownloadFile(std::string_view idOrPath, std::string_vi
                                 TDownloadFileResult& result, bool byId) {
     result = TDownloadFileResult();
     if (!EnsureLoggedIn(params)) return false;
-    std::string fileId = byId ? std::string(idOrPath) : std::string();
-    std::string storePath = byId ? std::string() : StoreFilePath(idOrPath);
+    TDownloadInfo info;
+    info.user = Identity();
+    info.byId = byId;
+    info.idOrPath = byId ? std::string(idOrPath) : StoreFilePath(idOrPath);
+    const std::string fileId = byId ? info.idOrPath : std::string();
+    const std::string storePath = byId ? std::string() : info.idOrPath;
     std::string target(localTarget);
     if (target.empty())
         target = DownloadFolder() + (byId ? fileId + ".dat" : storePath.substr(storePath.rfind('/') + 1));
-    target = winsys::ToNativePath(target);
-    winsys::ForcePrivateDirectories(winsys::ExtractFileDir(target));
-    result.fileId = fileId;
-    result.storePath = storePath;
-    result.localFile = target;
+    info.localFile = winsys::ToNativePath(target);
+    winsys::ForcePrivateDirectories(winsys::ExtractFileDir(info.localFile));
+    info.result.fileId = fileId;
+    info.result.storePath = storePath;
+    info.result.localFile = info.localFile;
     bool ok = false;
-    while (!ok && result.attempts < downloadAttempts_) {
+    while (!ok && info.result.attempts < downloadAttempts_) {
         if (!loggedIn_ && !EnsureLoggedIn(params)) break;
-        ++result.attempts;
-        result.code = Client().DownloadFile(userId_, loginToken_, fileId, storePath, target, storageKey_);
+        ++info.result.attempts;
+        info.result.code = Client().DownloadFile(userId_, loginToken_, fileId, storePath, info.localFile, storageKey_);
         int cls = 0;
-        ok = CheckResult(result.code, cls, params);
+        ok = CheckResult(info.result.code, cls, params);
         if (ok) break;
-        WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", result.attempts, fileId.c_str(),
-                               target.c_str(), result.code, Client().GetErrorText(result.code).c_str()));
+        WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", info.result.attempts, fileId.c_str(),
+                               info.localFile.c_str(), info.result.code, Client().GetErrorText(info.result.code).c_str()));
         if (cls != 1 && cls != 2) break;
     }
+    result = info.result;
     return ok;
 }
 

@@ -43,6 +43,23 @@ struct TFileDigestInfo {
 };
 using TFileDigestInfoList = std::vector<TFileDigestInfo>;
 
+// One file to send: whose, from where to which store folder and path (store
+// form), and what the attempts so far came to.
+struct TUploadInfo {
+    TUserInfo user;
+    std::string storeFolder, storePath, fileName, localFile, callerText;
+    TUploadFileResult result;
+};
+
+// One file to fetch: whose, the file's store ID or store path, the local
+// target, and what the attempts so far came to.
+struct TDownloadInfo {
+    TUserInfo user;
+    std::string idOrPath, localFile;
+    bool byId = false;
+    TDownloadFileResult result;
+};
+
 // Result codes and the classes callers act on.
 inline constexpr int kCodeLoginRaised = 902;
 inline constexpr int kCodeNoSuchUser = 88880006;
@@ -71,6 +88,11 @@ std::string AccountLogFile();
 // empty), making folders as needed; throws std::runtime_error when it
 // cannot.
 void WriteAccountLog(std::string_view text, std::string_view file = {});
+// One attempt at sending info's file ("Replace"): counts the attempt, keeps
+// the result code and, on success, the file ID, version, modify counter
+// (0 when not numbers) and creation time.
+void UploadOne(TCorvaneCloud& client, TUploadInfo& info, std::string_view storageType, std::string_view storageKey,
+               std::string_view loginToken, std::string_view userId);
 
 class TCorvaneCloudBackup {
 public:

@@ -177,6 +177,38 @@ TEST_F(CloudAccountTest, UploadRepeatsFailuresUpToThreeAttemptsAndLogsEach) {
     EXPECT_EQ(Msg(params), "[88880019]注入的错误");
 }
 
+// One attempt of the common upload: counted whatever its outcome; the
+// store's answer is taken only from a success.
+TEST_F(CloudAccountTest, OneUploadCountsItsAttemptAndTakesTheAnswerOfASuccess) {
+    std::string params;
+    ASSERT_TRUE(Init(params));
+    TUploadInfo info;
+    info.storeFolder = "/Company/T/";
+    info.storePath = "/Company/T/p.pck";
+    info.fileName = "p.pck";
+    info.localFile = dir_.write("p.pck", "pack");
+    UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    EXPECT_EQ(info.result.code, 0);
+    EXPECT_EQ(info.result.attempts, 1);
+    EXPECT_EQ(info.result.version, 1);
+    EXPECT_FALSE(info.result.fileId.empty());
+    const std::string fileId = info.result.fileId;
+    ASSERT_EQ(store_.Versions(kUser, "/Company/T/p.pck").size(), 1u);
+
+    store_.InjectError("sfs/upload", 88880045, 1);
+    UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    EXPECT_EQ(info.result.code, 88880045);
+    EXPECT_EQ(info.result.attempts, 2);
+    EXPECT_EQ(info.result.version, 1);  // the failure's answer is not taken
+    EXPECT_EQ(info.result.fileId, fileId);
+
+    UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    EXPECT_EQ(info.result.code, 0);
+    EXPECT_EQ(info.result.attempts, 3);
+    EXPECT_EQ(info.result.version, 2);
+    EXPECT_EQ(store_.Versions(kUser, "/Company/T/p.pck").size(), 2u);
+}
+
 TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
     struct Case {
         std::string ext;
