@@ -319,10 +319,12 @@ bool TCorvaneCloudBackup::SetEnabled(bool on, std::string& params) {
 int TCorvaneCloudBackup::LockOrUnlock(bool lock, std::string_view path, std::string& holderMachineId,
                                std::string& holderComputerName, std::string& lockTime, bool force,
                                std::string& params) {
-    if (!holderMachineId.empty()) machineId_ = holderMachineId;
-    if (!holderComputerName.empty()) computerName_ = holderComputerName;
     for (int round = 0; round < 2; ++round) {
         if (!EnsureLoggedIn(params)) return 0;
+        // A holder given in speaks for this installation from now on, once
+        // there is a login to ask with.
+        if (round == 0 && !holderMachineId.empty()) machineId_ = holderMachineId;
+        if (round == 0 && !holderComputerName.empty()) computerName_ = holderComputerName;
         LockAnswer a;
         std::string storePath = StoreFolder(path);
         int rc = lock ? Client().Lock(userId_, loginToken_, machineId_, storePath, "", force ? "True" : "False", "D",

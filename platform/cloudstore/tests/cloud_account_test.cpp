@@ -209,6 +209,29 @@ TEST_F(CloudAccountTest, OneUploadCountsItsAttemptAndTakesTheAnswerOfASuccess) {
     EXPECT_EQ(store_.Versions(kUser, "/Company/T/p.pck").size(), 2u);
 }
 
+// The holder a caller names replaces this installation's identity only
+// when a login lets the lock be asked.
+TEST_F(CloudAccountTest, AHolderNamedWhileTheLoginFailsIsNotTaken) {
+    std::string params;
+    int64_t counter = 0;
+    ASSERT_FALSE(account_->InitAccount("T", "R", "wrong", "A", "001", counter, params));
+    std::string holder = "machine-9", holderName = "PC-9", lockTime;
+    EXPECT_EQ(account_->LockPath("Company/T", holder, holderName, lockTime, false, params), 0);
+    EXPECT_FALSE(store_.IsLocked(kUser, "/Company/T/"));
+
+    account_->SetPassword("pw");
+    holder.clear();
+    holderName.clear();
+    store_.ClearRequests();
+    ASSERT_EQ(account_->LockPath("Company/T", holder, holderName, lockTime, false, params), 1) << Msg(params);
+    std::vector<cloudstore::testing::FakeRequest> locks;
+    for (const auto& r : store_.Requests())
+        if (r.service == "sfs/lock") locks.push_back(r);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].params.at("machineId"), "machine-1");
+    EXPECT_EQ(locks[0].params.at("extinfo"), "PC-1");
+}
+
 TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
     struct Case {
         std::string ext;
