@@ -62,9 +62,16 @@ TUserStatus StatusOf(const std::string& userExtInfo) {
 
 std::string NowText() { return winsys::LocalTimeText(); }
 
+const TCorvaneCloudBackupCommon& Common() { return TCorvaneCloudBackupCommon::Instance(); }
+
 }  // namespace
 
-int ClassifyResult(int code) {
+TCorvaneCloudBackupCommon& TCorvaneCloudBackupCommon::Instance() {
+    static TCorvaneCloudBackupCommon common;
+    return common;
+}
+
+int TCorvaneCloudBackupCommon::ClassifyResult(int code) const {
     switch (code) {
         case 0: return 0;
         case 88880011:
@@ -77,10 +84,10 @@ int ClassifyResult(int code) {
     }
 }
 
-std::string FormatResultMessage(std::string_view text, int code) { return "[" + std::to_string(code) + "]" + std::string(text); }
+std::string TCorvaneCloudBackupCommon::FormatResultMessage(std::string_view text, int code) const { return "[" + std::to_string(code) + "]" + std::string(text); }
 
-std::string BuildUserId(std::string_view taxNumber, std::string_view registrationNumber, std::string_view areaCode,
-                        std::string_view accountCode) {
+std::string TCorvaneCloudBackupCommon::BuildUserId(std::string_view taxNumber, std::string_view registrationNumber,
+                                                   std::string_view areaCode, std::string_view accountCode) const {
     return "znbf2$" + std::string(areaCode) + "$" + std::string(accountCode) + "$" + std::string(taxNumber) + "$" +
            std::string(registrationNumber);
 }
@@ -101,7 +108,7 @@ std::string MacList() {
     return out;
 }
 
-std::string BuildEnvInfo(const TUserInfo& user) {
+std::string TCorvaneCloudBackupCommon::BuildEnvInfo(const TUserInfo& user) const {
     // Written by the JSON library, so a quote or backslash in a value stays
     // inside its value.
     nlohmann::ordered_json j;
@@ -124,7 +131,7 @@ std::string AccountLogFile() {
     return LocalCloudFolder() + "Log/log_" + ym + ".log";
 }
 
-void WriteAccountLog(std::string_view text, std::string_view file) {
+void TCorvaneCloudBackupCommon::WriteAccountLog(std::string_view text, std::string_view file) const {
     std::string path = file.empty() ? AccountLogFile() : winsys::ToNativePath(file);
     if (!winsys::ForcePrivateDirectories(winsys::ExtractFileDir(path)))
         throw std::runtime_error("无法创建云账户日志目录：" + winsys::ExtractFileDir(path));
@@ -136,8 +143,9 @@ void WriteAccountLog(std::string_view text, std::string_view file) {
     if (!ok) throw std::runtime_error("无法写入云账户日志：" + path);
 }
 
-void UploadOne(TCorvaneCloud& client, TUploadInfo& info, std::string_view storageType, std::string_view storageKey,
-               std::string_view loginToken, std::string_view userId) {
+void TCorvaneCloudBackupCommon::UploadOne(TCorvaneCloud& client, TUploadInfo& info, std::string_view storageType,
+                                          std::string_view storageKey, std::string_view loginToken,
+                                          std::string_view userId) const {
     ++info.result.attempts;
     UploadRequest r;
     r.serverDir = info.storeFolder;
@@ -246,11 +254,11 @@ bool TCorvaneCloudBackup::Login(std::string& message) {
         credentialsReady_ = true;
     }
     if (credentialsReady_ && !loggedIn_) {
-        std::string userId = BuildUserId(taxNumber_, registrationNumber_, areaCode_, accountCode_);
+        std::string userId = Common().BuildUserId(taxNumber_, registrationNumber_, areaCode_, accountCode_);
         LoginAnswer a;
         int rc;
         try {
-            rc = Client().Login(userId, loginPassword_, BuildEnvInfo(Identity()), a);
+            rc = Client().Login(userId, loginPassword_, Common().BuildEnvInfo(Identity()), a);
         } catch (...) {
             rc = kCodeLoginRaised;
         }
@@ -272,7 +280,7 @@ bool TCorvaneCloudBackup::Login(std::string& message) {
         } else {
             loggedIn_ = false;
             if (rc == kCodeNoSuchUser) status_ = TUserStatus::usClosed;
-            message = FormatResultMessage(Client().GetErrorText(rc), rc);
+            message = Common().FormatResultMessage(Client().GetErrorText(rc), rc);
         }
     }
     return credentialsReady_ && loggedIn_;
@@ -287,11 +295,11 @@ bool TCorvaneCloudBackup::EnsureLoggedIn(std::string& params) {
 }
 
 bool TCorvaneCloudBackup::CheckResult(int code, int& cls, std::string& params) {
-    cls = ClassifyResult(code);
+    cls = Common().ClassifyResult(code);
     if (cls == 0) return true;
     std::string text = Client().GetErrorText(code);
     if (text.empty()) text = "未知错误";
-    SetMessage(params, FormatResultMessage(text, code));
+    SetMessage(params, Common().FormatResultMessage(text, code));
     if (cls == 1) DropLogin();
     return false;
 }
@@ -426,11 +434,11 @@ bool TCorvaneCloudBackup::UploadFile(std::string_view storePath, std::string_vie
     bool ok = false;
     while (!ok && info.result.attempts < uploadAttempts_) {
         if (!loggedIn_ && !EnsureLoggedIn(params)) break;
-        UploadOne(Client(), info, storageType_, storageKey_, loginToken_, userId_);
+        Common().UploadOne(Client(), info, storageType_, storageKey_, loginToken_, userId_);
         int cls = 0;
         ok = CheckResult(info.result.code, cls, params);
         if (ok) break;
-        WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", info.result.attempts,
+        Common().WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", info.result.attempts,
                                info.storeFolder.c_str(), info.localFile.c_str(), info.result.code,
                                Client().GetErrorText(info.result.code).c_str()));
         if (cls != 1 && cls != 2) break;
@@ -466,7 +474,7 @@ bool TCorvaneCloudBackup::DownloadFile(std::string_view idOrPath, std::string_vi
         int cls = 0;
         ok = CheckResult(info.result.code, cls, params);
         if (ok) break;
-        WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", info.result.attempts, fileId.c_str(),
+        Common().WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", info.result.attempts, fileId.c_str(),
                                info.localFile.c_str(), info.result.code, Client().GetErrorText(info.result.code).c_str()));
         if (cls != 1 && cls != 2) break;
     }
@@ -489,7 +497,7 @@ bool TCorvaneCloudBackup::AccountCall(std::string_view taxNumber, std::string_vi
                                std::string_view areaCode, std::string_view accountCode, std::string& params,
                                Call call) {
     if (!EnsureNetwork(params, kNetworkReuseSeconds)) return false;
-    std::string userId = BuildUserId(taxNumber, registrationNumber, areaCode, accountCode);
+    std::string userId = Common().BuildUserId(taxNumber, registrationNumber, areaCode, accountCode);
     int cls = 0;
     return CheckResult(call(userId), cls, params);
 }

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string kUser = "znbf2$A$001$T$R";
+const TCorvaneCloudBackupCommon& Common() { return TCorvaneCloudBackupCommon::Instance(); }
 }  // namespace
 
 class CloudAccountTest : public cloudtest::CloudFixture {
@@ -187,7 +188,7 @@ TEST_F(CloudAccountTest, OneUploadCountsItsAttemptAndTakesTheAnswerOfASuccess) {
     info.storePath = "/Company/T/p.pck";
     info.fileName = "p.pck";
     info.localFile = dir_.write("p.pck", "pack");
-    UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    Common().UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
     EXPECT_EQ(info.result.code, 0);
     EXPECT_EQ(info.result.attempts, 1);
     EXPECT_EQ(info.result.version, 1);
@@ -196,13 +197,13 @@ TEST_F(CloudAccountTest, OneUploadCountsItsAttemptAndTakesTheAnswerOfASuccess) {
     ASSERT_EQ(store_.Versions(kUser, "/Company/T/p.pck").size(), 1u);
 
     store_.InjectError("sfs/upload", 88880045, 1);
-    UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    Common().UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
     EXPECT_EQ(info.result.code, 88880045);
     EXPECT_EQ(info.result.attempts, 2);
     EXPECT_EQ(info.result.version, 1);  // the failure's answer is not taken
     EXPECT_EQ(info.result.fileId, fileId);
 
-    UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    Common().UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
     EXPECT_EQ(info.result.code, 0);
     EXPECT_EQ(info.result.attempts, 3);
     EXPECT_EQ(info.result.version, 2);
@@ -315,7 +316,7 @@ TEST_F(CloudAccountTest, NetworkIsTestedOnceWithinFiveSecondsAndNotInModeTwo) {
 
 TEST_F(CloudAccountTest, AccountOperationsUseTheIdentityTheyAreGiven) {
     std::string params;
-    const std::string user = BuildUserId("T2", "R2", "A", "002");
+    const std::string user = Common().BuildUserId("T2", "R2", "A", "002");
     EXPECT_EQ(user, "znbf2$A$002$T2$R2");
     ASSERT_TRUE(account_->RegisterAccount("T2", "R2", "002", "A", "pw2", "13800000000", params)) << Msg(params);
     EXPECT_EQ(store_.Account(user).mobile, "13800000000");
@@ -338,18 +339,18 @@ TEST_F(CloudAccountTest, AccountOperationsUseTheIdentityTheyAreGiven) {
 TEST(CloudAccountLog, LinesGoToTheFileAndAFolderThatCannotBeMadeIsAnError) {
     testkit::ScratchDir dir;
     std::string file = dir.str() + "/Log/a.log";
-    WriteAccountLog("一", file);
-    WriteAccountLog("two", file);
+    Common().WriteAccountLog("一", file);
+    Common().WriteAccountLog("two", file);
     std::string text = testkit::ScratchDir::read(file);
     EXPECT_EQ(text.size(), 2 * std::string("【2026-12-16 12:00:00】\r\n").size() + std::string("一two").size());
     EXPECT_NE(text.find("】一\r\n【"), std::string::npos);
     dir.write("blocker", "x");
-    EXPECT_THROW(WriteAccountLog("x", dir.str() + "/blocker/sub/a.log"), std::runtime_error);
+    EXPECT_THROW(Common().WriteAccountLog("x", dir.str() + "/blocker/sub/a.log"), std::runtime_error);
 }
 
 TEST(CloudAccountCodes, ClassesOfResultCodes) {
     for (auto [code, cls] : std::initializer_list<std::pair<int, int>>{
              {0, 0}, {88880011, 1}, {88880035, 1}, {88880037, 1}, {88880004, 3}, {88880019, 3}, {88880045, 2}, {-99, 2}})
-        EXPECT_EQ(ClassifyResult(code), cls) << code;
-    EXPECT_EQ(FormatResultMessage("x", 5), "[5]x");
+        EXPECT_EQ(Common().ClassifyResult(code), cls) << code;
+    EXPECT_EQ(Common().FormatResultMessage("x", 5), "[5]x");
 }
