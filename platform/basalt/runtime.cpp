@@ -13,6 +13,7 @@ namespace {
 std::mutex g_runtimeHookLock;
 TextMessagePresenter g_textPresenter;
 DetailMessagePresenter g_detailPresenter;
+CaptionMessagePresenter g_captionPresenter;
 SplashHooks g_splashHooks;
 }  // namespace
 
@@ -47,6 +48,21 @@ int InfoMsgBox(const std::string& text, int style) {
     if (p) return p(text, style);
     Warn("0", "[Basalt.InfoMsgBox]无法显示提示（没有注册提示框）：" + text);
     return SafeButtonOfStyle(style);
+}
+
+void SetCaptionMessagePresenter(CaptionMessagePresenter presenter) {
+    std::lock_guard<std::mutex> lock(g_runtimeHookLock);
+    g_captionPresenter = std::move(presenter);
+}
+
+int InfoMsgBoxCaption(const std::string& text, const std::string& caption, int style) {
+    CaptionMessagePresenter p;
+    {
+        std::lock_guard<std::mutex> lock(g_runtimeHookLock);
+        p = g_captionPresenter;
+    }
+    if (p) return p(text, caption, style);
+    return InfoMsgBox(text, style);
 }
 
 void SetDetailMessagePresenter(DetailMessagePresenter presenter) {

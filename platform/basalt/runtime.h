@@ -34,6 +34,12 @@ std::string GetOrvixStaticParam(const std::string& key, const std::string& def);
 using TextMessagePresenter = std::function<int(const std::string& text, int style)>;
 void SetTextMessagePresenter(TextMessagePresenter presenter);
 int InfoMsgBox(const std::string& text, int style = 0);
+// The same box under a caption of its own; MB_TOPMOST (0x40000) in the
+// style keeps it above other windows. Without a presenter of captioned
+// boxes the plain presenter shows the text.
+using CaptionMessagePresenter = std::function<int(const std::string& text, const std::string& caption, int style)>;
+void SetCaptionMessagePresenter(CaptionMessagePresenter presenter);
+int InfoMsgBoxCaption(const std::string& text, const std::string& caption, int style = 0);
 // A message box with a detail pane the user opens: detailKind 0 rich text,
 // 1 HTML source, 2 a local file, 3 an address, 4 a solution (JSON). Without
 // a presenter of details the plain box shows the text alone.

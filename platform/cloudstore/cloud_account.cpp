@@ -62,9 +62,16 @@ TUserStatus StatusOf(const std::string& userExtInfo) {
 
 std::string NowText() { return winsys::LocalTimeText(); }
 
+const TCorvaneCloudBackupCommon& Common() { return TCorvaneCloudBackupCommon::Instance(); }
+
 }  // namespace
 
-int ClassifyResult(int code) {
+TCorvaneCloudBackupCommon& TCorvaneCloudBackupCommon::Instance() {
+    static TCorvaneCloudBackupCommon common;
+    return common;
+}
+
+int TCorvaneCloudBackupCommon::ClassifyResult(int code) const {
     switch (code) {
         case 0: return 0;
         case 88880011:
@@ -77,10 +84,10 @@ int ClassifyResult(int code) {
     }
 }
 
-std::string FormatResultMessage(std::string_view text, int code) { return "[" + std::to_string(code) + "]" + std::string(text); }
+std::string TCorvaneCloudBackupCommon::FormatResultMessage(std::string_view text, int code) const { return "[" + std::to_string(code) + "]" + std::string(text); }
 
-std::string BuildUserId(std::string_view taxNumber, std::string_view registrationNumber, std::string_view areaCode,
-                        std::string_view accountCode) {
+std::string TCorvaneCloudBackupCommon::BuildUserId(std::string_view taxNumber, std::string_view registrationNumber,
+                                                   std::string_view areaCode, std::string_view accountCode) const {
     return "znbf2$" + std::string(areaCode) + "$" + std::string(accountCode) + "$" + std::string(taxNumber) + "$" +
            std::string(registrationNumber);
 }
@@ -101,7 +108,7 @@ std::string MacList() {
     return out;
 }
 
-std::string BuildEnvInfo(const TUserInfo& user) {
+std::string TCorvaneCloudBackupCommon::BuildEnvInfo(const TUserInfo& user) const {
     // Written by the JSON library, so a quote or backslash in a value stays
     // inside its value.
     nlohmann::ordered_json j;
@@ -124,7 +131,7 @@ std::string AccountLogFile() {
     return LocalCloudFolder() + "Log/log_" + ym + ".log";
 }
 
-void WriteAccountLog(std::string_view text, std::string_view file) {
+void TCorvaneCloudBackupCommon::WriteAccountLog(std::string_view text, std::string_view file) const {
     std::string path = file.empty() ? AccountLogFile() : winsys::ToNativePath(file);
     if (!winsys::ForcePrivateDirectories(winsys::ExtractFileDir(path)))
         throw std::runtime_error("无法创建云账户日志目录：" + winsys::ExtractFileDir(path));
@@ -134,6 +141,28 @@ void WriteAccountLog(std::string_view text, std::string_view file) {
     bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
     ::close(fd);
     if (!ok) throw std::runtime_error("无法写入云账户日志：" + path);
+}
+
+void TCorvaneCloudBackupCommon::UploadOne(TCorvaneCloud& client, TUploadInfo& info, std::string_view storageType,
+                                          std::string_view storageKey, std::string_view loginToken,
+                                          std::string_view userId) const {
+    ++info.result.attempts;
+    UploadRequest r;
+    r.serverDir = info.storeFolder;
+    r.serverPath = info.storePath;
+    r.fileName = info.fileName;
+    r.localFile = info.localFile;
+    r.callerText = info.callerText;
+    r.mode = "Replace";
+    r.storageType = std::string(storageType);
+    r.storageKey = std::string(storageKey);
+    UploadAnswer a;
+    info.result.code = client.UploadFile(userId, loginToken, r, a);
+    if (info.result.code != 0) return;
+    info.result.fileId = a.fileId;
+    info.result.version = winsys::StrToInt64Def(a.version, 0);
+    info.result.modifyFlag = winsys::StrToInt64Def(a.modifyFlag, 0);
+    info.result.createTime = a.createTime;
 }
 
 TCorvaneCloudBackup::TCorvaneCloudBackup(std::string machineId, std::string computerName, std::string_view frameCode,
@@ -225,11 +254,11 @@ bool TCorvaneCloudBackup::Login(std::string& message) {
         credentialsReady_ = true;
     }
     if (credentialsReady_ && !loggedIn_) {
-        std::string userId = BuildUserId(taxNumber_, registrationNumber_, areaCode_, accountCode_);
+        std::string userId = Common().BuildUserId(taxNumber_, registrationNumber_, areaCode_, accountCode_);
         LoginAnswer a;
         int rc;
         try {
-            rc = Client().Login(userId, loginPassword_, BuildEnvInfo(Identity()), a);
+            rc = Client().Login(userId, loginPassword_, Common().BuildEnvInfo(Identity()), a);
         } catch (...) {
             rc = kCodeLoginRaised;
         }
@@ -251,7 +280,7 @@ bool TCorvaneCloudBackup::Login(std::string& message) {
         } else {
             loggedIn_ = false;
             if (rc == kCodeNoSuchUser) status_ = TUserStatus::usClosed;
-            message = FormatResultMessage(Client().GetErrorText(rc), rc);
+            message = Common().FormatResultMessage(Client().GetErrorText(rc), rc);
         }
     }
     return credentialsReady_ && loggedIn_;
@@ -266,11 +295,11 @@ bool TCorvaneCloudBackup::EnsureLoggedIn(std::string& params) {
 }
 
 bool TCorvaneCloudBackup::CheckResult(int code, int& cls, std::string& params) {
-    cls = ClassifyResult(code);
+    cls = Common().ClassifyResult(code);
     if (cls == 0) return true;
     std::string text = Client().GetErrorText(code);
     if (text.empty()) text = "未知错误";
-    SetMessage(params, FormatResultMessage(text, code));
+    SetMessage(params, Common().FormatResultMessage(text, code));
     if (cls == 1) DropLogin();
     return false;
 }
@@ -298,10 +327,12 @@ bool TCorvaneCloudBackup::SetEnabled(bool on, std::string& params) {
 int TCorvaneCloudBackup::LockOrUnlock(bool lock, std::string_view path, std::string& holderMachineId,
                                std::string& holderComputerName, std::string& lockTime, bool force,
                                std::string& params) {
-    if (!holderMachineId.empty()) machineId_ = holderMachineId;
-    if (!holderComputerName.empty()) computerName_ = holderComputerName;
     for (int round = 0; round < 2; ++round) {
         if (!EnsureLoggedIn(params)) return 0;
+        // A holder given in speaks for this installation from now on, once
+        // there is a login to ask with.
+        if (round == 0 && !holderMachineId.empty()) machineId_ = holderMachineId;
+        if (round == 0 && !holderComputerName.empty()) computerName_ = holderComputerName;
         LockAnswer a;
         std::string storePath = StoreFolder(path);
         int rc = lock ? Client().Lock(userId_, loginToken_, machineId_, storePath, "", force ? "True" : "False", "D",
@@ -392,37 +423,28 @@ bool TCorvaneCloudBackup::UploadFile(std::string_view storePath, std::string_vie
                               TUploadFileResult& result, std::string_view callerText) {
     result = TUploadFileResult();
     if (!EnsureLoggedIn(params)) return false;
-    std::string path = StoreFilePath(storePath);
-    UploadRequest r;
-    r.serverDir = StoreFolder(path.substr(0, path.rfind('/') + 1));
-    r.serverPath = path;
-    r.fileName = path.substr(path.rfind('/') + 1);
-    r.localFile = std::string(localFile);
-    r.callerText = std::string(callerText);
-    r.storageType = storageType_;
-    result.storeFolder = r.serverDir;
+    TUploadInfo info;
+    info.user = Identity();
+    info.storePath = StoreFilePath(storePath);
+    info.storeFolder = StoreFolder(info.storePath.substr(0, info.storePath.rfind('/') + 1));
+    info.fileName = info.storePath.substr(info.storePath.rfind('/') + 1);
+    info.localFile = std::string(localFile);
+    info.callerText = std::string(callerText);
+    info.result.storeFolder = info.storeFolder;
     bool ok = false;
-    while (!ok && result.attempts < uploadAttempts_) {
+    while (!ok && info.result.attempts < uploadAttempts_) {
         if (!loggedIn_ && !EnsureLoggedIn(params)) break;
-        ++result.attempts;
-        r.storageKey = storageKey_;
-        UploadAnswer a;
-        result.code = Client().UploadFile(userId_, loginToken_, r, a);
+        Common().UploadOne(Client(), info, storageType_, storageKey_, loginToken_, userId_);
         int cls = 0;
-        ok = CheckResult(result.code, cls, params);
-        if (ok) {
-            result.fileId = a.fileId;
-            result.version = winsys::StrToInt64Def(a.version, 0);
-            result.modifyFlag = winsys::StrToInt64Def(a.modifyFlag, 0);
-            result.createTime = a.createTime;
-            break;
-        }
-        WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", result.attempts,
-                               r.serverDir.c_str(), r.localFile.c_str(), result.code,
-                               Client().GetErrorText(result.code).c_str()));
+        ok = CheckResult(info.result.code, cls, params);
+        if (ok) break;
+        Common().WriteAccountLog(Printf("第%d次上传文件[Serverdir:%s;filename:%s]失败：[%d]%s", info.result.attempts,
+                               info.storeFolder.c_str(), info.localFile.c_str(), info.result.code,
+                               Client().GetErrorText(info.result.code).c_str()));
         if (cls != 1 && cls != 2) break;
     }
-    if (ok && result.modifyFlag > modifyCounter_) modifyCounter_ = result.modifyFlag;
+    if (ok && info.result.modifyFlag > modifyCounter_) modifyCounter_ = info.result.modifyFlag;
+    result = info.result;
     return ok;
 }
 
@@ -430,28 +452,33 @@ bool TCorvaneCloudBackup::DownloadFile(std::string_view idOrPath, std::string_vi
                                 TDownloadFileResult& result, bool byId) {
     result = TDownloadFileResult();
     if (!EnsureLoggedIn(params)) return false;
-    std::string fileId = byId ? std::string(idOrPath) : std::string();
-    std::string storePath = byId ? std::string() : StoreFilePath(idOrPath);
+    TDownloadInfo info;
+    info.user = Identity();
+    info.byId = byId;
+    info.idOrPath = byId ? std::string(idOrPath) : StoreFilePath(idOrPath);
+    const std::string fileId = byId ? info.idOrPath : std::string();
+    const std::string storePath = byId ? std::string() : info.idOrPath;
     std::string target(localTarget);
     if (target.empty())
         target = DownloadFolder() + (byId ? fileId + ".dat" : storePath.substr(storePath.rfind('/') + 1));
-    target = winsys::ToNativePath(target);
-    winsys::ForcePrivateDirectories(winsys::ExtractFileDir(target));
-    result.fileId = fileId;
-    result.storePath = storePath;
-    result.localFile = target;
+    info.localFile = winsys::ToNativePath(target);
+    winsys::ForcePrivateDirectories(winsys::ExtractFileDir(info.localFile));
+    info.result.fileId = fileId;
+    info.result.storePath = storePath;
+    info.result.localFile = info.localFile;
     bool ok = false;
-    while (!ok && result.attempts < downloadAttempts_) {
+    while (!ok && info.result.attempts < downloadAttempts_) {
         if (!loggedIn_ && !EnsureLoggedIn(params)) break;
-        ++result.attempts;
-        result.code = Client().DownloadFile(userId_, loginToken_, fileId, storePath, target, storageKey_);
+        ++info.result.attempts;
+        info.result.code = Client().DownloadFile(userId_, loginToken_, fileId, storePath, info.localFile, storageKey_);
         int cls = 0;
-        ok = CheckResult(result.code, cls, params);
+        ok = CheckResult(info.result.code, cls, params);
         if (ok) break;
-        WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", result.attempts, fileId.c_str(),
-                               target.c_str(), result.code, Client().GetErrorText(result.code).c_str()));
+        Common().WriteAccountLog(Printf("第%d次下载文件[fileId:%s;filename:%s]失败：[%d]%s", info.result.attempts, fileId.c_str(),
+                               info.localFile.c_str(), info.result.code, Client().GetErrorText(info.result.code).c_str()));
         if (cls != 1 && cls != 2) break;
     }
+    result = info.result;
     return ok;
 }
 
@@ -470,7 +497,7 @@ bool TCorvaneCloudBackup::AccountCall(std::string_view taxNumber, std::string_vi
                                std::string_view areaCode, std::string_view accountCode, std::string& params,
                                Call call) {
     if (!EnsureNetwork(params, kNetworkReuseSeconds)) return false;
-    std::string userId = BuildUserId(taxNumber, registrationNumber, areaCode, accountCode);
+    std::string userId = Common().BuildUserId(taxNumber, registrationNumber, areaCode, accountCode);
     int cls = 0;
     return CheckResult(call(userId), cls, params);
 }

@@ -43,22 +43,29 @@ struct TFileDigestInfo {
 };
 using TFileDigestInfoList = std::vector<TFileDigestInfo>;
 
+// One file to send: whose, from where to which store folder and path (store
+// form), and what the attempts so far came to.
+struct TUploadInfo {
+    TUserInfo user;
+    std::string storeFolder, storePath, fileName, localFile, callerText;
+    TUploadFileResult result;
+};
+
+// One file to fetch: whose, the file's store ID or store path, the local
+// target, and what the attempts so far came to.
+struct TDownloadInfo {
+    TUserInfo user;
+    std::string idOrPath, localFile;
+    bool byId = false;
+    TDownloadFileResult result;
+};
+
 // Result codes and the classes callers act on.
 inline constexpr int kCodeLoginRaised = 902;
 inline constexpr int kCodeNoSuchUser = 88880006;
 inline constexpr int kCodeEmptyListing = 88880004;
 inline constexpr int kCodeLockRefused = 88000001;
 inline constexpr int kCodeUnlockRefused = 88000002;
-// 0 success; 1 login no longer valid (log in again, repeat); 2 failure that
-// transfers repeat; 3 final failure.
-int ClassifyResult(int code);
-std::string FormatResultMessage(std::string_view text, int code);
-std::string BuildUserId(std::string_view taxNumber, std::string_view registrationNumber, std::string_view areaCode,
-                        std::string_view accountCode);
-// The installation's description sent with a login: tax number,
-// registration number, area code and the adapters' hardware addresses, as a
-// JSON object (values escaped).
-std::string BuildEnvInfo(const TUserInfo& user);
 // "AA-BB-..." of every network adapter with a hardware address, sorted,
 // joined by "|".
 std::string MacList();
@@ -67,10 +74,38 @@ std::string MacList();
 std::string LocalCloudFolder();
 std::string DownloadFolder();
 std::string AccountLogFile();
-// Appends "【time】text" and CR LF to file (the month's account log when
-// empty), making folders as needed; throws std::runtime_error when it
-// cannot.
-void WriteAccountLog(std::string_view text, std::string_view file = {});
+
+// What every account of the process shares: the texts that name an account
+// and an installation, the classes of result codes, messages, one upload
+// attempt and the account log. One instance, made on first use.
+class TCorvaneCloudBackupCommon {
+public:
+    static TCorvaneCloudBackupCommon& Instance();
+
+    // 0 success; 1 login no longer valid (log in again, repeat); 2 failure
+    // that transfers repeat; 3 final failure.
+    int ClassifyResult(int code) const;
+    // "[code]text".
+    std::string FormatResultMessage(std::string_view text, int code) const;
+    std::string BuildUserId(std::string_view taxNumber, std::string_view registrationNumber,
+                            std::string_view areaCode, std::string_view accountCode) const;
+    // The installation's description sent with a login: tax number,
+    // registration number, area code and the adapters' hardware addresses,
+    // as a JSON object (values escaped).
+    std::string BuildEnvInfo(const TUserInfo& user) const;
+    // One attempt at sending info's file ("Replace"): counts the attempt,
+    // keeps the result code and, on success, the file ID, version, modify
+    // counter (0 when not numbers) and creation time.
+    void UploadOne(TCorvaneCloud& client, TUploadInfo& info, std::string_view storageType,
+                   std::string_view storageKey, std::string_view loginToken, std::string_view userId) const;
+    // Appends "【time】text" and CR LF to file (the month's account log when
+    // empty), making folders as needed; throws std::runtime_error when it
+    // cannot.
+    void WriteAccountLog(std::string_view text, std::string_view file = {}) const;
+
+private:
+    TCorvaneCloudBackupCommon() = default;
+};
 
 class TCorvaneCloudBackup {
 public:

@@ -17,6 +17,8 @@
 namespace kit {
 namespace {
 
+constexpr int kMbTopmost = 0x40000;
+
 // Identifies this copy of the kit's registration in Basalt.
 const char kPresenterOwner = 0;
 
@@ -61,11 +63,11 @@ QMessageBox::Icon IconOfStyle(int style) {
 
 bool HaveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-int ShowOnGuiThread(const std::string& text, int style) {
+int ShowOnGuiThread(const std::string& text, int style, const std::string& caption) {
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     if (!owner) owner = ApplicationWindow();
-    QPointer<QMessageBox> box = CreateMessageBox(text, style, owner);
+    QPointer<QMessageBox> box = CreateMessageBox(text, style, owner, caption);
     vcl::CentreOverOwner(box, owner);
     box->exec();
     if (!box) return basalt::SafeButtonOfStyle(style);
@@ -88,9 +90,10 @@ int Present(int msgNo, const std::string& appCode, const std::string& params, in
 
 }  // namespace
 
-QMessageBox* CreateMessageBox(const std::string& text, int style, QWidget* owner) {
+QMessageBox* CreateMessageBox(const std::string& text, int style, QWidget* owner, const std::string& caption) {
     auto* box = new QMessageBox(owner);
-    box->setWindowTitle(QStringLiteral("提示"));
+    box->setWindowTitle(caption.empty() ? QStringLiteral("提示") : QString::fromStdString(caption));
+    if (style & kMbTopmost) box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setText(QString::fromStdString(text));
     box->setTextFormat(Qt::PlainText);
     box->setIcon(IconOfStyle(style));
@@ -115,13 +118,13 @@ int MessageBoxAnswer(const QMessageBox& box, int style) {
     return basalt::SafeButtonOfStyle(style);
 }
 
-int ShowMessageBox(const std::string& text, int style) {
+int ShowMessageBox(const std::string& text, int style, const std::string& caption) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return basalt::SafeButtonOfStyle(style);
-    if (QThread::currentThread() == app->thread()) return ShowOnGuiThread(text, style);
+    if (QThread::currentThread() == app->thread()) return ShowOnGuiThread(text, style, caption);
     int answer = basalt::SafeButtonOfStyle(style);
     QMetaObject::invokeMethod(
-        app, [&] { answer = ShowOnGuiThread(text, style); }, Qt::BlockingQueuedConnection);
+        app, [&] { answer = ShowOnGuiThread(text, style, caption); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string kUser = "znbf2$A$001$T$R";
+const TCorvaneCloudBackupCommon& Common() { return TCorvaneCloudBackupCommon::Instance(); }
 }  // namespace
 
 class CloudAccountTest : public cloudtest::CloudFixture {
@@ -177,6 +178,61 @@ TEST_F(CloudAccountTest, UploadRepeatsFailuresUpToThreeAttemptsAndLogsEach) {
     EXPECT_EQ(Msg(params), "[88880019]注入的错误");
 }
 
+// One attempt of the common upload: counted whatever its outcome; the
+// store's answer is taken only from a success.
+TEST_F(CloudAccountTest, OneUploadCountsItsAttemptAndTakesTheAnswerOfASuccess) {
+    std::string params;
+    ASSERT_TRUE(Init(params));
+    TUploadInfo info;
+    info.storeFolder = "/Company/T/";
+    info.storePath = "/Company/T/p.pck";
+    info.fileName = "p.pck";
+    info.localFile = dir_.write("p.pck", "pack");
+    Common().UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    EXPECT_EQ(info.result.code, 0);
+    EXPECT_EQ(info.result.attempts, 1);
+    EXPECT_EQ(info.result.version, 1);
+    EXPECT_FALSE(info.result.fileId.empty());
+    const std::string fileId = info.result.fileId;
+    ASSERT_EQ(store_.Versions(kUser, "/Company/T/p.pck").size(), 1u);
+
+    store_.InjectError("sfs/upload", 88880045, 1);
+    Common().UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    EXPECT_EQ(info.result.code, 88880045);
+    EXPECT_EQ(info.result.attempts, 2);
+    EXPECT_EQ(info.result.version, 1);  // the failure's answer is not taken
+    EXPECT_EQ(info.result.fileId, fileId);
+
+    Common().UploadOne(*client_, info, "OSS", account_->StorageKey(), account_->LoginToken(), account_->UserId());
+    EXPECT_EQ(info.result.code, 0);
+    EXPECT_EQ(info.result.attempts, 3);
+    EXPECT_EQ(info.result.version, 2);
+    EXPECT_EQ(store_.Versions(kUser, "/Company/T/p.pck").size(), 2u);
+}
+
+// The holder a caller names replaces this installation's identity only
+// when a login lets the lock be asked.
+TEST_F(CloudAccountTest, AHolderNamedWhileTheLoginFailsIsNotTaken) {
+    std::string params;
+    int64_t counter = 0;
+    ASSERT_FALSE(account_->InitAccount("T", "R", "wrong", "A", "001", counter, params));
+    std::string holder = "machine-9", holderName = "PC-9", lockTime;
+    EXPECT_EQ(account_->LockPath("Company/T", holder, holderName, lockTime, false, params), 0);
+    EXPECT_FALSE(store_.IsLocked(kUser, "/Company/T/"));
+
+    account_->SetPassword("pw");
+    holder.clear();
+    holderName.clear();
+    store_.ClearRequests();
+    ASSERT_EQ(account_->LockPath("Company/T", holder, holderName, lockTime, false, params), 1) << Msg(params);
+    std::vector<cloudstore::testing::FakeRequest> locks;
+    for (const auto& r : store_.Requests())
+        if (r.service == "sfs/lock") locks.push_back(r);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].params.at("machineId"), "machine-1");
+    EXPECT_EQ(locks[0].params.at("extinfo"), "PC-1");
+}
+
 TEST_F(CloudAccountTest, UserStatusFollowsTheStoredExtraInformation) {
     struct Case {
         std::string ext;
@@ -260,7 +316,7 @@ TEST_F(CloudAccountTest, NetworkIsTestedOnceWithinFiveSecondsAndNotInModeTwo) {
 
 TEST_F(CloudAccountTest, AccountOperationsUseTheIdentityTheyAreGiven) {
     std::string params;
-    const std::string user = BuildUserId("T2", "R2", "A", "002");
+    const std::string user = Common().BuildUserId("T2", "R2", "A", "002");
     EXPECT_EQ(user, "znbf2$A$002$T2$R2");
     ASSERT_TRUE(account_->RegisterAccount("T2", "R2", "002", "A", "pw2", "13800000000", params)) << Msg(params);
     EXPECT_EQ(store_.Account(user).mobile, "13800000000");
@@ -283,18 +339,18 @@ TEST_F(CloudAccountTest, AccountOperationsUseTheIdentityTheyAreGiven) {
 TEST(CloudAccountLog, LinesGoToTheFileAndAFolderThatCannotBeMadeIsAnError) {
     testkit::ScratchDir dir;
     std::string file = dir.str() + "/Log/a.log";
-    WriteAccountLog("一", file);
-    WriteAccountLog("two", file);
+    Common().WriteAccountLog("一", file);
+    Common().WriteAccountLog("two", file);
     std::string text = testkit::ScratchDir::read(file);
     EXPECT_EQ(text.size(), 2 * std::string("【2026-12-16 12:00:00】\r\n").size() + std::string("一two").size());
     EXPECT_NE(text.find("】一\r\n【"), std::string::npos);
     dir.write("blocker", "x");
-    EXPECT_THROW(WriteAccountLog("x", dir.str() + "/blocker/sub/a.log"), std::runtime_error);
+    EXPECT_THROW(Common().WriteAccountLog("x", dir.str() + "/blocker/sub/a.log"), std::runtime_error);
 }
 
 TEST(CloudAccountCodes, ClassesOfResultCodes) {
     for (auto [code, cls] : std::initializer_list<std::pair<int, int>>{
              {0, 0}, {88880011, 1}, {88880035, 1}, {88880037, 1}, {88880004, 3}, {88880019, 3}, {88880045, 2}, {-99, 2}})
-        EXPECT_EQ(ClassifyResult(code), cls) << code;
-    EXPECT_EQ(FormatResultMessage("x", 5), "[5]x");
+        EXPECT_EQ(Common().ClassifyResult(code), cls) << code;
+    EXPECT_EQ(Common().FormatResultMessage("x", 5), "[5]x");
 }

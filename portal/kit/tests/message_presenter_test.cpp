@@ -122,6 +122,24 @@ TEST_F(MessagePresenterTest, RegisteredBoxesAskAndAnswerThePressedButton) {
     }
 }
 
+// A box with a caption of its own shows it; MB_TOPMOST keeps the box above
+// other windows, and the question is answered as pressed.
+TEST_F(MessagePresenterTest, ACaptionedBoxShowsItsCaptionAndTopmostStaysOnTop) {
+    std::unique_ptr<QMessageBox> plain(kit::CreateMessageBox("x", 0x133));
+    EXPECT_EQ(plain->windowTitle(), QStringLiteral("提示"));
+    EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    std::unique_ptr<QMessageBox> top(kit::CreateMessageBox("x", 0x40133, nullptr, "注意"));
+    EXPECT_EQ(top->windowTitle(), QStringLiteral("注意"));
+    EXPECT_TRUE(top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(static_cast<QAbstractButton*>(top->defaultButton()), top->button(QMessageBox::No));
+
+    BoxAnswerer answerer(QMessageBox::No);
+    EXPECT_EQ(kit::ShowMessageBox("冲突", 0x40133, "注意"), 7);
+    EXPECT_TRUE(answerer.Answered());
+    EXPECT_EQ(answerer.Title(), QStringLiteral("注意"));
+    EXPECT_EQ(answerer.Text(), QStringLiteral("冲突"));
+}
+
 TEST_F(MessagePresenterTest, WorkerThreadWaitsForTheBoxOnTheGuiThread) {
     ASSERT_TRUE(kit::RegisterMessagePresenter());
     BoxAnswerer answerer(QMessageBox::Yes);

@@ -140,6 +140,9 @@ void InstallShellGui() {
     // Texts that modules and the container hand to the runtime's information
     // box reach the user as a message box too.
     basalt::SetTextMessagePresenter([](const std::string& text, int style) { return kit::ShowMessageBox(text, style); });
+    basalt::SetCaptionMessagePresenter([](const std::string& text, const std::string& caption, int style) {
+        return kit::ShowMessageBox(text, style, caption);
+    });
     // Messages with a detail pane: the shell's rich-text and HTML forms.
     web::RegisterMessageDialogClasses();
     basalt::SetDetailMessagePresenter([](const std::string& text, const std::string& detail, int kind, int style) {

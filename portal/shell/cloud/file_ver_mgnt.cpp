@@ -533,7 +533,9 @@ bool TFileVerMgnt::LockData(std::string& message) {
         params = MsgParams(e.what());
     }
     if (r == 1) return true;
-    message = r == 2 ? cloudstore::FormatResultMessage(Msg(params), cloudstore::kCodeLockRefused) : Msg(params);
+    message = r == 2 ? cloudstore::TCorvaneCloudBackupCommon::Instance().FormatResultMessage(
+                           Msg(params), cloudstore::kCodeLockRefused)
+                     : Msg(params);
     cloudstore::CloudLogFmt("锁定云端数据失败：%s", message);
     return false;
 }
@@ -548,7 +550,9 @@ bool TFileVerMgnt::UnlockData(std::string& message) {
         params = MsgParams(e.what());
     }
     if (r == 1) return true;
-    message = r == 2 ? cloudstore::FormatResultMessage(Msg(params), cloudstore::kCodeUnlockRefused) : Msg(params);
+    message = r == 2 ? cloudstore::TCorvaneCloudBackupCommon::Instance().FormatResultMessage(
+                           Msg(params), cloudstore::kCodeUnlockRefused)
+                     : Msg(params);
     cloudstore::CloudLogFmt("解锁云端数据失败：%s", message);
     return false;
 }

@@ -215,7 +215,7 @@ int TFileVerMgnt::SyncDatas(const ConflictHandler& onConflict) {
                         return exported;
                     }
                     TimeCost(g).dealMs += MsSince(t);
-                    Progress("正在检查数据一致性...", Share(30, i, groups, 10));
+                    Progress("正在检查数据一致性...", Share(30, i + 1, groups, 10));
                 }
                 base = 40;
             }
@@ -296,9 +296,9 @@ bool TFileVerMgnt::ChooseForMonth(const std::string& month, bool& keepLocal) {
     const std::string label = month == "full" ? "基础" : month;
     // Yes/No/Cancel, second button default, warning icon, topmost.
     constexpr int kStyle = 0x3 | 0x30 | 0x100 | 0x40000;
-    int answer = basalt::InfoMsgBox("发现您的" + label + "数据与云端数据冲突，需要复盖云端数据吗？\r\n" +
-                                        "点是为复盖云端，点否为复盖本地！",
-                                    kStyle);
+    int answer = basalt::InfoMsgBoxCaption("发现您的" + label + "数据与云端数据冲突，需要复盖云端数据吗？\r\n" +
+                                               "点是为复盖云端，点否为复盖本地！",
+                                           "注意", kStyle);
     if (answer != 6 && answer != 7) return false;
     keepLocal = answer == 6;
     (keepLocal ? overwriteCloud_ : overwriteLocal_).insert(month);
@@ -502,10 +502,11 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
     data_->ClearFileList();
     data_->StartTransaction();
     int result = 0;
+    int exported = 0;
     try {
         if (mode == 0) {
             try {
-                data_->ExportDatas(months, true, 10, 0, data_->Config().packFileName);
+                exported = data_->ExportDatas(months, true, 10, 0, data_->Config().packFileName);
             } catch (const std::exception& e) {
                 exportError = e.what();
                 throw;
@@ -528,7 +529,12 @@ int TFileVerMgnt::RestoreDatas(const MonthList& months, int mode, const Conflict
             TDirGroupData* g = ordered[i];
             auto t = Clock::now();
             if (mode == 0 && g->conflict) {
-                if (!DecideGroup(g, true)) throw CloudRunError("用户取消操作！");
+                if (!DecideGroup(g, true)) {
+                    // A question cancelled leaves everything as it was.
+                    data_->RollbackTransaction();
+                    ClearTransferState();
+                    return exported;
+                }
             } else {
                 if (g->conflict)
                     CloudLogFmt("错误：当前为数据恢复，不应该存在冲突！%s: %s", g->first.businessMonth,

@@ -38,6 +38,7 @@ protected:
     void TearDown() override {
         harrowport::SetFormListProbe(nullptr);
         basalt::SetTextMessagePresenter({});
+        basalt::SetCaptionMessagePresenter({});
         basalt::SetDetailMessagePresenter({});
         kit::UnregisterMessagePresenter();
         harrowport::SetInfoMsgBoxPresenter({});
@@ -57,6 +58,22 @@ TEST_F(ShellGuiTest, AnInformationTextReachesTheUserAsAMessageBox) {
     });
     basalt::InfoMsgBox("本安装未配置消息中心，暂无可查阅的消息。");
     EXPECT_EQ(shown.toStdString(), "本安装未配置消息中心，暂无可查阅的消息。");
+}
+
+// A question with a caption of its own (the cloud's conflict question)
+// reaches the user under that caption, above other windows when asked.
+TEST_F(ShellGuiTest, ACaptionedQuestionShowsItsCaptionAndAnswersThePressedButton) {
+    harrowport::InstallShellGui();
+    QString title;
+    bool onTop = false;
+    testkit::OnModal<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(basalt::InfoMsgBoxCaption("发现冲突", "注意", 0x40133), 6);
+    EXPECT_EQ(title.toStdString(), "注意");
+    EXPECT_TRUE(onTop);
 }
 
 // An exception that escapes an event's handler is logged "系统异常:" with its

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/basalt/runtime.h"
 #include "platform/sqldb/sqldb.h"
 #include "portal/shell/cloud/tests/cloud_store_fixture.h"
 #include "portal/shell/cloud/tests/vstore_fixture.h"
@@ -424,6 +425,102 @@ TEST_F(VersionTransferTest, TheCloudListingCountsOnlyThisSubSystemsRequestedMont
     ASSERT_TRUE(fresh.store->GetNewerVersions({"202401"}, true, &pending, lines, newer));
     EXPECT_EQ(newer, (std::vector<std::string>{"202401"}));
     EXPECT_EQ(pending, (std::vector<std::string>{"202401"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The conflict question a transfer asks when no handler decided the month:
+// what the box shows and what each answer does.
+struct AskedBox {
+    std::string text, caption;
+    int style = 0;
+};
+
+class ConflictBoxTest : public VersionTransferTest {
+protected:
+    void SetUp() override {
+        VersionTransferTest::SetUp();
+        basalt::SetCaptionMessagePresenter([this](const std::string& text, const std::string& caption, int style) {
+            asked_.push_back({text, caption, style});
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        basalt::SetCaptionMessagePresenter(nullptr);
+        VersionTransferTest::TearDown();
+    }
+    // Two installations of the company: the second sent 202401 after the
+    // first, whose own change of the month is now pending.
+    void MakeConflict(Installation& first, Installation& second) {
+        Change(first, "202401");
+        ASSERT_EQ(first.store->SyncDatas(nullptr), 1);
+        second.conn->Exec("update ZCGZXJMXB set SRE = 77.5 where SDYF = '202401'");
+        Change(second, "202401");
+        ASSERT_EQ(second.store->SyncDatas(KeepLocal(*second.store)), 1);
+        Change(first, "202401");
+    }
+    std::vector<AskedBox> asked_;
+    int answer_ = 2;
+};
+
+struct AnswerCase {
+    int answer;
+    size_t cloudVersions;  // after the run
+    int64_t pending;       // change records left
+    int64_t cloudRows;     // rows with the second installation's value
+};
+
+class ConflictAnswerTest : public ConflictBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Yes keeps the local data and sends it; No takes the cloud's; Cancel
+// leaves all as it was and answers without an error.
+INSTANTIATE_TEST_SUITE_P(Answers, ConflictAnswerTest,
+                         ::testing::Values(AnswerCase{6, 3, 0, 0}, AnswerCase{7, 2, 0, 2}, AnswerCase{2, 2, 1, 0}));
+
+TEST_P(ConflictAnswerTest, TheBackupsQuestionIsAWarningUnderItsCaptionAndEachAnswerActs) {
+    const AnswerCase c = GetParam();
+    answer_ = c.answer;
+    auto first = Open("inst1", true);
+    auto second = Open("inst2", true);
+    MakeConflict(first, second);
+    std::vector<int> checks;  // positions of the decisions' progress
+    first.store->SetProgressCallback([&](const std::string& text, int, int position) {
+        if (text == "正在检查数据一致性...") checks.push_back(position);
+    });
+    int result = -1;
+    EXPECT_NO_THROW(result = first.store->SyncDatas(nullptr));
+    if (c.answer != 2) EXPECT_EQ(result, 1);  // a cancel answers what the export gave
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].caption, "注意");
+    EXPECT_EQ(asked_[0].text,
+              "发现您的202401数据与云端数据冲突，需要复盖云端数据吗？\r\n点是为复盖云端，点否为复盖本地！");
+    // Yes/No/Cancel, the second button the default, a warning, topmost.
+    EXPECT_EQ(asked_[0].style, 0x3 | 0x30 | 0x100 | 0x40000);
+    // The comparison of the one group, the question at 30, and, once it is
+    // decided, the end of the deciding at 40.
+    if (c.answer != 2) EXPECT_EQ(checks.back(), 40);
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), c.cloudVersions);
+    EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), c.pending);
+    EXPECT_EQ(Rows(first, "select count(*) from ZCGZXJMXB where SDYF = '202401' and SRE = 77.5"), c.cloudRows);
+}
+
+TEST_F(ConflictBoxTest, CancelInTheExchangesQuestionRollsBackAndAnswersWithoutAnError) {
+    auto first = Open("inst1", true);
+    auto second = Open("inst2", true);
+    MakeConflict(first, second);
+    std::vector<std::string> lines, newer;
+    ASSERT_TRUE(first.store->GetNewerVersions({"202401"}, false, nullptr, lines, newer));
+    answer_ = 2;
+    EXPECT_NO_THROW(first.store->RestoreDatas({"202401"}, 0, nullptr));
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].caption, "注意");
+    // Nothing changed here or in the cloud; the change is still pending.
+    EXPECT_EQ(store_.Versions(kUser, StorePath("202401")).size(), 2u);
+    EXPECT_EQ(Rows(first, "select count(*) from QOXDataRecord"), 1);
+    EXPECT_EQ(Rows(first, "select count(*) from ZCGZXJMXB where SDYF = '202401' and SRE = 77.5"), 0);
+    EXPECT_EQ(Rows(first, "select count(*) from FileVerMgnt where businessMonth = '202401' and Ver = 1"), 1);
 }
 
 }  // namespace

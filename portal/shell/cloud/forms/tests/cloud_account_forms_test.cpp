@@ -253,7 +253,7 @@ protected:
         ::unsetenv("CORVANE_DRIVE_C");
         CloudFormsTest::TearDown();
     }
-    static std::string User() { return cloudstore::BuildUserId("T1", "R1", "33", "001"); }
+    static std::string User() { return cloudstore::TCorvaneCloudBackupCommon::Instance().BuildUserId("T1", "R1", "33", "001"); }
 
     std::string lib_;
     cloudstore::testing::FakeCloudStore fakeStore_;
@@ -341,7 +341,7 @@ TEST_F(CloudAccountOpsTest, ALostPasswordIsResetWithTheSmsCode) {
 TEST_F(CloudAccountOpsTest, WithoutAMobileOrARecordThePasswordCannotBeFound) {
     cloudstore::testing::FakeAccount a;
     a.password = "pw";
-    fakeStore_.AddAccount(cloudstore::BuildUserId("T1", "R1", "33", "002"), a);
+    fakeStore_.AddAccount(cloudstore::TCorvaneCloudBackupCommon::Instance().BuildUserId("T1", "R1", "33", "002"), a);
     std::string message;
     EXPECT_FALSE(FindCloudPassword(nullptr, "002", message));
     EXPECT_NE(boxes.back().find("O'Neil 商贸有限公司的云备份账号:002，\r\n没有预留找回密码的手机"), std::string::npos);
