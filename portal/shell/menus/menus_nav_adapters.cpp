@@ -131,7 +131,8 @@ void TQoxNavMenuBar::EndUpdate() {
     d.Border().SetWidth(fill_.divider.borderWidth);
     d.SetDividerPosion(fill_.divider.atBegin ? menubar::dpBegin : menubar::dpEnd);
     AdaptPicture(d.BackgroundImage(), fill_.divider.background);
-    d.SetSize(fill_.divider.size);
+    // A negative size asks for the width of the divider's picture.
+    d.SetSize(fill_.divider.size < 0 ? d.BackgroundImage().Picture().Width() : fill_.divider.size);
     d.SetColor(menubar::TColor(fill_.divider.color));
     AdaptMargins(d.Margins(), fill_.divider.margins);
     c.SetColor(menubar::TColor(fill_.color));

@@ -204,3 +204,22 @@ TEST_F(MenusEnvTest, BannerMouseEventsReachTheMainWindowHandlers) {
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(dbl, 1);
 }
+
+// A bar's divider picture sets the divider's size to the picture's width;
+// without a picture the divider takes the width it is given.
+TEST_F(MenusEnvTest, ADividerPictureGivesTheDividerItsWidth) {
+    const std::string picture = WritePng("Image/split.png", 7, 20, QColor(200, 200, 200));
+    struct Case {
+        std::string file;
+        int size, expected;
+    } cases[] = {{picture, -1, 7}, {"", 2, 2}};
+    for (const Case& c : cases) {
+        menubar::TMenuBar bar;
+        TQoxNavMenuBar adapter(&bar);
+        adapter.BeginUpdate();
+        adapter.Fill().divider.background.file = c.file;
+        adapter.Fill().divider.size = c.size;
+        adapter.EndUpdate();
+        EXPECT_EQ(bar.Menus().MenuContainer().Divider().Size(), c.expected) << c.file;
+    }
+}
