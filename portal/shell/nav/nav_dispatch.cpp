@@ -276,7 +276,11 @@ portal::TExecPropModel* TNavigateDispatch::NewExecProp(portal::IExecPropModel* s
     return raw;
 }
 
-void TNavigateDispatch::ReleaseExecProp(void* owner) { execProps_.erase(owner); }
+void TNavigateDispatch::ReleaseExecProp(void* owner) {
+    execProps_.erase(owner);
+    // The kept learning-centre entry must not outlive its item.
+    if (owner && owner == static_cast<void*>(learnCenterItem_)) learnCenterItem_ = nullptr;
+}
 
 void TNavigateDispatch::SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model) {
     if (model.get() != navigator_.get()) declaredVisible_.clear();

@@ -331,7 +331,8 @@ public:
     void LearnCenterClick(void* sender);
     void PopupItemSelected(void* sender, bool& canSelected);
 
-    // An item going away gives back the execution properties made for it.
+    // An item going away gives back the execution properties made for it
+    // and stops being the kept learning-centre entry.
     void ReleaseExecProp(void* owner);
     size_t ExecPropCount() const { return execProps_.size(); }
     INavMenuItem* LearnCenterItem() const { return learnCenterItem_; }

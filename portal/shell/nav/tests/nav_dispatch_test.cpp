@@ -470,6 +470,23 @@ TEST_F(NavDispatchTest, HomeClearsTheChannelSelection) {
     EXPECT_EQ(banner.channels.cleared, 1);
 }
 
+// The learning-centre entry the dispatch keeps goes when its item goes, so
+// a click on an older learning-centre entry touches no freed item.
+TEST_F(NavDispatchTest, TheKeptLearningCentreEntryGoesWithItsItem) {
+    NodeActionList list;
+    harrowport::TAppMenuNode* action = list.Add("ORVIX-LEARNXXZX");
+    RecordingItem older(&dispatch_);
+    dispatch_.ApplyMenuItem(&older, action, 0);
+    {
+        RecordingItem newer(&dispatch_);
+        dispatch_.ApplyMenuItem(&newer, action, 0);
+        EXPECT_EQ(dispatch_.LearnCenterItem(), &newer);
+    }
+    EXPECT_EQ(dispatch_.LearnCenterItem(), nullptr);
+    older.fill.onClick(&older);
+    EXPECT_EQ(menuClicks_, 1);
+}
+
 TEST_F(NavDispatchTest, LearningCentreTipsUntilClickedToday) {
     basalt::SubAppInfo micro;
     micro.appCode = "MP";
