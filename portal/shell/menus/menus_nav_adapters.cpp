@@ -83,6 +83,21 @@ TQoxNavMenuItem::~TQoxNavMenuItem() {
     if (fill_.data) GetNavigateDispatch().ReleaseExecProp(static_cast<INavMenuItem*>(this));
 }
 
+bool TQoxNavMenuItem::ScreenRect(int& left, int& top, int& right, int& bottom) {
+    menubar::TQoxMenuItem* root = item_;
+    while (root && root->OwnerItem()) root = root->OwnerItem();
+    QWidget* host = root && root->Collection() ? root->Collection()->HostWidget() : nullptr;
+    if (!host) return false;
+    const auto& r = item_->ItemRect();
+    const QPoint topLeft = host->mapToGlobal(QPoint(r.Left, r.Top));
+    const QPoint bottomRight = host->mapToGlobal(QPoint(r.Right, r.Bottom));
+    left = topLeft.x();
+    top = topLeft.y();
+    right = bottomRight.x();
+    bottom = bottomRight.y();
+    return true;
+}
+
 TQoxNavMenuItem* TQoxNavMenuItem::Of(menubar::TQoxMenuItem* item) {
     return item ? dynamic_cast<TQoxNavMenuItem*>(item->Data()) : nullptr;
 }

@@ -223,3 +223,27 @@ TEST_F(MenusEnvTest, ADividerPictureGivesTheDividerItsWidth) {
         EXPECT_EQ(bar.Menus().MenuContainer().Divider().Size(), c.expected) << c.file;
     }
 }
+
+// A banner item tells the dispatch where it is on the screen, so its hint
+// balloon can stand under it.
+TEST_F(MenusEnvTest, ABannerItemGivesItsRectangleOnTheScreen) {
+    menubar::TMenuBar bar;
+    bar.resize(300, 40);
+    TQoxNavMenuBar adapter(&bar);
+    adapter.BeginUpdate();
+    INavMenuItem* item = adapter.AddItem();
+    item->Fill().name = "CH-ONE";
+    item->Fill().title = "一";
+    item->Fill().styles[0].size = 80;
+    item->Apply();
+    adapter.EndUpdate();
+    bar.show();
+    QApplication::processEvents();
+    bar.grab();
+    const auto& r = bar.Menus().Items(0)->ItemRect();
+    ASSERT_GT(r.Right - r.Left, 0);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(item->ScreenRect(left, top, right, bottom));
+    EXPECT_EQ(QPoint(left, top), bar.mapToGlobal(QPoint(r.Left, r.Top)));
+    EXPECT_EQ(QPoint(right, bottom), bar.mapToGlobal(QPoint(r.Right, r.Bottom)));
+}
