@@ -19,12 +19,13 @@ std::vector<std::shared_ptr<TFuncNode>> g_retiredFuncNodes;
 
 std::string ConvertToFuncCode(const std::string& code) { return winsys::AsciiUpper(winsys::Trim(code)); }
 
-void RegisterFuncNode(const std::string& code, bool enable) {
+void RegisterFuncNode(const std::string& code, bool enable, bool visible, const std::string& appCode,
+                      const std::string& display) {
     std::string key = ConvertToFuncCode(code);
     std::lock_guard<std::mutex> lock(g_funcNodesMutex);
     auto& slot = g_funcNodes[key];
     if (slot) g_retiredFuncNodes.push_back(slot);
-    slot = std::make_shared<TFuncNode>(key, enable);
+    slot = std::make_shared<TFuncNode>(key, enable, visible, appCode, display);
 }
 
 void ClearFuncNodes() {

@@ -1,5 +1,6 @@
 // OrvixLib's function configuration: one node per function code with its
-// ENABLE flag, looked up by the normalised code. The shell loads the nodes
+// ENABLE and VISIBLE flags, application and display name, looked up by the
+// normalised code. The shell loads the nodes
 // from the sub-applications' function files; menus ask them for visibility.
 #pragma once
 #include <string>
@@ -9,20 +10,31 @@ namespace orvix {
 
 class TFuncNode {
 public:
-    TFuncNode(std::string code, bool enable) : code_(std::move(code)), enable_(enable) {}
+    TFuncNode(std::string code, bool enable, bool visible = true, std::string appCode = "", std::string display = "")
+        : code_(std::move(code)), enable_(enable), visible_(visible), appCode_(std::move(appCode)),
+          display_(std::move(display)) {}
     const std::string& GetCODE() const { return code_; }
     bool GetENABLE() const { return enable_; }
     void SetENABLE(bool enable) { enable_ = enable; }
+    // VISIBLE, APPCODE and DISPLAY of the function's entry: the menu trees
+    // hide a function configured invisible, run it in its application and
+    // name it by DISPLAY when the menu gives no name.
+    bool GetVISIBLE() const { return visible_; }
+    const std::string& GetAPPCODE() const { return appCode_; }
+    const std::string& GetDISPLAY() const { return display_; }
 
 private:
     std::string code_;
     bool enable_;
+    bool visible_;
+    std::string appCode_, display_;
 };
 
 // The form function codes are compared in: trimmed, ASCII upper case.
 std::string ConvertToFuncCode(const std::string& code);
 // Adds or replaces the node of its (normalised) code.
-void RegisterFuncNode(const std::string& code, bool enable);
+void RegisterFuncNode(const std::string& code, bool enable, bool visible = true, const std::string& appCode = "",
+                      const std::string& display = "");
 void ClearFuncNodes();
 // The node of a code (normalised here too); null when none. Nodes live until
 // the process ends, so a reload cannot pull one from under a caller.

@@ -1,6 +1,7 @@
 // The main window's ends of the banner and menu bar loads: the banner is
 // chosen by the navigator's class, filled by the navigation dispatch, and
-// its channel selections go to the container's menu selection.
+// its channel selections and entry clicks go to the container's menu
+// selection.
 #include "portal/shell/app/mainframe_navbar.h"
 
 #include <exception>
@@ -57,6 +58,37 @@ TContainerExecProps NavbarExecProps(portal::TExecPropModel& exec) {
 portal::TExecPropModel* NavbarChannelProps(void* sender) {
     menubar::TQoxMenuItem* item = NavbarChannelItem(sender);
     return item ? TQoxNavMenuItem::Of(item)->Fill().data : nullptr;
+}
+
+// The banner's button (of any of its bars) that sent a click.
+menubar::TQoxMenuItem* NavbarBannerItem(void* sender) {
+    IAppBannerIntf* banner = NavbarCurrentBanner();
+    if (!banner || !sender) return nullptr;
+    for (menubar::TMenuBar* bar :
+         {banner->GetNavigatorChannelBar(), banner->GetNavigatorToolBar(), banner->GetSysbar()}) {
+        if (!bar) continue;
+        menubar::TQoxMenus& menus = bar->Menus();
+        for (int i = 0; i < menus.Count(); ++i) {
+            TQoxNavMenuItem* item = TQoxNavMenuItem::Of(menus.Items(i));
+            if (item && static_cast<INavMenuItem*>(item) == sender) return menus.Items(i);
+        }
+    }
+    return nullptr;
+}
+
+// The click of an ordinary banner entry (and of the home and learning-centre
+// entries) runs the entry as the container runs a clicked menu entry.
+void NavbarEntryClicked(void* sender) {
+    menubar::TQoxMenuItem* item = NavbarBannerItem(sender);
+    portal::TExecPropModel* exec = item ? TQoxNavMenuItem::Of(item)->Fill().data : nullptr;
+    if (!exec) {
+        LogDebugText("NavBar: 未找到点击项的执行属性");
+        return;
+    }
+    TContainerExecProps props = NavbarExecProps(*exec);
+    props.EntryName = item->Name();
+    props.EntryTitle = item->Title().empty() ? item->Hint() : item->Title();
+    SubAppMenuClick(props, TMenuSender::ChannelItem);
 }
 
 void NavbarChannelSelected(void* sender, bool& canSelected) {
@@ -142,6 +174,7 @@ bool MainFrameNavBarSink(const svc::Ref<portal::INavigatorViewModel>& model, con
     dispatch.SetNavigatorViewModel(model);
     dispatch.SetImageFolder(folder);
     dispatch.SetOnMenuSelect(&NavbarChannelSelected);
+    dispatch.SetOnMenuClick(&NavbarEntryClicked);
     dispatch.SetOnSelectableClick(&NavbarChannelClicked);
     dispatch.SetMainWindow(MainFrameNavWindow());
     if (!banner->CanApplyViewModel()) return true;

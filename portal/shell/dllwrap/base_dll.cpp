@@ -40,6 +40,7 @@ bool TBaseDll::Load() {
     }
     std::string error;
     handle_ = winsys::LoadModule(path_, &error);
+    loadError_ = handle_ ? std::string() : error;
     if (!handle_) {
         lastError_ = "模块[" + path_ + "]加载失败：" + error;
         winsys::LogLine(winsys::LogLevel::Warn, lastError_);

@@ -24,6 +24,10 @@ public:
     bool Loaded() const { return handle_ != nullptr; }
     const std::string& LibraryPath() const { return path_; }
     const std::string& LastError() const { return lastError_; }
+    // Whether the library's file is there, and the loader's own reason
+    // when it is there but did not load (empty otherwise).
+    bool FileFound() const { return !winsys::FindModuleFile(path_).empty(); }
+    const std::string& LoadError() const { return loadError_; }
 
 protected:
     virtual void BindEntryPoints(winsys::ModuleHandle) {}
@@ -38,6 +42,7 @@ private:
     std::string path_;
     winsys::ModuleHandle handle_ = nullptr;
     std::string lastError_;
+    std::string loadError_;
 };
 
 class TCompanyMgr : public TBaseDll {

@@ -295,7 +295,7 @@ bool TAppContainer::LoadRefFiles(TSubAppInfo& info, std::string& error) {
         return false;
     for (const auto& f : info.FuncConfigs) {
         funcs_[orvix::ConvertToFuncCode(f->Code)].push_back(f.get());
-        orvix::RegisterFuncNode(f->Code, f->Enable);
+        orvix::RegisterFuncNode(f->Code, f->Enable, f->Visible, f->AppCode, f->Display);
     }
     // The application record lists its functions with the roles that may
     // use them, for the role permissions and the privilege window.

@@ -83,6 +83,21 @@ TQoxNavMenuItem::~TQoxNavMenuItem() {
     if (fill_.data) GetNavigateDispatch().ReleaseExecProp(static_cast<INavMenuItem*>(this));
 }
 
+bool TQoxNavMenuItem::ScreenRect(int& left, int& top, int& right, int& bottom) {
+    menubar::TQoxMenuItem* root = item_;
+    while (root && root->OwnerItem()) root = root->OwnerItem();
+    QWidget* host = root && root->Collection() ? root->Collection()->HostWidget() : nullptr;
+    if (!host) return false;
+    const auto& r = item_->ItemRect();
+    const QPoint topLeft = host->mapToGlobal(QPoint(r.Left, r.Top));
+    const QPoint bottomRight = host->mapToGlobal(QPoint(r.Right, r.Bottom));
+    left = topLeft.x();
+    top = topLeft.y();
+    right = bottomRight.x();
+    bottom = bottomRight.y();
+    return true;
+}
+
 TQoxNavMenuItem* TQoxNavMenuItem::Of(menubar::TQoxMenuItem* item) {
     return item ? dynamic_cast<TQoxNavMenuItem*>(item->Data()) : nullptr;
 }
@@ -131,7 +146,8 @@ void TQoxNavMenuBar::EndUpdate() {
     d.Border().SetWidth(fill_.divider.borderWidth);
     d.SetDividerPosion(fill_.divider.atBegin ? menubar::dpBegin : menubar::dpEnd);
     AdaptPicture(d.BackgroundImage(), fill_.divider.background);
-    d.SetSize(fill_.divider.size);
+    // A negative size asks for the width of the divider's picture.
+    d.SetSize(fill_.divider.size < 0 ? d.BackgroundImage().Picture().Width() : fill_.divider.size);
     d.SetColor(menubar::TColor(fill_.divider.color));
     AdaptMargins(d.Margins(), fill_.divider.margins);
     c.SetColor(menubar::TColor(fill_.color));

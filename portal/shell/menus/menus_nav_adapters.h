@@ -21,6 +21,8 @@ public:
     ~TQoxNavMenuItem() override;
     TNavMenuItemFill& Fill() override { return fill_; }
     void Apply() override;
+    // The item's rectangle on the screen, from its bar's client coordinates.
+    bool ScreenRect(int& left, int& top, int& right, int& bottom) override;
     menubar::TQoxMenuItem* Item() const { return item_; }
     // The adapter of an item filled by the dispatch (null otherwise).
     static TQoxNavMenuItem* Of(menubar::TQoxMenuItem* item);

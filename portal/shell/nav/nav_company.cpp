@@ -17,7 +17,12 @@ namespace {
 portal::ICompanyInterface* NavCompanyService() {
     TCompanyMgr* mgr = GetCompanyMgr();
     if (!mgr || !mgr->Load()) {
-        basalt::WriteDebugLog("文件[" + (mgr ? mgr->LibraryPath() : std::string()) + "]未找到，加载DLL 失败");
+        const std::string path = mgr ? mgr->LibraryPath() : std::string();
+        // No numbered system error here: the loader's own reason follows LastErr.
+        if (mgr && mgr->FileFound())
+            basalt::WriteDebugLog("装载DLL[" + path + "] 出现异常，请检查，LastErr:" + mgr->LoadError());
+        else
+            basalt::WriteDebugLog("文件[" + path + "]未找到，加载DLL 失败");
         return nullptr;
     }
     if (!mgr->NewCompanyMgrService) {

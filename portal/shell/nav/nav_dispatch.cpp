@@ -171,13 +171,20 @@ void TNavigateDispatch::ResolveImagePath(const std::string& folder, const std::s
         return;
     }
     // 3. Product-type form "type=file;default=file;".
+    // The type and its folder come from the first portal record that names
+    // a type: the current micro portal, the default one, then the record of
+    // run-time posture 1.
     std::string productType, baseFolder;
-    const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
-    if (micro) {
-        const basalt::SubAppInfo* info = basalt::GetpSubAppInfo(micro->appCode);
-        if (info && info->dataVO) productType = info->dataVO->getStringParameter("ProductType", "");
-        if (!productType.empty() && info)
+    if (basalt::GetMicroPortalInfo()) {
+        for (const basalt::MicroPortalInfo* p : {basalt::GetMicroPortalInfo(), basalt::GetDefaultMicroPortalInfo(),
+                                                 basalt::GetPortalInfoByRTPosture(1)}) {
+            const basalt::SubAppInfo* info = p ? basalt::GetpSubAppInfo(p->appCode) : nullptr;
+            std::string type = info && info->dataVO ? info->dataVO->getStringParameter("ProductType", "") : "";
+            if (type.empty()) continue;
+            productType = type;
             baseFolder = orvix::GetAppPath() + winsys::ToNativePath(info->rootPath);
+            break;
+        }
         if (productType.empty()) {
             productType = "default";
             baseFolder = folder;
@@ -269,7 +276,11 @@ portal::TExecPropModel* TNavigateDispatch::NewExecProp(portal::IExecPropModel* s
     return raw;
 }
 
-void TNavigateDispatch::ReleaseExecProp(void* owner) { execProps_.erase(owner); }
+void TNavigateDispatch::ReleaseExecProp(void* owner) {
+    execProps_.erase(owner);
+    // The kept learning-centre entry must not outlive its item.
+    if (owner && owner == static_cast<void*>(learnCenterItem_)) learnCenterItem_ = nullptr;
+}
 
 void TNavigateDispatch::SetNavigatorViewModel(svc::Ref<portal::INavigatorViewModel> model) {
     if (model.get() != navigator_.get()) declaredVisible_.clear();
@@ -677,9 +688,10 @@ void TNavigateDispatch::ShowMenuHint(void* sender) {
     if (!mainWindow_ || !mainWindow_->IsActiveWindow()) return;
     int left = 0, top = 0, right = 0, bottom = 0;
     if (!item->ScreenRect(left, top, right, bottom)) return;
-    // Anchored under the middle of the item, shown for two seconds.
+    // Anchored under the middle of the item, shown for two seconds; a hint
+    // balloon: the text as its heading, with the hint icon (kind 2).
     int x = left + (right + 1 - left) / 2;
-    basalt::DoPopupBalloon("", item->Fill().hint, x, bottom, nullptr, nullptr, 2000, nullptr, 0, 1);
+    basalt::DoPopupBalloon(item->Fill().hint, "", x, bottom, nullptr, nullptr, 2000, nullptr, 2, 1);
 }
 
 void TNavigateDispatch::HideMenuHint(void*) { basalt::DoCloseBalloon(); }

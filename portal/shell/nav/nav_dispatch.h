@@ -107,7 +107,7 @@ struct TNavDividerFill {
     int borderWidth = 0;
     bool atBegin = false;  // dpBegin, else dpEnd
     TNavPicture background;
-    int size = 0;
+    int size = 0;  // -1: the width of the loaded picture
     int32_t color = 0;
     TNavMargins margins;
 };
@@ -331,7 +331,8 @@ public:
     void LearnCenterClick(void* sender);
     void PopupItemSelected(void* sender, bool& canSelected);
 
-    // An item going away gives back the execution properties made for it.
+    // An item going away gives back the execution properties made for it
+    // and stops being the kept learning-centre entry.
     void ReleaseExecProp(void* owner);
     size_t ExecPropCount() const { return execProps_.size(); }
     INavMenuItem* LearnCenterItem() const { return learnCenterItem_; }
@@ -407,6 +408,8 @@ void FreeNavigateDispatch();
 }  // namespace harrowport
 
 // Export of the shell program: a counted reference to the dispatch's
-// IBaseBannerDeal in *out (created on first use). Modules bind it by name
-// (the module library's other-tax-software page, not built yet).
+// IBaseBannerDeal in *out (created on first use). The module library's
+// other-tax-software page asks the dispatch through the program's
+// NavActionShown and NavRunAction instead (contracts/portal/nav_actions.h),
+// which need no shell types.
 CORVANE_EXPORT void GetNavDispatch(harrowport::IBaseBannerDeal** out);

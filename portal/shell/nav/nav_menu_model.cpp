@@ -79,7 +79,8 @@ const std::vector<TMenuConfigRecord>* GetSubAppMenuConfig(const std::string& app
 void SetNavFuncConfigLookup(NavFuncConfigLookup lookup) { NavFuncLookupStore() = std::move(lookup); }
 std::optional<TNavFuncConfig> LookupNavFuncConfig(const std::string& code) {
     if (NavFuncLookupStore()) return NavFuncLookupStore()(code);
-    if (orvix::GetFuncConfigHash(orvix::ConvertToFuncCode(code))) return TNavFuncConfig{};
+    if (const orvix::TFuncNode* node = orvix::GetFuncConfigHash(orvix::ConvertToFuncCode(code)))
+        return TNavFuncConfig{node->GetAPPCODE(), node->GetDISPLAY(), node->GetVISIBLE()};
     return std::nullopt;
 }
 
@@ -156,12 +157,12 @@ void TAppMenuNode::SetExecProp(const svc::Ref<portal::IExecPropModel>& v) {
     execProp_->SetParams(v->GetParams());
 }
 
-void TAppMenuNode::SetIcon(const svc::Ref<portal::IImageModel>& v) {
+void TAppMenuNode::CopyStates(portal::TBaseImageModel& to, portal::IImageModel* v) {
     if (!v) return;
-    icon_->CopyNormal(v->GetNormal().get());
-    icon_->CopySelected(v->GetSelected().get());
-    icon_->CopyDisable(v->GetDisable().get());
-    icon_->CopyFocus(v->GetFocus().get());
+    to.CopyNormal(v->GetNormal().get());
+    to.CopySelected(v->GetSelected().get());
+    to.CopyDisable(v->GetDisable().get());
+    to.CopyFocus(v->GetFocus().get());
 }
 
 void TAppMenuNode::Assign(TAppMenuNode* n) {
@@ -180,7 +181,7 @@ void TAppMenuNode::Assign(TAppMenuNode* n) {
     icon_->Assign(n->icon_.get());
     backImage_->Assign(n->backImage_.get());
     font_->Assign(n->font_.get());
-    SetExecProp(n->execProp_.get());
+    execProp_->Assign(n->execProp_.get());  // with the execution code, unlike SetExecProp
     top_ = n->top_;
     left_ = n->left_;
     right_ = n->right_;
@@ -210,7 +211,8 @@ void TAppMenuNode::AssignFromAction(portal::IAction* a) {
     icon_->Assign(a->GetIcon().get());
     backImage_->Assign(a->GetBackImage().get());
     font_->Assign(a->GetFont().get());
-    SetExecProp(a->GetExecProp());
+    // With the execution code the banners look a channel's entry up by.
+    execProp_->Assign(a->GetExecProp().get());
     top_ = a->GetTopMargin();
     left_ = a->GetLeftMargin();
     right_ = a->GetRightMargin();
@@ -307,7 +309,9 @@ TAppMenuNode* TAppViewMenuModelMaker::NodeFromMenuConfig(const TMenuConfigRecord
     std::string backImage = portal::GetFuncParamsValue(params, "backimage");
     if (!backImage.empty()) {
         orvix::WriteDebugLog("Result.ExecProp.Params:" + params);
-        std::string path = basalt::GetSubAppPath(node->AppCode()) + backImage;
+        // Under the sub-application's folder, as the icon; the function's own
+        // application code may be empty.
+        std::string path = basalt::GetSubAppPath(appCode_) + backImage;
         orvix::WriteDebugLog("sbackimage:" + path);
         if (NavMenuFileExists(path)) {
             portal::TBaseImageModel* back = node->BackImageModel();

@@ -45,8 +45,8 @@ struct TNavFuncConfig {
     std::string display;  // DISPLAY
     bool visible = true;  // VISIBLE
 };
-// The container's function configuration; by default an entry exists for
-// every code OrvixLib's function configuration knows (visible, no names).
+// The container's function configuration; by default OrvixLib's function
+// configuration, whose nodes carry each entry's APPCODE, DISPLAY and VISIBLE.
 // The program keeps that default; replacing it is a seam only tests need.
 using NavFuncConfigLookup = std::function<std::optional<TNavFuncConfig>(const std::string& code)>;
 void SetNavFuncConfigLookup(NavFuncConfigLookup lookup);
@@ -88,7 +88,8 @@ public:
     bool GetVisible() override { return visible_; }
     int32_t GetWidth() override { return width_; }
     void SetBackColor(const svc::Ref<portal::IColorModel>& v) override { backColor_->Assign(v.get()); }
-    void SetBackImage(const svc::Ref<portal::IImageModel>& v) override { backImage_->Assign(v.get()); }
+    // Copied like the icon: the four states' pictures, not their margins.
+    void SetBackImage(const svc::Ref<portal::IImageModel>& v) override { CopyStates(*backImage_, v.get()); }
     void SetEnabled(bool v) override { enabled_ = v; }
     void SetHeight(int32_t v) override { height_ = v; }
     void SetVisible(bool v) override { visible_ = v; }
@@ -128,7 +129,7 @@ public:
     void SetExecProp(const svc::Ref<portal::IExecPropModel>& v) override;
     void SetFont(const svc::Ref<portal::IFont>& v) override { font_->Assign(v.get()); }
     void SetHint(const std::string& v) override { hint_ = v; }
-    void SetIcon(const svc::Ref<portal::IImageModel>& v) override;
+    void SetIcon(const svc::Ref<portal::IImageModel>& v) override { CopyStates(*icon_, v.get()); }
     void SetTopMargin(int32_t v) override { top_ = v; }
     void SetLeftMargin(int32_t v) override { left_ = v; }
     void SetRightMargin(int32_t v) override { right_ = v; }
@@ -144,6 +145,8 @@ public:
     void SetColor(int32_t v) override { color_ = v; }
 
 private:
+    static void CopyStates(portal::TBaseImageModel& to, portal::IImageModel* from);
+
     std::string appCode_;
     TAppMenuNode* parent_ = nullptr;
     std::vector<TAppMenuNode*> children_;

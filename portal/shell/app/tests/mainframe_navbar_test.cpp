@@ -92,6 +92,31 @@ TEST_F(MainFrameNavbarTest, ALoadedNavigatorShowsItsChannelsInTheBanner) {
     EXPECT_LE(bar->mapTo(Frame().Banner, QPoint(r.Right, 0)).x(), Frame().Banner->width());
 }
 
+// A tool-bar entry with no reserved identifier runs as a clicked menu entry.
+TEST_F(MainFrameNavbarTest, AClickOnAnOrdinaryToolEntryRunsItThroughTheContainer) {
+    Frame();
+    nav.channel = std::make_unique<menustest::NodeList>();
+    nav.channel->more->SetID("ORVIX-NAVMORE");
+    nav.toolbar = std::make_unique<menustest::NodeList>();
+    harrowport::TAppMenuNode* tool = nav.toolbar->Add("TOOL-RUN");
+    tool->SetWidth(24);
+    tool->SetHeight(24);
+    tool->ExecPropModel()->SetEventType(0);
+    tool->ExecPropModel()->SetExecMode(1);
+    tool->ExecPropModel()->SetParams("funccode=ZZ-TOOL-01;");
+    ASSERT_TRUE(harrowport::MainFrameNavBarSink(&nav, dir_.str() + "/"));
+    menubar::TMenuBar* bar = Banner()->GetNavigatorToolBar();
+    ASSERT_NE(bar, nullptr);
+    menubar::TQoxMenuItem* item = nullptr;
+    for (int i = 0; i < bar->Menus().Count(); ++i)
+        if (bar->Menus().Items(i)->Name() == "TOOL-RUN") item = bar->Menus().Items(i);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->OnClick) << "an ordinary entry gets the container's click";
+    item->Click();
+    const std::string log = testkit::ScratchDir::read(winsys::LogFilePath("Corvane"));
+    EXPECT_NE(log.find("begin  SubAppMenuSelect ExecProp.Params=funccode=ZZ-TOOL-01;"), std::string::npos) << log;
+}
+
 TEST_F(MainFrameNavbarTest, TheContainersNavbarLoadShowsTheChannelsInTheBanner) {
     SeedMicroPortalNavigator();
     Frame();

@@ -204,3 +204,46 @@ TEST_F(MenusEnvTest, BannerMouseEventsReachTheMainWindowHandlers) {
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(dbl, 1);
 }
+
+// A bar's divider picture sets the divider's size to the picture's width;
+// without a picture the divider takes the width it is given.
+TEST_F(MenusEnvTest, ADividerPictureGivesTheDividerItsWidth) {
+    const std::string picture = WritePng("Image/split.png", 7, 20, QColor(200, 200, 200));
+    struct Case {
+        std::string file;
+        int size, expected;
+    } cases[] = {{picture, -1, 7}, {"", 2, 2}};
+    for (const Case& c : cases) {
+        menubar::TMenuBar bar;
+        TQoxNavMenuBar adapter(&bar);
+        adapter.BeginUpdate();
+        adapter.Fill().divider.background.file = c.file;
+        adapter.Fill().divider.size = c.size;
+        adapter.EndUpdate();
+        EXPECT_EQ(bar.Menus().MenuContainer().Divider().Size(), c.expected) << c.file;
+    }
+}
+
+// A banner item tells the dispatch where it is on the screen, so its hint
+// balloon can stand under it.
+TEST_F(MenusEnvTest, ABannerItemGivesItsRectangleOnTheScreen) {
+    menubar::TMenuBar bar;
+    bar.resize(300, 40);
+    TQoxNavMenuBar adapter(&bar);
+    adapter.BeginUpdate();
+    INavMenuItem* item = adapter.AddItem();
+    item->Fill().name = "CH-ONE";
+    item->Fill().title = "一";
+    item->Fill().styles[0].size = 80;
+    item->Apply();
+    adapter.EndUpdate();
+    bar.show();
+    QApplication::processEvents();
+    bar.grab();
+    const auto& r = bar.Menus().Items(0)->ItemRect();
+    ASSERT_GT(r.Right - r.Left, 0);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(item->ScreenRect(left, top, right, bottom));
+    EXPECT_EQ(QPoint(left, top), bar.mapToGlobal(QPoint(r.Left, r.Top)));
+    EXPECT_EQ(QPoint(right, bottom), bar.mapToGlobal(QPoint(r.Right, r.Bottom)));
+}

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "nav_test_util.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/dllwrap/base_dll.h"
 
 namespace navtest {
 namespace {
@@ -251,6 +253,60 @@ TEST_F(NavDispatchTest, ImagePathByEdition) {
     EXPECT_EQ(out, scratch_.str() + "/logo.png");
 }
 
+// The current micro portal names no product type: the default micro portal
+// or the record of run-time posture 1 gives the type and its folder.
+TEST_F(NavDispatchTest, ProductTypePictureFromTheFirstPortalRecordThatNamesAType) {
+    auto record = [](const std::string& code, const std::string& type, const std::string& root) {
+        basalt::SubAppInfo info;
+        info.appCode = code;
+        info.rootPath = root;
+        if (!type.empty()) info.dataVO->setStringParameter("ProductType", type);
+        basalt::RegisterSubAppInfo(std::move(info));
+        return basalt::MicroPortalInfo{"P" + code, code, code};
+    };
+    basalt::SetMicroPortalInfo(record("MP", "", "AppComs/MP/"));
+    scratch_.write("AppComs/DP/pro.png", "x");
+    scratch_.write("AppComs/RT/lite.png", "x");
+    const std::string text = "pro=pro.png;lite=lite.png;";
+    struct Case {
+        bool withDefault, withPosture;
+        const char* expected;  // empty: left as passed
+    } cases[] = {
+        {true, true, "AppComs/DP/pro.png"},
+        {false, true, "AppComs/RT/lite.png"},
+        {false, false, ""},
+    };
+    for (const Case& c : cases) {
+        basalt::SetDefaultMicroPortalInfo(c.withDefault ? std::optional(record("DP", "pro", "AppComs/DP/"))
+                                                        : std::nullopt);
+        basalt::SetPortalInfoByRTPosture(1, c.withPosture ? std::optional(record("RT", "lite", "AppComs/RT/"))
+                                                          : std::nullopt);
+        std::string out = "as passed";
+        dispatch_.ResolveImagePath(scratch_.str(), text, out);
+        EXPECT_EQ(out, *c.expected ? winsys::ToNativePath(scratch_.str() + "/" + c.expected) : "as passed")
+            << c.withDefault << c.withPosture;
+    }
+    basalt::SetDefaultMicroPortalInfo(std::nullopt);
+    basalt::SetPortalInfoByRTPosture(1, std::nullopt);
+}
+
+// The module library's file is there but does not load: the debug log says
+// so, not that the file is missing, and no industry is found.
+TEST_F(NavDispatchTest, ACompanyLibraryThatDoesNotLoadIsLoggedAsALoadFailure) {
+    winsys::SetLogFolder(scratch_.file("Log"));
+    harrowport::FreeManagerDlls();
+    scratch_.write("prog/Modules/Keelhub.so", "not a library");
+    ASSERT_NE(harrowport::GetCompanyMgr(scratch_.str() + "/prog"), nullptr);
+    harrowport::TNavIndustryList list;
+    EXPECT_EQ(dispatch_.FindCurIndustry(list), nullptr);
+    const std::string log = testkit::ScratchDir::read(winsys::LogFilePath("Debug"));
+    harrowport::FreeManagerDlls();
+    winsys::SetLogFolder("");
+    EXPECT_NE(log.find("装载DLL["), std::string::npos) << log;
+    EXPECT_NE(log.find("] 出现异常，请检查，LastErr:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("未找到，加载DLL 失败"), std::string::npos) << log;
+}
+
 // The installation's industry file is GBK, as the shipped one is.
 TEST_F(NavDispatchTest, AGbkIndustryFileReadsAsItsText) {
     scratch_.write("AppComs/Dmzd/hy.txt", winsys::Utf8ToGbk("A|农、林、牧、渔业\r\nE|建筑业\r\n"));
@@ -333,7 +389,9 @@ TEST_F(NavDispatchTest, HintBalloonUnderTheMiddleOfTheItem) {
     item.fill.hint = "首页";
     dispatch_.ShowMenuHint(&item);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "首页");
+    EXPECT_EQ(shown[0].heading, "首页") << "a hint balloon carries its text as the heading";
+    EXPECT_EQ(shown[0].text, "");
+    EXPECT_EQ(shown[0].iconKind, 2);
     EXPECT_EQ(shown[0].x, 120);
     EXPECT_EQ(shown[0].y, 40);
     EXPECT_EQ(shown[0].displayTimeMs, 2000);
@@ -410,6 +468,23 @@ TEST_F(NavDispatchTest, HomeClearsTheChannelSelection) {
     item.fill.onClick(&item);
     EXPECT_EQ(menuClicks_, 1);
     EXPECT_EQ(banner.channels.cleared, 1);
+}
+
+// The learning-centre entry the dispatch keeps goes when its item goes, so
+// a click on an older learning-centre entry touches no freed item.
+TEST_F(NavDispatchTest, TheKeptLearningCentreEntryGoesWithItsItem) {
+    NodeActionList list;
+    harrowport::TAppMenuNode* action = list.Add("ORVIX-LEARNXXZX");
+    RecordingItem older(&dispatch_);
+    dispatch_.ApplyMenuItem(&older, action, 0);
+    {
+        RecordingItem newer(&dispatch_);
+        dispatch_.ApplyMenuItem(&newer, action, 0);
+        EXPECT_EQ(dispatch_.LearnCenterItem(), &newer);
+    }
+    EXPECT_EQ(dispatch_.LearnCenterItem(), nullptr);
+    older.fill.onClick(&older);
+    EXPECT_EQ(menuClicks_, 1);
 }
 
 TEST_F(NavDispatchTest, LearningCentreTipsUntilClickedToday) {

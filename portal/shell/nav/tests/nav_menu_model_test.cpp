@@ -224,6 +224,88 @@ TEST_F(NavMenuModelTest, NodesDetachAndFreeTheirSubtrees) {
     EXPECT_EQ(kept->RefCount(), 0);
 }
 
+// A node copies the execution code with the rest of an entry's execution
+// properties; a background given to it is copied like its icon.
+TEST_F(NavMenuModelTest, NodeCopiesKeepTheExecutionCodeAndTakeBackgroundsLikeIcons) {
+    NodeMenusView view;
+    TAppMenuNode* channel = view.list.Add("C1", "funccode=F9;");
+    channel->ExecPropModel()->SetExecCode("M-01");
+    channel->ExecPropModel()->SetAppCode("A1");
+    TAppMenuNode root;
+    TAppViewMenuModelMaker maker("A1");
+    maker.SetRoot(&root);
+    maker.Reset();
+    maker.SetMenusViewModel(&view);
+    maker.BuildFromMenusViewModel();
+    ASSERT_EQ(root.GetChildCount(), 1);
+    EXPECT_EQ(root.GetChild(0)->ExecPropModel()->GetExecCode(), "M-01");
+    EXPECT_EQ(root.GetChild(0)->ExecPropModel()->Owner(), root.GetChild(0));
+
+    TAppMenuNode copy;
+    copy.Assign(root.GetChild(0));
+    EXPECT_EQ(copy.ExecPropModel()->GetExecCode(), "M-01");
+    EXPECT_EQ(copy.ExecPropModel()->GetAppCode(), "A1");
+    EXPECT_EQ(copy.ExecPropModel()->Owner(), &copy);
+
+    portal::TBaseImageModel back;
+    back.GetNormal()->SetImageFile("back.png");
+    back.GetNormal()->SetLeftMargin(4);
+    back.GetSelected()->SetImageFile("sel.png");
+    TAppMenuNode node;
+    node.SetBackImage(&back);
+    EXPECT_EQ(node.BackImageModel()->GetNormal()->GetImageFile(), "back.png");
+    EXPECT_EQ(node.BackImageModel()->GetSelected()->GetImageFile(), "sel.png");
+    EXPECT_EQ(node.BackImageModel()->GetNormal()->GetLeftMargin(), 0) << "margins are not copied, as for the icon";
+}
+
+// A menu entry's background picture lies in the sub-application's folder,
+// whatever application its function names.
+TEST_F(NavMenuModelTest, AMenuBackgroundPictureLiesInTheSubApplicationsFolder) {
+    funcs_["F1"] = {"", "One", true};
+    basalt::SetSubAppPath("A1", scratch_.str() + "/A1/");
+    scratch_.write("A1/Image/back.png", "png");
+    harrowport::SetSubAppMenuConfig("A1",
+                                    {{"F1", "", harrowport::kConstBaseMenuCode, "", "", "", "backimage=Image/back.png;"}});
+    TAppMenuNode root;
+    TAppViewMenuModelMaker maker("A1");
+    maker.SetRoot(&root);
+    maker.Reset();
+    maker.BuildFromMenuConfig();
+    ASSERT_EQ(root.GetChildCount(), 1);
+    portal::TBaseImageModel* back = root.GetChild(0)->BackImageModel();
+    EXPECT_EQ(back->GetNormal()->GetImageFile(), scratch_.str() + "/A1/Image/back.png");
+    EXPECT_EQ(back->GetDisable()->GetImageFile(), scratch_.str() + "/A1/Image/back.png");
+    EXPECT_TRUE(back->GetFocus()->GetVisible());
+}
+
+// The running program's function configuration is OrvixLib's: a function
+// configured invisible gives a hidden node, its application runs it, and its
+// DISPLAY names an entry the menu leaves unnamed.
+TEST_F(NavMenuModelTest, TheRuntimesFunctionEntriesDecideApplicationNameAndVisibility) {
+    harrowport::SetNavFuncConfigLookup(nullptr);
+    orvix::RegisterFuncNode("57101-01", true, true, "57", "人员信息");
+    orvix::RegisterFuncNode("57101-02", true, false, "57", "已停用");
+    harrowport::SetSubAppMenuConfig("A1", {
+                                              {"57101-01", "", harrowport::kConstBaseMenuCode, "", "", "", ""},
+                                              {"57101-02", "停用", harrowport::kConstBaseMenuCode, "", "", "", ""},
+                                          });
+    TAppMenuNode root;
+    TAppViewMenuModelMaker maker("A1");
+    maker.SetRoot(&root);
+    maker.Reset();
+    maker.BuildFromMenuConfig();
+    ASSERT_EQ(root.GetChildCount(), 2);
+    TAppMenuNode* shown = root.GetChild(0);
+    EXPECT_EQ(shown->GetDisplayName(), "人员信息");
+    EXPECT_EQ(shown->AppCode(), "57");
+    EXPECT_EQ(shown->ExecPropModel()->GetAppCode(), "57");
+    EXPECT_TRUE(shown->GetVisible());
+    TAppMenuNode* hidden = root.GetChild(1);
+    EXPECT_EQ(hidden->GetDisplayName(), "停用");
+    EXPECT_FALSE(hidden->GetVisible());
+    EXPECT_FALSE(hidden->GetEnabled());
+}
+
 TEST_F(NavMenuModelTest, MenuJsonLeavesOutInvisibleSubtrees) {
     TAppMenuNode root;
     TAppMenuNode* shown = root.AddChild();
