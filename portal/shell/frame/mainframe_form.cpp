@@ -414,6 +414,8 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     checkTimeIntervalMs_ = MainFrameIntDef(basalt::GetSubAppIndividuationParam(micro, "checkTimeInterval", "15"), 15) *
                            1000;
     tmrcheckSvrTime->setInterval(checkTimeIntervalMs_);
+    // The window opens maximised when it was left maximised.
+    if (basalt::GetSubAppUserConfigParam("", "MainView", "MaxWindowState", "0") == "1") ToggleMaximize();
     if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
         LaunchAppHandle = MainFrameIntDef(vo->getStringParameter("DLCS_apphandle", "0"), 0);
         LaunchHostHandle = MainFrameIntDef(vo->getStringParameter("DLCS_hosthandle", "0"), 0);

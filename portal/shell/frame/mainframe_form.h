@@ -400,6 +400,10 @@ public:
     bool StartTavrinDiskMonitor();
     void OnTavrinDiskPulledOut(const std::string& text);
     void lblPopTavrinClick();
+    // Ends this user's companion browsers of this frame code (but the
+    // classroom instances the configuration keeps) and the close-time
+    // reminders this program opened.
+    void CloseOnlineHelpProcesses();
     bool CanShowMessages() const;
     // Asks the user a yes/no question; tests replace it.
     std::function<bool(const std::string& text)> Confirm;

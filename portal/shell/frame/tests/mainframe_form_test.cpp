@@ -9,6 +9,8 @@
 #include <map>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
@@ -805,6 +807,24 @@ TEST_F(MainFrameFormTest, AfterMaximiseAndRestoreTheBannerSpansTheWindowAgain) {
     EXPECT_EQ(f.width(), 1010);
 }
 
+// The window left maximised opens maximised at the next start; left in
+// its own size, it opens in its own size.
+TEST_F(MainFrameFormTest, TheWindowOpensMaximisedWhenItWasLeftMaximised) {
+    basalt::SetSubAppUserConfigParam("", "MainView", "MaxWindowState", "1");
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Tfrm_MainFrame& f = Frame();
+        EXPECT_EQ(f.WindowStateByte(), 2);
+        EXPECT_EQ(f.geometry(), work);
+        f.ToggleMaximize();
+        EXPECT_EQ(basalt::GetSubAppUserConfigParam("", "MainView", "MaxWindowState", ""), "0");
+    }
+    frame_.reset();
+    Tfrm_MainFrame& again = Frame();
+    EXPECT_EQ(again.WindowStateByte(), 0);
+    EXPECT_EQ(again.width(), 1010);
+}
+
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
     Tfrm_MainFrame& f = Frame();
     const winsys::ProcessId child = winsys::StartProcess("sleep", {"30"});
@@ -1218,6 +1238,44 @@ TEST_F(MainFrameFormTest, CloseEndsTheReminderBrowsersOfTheInstallationsHelperPr
     for (pid_t group : {classroom, reminder}) ::kill(-group, SIGKILL);
     ::waitpid(classroom, &status, 0);
     if (ended == 0) ::waitpid(reminder, &status, 0);
+}
+
+// The device's safe eject ends the companion browsers (they run from the
+// device) before it asks the device to go; the kept classroom stays.
+TEST_F(MainFrameFormTest, TheEjectEndsTheCompanionBrowsersBeforeTheDeviceGoes) {
+    const std::string helper = winsys::InstallRoot() + "Glimmerby";
+    std::filesystem::copy_file("/bin/sh", helper);
+    const pid_t lesson = StartHelperBrowser(helper, "group=CorvaneClassRoom;framecode=A01;");
+    const pid_t kept = StartHelperBrowser(helper, "group=CorvaneClassRoom;framecode=A01;"
+                                                  "CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_");
+    for (pid_t pid : {lesson, kept})
+        for (int i = 0; i < 200 && winsys::GetProcessFilePath(pid) != helper; ++i) ::usleep(10 * 1000);
+    const std::string frameCode = orvix::GetRealFrameCode();
+    orvix::SetRealFrameCode("A01");
+    bool lessonRanAtPullOut = true;
+    harrowport::TMainFrameRequests r;
+    r.tavrinPullOut = [&](std::string&) {
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 500 && ended == 0; ++i) {
+            ended = ::waitpid(lesson, &status, WNOHANG);
+            if (ended == 0) ::usleep(10 * 1000);
+        }
+        lessonRanAtPullOut = ended != lesson;
+        return 0;
+    };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    f.Confirm = [](const std::string&) { return true; };
+    f.lblPopTavrinClick();
+    EXPECT_FALSE(lessonRanAtPullOut) << "the classroom's browser still ran when the device was ejected";
+    int status = 0;
+    EXPECT_EQ(::waitpid(kept, &status, WNOHANG), 0) << "the kept classroom's browser stays";
+    for (pid_t group : {kept, lesson}) ::kill(-group, SIGKILL);
+    ::waitpid(kept, &status, 0);
+    if (lessonRanAtPullOut) ::waitpid(lesson, &status, 0);
+    harrowport::SetMainFrameRequests({});
+    orvix::SetRealFrameCode(frameCode);
 }
 
 TEST_F(MainFrameFormTest, CloseLeavesTheReminderBrowsersItDidNotStart) {
