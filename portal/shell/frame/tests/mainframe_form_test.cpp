@@ -39,6 +39,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -980,6 +981,30 @@ struct SwitchRecords : orvix::IOrvixEnvUpdate {
     }
 };
 }  // namespace
+
+// Once the window stands, the assistant's context names the business page
+// in front, and a tool the clerk clicks in the assistant is recorded (a
+// click of kind "4" is not).
+TEST_F(MainFrameFormTest, TheAssistantSeesThePageInFrontAndItsToolClicksAreRecorded) {
+    Tfrm_MainFrame& f = Frame();
+    f.tm_LoadDefaultTimer();
+    auto records = std::make_shared<SwitchRecords>();
+    orvix::SetOrvixEnvUpdateObject(records);
+    harrowport::agent::TCorvaneAgentHelper& helper = harrowport::agent::GetAgentHelper();
+    ASSERT_TRUE(helper.ContextParams);
+    ASSERT_TRUE(f.AddFormTabEx("02101-XYZ|kjsb", false, false, "V", new QWidget, "扣缴申报", "0", ""));
+    const std::string context = helper.ContextParams();
+    EXPECT_EQ(portal::GetFuncParamsValue(context, "CurAppCode"), "02") << context;
+    EXPECT_EQ(portal::GetFuncParamsValue(context, "CurFuncCode"), "02101-XYZ|kjsb") << context;
+    std::string params = "RDCJ_KZXX=EnterType=dtAnt&lim%;";
+    helper.OnAgentData(1, R"({"Code":"01004-01","Caption":"申报","ActionType":"1"})", params);
+    helper.OnAgentData(1, R"({"Code":"01004-02","Caption":"工具","ActionType":"4"})", params);
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    ASSERT_EQ(records->keys.size(), 1u);
+    EXPECT_EQ(records->keys[0], "Rdcj_TyczCj");
+    EXPECT_NE(records->params[0].find("01004-01"), std::string::npos) << records->params[0];
+    f.CloseAllFormTabs();
+}
 
 TEST_F(MainFrameFormTest, ACompanySwitchIsRecordedWithTheTimeTheReLoginLeftOnlyWhenItSucceeded) {
     auto records = std::make_shared<SwitchRecords>();
