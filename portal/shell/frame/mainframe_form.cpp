@@ -29,9 +29,11 @@
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "portal/kit/plova_image_button.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -486,12 +488,19 @@ void Tfrm_MainFrame::BuildControls() {
 
     // The white edge round the caption strip and the body: the borderless
     // window's handle for resizing.
-    auto* edge = new TFrameEdgePanel(this, pnl_all);
+    // The skin's border round the body (no border unless the skin gives one).
+    pnlBoarder = new QWidget(pnl_all);
+    pnlBoarder->setObjectName("pnlBoarder");
+    pnlBoarder->setAttribute(Qt::WA_StyledBackground, true);
+    auto* boarder = new QVBoxLayout(pnlBoarder);
+    boarder->setContentsMargins(0, 0, 0, 0);
+    all->addWidget(pnlBoarder, 1);
+    auto* edge = new TFrameEdgePanel(this, pnlBoarder);
     pnlAppEdge = edge;
     auto* edgeLayout = new QVBoxLayout(pnlAppEdge);
     edgeLayout->setContentsMargins(kFrameEdgeWidth, kFrameEdgeWidth, kFrameEdgeWidth, kFrameEdgeWidth);
     edgeLayout->setSpacing(0);
-    all->addWidget(pnlAppEdge, 1);
+    boarder->addWidget(pnlAppEdge, 1);
 
     pnlAppCaption = new QWidget(pnlAppEdge);
     pnlAppCaption->setObjectName("pnlAppCaption");
@@ -726,7 +735,7 @@ void Tfrm_MainFrame::BuildControls() {
     };
     // The device's safe eject, shown only on the device with its panel.
     lblPopTavrin = link("拔出U盘", "lblPopTavrin", [this] { lblPopTavrinClick(); });
-    lblPopTavrin->setVisible(orvix::ISRunAtTavrin() && guide::TavrinPanelFlag(false));
+    lblPopTavrin->hide();
     lblTelMe = new QLabel(pnlAppStatusBar);
     lblTelMe->setObjectName("lblTelMe");
     lblTelMe->hide();
@@ -922,14 +931,76 @@ void Tfrm_MainFrame::ApplyFrameSkin() {
         label->setFont(f);
         label->setStyleSheet(QString("color: %1;").arg(vcl::ToQColor(c).name()));
     }
+    // The path row's colour, and its border when the skin asks for one (the
+    // page area beside the left column takes the same border).
+    const bool navBorder = orvix::GetSysConfigParam("mainview", "ShowNavBarBoarder", "0") == "1";
+    navBarBorderWidth_ = navBorder ? 1 : 0;
+    navBarBorderColor_ = MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "NavBarBoarderColor", "$00D8D8D8"), 0xD8D8D8);
+    const vcl::TColor navBack =
+        MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "NavBarBackColor", "$00F0F0F0"), 0xF0F0F0);
     pnlNavBar->setAttribute(Qt::WA_StyledBackground, true);
-    pnlNavBar->setStyleSheet(MainFrameColorSheet(
-        "#pnlNavBar", MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "NavBarBackColor", "$00F0F0F0"), 0xF0F0F0)));
-    pnlAppStatusBar->setVisible(orvix::GetSysConfigParam("StatusBar", "HideStatusBar", "0") != "1");
+    pnlNavBar->setStyleSheet(QString("#pnlNavBar { background: %1; border: %2px solid %3; }")
+                                 .arg(vcl::ToQColor(navBack).name())
+                                 .arg(navBarBorderWidth_)
+                                 .arg(vcl::ToQColor(navBarBorderColor_).name()));
+    SyncClientBorder();
+    const bool statusShown = orvix::GetSysConfigParam("StatusBar", "HideStatusBar", "0") != "1";
+    pnlAppStatusBar->setVisible(statusShown);
     pnlAppStatusBar->setAttribute(Qt::WA_StyledBackground, true);
     pnlAppStatusBar->setStyleSheet(MainFrameColorSheet("#pnlAppStatusBar", 0xF4EFE8));
+    if (statusShown) {
+        // The eject link shows on the device that offers ejection, unless the
+        // micro portal's skin (else the installation) switches it off.
+        std::string micro;
+        if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
+        const std::string skin =
+            micro.empty() ? std::string() : winsys::ToNativePath(basalt::GetSubAppPath(micro) + "AppComs/Skins/SysSkin.ini");
+        const std::string popTavrin = !skin.empty() && winsys::IniFile(skin).ValueExists("StatusBar", "ShowPopTAVRIN")
+                                          ? winsys::IniFile(skin).ReadString("StatusBar", "ShowPopTAVRIN", "")
+                                          : orvix::GetSysConfigParam("StatusBar", "ShowPopTAVRIN", "1");
+        lblPopTavrin->setVisible(popTavrin == "1" && orvix::ISRunAtTavrin5());
+    }
+    // The skin's border round the body: its width and colour.
+    const int boarderWidth = std::max(0, MainFrameIntDef(orvix::GetSysConfigParam("mainview", "boarderwidth", "0"), 0));
+    pnlBoarder->layout()->setContentsMargins(boarderWidth, boarderWidth, boarderWidth, boarderWidth);
+    pnlBoarder->setStyleSheet(MainFrameColorSheet(
+        "#pnlBoarder",
+        boarderWidth ? MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "boarderColor", "$00FFFFFF"), 0xFFFFFF)
+                     : 0xFFFFFF));
+    ApplyMenuRightMargin();
     pnl_ListBox->setAttribute(Qt::WA_StyledBackground, true);
     pnl_ListBox->setStyleSheet(MainFrameColorSheet("#pnl_ListBox", 0xFAF6F2));
+}
+
+void Tfrm_MainFrame::ApplyMenuRightMargin() {
+    // The strip at the right of the left column belongs to the left menu;
+    // the column's width before the strip came is kept in the strip's tag.
+    QWidget* strip = pnl_ListBox->findChild<QWidget*>("pnlMenuRightMergin");
+    if (!strip) return;
+    const int width = MainFrameIntDef(orvix::GetSysConfigParam("mainview", "MenuRightMergin", "0"), 0);
+    if (width <= 0) {
+        strip->hide();
+        const int saved = strip->property("Tag").toInt();
+        pnl_ListBox->setFixedWidth(saved >= 181 && saved <= 249 ? saved : 195);
+        return;
+    }
+    if (strip->isHidden()) {
+        strip->setProperty("Tag", pnl_ListBox->width());
+        pnl_ListBox->setFixedWidth(pnl_ListBox->width() + width);
+    }
+    strip->resize(width, strip->height());
+    strip->setAttribute(Qt::WA_StyledBackground, true);
+    strip->setStyleSheet(MainFrameColorSheet(
+        "#pnlMenuRightMergin",
+        MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "MenuRightMerginColor", "$00FFFFFF"), 0xFFFFFF)));
+    strip->show();
+}
+
+void Tfrm_MainFrame::SyncClientBorder() {
+    const int width = pnl_ListBox->isVisibleTo(this) ? navBarBorderWidth_ : 0;
+    pnl_Client->setStyleSheet(QString("#pnl_Client { background: white; border: %1px solid %2; }")
+                                  .arg(width)
+                                  .arg(vcl::ToQColor(navBarBorderColor_).name()));
 }
 
 std::string Tfrm_MainFrame::Caption() const { return windowTitle().toStdString(); }
@@ -1041,16 +1112,18 @@ void Tfrm_MainFrame::FormShow() {
     try {
         ApplyCaptionLinkVisibility();
         UpdateMinimumSize();
-        if (basalt::GetSubAppIndividuationParam("", "HideTitle", "0") == "1" && lbl_qymc_top) {
-            // The old title strip is not shown; nothing else carries the title.
-        }
+        // On the device the program marks in OrvixOut.ini that it has not
+        // exited.
+        if (orvix::ISRunAtTavrin() &&
+            !winsys::IniFile(winsys::ToNativePath(orvix::GetAppPath() + "OrvixOut.ini")).WriteString("Info", "OrvixExit", "0"))
+            LogDebugText("[Tfrm_MainFrame.FormShow]OrvixOut.ini 未能写入");
         PendingLocateParams.clear();
-        // Frame code "A03" links the message centre when shown; the others
-        // do it after the post-show initialisation.
-        if (orvix::GetRealFrameCode() == "A03") RunMessageLink(TMessageLinkMoment::FormShow, {});
     } catch (const std::exception& e) {
         LogDebugText(std::string("[Tfrm_MainFrame.FormShow]") + e.what());
     }
+    // Frame code "A03" links the message centre when shown, even after a
+    // failure above; the others do it after the post-show initialisation.
+    if (orvix::GetRealFrameCode() == "A03") RunMessageLink(TMessageLinkMoment::FormShow, {});
 }
 
 void Tfrm_MainFrame::BringToFront() {

@@ -372,6 +372,9 @@ public:
     void lblRegClick();
     void M_ExitClick();
     void ApplyCaptionLinkVisibility();
+    // The page area beside the shown left column takes the path row's
+    // border (none while the column is hidden).
+    void SyncClientBorder();
 
     // Geometry and close.
     void ToggleMaximize();
@@ -455,6 +458,8 @@ public:
     QLabel* lbl_qymc_top = nullptr;
     // The body's white edge, 3 pixels wide, that resizes the window.
     QWidget* pnlAppEdge = nullptr;
+    // The skin's border round the body ("boarderwidth", "boarderColor").
+    QWidget* pnlBoarder = nullptr;
     QWidget* pnlAppCaption = nullptr;
     QLabel* lblAppUserInfo = nullptr;
     QWidget* pnl_Body = nullptr;
@@ -528,6 +533,8 @@ protected:
 private:
     void BuildControls();
     void ApplyFrameSkin();
+    // The skin's strip at the right of the left column ("MenuRightMergin").
+    void ApplyMenuRightMargin();
     // After a move of the column's bar: the docked notice form and the arrow
     // follow.
     void AppSplitterMoved();
@@ -610,6 +617,8 @@ private:
     int64_t realSeedSteadyMs_ = 0;
     std::string upgradeReminderParams_;
     bool deviceMonitorStarted_ = false;
+    int navBarBorderWidth_ = 0;
+    uint32_t navBarBorderColor_ = 0xD8D8D8;
 };
 
 }  // namespace harrowport

@@ -149,6 +149,87 @@ TEST_F(MainFrameFormTest, SnapshotShowsBannerTabsAndStatusLineInsideTheWindow) {
     EXPECT_GT(label.top(), 600);
 }
 
+// The skin's strip at the right of the left column widens the column by
+// its width and remembers the width before; without a strip the column
+// takes that width back when it lies between 181 and 249, else 195.
+TEST_F(MainFrameFormTest, TheSkinsStripBesideTheLeftColumnWidensItAndItsTagGivesTheWidthBack) {
+    int tag = 0;
+    harrowport::TMainFramePartMakers makers;
+    makers.makeLeftMenu = [&tag](QWidget* parent) {
+        auto* area = new QWidget(parent);
+        auto* strip = new QWidget(area);
+        strip->setObjectName("pnlMenuRightMergin");
+        strip->setProperty("Tag", tag);
+        strip->hide();
+        return area;
+    };
+    harrowport::SetMainFramePartMakers(makers);
+    const struct {
+        const char* config;
+        int tag, width, savedTag;
+        bool strip;
+    } cases[] = {
+        {"", 250, 195, 250, false},
+        {"MenuRightMergin=0\n", 200, 200, 200, false},
+        {"MenuRightMergin=-3\n", 181, 181, 181, false},
+        {"MenuRightMergin=x\n", 180, 195, 180, false},
+        {"MenuRightMergin=12\nMenuRightMerginColor=$000000FF\n", 0, 207, 195, true},
+    };
+    for (const auto& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[mainview]\n") + c.config);
+        tag = c.tag;
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        QWidget* strip = f.pnl_ListBox->findChild<QWidget*>("pnlMenuRightMergin");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(f.pnl_ListBox->width(), c.width) << c.config << c.tag;
+        EXPECT_EQ(strip->isVisibleTo(f.pnl_ListBox), c.strip) << c.config;
+        EXPECT_EQ(strip->property("Tag").toInt(), c.savedTag) << c.config;
+        if (c.strip) {
+            EXPECT_EQ(strip->width(), 12);
+            f.show();
+            QApplication::processEvents();
+            EXPECT_EQ(strip->grab().toImage().pixelColor(1, 1), QColor(255, 0, 0));
+        }
+    }
+    frame_.reset();
+    harrowport::SetMainFramePartMakers({});
+}
+
+// The skin's border round the body and the path row's border: their widths
+// and colours as the skin gives them; the page area beside the left column
+// takes the path row's border only while the column shows.
+TEST_F(MainFrameFormTest, TheSkinsBordersRoundTheBodyAndThePathRowShowInTheirColours) {
+    dir_.write("AppComs/Main/SysConfig.ini",
+               "[mainview]\nboarderwidth=2\nboarderColor=$00FF0000\nShowNavBarBoarder=1\nNavBarBoarderColor=$0000FF00\n");
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    QApplication::processEvents();
+    const QImage whole = f.grab().toImage();
+    const QPoint body = f.pnlBoarder->mapTo(&f, QPoint(0, 0));
+    EXPECT_EQ(whole.pixelColor(body + QPoint(1, 10)), QColor(0, 0, 255)) << "the body's border";
+    EXPECT_EQ(f.pnlAppEdge->mapTo(f.pnlBoarder, QPoint(0, 0)), QPoint(2, 2));
+    ASSERT_TRUE(f.pnlNavBar->isVisible());
+    EXPECT_EQ(f.pnlNavBar->grab().toImage().pixelColor(0, 5), QColor(0, 255, 0)) << "the path row's border";
+    EXPECT_EQ(f.pnl_Client->grab().toImage().pixelColor(0, 5), QColor(0, 255, 0)) << "the page area's border";
+    f.SetLeftListVisible(false);
+    f.SyncClientBorder();
+    QApplication::processEvents();
+    EXPECT_EQ(f.pnl_Client->grab().toImage().pixelColor(0, 5), QColor(255, 255, 255)) << "no border without the column";
+
+    // A colour that is no number gives white; no width gives no border.
+    frame_.reset();
+    dir_.write("AppComs/Main/SysConfig.ini", "[mainview]\nboarderwidth=3\nboarderColor=red\n");
+    Tfrm_MainFrame& g = Frame();
+    g.show();
+    QApplication::processEvents();
+    EXPECT_EQ(g.grab().toImage().pixelColor(g.pnlBoarder->mapTo(&g, QPoint(1, 10))), QColor(255, 255, 255));
+    EXPECT_EQ(g.pnlAppEdge->mapTo(g.pnlBoarder, QPoint(0, 0)), QPoint(3, 3));
+    frame_.reset();
+    dir_.write("AppComs/Main/SysConfig.ini", "[mainview]\nboarderColor=$000000FF\n");
+    EXPECT_EQ(Frame().pnlAppEdge->mapTo(Frame().pnlBoarder, QPoint(0, 0)), QPoint(0, 0));
+}
+
 // With more business tabs than the strip holds, the strip's arrows stay
 // clear of the page buttons at its right end, so the tabs out of sight
 // (首页 among them) can be reached.
