@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -284,6 +285,25 @@ private:
     Tfrm_MainFrame* frame_;
 };
 
+// F1 anywhere in the window runs the installation's help function and goes
+// no further: the window sees the key before its controls do.
+class TFrameHelpKey : public QObject {
+public:
+    explicit TFrameHelpKey(Tfrm_MainFrame* frame) : QObject(frame), frame_(frame) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+            static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != frame_) return false;
+        frame_->ShowAppHelp();
+        return true;
+    }
+
+private:
+    Tfrm_MainFrame* frame_;
+};
+
 // Keeps a panel at its parent's top right corner, in front.
 class TCornerFollower : public QObject {
 public:
@@ -392,6 +412,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     multiTab_ = orvix::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
     returnParentForm_ = multiTab_ && orvix::GetSysConfigParam("SysCofig", "ReturnParentForm", "0") == "1";
     BuildControls();
+    new TFrameHelpKey(this);
     ZoomDrag = new kit::TZoomForm(this);
     ZoomDrag->Attach(pnl_all);
     // The home page owns the first record.
