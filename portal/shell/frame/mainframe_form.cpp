@@ -304,14 +304,19 @@ private:
     Tfrm_MainFrame* frame_;
 };
 
-// Keeps a panel at its parent's top right corner, in front.
+// Set on the page buttons' panel while the tabs sit at the bottom.
+constexpr char kTabsBelowProperty[] = "tabsBelow";
+
+// Keeps a panel at its parent's top (or bottom) right corner, in front.
 class TCornerFollower : public QObject {
 public:
     TCornerFollower(QWidget* panel, QWidget* under) : QObject(panel), panel_(panel) { under->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             auto* under = static_cast<QWidget*>(watched);
-            panel_->move(under->width() - panel_->width(), 0);
+            // With the tabs at the bottom the buttons go down with them.
+            const bool below = panel_->property(kTabsBelowProperty).toBool();
+            panel_->move(under->width() - panel_->width(), below ? under->height() - panel_->height() : 0);
             panel_->raise();
         }
         return false;
@@ -931,6 +936,12 @@ void Tfrm_MainFrame::ApplyFrameSkin() {
     // The page buttons go with the row that shows: beside the tabs, or at
     // the end of the path row.
     pnl_status->setVisible(multiTab_);
+    // The installation may put the tabs below the pages.
+    const bool tabsBelow = multiTab_ && orvix::GetSysConfigParam("SysCofig", "MultiTabPos", "0") == "1";
+    pcWindows->setTabPosition(tabsBelow ? QTabWidget::South : QTabWidget::North);
+    pnl_status->setProperty(kTabsBelowProperty, tabsBelow);
+    pnl_status->move(pnl_MultTab->width() - pnl_status->width(),
+                     tabsBelow ? pnl_MultTab->height() - pnl_status->height() : 0);
     pcWindows->SetMargin(10);
     pcWindows->SetTopMargin(7);
     pcWindows->SetTabMargin(5);

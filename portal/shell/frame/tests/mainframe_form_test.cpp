@@ -233,6 +233,36 @@ TEST_F(MainFrameFormTest, TheSkinsBordersRoundTheBodyAndThePathRowShowInTheirCol
 // With more business tabs than the strip holds, the strip's arrows stay
 // clear of the page buttons at its right end, so the tabs out of sight
 // (首页 among them) can be reached.
+// With "MultiTabPos" 1 the tabs sit below the pages and the page buttons go
+// down with them; without the tab strip mode the setting changes nothing.
+TEST_F(MainFrameFormTest, TheInstallationPutsTheTabsBelowThePagesAndTheButtonsFollow) {
+    const struct {
+        const char* config;
+        bool below;
+    } cases[] = {{"MultiTab=1\nMultiTabPos=1\n", true}, {"MultiTab=1\n", false}, {"MultiTabPos=1\n", false}};
+    for (const auto& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[SysCofig]\n") + c.config);
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(f.pcWindows->tabPosition(), c.below ? QTabWidget::South : QTabWidget::North) << c.config;
+        if (!f.MultiTab()) continue;
+        const QRect bar(f.pcWindows->tabBar()->mapTo(f.pnl_MultTab, QPoint(0, 0)), f.pcWindows->tabBar()->size());
+        const QRect page(f.tsFirstPage->mapTo(f.pnl_MultTab, QPoint(0, 0)), f.tsFirstPage->size());
+        EXPECT_EQ(bar.top() > page.top(), c.below) << c.config;
+        // The buttons lie on the tabs' row.
+        const QPoint buttons = f.PNGImageButtonEx3->mapTo(f.pnl_MultTab, f.PNGImageButtonEx3->rect().center());
+        EXPECT_TRUE(buttons.y() >= bar.top() && buttons.y() <= bar.bottom())
+            << c.config << " buttons at " << buttons.y() << ", tabs " << bar.top() << "-" << bar.bottom();
+        f.resize(f.width() + 40, f.height() + 30);
+        QApplication::processEvents();
+        const QRect bar2(f.pcWindows->tabBar()->mapTo(f.pnl_MultTab, QPoint(0, 0)), f.pcWindows->tabBar()->size());
+        const QPoint buttons2 = f.PNGImageButtonEx3->mapTo(f.pnl_MultTab, f.PNGImageButtonEx3->rect().center());
+        EXPECT_TRUE(buttons2.y() >= bar2.top() && buttons2.y() <= bar2.bottom()) << c.config << " after a resize";
+    }
+}
+
 TEST_F(MainFrameFormTest, TheTabStripsArrowsStayClearOfThePageButtons) {
     dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
     Tfrm_MainFrame& f = Frame();
