@@ -467,7 +467,9 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     // A module's CloseALLOtherForm closes every business tab but the active one.
     basalt::SetCloseOtherFormsRoutine([this] { CloseTabsExcept(CurFuncCode()); });
     RegisterMainFrame(this);
-    InitEnvUpdate(orvix::GetOrvixStaticParam("areaCode", ""));
+    std::string areaCode;
+    GetAppFrameWork().GetAreaCode(areaCode);
+    InitEnvUpdate(areaCode);
     StartTavrinDiskMonitor();
     LogDebugText("End Tfrm_MainFrame.FormCreate.");
 }

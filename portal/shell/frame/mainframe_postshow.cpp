@@ -220,7 +220,10 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
                 app = self->tabs_[index]->SubAppCode;
                 func = self->tabs_[index]->FuncCode;
             }
-            return guide::GetAntContextParams(app, func, self->navPathText_, orvix::GetOrvixStaticParam("areaCode", ""));
+            // The area code as the assistant's helper determines it.
+            const std::string area =
+                portal::GetFuncParamsValue(agent::TCorvaneAgentHelper::SetAgentAreaCode(""), "areaCode");
+            return guide::GetAntContextParams(app, func, self->navPathText_, area);
         };
         // A tool of the assistant the clerk clicked is recorded.
         helper.ToolItemHandler = [&helper](const std::string& item, std::string& params) {

@@ -1093,6 +1093,38 @@ struct SwitchRecords : orvix::IOrvixEnvUpdate {
 };
 }  // namespace
 
+namespace {
+struct SessionRecords : orvix::IOrvixEnvUpdate {
+    std::vector<std::string> opened;
+    int DataCollection(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return 0;
+    }
+    int Initialize(const std::string& params) override {
+        opened.push_back(params);
+        return 0;
+    }
+};
+}  // namespace
+
+// The window opens the environment updater's session with the framework's
+// area code: the company's zone code without its first character, else its
+// administrative division, else the installation's.
+TEST_F(MainFrameFormTest, TheEnvironmentUpdatersSessionOpensWithTheCompanysAreaCode) {
+    auto records = std::make_shared<SessionRecords>();
+    orvix::SetOrvixEnvUpdateObject(records);
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    company->setStringParameter("ZONECODE", "13302");
+    company->setStringParameter("XZQHDM", "330200");
+    Frame();
+    frame_.reset();
+    company->delParameter("ZONECODE");
+    Frame();
+    frame_.reset();
+    company->delParameter("XZQHDM");
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    EXPECT_EQ(records->opened, (std::vector<std::string>{"AreaCode=3302", "AreaCode=330200"}));
+}
+
 // Once the window stands, the assistant's context names the business page
 // in front, and a tool the clerk clicks in the assistant is recorded (a
 // click of kind "4" is not).
@@ -1104,9 +1136,16 @@ TEST_F(MainFrameFormTest, TheAssistantSeesThePageInFrontAndItsToolClicksAreRecor
     harrowport::agent::TCorvaneAgentHelper& helper = harrowport::agent::GetAgentHelper();
     ASSERT_TRUE(helper.ContextParams);
     ASSERT_TRUE(f.AddFormTabEx("02101-XYZ|kjsb", false, false, "V", new QWidget, "扣缴申报", "0", ""));
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    company->setStringParameter("QYSBH", "91330200MA2AC0401X");
+    company->setStringParameter("GDS_SWGGDM", "13302");
     const std::string context = helper.ContextParams();
+    company->delParameter("QYSBH");
+    company->delParameter("GDS_SWGGDM");
     EXPECT_EQ(portal::GetFuncParamsValue(context, "CurAppCode"), "02") << context;
     EXPECT_EQ(portal::GetFuncParamsValue(context, "CurFuncCode"), "02101-XYZ|kjsb") << context;
+    // The area code as the assistant's helper determines it.
+    EXPECT_EQ(portal::GetFuncParamsValue(context, "areaCode"), "3302") << context;
     std::string params = "RDCJ_KZXX=EnterType=dtAnt&lim%;";
     helper.OnAgentData(1, R"({"Code":"01004-01","Caption":"申报","ActionType":"1"})", params);
     helper.OnAgentData(1, R"({"Code":"01004-02","Caption":"工具","ActionType":"4"})", params);
