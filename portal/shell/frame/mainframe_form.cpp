@@ -966,9 +966,10 @@ void Tfrm_MainFrame::FormResize() {
 }
 
 bool Tfrm_MainFrame::IsAboutHidden() {
-    // Decided once a run: the micro portal's own configuration when it says,
-    // else the installation's.
+    // Decided once a run: the custom skin first, then the micro portal's
+    // own configuration when it says, else the installation's.
     static const bool hidden = [] {
+        if (orvix::GetCustomSkinConfigParam("hideabout", "") == "1") return true;
         std::string micro;
         if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
         const std::string own = micro.empty() ? "" : basalt::GetSubAppSysConfigParam(micro, "SysCofig", "hideabout", "");

@@ -919,6 +919,19 @@ TEST_F(MainFrameFormTest, AfterMaximiseAndRestoreTheBannerSpansTheWindowAgain) {
     EXPECT_EQ(f.width(), 1010);
 }
 
+// The custom skin's "hideabout" hides the about link whatever the system
+// configuration says; without it the system configuration decides. The
+// answer is kept for the run, so each case runs in a fresh process.
+TEST_F(MainFrameFormTest, TheCustomSkinHidesTheAboutLinkBeforeTheConfigurationIsAsked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dir_.write("AppComs/Main/SysConfig.ini", "[CustomSkin]\nhideabout=1\n[SysCofig]\nhideabout=0\n");
+    EXPECT_EXIT(std::_Exit(Tfrm_MainFrame::IsAboutHidden() ? 7 : 8), ::testing::ExitedWithCode(7), "");
+    dir_.write("AppComs/Main/SysConfig.ini", "[CustomSkin]\nhideabout=0\n[SysCofig]\nhideabout=0\n");
+    EXPECT_EXIT(std::_Exit(Tfrm_MainFrame::IsAboutHidden() ? 7 : 8), ::testing::ExitedWithCode(8), "");
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nhideabout=1\n");
+    EXPECT_EXIT(std::_Exit(Tfrm_MainFrame::IsAboutHidden() ? 7 : 8), ::testing::ExitedWithCode(7), "");
+}
+
 // The window left maximised opens maximised at the next start; left in
 // its own size, it opens in its own size.
 TEST_F(MainFrameFormTest, TheWindowOpensMaximisedWhenItWasLeftMaximised) {
