@@ -13,6 +13,7 @@
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
@@ -109,7 +110,18 @@ void Tfrm_MainFrame::ApplyFrameSkin() {
     const bool statusShown = orvix::GetSysConfigParam("StatusBar", "HideStatusBar", "0") != "1";
     pnlAppStatusBar->setVisible(statusShown);
     pnlAppStatusBar->setAttribute(Qt::WA_StyledBackground, true);
-    pnlAppStatusBar->setStyleSheet(MainFrameColorSheet("#pnlAppStatusBar", 0xF4EFE8));
+    // The skin's picture behind the status line, stretched, when it is there
+    // (a name inside the program folder, or a full path).
+    QString back = MainFrameColorSheet("#pnlAppStatusBar", 0xF4EFE8);
+    const std::string image = orvix::GetSysConfigParam("StatusBar", "BackImage", "");
+    if (!image.empty()) {
+        const std::string full = winsys::FileExists(image) ? winsys::ToNativePath(image)
+                                                           : winsys::ToNativePath(orvix::GetAppPath() + image);
+        if (winsys::FileExists(full))
+            back = QString("#pnlAppStatusBar { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
+                       .arg(QString::fromStdString(full));
+    }
+    pnlAppStatusBar->setStyleSheet(back);
     if (statusShown) {
         // The eject link shows on the device that offers ejection, unless the
         // micro portal's skin (else the installation) switches it off.

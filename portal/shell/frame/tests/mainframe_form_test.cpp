@@ -196,6 +196,24 @@ TEST_F(MainFrameFormTest, TheSkinsStripBesideTheLeftColumnWidensItAndItsTagGives
     harrowport::SetMainFramePartMakers({});
 }
 
+// The skin's picture behind the status line shows there, stretched; a
+// picture that is not there leaves the line's own colour.
+TEST_F(MainFrameFormTest, TheSkinsPictureBehindTheStatusLineShowsWhenItIsThere) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(200, 0, 0));
+    std::filesystem::create_directories(dir_.file("Image"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_.file("Image/status_bg.png")), "PNG"));
+    for (const char* name : {"Image/status_bg.png", "Image/none.png"}) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[StatusBar]\nBackImage=") + name + "\n");
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        QApplication::processEvents();
+        const QColor at = f.pnlAppStatusBar->grab().toImage().pixelColor(f.pnlAppStatusBar->width() / 2, 2);
+        EXPECT_EQ(at, std::string(name) == "Image/status_bg.png" ? QColor(200, 0, 0) : QColor(0xE8, 0xEF, 0xF4)) << name;
+    }
+}
+
 // The skin's border round the body and the path row's border: their widths
 // and colours as the skin gives them; the page area beside the left column
 // takes the path row's border only while the column shows.
