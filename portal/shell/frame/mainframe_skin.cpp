@@ -172,9 +172,11 @@ void Tfrm_MainFrame::ApplyMenuRightMargin() {
 
 void Tfrm_MainFrame::SyncClientBorder() {
     const int width = pnl_ListBox->isVisibleTo(this) ? navBarBorderWidth_ : 0;
-    pnl_Client->setStyleSheet(QString("#pnl_Client { background: white; border: %1px solid %2; }")
-                                  .arg(width)
-                                  .arg(vcl::ToQColor(navBarBorderColor_).name()));
+    const QString sheet = QString("#pnl_Client { background: white; border: %1px solid %2; }")
+                              .arg(width)
+                              .arg(vcl::ToQColor(navBarBorderColor_).name());
+    // A new sheet dresses every hosted form again: only when it changes.
+    if (pnl_Client->styleSheet() != sheet) pnl_Client->setStyleSheet(sheet);
 }
 
 }  // namespace harrowport
