@@ -268,6 +268,10 @@ void TCorvaneAgentHelper::ClearOnlineHelps() {
 
 void TCorvaneAgentHelper::CloseAgent() { agent_->CloseCorvaneAgent(); }
 
+void TCorvaneAgentHelper::CloseAgentIfShown() {
+    if (IsShowHelpFloat()) CloseAgent();
+}
+
 int TCorvaneAgentHelper::ExecAppRegFuncByCode(int a, int b, std::string& params, const std::string& code) {
     LogDebugText("begin TCorvaneAgentHelper.ExecAppRegFuncByCode id:" + code + ";params" + params);
     const int rc = agent_->ExecAppRegFuncByCode(a, b, code, params);

@@ -54,6 +54,8 @@ public:
     void AutoShow(int mode);
     void ClearOnlineHelps();
     void CloseAgent();
+    // The program's end: the agent goes with it when its float is shown.
+    void CloseAgentIfShown();
     int ExecAppRegFuncByCode(int a, int b, std::string& params, const std::string& code);
     void ChangeCorvaneAgentStyle(const std::string& topic, const std::string& value);
     void ChangeSGStyle();

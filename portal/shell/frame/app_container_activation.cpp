@@ -13,6 +13,7 @@
 #include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/nav/nav_menu_model.h"
 #include "portal/shell/viewmodel/orvix_polymer.h"
@@ -164,6 +165,8 @@ bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& er
         error = view->ModuleFailureText(view->Caption());
         return false;
     }
+    // The environment updater learns which product is in use.
+    TrackFuncUsage(info->SubAppCode, false, true);
     view->RefreshMenuModel();
     ApplyViewToolBars(*view);
     ActivationProcessMessages();

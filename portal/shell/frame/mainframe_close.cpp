@@ -17,6 +17,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/common/products.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -158,6 +159,26 @@ bool Tfrm_MainFrame::RunJDQTXWhenClose(const std::string& params) {
     return result;
 }
 
+void Tfrm_MainFrame::CloseOnlineHelpProcesses() {
+    // Only this user's companion browsers of this frame code, never the
+    // always-kept classroom instance.
+    const std::string path = portal::CompanionBrowserProgram();
+    if (path.empty()) return;
+    std::vector<std::string> excludes{std::string("CorvaneClassRoomMutex=") + kCloseKeptClassRoom};
+    if (orvix::GetIndividuationValue("CloseOnlineHelp", "0") != "1")
+        excludes.push_back(std::string("CorvaneClassRoomMutex=") + kCloseHelpClassRoom);
+    for (int pid : CloseOwnBrowserProcesses(path, "group=CorvaneClassRoom;framecode=" + orvix::GetRealFrameCode(),
+                                            excludes))
+        winsys::KillProcess(pid);
+    // The close-time reminders are this program's own children; those
+    // another portal opened stay.
+    for (int n = 0; n < kCloseMaxReminders; ++n) {
+        winsys::ProcessId pid = 0;
+        if (!FindChildProcess(path, pid, "group=JDQTX", winsys::CurrentProcessId(), "")) break;
+        if (!TerminateProcessById(pid) || !CloseAwaitEnd(pid)) break;
+    }
+}
+
 void Tfrm_MainFrame::RunCloseSequence() {
     // Each step is guarded: a failing step is logged and the later ones
     // still run, so the databases are always closed.
@@ -196,31 +217,14 @@ void Tfrm_MainFrame::RunCloseSequence() {
         pcWindows->ChangeEventAttached = false;
         CloseAllFormTabs();
     });
-    step("FormCloseQuery 11", [] {
-        // CloseOnlineHelpProcesses: only this user's companion browsers of
-        // this frame code, never the always-kept classroom instance.
-        const std::string path = portal::CompanionBrowserProgram();
-        if (path.empty()) return;
-        std::vector<std::string> excludes{std::string("CorvaneClassRoomMutex=") + kCloseKeptClassRoom};
-        if (orvix::GetIndividuationValue("CloseOnlineHelp", "0") != "1")
-            excludes.push_back(std::string("CorvaneClassRoomMutex=") + kCloseHelpClassRoom);
-        for (int pid : CloseOwnBrowserProcesses(path, "group=CorvaneClassRoom;framecode=" + orvix::GetRealFrameCode(),
-                                                excludes))
-            winsys::KillProcess(pid);
-        // The close-time reminders are this program's own children; those
-        // another portal opened stay.
-        for (int n = 0; n < kCloseMaxReminders; ++n) {
-            winsys::ProcessId pid = 0;
-            if (!FindChildProcess(path, pid, "group=JDQTX", winsys::CurrentProcessId(), "")) break;
-            if (!TerminateProcessById(pid) || !CloseAwaitEnd(pid)) break;
-        }
-    });
+    step("FormCloseQuery 11", [this] { CloseOnlineHelpProcesses(); });
     step("FormCloseQuery 12", [this] {
         closing_ = true;
         tm_LoadDefault->stop();
         tmrcheckSvrTime->stop();
         tmrTime->stop();
     });
+    step("FormCloseQuery 12.1", [] { agent::GetAgentHelper().CloseAgentIfShown(); });
     step("FormCloseQuery 13", [] {
         if (auto env = orvix::GetOrvixEnvUpdateObject(); env && EnvUpdateEnabled()) env->Close();
     });

@@ -4,11 +4,13 @@
 #include "portal/kit/zoom_form.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/frame/mainframe_skin.h"
 #include "portal/shell/guide/main_guides.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -29,9 +31,11 @@
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/orvixlib/orvix_config.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/copydata_ipc.h"
+#include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "portal/kit/plova_image_button.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -60,33 +64,6 @@ TMainFrameMenuHooks& MainFrameMenuHookSlot() {
 }
 std::atomic<bool> g_mainCloseEnabled{true};
 std::string g_mainFrameHelpHtml;
-
-// "$00BBGGRR", "$RRGGBB" or a decimal number as the skin files write colours.
-vcl::TColor MainFrameSkinColor(const std::string& text, vcl::TColor def) {
-    if (text.empty()) return def;
-    try {
-        size_t used = 0;
-        unsigned long v = text[0] == '$' ? std::stoul(text.substr(1), &used, 16) : std::stoul(text, &used, 10);
-        if (used + (text[0] == '$' ? 1 : 0) != text.size()) return def;
-        return static_cast<vcl::TColor>(v & 0xFFFFFF);
-    } catch (...) {
-        return def;
-    }
-}
-
-QString MainFrameColorSheet(const char* cls, vcl::TColor c) {
-    return QString("%1 { background: %2; }").arg(cls, vcl::ToQColor(c).name());
-}
-
-int MainFrameIntDef(const std::string& text, int def) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(text, &used);
-        return used == text.size() ? v : def;
-    } catch (...) {
-        return def;
-    }
-}
 
 }  // namespace
 
@@ -282,14 +259,35 @@ private:
     Tfrm_MainFrame* frame_;
 };
 
-// Keeps a panel at its parent's top right corner, in front.
+// F1 anywhere in the window runs the installation's help function and goes
+// no further: the window sees the key before its controls do.
+class TFrameHelpKey : public QObject {
+public:
+    explicit TFrameHelpKey(Tfrm_MainFrame* frame) : QObject(frame), frame_(frame) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+            static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != frame_) return false;
+        frame_->ShowAppHelp();
+        return true;
+    }
+
+private:
+    Tfrm_MainFrame* frame_;
+};
+
+// Keeps a panel at its parent's top (or bottom) right corner, in front.
 class TCornerFollower : public QObject {
 public:
     TCornerFollower(QWidget* panel, QWidget* under) : QObject(panel), panel_(panel) { under->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             auto* under = static_cast<QWidget*>(watched);
-            panel_->move(under->width() - panel_->width(), 0);
+            // With the tabs at the bottom the buttons go down with them.
+            const bool below = panel_->property(kTabsBelowProperty).toBool();
+            panel_->move(under->width() - panel_->width(), below ? under->height() - panel_->height() : 0);
             panel_->raise();
         }
         return false;
@@ -390,6 +388,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     multiTab_ = orvix::GetSysConfigParam("SysCofig", "MultiTab", "0") == "1";
     returnParentForm_ = multiTab_ && orvix::GetSysConfigParam("SysCofig", "ReturnParentForm", "0") == "1";
     BuildControls();
+    new TFrameHelpKey(this);
     ZoomDrag = new kit::TZoomForm(this);
     ZoomDrag->Attach(pnl_all);
     // The home page owns the first record.
@@ -414,6 +413,8 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     checkTimeIntervalMs_ = MainFrameIntDef(basalt::GetSubAppIndividuationParam(micro, "checkTimeInterval", "15"), 15) *
                            1000;
     tmrcheckSvrTime->setInterval(checkTimeIntervalMs_);
+    // The window opens maximised when it was left maximised.
+    if (basalt::GetSubAppUserConfigParam("", "MainView", "MaxWindowState", "0") == "1") ToggleMaximize();
     if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
         LaunchAppHandle = MainFrameIntDef(vo->getStringParameter("DLCS_apphandle", "0"), 0);
         LaunchHostHandle = MainFrameIntDef(vo->getStringParameter("DLCS_hosthandle", "0"), 0);
@@ -437,7 +438,9 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     // A module's CloseALLOtherForm closes every business tab but the active one.
     basalt::SetCloseOtherFormsRoutine([this] { CloseTabsExcept(CurFuncCode()); });
     RegisterMainFrame(this);
-    InitEnvUpdate(orvix::GetOrvixStaticParam("areaCode", ""));
+    std::string areaCode;
+    GetAppFrameWork().GetAreaCode(areaCode);
+    InitEnvUpdate(areaCode);
     StartTavrinDiskMonitor();
     LogDebugText("End Tfrm_MainFrame.FormCreate.");
 }
@@ -484,12 +487,19 @@ void Tfrm_MainFrame::BuildControls() {
 
     // The white edge round the caption strip and the body: the borderless
     // window's handle for resizing.
-    auto* edge = new TFrameEdgePanel(this, pnl_all);
+    // The skin's border round the body (no border unless the skin gives one).
+    pnlBoarder = new QWidget(pnl_all);
+    pnlBoarder->setObjectName("pnlBoarder");
+    pnlBoarder->setAttribute(Qt::WA_StyledBackground, true);
+    auto* boarder = new QVBoxLayout(pnlBoarder);
+    boarder->setContentsMargins(0, 0, 0, 0);
+    all->addWidget(pnlBoarder, 1);
+    auto* edge = new TFrameEdgePanel(this, pnlBoarder);
     pnlAppEdge = edge;
     auto* edgeLayout = new QVBoxLayout(pnlAppEdge);
     edgeLayout->setContentsMargins(kFrameEdgeWidth, kFrameEdgeWidth, kFrameEdgeWidth, kFrameEdgeWidth);
     edgeLayout->setSpacing(0);
-    all->addWidget(pnlAppEdge, 1);
+    boarder->addWidget(pnlAppEdge, 1);
 
     pnlAppCaption = new QWidget(pnlAppEdge);
     pnlAppCaption->setObjectName("pnlAppCaption");
@@ -724,7 +734,7 @@ void Tfrm_MainFrame::BuildControls() {
     };
     // The device's safe eject, shown only on the device with its panel.
     lblPopTavrin = link("拔出U盘", "lblPopTavrin", [this] { lblPopTavrinClick(); });
-    lblPopTavrin->setVisible(orvix::ISRunAtTavrin() && guide::TavrinPanelFlag(false));
+    lblPopTavrin->hide();
     lblTelMe = new QLabel(pnlAppStatusBar);
     lblTelMe->setObjectName("lblTelMe");
     lblTelMe->hide();
@@ -879,57 +889,6 @@ QLabel* Tfrm_MainFrame::NewNavPathLink(const QString& display) {
     return link;
 }
 
-void Tfrm_MainFrame::ApplyFrameSkin() {
-    setStyleSheet(MainFrameColorSheet("QMainWindow", 0xFFFFFF));
-    pnlTools->setMinimumHeight(33);
-    if (multiTab_) {
-        pnlNavBar->hide();
-        pnlNavBar->setEnabled(false);
-        pnl_MultTab->show();
-        pnl_MultTab->setEnabled(true);
-        pcWindows->tabBar()->show();
-    } else {
-        // Single-tab mode: the path row tells where the user is; the strip's
-        // pages stay, its tabs are hidden.
-        pnl_MultTab->show();
-        pnlNavBar->show();
-        pnlNavBar->setEnabled(true);
-        pcWindows->tabBar()->setVisible(false);
-    }
-    // The page buttons go with the row that shows: beside the tabs, or at
-    // the end of the path row.
-    pnl_status->setVisible(multiTab_);
-    pcWindows->SetMargin(10);
-    pcWindows->SetTopMargin(7);
-    pcWindows->SetTabMargin(5);
-    pcWindows->SetTabInnerMargin(28);
-    pcWindows->SetImageMargin(0);
-    pcWindows->SetTabHeight(28);
-    pcWindows->SetFrameBoderColor(13290186);
-    pcWindows->SetStripColors(15790320, 14201981, 0xFFFFFF);
-
-    const bool bottom = orvix::GetSysConfigParam("StatusBar", "CompanyNamePos", "bottom") == "bottom";
-    const int size = MainFrameIntDef(orvix::GetSysConfigParam("StatusBar", "StatusQymcFontSize", "11"), 11);
-    QLabel* label = bottom ? lbl_qymc_bottom : lbl_qymc_top;
-    if (label) {
-        const vcl::TColor c = MainFrameSkinColor(orvix::GetSysConfigParam("StatusBar", "StatusQymcColor",
-                                                                          bottom ? "$454546" : "$EEEEEE"),
-                                                 bottom ? 0x454546 : 0xEEEEEE);
-        QFont f = label->font();
-        f.setPixelSize(size + 4);
-        label->setFont(f);
-        label->setStyleSheet(QString("color: %1;").arg(vcl::ToQColor(c).name()));
-    }
-    pnlNavBar->setAttribute(Qt::WA_StyledBackground, true);
-    pnlNavBar->setStyleSheet(MainFrameColorSheet(
-        "#pnlNavBar", MainFrameSkinColor(orvix::GetSysConfigParam("mainview", "NavBarBackColor", "$00F0F0F0"), 0xF0F0F0)));
-    pnlAppStatusBar->setVisible(orvix::GetSysConfigParam("StatusBar", "HideStatusBar", "0") != "1");
-    pnlAppStatusBar->setAttribute(Qt::WA_StyledBackground, true);
-    pnlAppStatusBar->setStyleSheet(MainFrameColorSheet("#pnlAppStatusBar", 0xF4EFE8));
-    pnl_ListBox->setAttribute(Qt::WA_StyledBackground, true);
-    pnl_ListBox->setStyleSheet(MainFrameColorSheet("#pnl_ListBox", 0xFAF6F2));
-}
-
 std::string Tfrm_MainFrame::Caption() const { return windowTitle().toStdString(); }
 
 void Tfrm_MainFrame::ShowMainFrame() {
@@ -1007,9 +966,10 @@ void Tfrm_MainFrame::FormResize() {
 }
 
 bool Tfrm_MainFrame::IsAboutHidden() {
-    // Decided once a run: the micro portal's own configuration when it says,
-    // else the installation's.
+    // Decided once a run: the custom skin first, then the micro portal's
+    // own configuration when it says, else the installation's.
     static const bool hidden = [] {
+        if (orvix::GetCustomSkinConfigParam("hideabout", "") == "1") return true;
         std::string micro;
         if (const basalt::MicroPortalInfo* m = basalt::GetMicroPortalInfo()) micro = m->appCode;
         const std::string own = micro.empty() ? "" : basalt::GetSubAppSysConfigParam(micro, "SysCofig", "hideabout", "");
@@ -1039,16 +999,18 @@ void Tfrm_MainFrame::FormShow() {
     try {
         ApplyCaptionLinkVisibility();
         UpdateMinimumSize();
-        if (basalt::GetSubAppIndividuationParam("", "HideTitle", "0") == "1" && lbl_qymc_top) {
-            // The old title strip is not shown; nothing else carries the title.
-        }
+        // On the device the program marks in OrvixOut.ini that it has not
+        // exited.
+        if (orvix::ISRunAtTavrin() &&
+            !winsys::IniFile(winsys::ToNativePath(orvix::GetAppPath() + "OrvixOut.ini")).WriteString("Info", "OrvixExit", "0"))
+            LogDebugText("[Tfrm_MainFrame.FormShow]OrvixOut.ini 未能写入");
         PendingLocateParams.clear();
-        // Frame code "A03" links the message centre when shown; the others
-        // do it after the post-show initialisation.
-        if (orvix::GetRealFrameCode() == "A03") RunMessageLink(TMessageLinkMoment::FormShow, {});
     } catch (const std::exception& e) {
         LogDebugText(std::string("[Tfrm_MainFrame.FormShow]") + e.what());
     }
+    // Frame code "A03" links the message centre when shown, even after a
+    // failure above; the others do it after the post-show initialisation.
+    if (orvix::GetRealFrameCode() == "A03") RunMessageLink(TMessageLinkMoment::FormShow, {});
 }
 
 void Tfrm_MainFrame::BringToFront() {

@@ -375,6 +375,9 @@ public:
     void lblRegClick();
     void M_ExitClick();
     void ApplyCaptionLinkVisibility();
+    // The page area beside the shown left column takes the path row's
+    // border (none while the column is hidden).
+    void SyncClientBorder();
 
     // Geometry and close.
     void ToggleMaximize();
@@ -403,6 +406,10 @@ public:
     bool StartTavrinDiskMonitor();
     void OnTavrinDiskPulledOut(const std::string& text);
     void lblPopTavrinClick();
+    // Ends this user's companion browsers of this frame code (but the
+    // classroom instances the configuration keeps) and the close-time
+    // reminders this program opened.
+    void CloseOnlineHelpProcesses();
     bool CanShowMessages() const;
     // Asks the user a yes/no question; tests replace it.
     std::function<bool(const std::string& text)> Confirm;
@@ -454,6 +461,8 @@ public:
     QLabel* lbl_qymc_top = nullptr;
     // The body's white edge, 3 pixels wide, that resizes the window.
     QWidget* pnlAppEdge = nullptr;
+    // The skin's border round the body ("boarderwidth", "boarderColor").
+    QWidget* pnlBoarder = nullptr;
     QWidget* pnlAppCaption = nullptr;
     QLabel* lblAppUserInfo = nullptr;
     QWidget* pnl_Body = nullptr;
@@ -527,6 +536,8 @@ protected:
 private:
     void BuildControls();
     void ApplyFrameSkin();
+    // The skin's strip at the right of the left column ("MenuRightMergin").
+    void ApplyMenuRightMargin();
     // After a move of the column's bar: the docked notice form and the arrow
     // follow.
     void AppSplitterMoved();
@@ -609,6 +620,8 @@ private:
     int64_t realSeedSteadyMs_ = 0;
     std::string upgradeReminderParams_;
     bool deviceMonitorStarted_ = false;
+    int navBarBorderWidth_ = 0;
+    uint32_t navBarBorderColor_ = 0xD8D8D8;
 };
 
 }  // namespace harrowport

@@ -209,10 +209,26 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
     // context; its tool list comes back as copy-data 3032.
     PostShowStep("tm_LoadDefaultTimer  LoadAgent   End", [this] {
         agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper();
-        helper.ContextParams = [this] {
-            return guide::GetAntContextParams({}, curFuncCode_, navPathText_, orvix::GetOrvixStaticParam("areaCode", ""));
-        };
+        // The context names the application and function of the business
+        // page in front, else the current ones.
         QPointer<Tfrm_MainFrame> self(this);
+        helper.ContextParams = [self] {
+            if (!self) return std::string();
+            std::string app, func = self->curFuncCode_;
+            const int index = self->pcWindows ? self->pcWindows->ActivePageIndex() : 0;
+            if (index > 0 && index < static_cast<int>(self->tabs_.size())) {
+                app = self->tabs_[index]->SubAppCode;
+                func = self->tabs_[index]->FuncCode;
+            }
+            // The area code as the assistant's helper determines it.
+            const std::string area =
+                portal::GetFuncParamsValue(agent::TCorvaneAgentHelper::SetAgentAreaCode(""), "areaCode");
+            return guide::GetAntContextParams(app, func, self->navPathText_, area);
+        };
+        // A tool of the assistant the clerk clicked is recorded.
+        helper.ToolItemHandler = [&helper](const std::string& item, std::string& params) {
+            guide::AgentClickCallBack(item, params, helper.GetAgentStylecode());
+        };
         helper.ToolsHandler = [self](const std::string& xml) {
             QTimer::singleShot(0, qApp, [self, xml] {
                 if (self) self->HandleCopyData(3032, xml, static_cast<int>(::getpid()), ::getuid());

@@ -109,6 +109,7 @@ int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
         LogDebugText("DoExecuteFuncEx Param:" + request + ", Err :" + e.what() + " :");
         status = -1;
     }
+    SyncClientBorder();
     return status;
 }
 

@@ -70,6 +70,8 @@ void Tfrm_MainFrame::lblPopTavrinClick() {
         if (!r.tavrinDataBackup || r.tavrinDataBackup(params) != 0) LogDebugText("拔出U盘前备份未完成");
     }
     std::string params = "ProcessName=" + winsys::ExeDir() + "Harrowport;";
+    // The companions run from the device too: they go before it is ejected.
+    CloseOnlineHelpProcesses();
     if (!r.tavrinPullOut || r.tavrinPullOut(params) != 0) {
         const std::string why = portal::GetFuncParamsValue(params, "ResultMsgStr");
         basalt::InfoMsgBox(why.empty() ? "设备未能安全拔出。" : why);

@@ -51,7 +51,7 @@ public:
     }
     void ShowCorvaneAgent(int mode) override { calls_->push_back("show " + std::to_string(mode)); }
     void RefreshCorvaneAgent() override {}
-    void CloseCorvaneAgent() override {}
+    void CloseCorvaneAgent() override { calls_->push_back("close"); }
     void ChangeCorvaneAgentStyle(const std::string& t, const std::string& v) override {
         calls_->push_back("style " + t + "=" + v);
     }
@@ -127,6 +127,16 @@ TEST_F(AgentHelperTest, CustomSkinValueDecidesTheFloat) {
     helper_->LoadAgent(nullptr, "Path=x;");
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_EQ(calls_[0].rfind("init Path=x;stylecode=;", 0), 0u);
+}
+
+// At the program's end only a shown agent is closed.
+TEST_F(AgentHelperTest, AtTheEndOnlyAShownAgentIsClosed) {
+    helper_->CloseAgentIfShown();
+    EXPECT_TRUE(calls_.empty()) << "no float, nothing closed";
+    dir_.write("AppComs/Main/SysConfig.ini", "[MainView]\nShowHelpFloat=1\n");
+    TCorvaneAgentHelper shown(std::make_unique<FakeAgent>(&calls_));
+    shown.CloseAgentIfShown();
+    EXPECT_EQ(calls_, std::vector<std::string>{"close"});
 }
 
 TEST_F(AgentHelperTest, AfterTheStartUpTheShownAgentWatchesAndShowsItself) {

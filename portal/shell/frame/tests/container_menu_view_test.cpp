@@ -7,8 +7,11 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/sub_app_menus.h"
+#include "platform/orvixlib/orvix_services.h"
+#include "contracts/values/func_params.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/container_fixture.h"
 #include "portal/shell/nav/nav_menu_model.h"
@@ -186,6 +189,38 @@ TEST_F(ContainerMenuViewTest, AnApplicationsMenuCodesReachItsServicesWithoutItsG
     // What the platform manager of the application's services answers.
     EXPECT_EQ(basalt::GetSubAppMenuCodes("vz"), (std::vector<std::string>{"VZ-RUN", "VZ-VIEW"}));
     EXPECT_TRUE(basalt::GetSubAppMenuCodes("W1").empty());
+}
+
+namespace {
+struct ProductStarts : orvix::IOrvixEnvUpdate {
+    std::vector<std::string> started;
+    int DataCollection(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return 0;
+    }
+    int ProductStart(const std::string&, const std::string&, const std::string& params) override {
+        started.push_back(portal::GetFuncParamsValue(params, "subAppCode"));
+        return 0;
+    }
+};
+}  // namespace
+
+// A business system that becomes the current one opens its product's usage
+// record for the environment updater (after the base application's).
+TEST_F(ContainerMenuViewTest, ABusinessSystemThatBecomesCurrentOpensItsProductsUsageRecord) {
+    WriteMenuInstallation();
+    LoadContainer();
+    auto env = std::make_shared<ProductStarts>();
+    orvix::SetOrvixEnvUpdateObject(env);
+    harrowport::SetEnvUpdatePause([](int) {});
+    harrowport::ResetBaseUsageFlag();
+    ASSERT_TRUE(GetAppContainer().CanEnterSubApp("VZ"));
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadSubAppSystem("VZ", error, false)) << error;
+    EXPECT_EQ(env->started, (std::vector<std::string>{"01", "VZ"}));
+    EXPECT_EQ(harrowport::OpenUsageRecords().size(), 2u);
+    harrowport::EndAllUsage();
+    harrowport::ResetBaseUsageFlag();
+    orvix::SetOrvixEnvUpdateObject(nullptr);
 }
 
 TEST_F(ContainerMenuViewTest, TheStartUpsDirectLoadOfTheDefaultApplicationFillsTheLeftMenuToo) {

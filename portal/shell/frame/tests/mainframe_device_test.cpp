@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <thread>
 
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/winsys/ini_file.h"
+#include "platform/winsys/paths.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 
@@ -78,6 +83,50 @@ TEST_F(MainFrameDeviceTest, NoticeWithItsOwnTextShowsIt) {
     PullOut("设备自己的通知");
     ASSERT_FALSE(calls_.empty());
     EXPECT_EQ(calls_[0], "info 设备自己的通知");
+}
+
+// Shown on the device, the window marks in OrvixOut.ini that the program
+// has not exited.
+TEST_F(MainFrameDeviceTest, ShownOnTheDeviceTheWindowMarksThatTheProgramHasNotExited) {
+    const std::string file = winsys::ToNativePath(orvix::GetAppPath() + "OrvixOut.ini");
+    ASSERT_TRUE(winsys::IniFile(file).WriteString("Info", "OrvixExit", "1"));
+    frame_->show();
+    QApplication::processEvents();
+    EXPECT_EQ(winsys::IniFile(file).ReadString("Info", "OrvixExit", ""), "0");
+}
+
+// The eject link shows on the device that offers ejection, unless the
+// micro portal's skin, else the installation, switches it off.
+TEST_F(MainFrameDeviceTest, TheEjectLinkShowsOnTheEjectingDeviceUnlessTheSkinSwitchesItOff) {
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"07390100020000", "Mirova", "02"});
+    basalt::SetSubAppPath("02", root_ + "AppModules/02/");
+    const struct {
+        int generation;
+        const char* system;  // [StatusBar] of the installation
+        const char* skin;    // [StatusBar] of the micro portal's skin file, or none
+        bool shown;
+    } cases[] = {
+        {5, "", nullptr, true},
+        {4, "", nullptr, false},
+        {5, "ShowPopTAVRIN=0\n", nullptr, false},
+        {5, "ShowPopTAVRIN=0\n", "ShowPopTAVRIN=1\n", true},
+        {5, "", "ShowPopTAVRIN=0\n", false},
+        {5, "HideStatusBar=1\n", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        orvix::SetTavrinGeneration(c.generation);
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[StatusBar]\n") + c.system);
+        const std::string skin = root_ + "AppModules/02/AppComs/Skins/SysSkin.ini";
+        std::filesystem::remove(skin);
+        if (c.skin) dir_.write("AppModules/02/AppComs/Skins/SysSkin.ini", std::string("[StatusBar]\n") + c.skin);
+        frame_ = std::make_unique<Tfrm_MainFrame>(harrowport::TMainFrameHooks{});
+        frame_->show();
+        QApplication::processEvents();
+        EXPECT_EQ(frame_->lblPopTavrin->isVisible(), c.shown) << c.generation << " " << c.system << " "
+                                                              << (c.skin ? c.skin : "-");
+    }
+    basalt::SetMicroPortalInfo(std::nullopt);
+    basalt::SetSubAppPath("02", "");
 }
 
 TEST_F(MainFrameDeviceTest, EjectAsksFirstAndBacksUpOnlyWithThePanel) {

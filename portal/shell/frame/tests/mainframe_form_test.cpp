@@ -9,6 +9,8 @@
 #include <map>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -146,9 +149,138 @@ TEST_F(MainFrameFormTest, SnapshotShowsBannerTabsAndStatusLineInsideTheWindow) {
     EXPECT_GT(label.top(), 600);
 }
 
+// The skin's strip at the right of the left column widens the column by
+// its width and remembers the width before; without a strip the column
+// takes that width back when it lies between 181 and 249, else 195.
+TEST_F(MainFrameFormTest, TheSkinsStripBesideTheLeftColumnWidensItAndItsTagGivesTheWidthBack) {
+    int tag = 0;
+    harrowport::TMainFramePartMakers makers;
+    makers.makeLeftMenu = [&tag](QWidget* parent) {
+        auto* area = new QWidget(parent);
+        auto* strip = new QWidget(area);
+        strip->setObjectName("pnlMenuRightMergin");
+        strip->setProperty("Tag", tag);
+        strip->hide();
+        return area;
+    };
+    harrowport::SetMainFramePartMakers(makers);
+    const struct {
+        const char* config;
+        int tag, width, savedTag;
+        bool strip;
+    } cases[] = {
+        {"", 250, 195, 250, false},
+        {"MenuRightMergin=0\n", 200, 200, 200, false},
+        {"MenuRightMergin=-3\n", 181, 181, 181, false},
+        {"MenuRightMergin=x\n", 180, 195, 180, false},
+        {"MenuRightMergin=12\nMenuRightMerginColor=$000000FF\n", 0, 207, 195, true},
+    };
+    for (const auto& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[mainview]\n") + c.config);
+        tag = c.tag;
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        QWidget* strip = f.pnl_ListBox->findChild<QWidget*>("pnlMenuRightMergin");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(f.pnl_ListBox->width(), c.width) << c.config << c.tag;
+        EXPECT_EQ(strip->isVisibleTo(f.pnl_ListBox), c.strip) << c.config;
+        EXPECT_EQ(strip->property("Tag").toInt(), c.savedTag) << c.config;
+        if (c.strip) {
+            EXPECT_EQ(strip->width(), 12);
+            f.show();
+            QApplication::processEvents();
+            EXPECT_EQ(strip->grab().toImage().pixelColor(1, 1), QColor(255, 0, 0));
+        }
+    }
+    frame_.reset();
+    harrowport::SetMainFramePartMakers({});
+}
+
+// The skin's picture behind the status line shows there, stretched; a
+// picture that is not there leaves the line's own colour.
+TEST_F(MainFrameFormTest, TheSkinsPictureBehindTheStatusLineShowsWhenItIsThere) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(200, 0, 0));
+    std::filesystem::create_directories(dir_.file("Image"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_.file("Image/status_bg.png")), "PNG"));
+    for (const char* name : {"Image/status_bg.png", "Image/none.png"}) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[StatusBar]\nBackImage=") + name + "\n");
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        QApplication::processEvents();
+        const QColor at = f.pnlAppStatusBar->grab().toImage().pixelColor(f.pnlAppStatusBar->width() / 2, 2);
+        EXPECT_EQ(at, std::string(name) == "Image/status_bg.png" ? QColor(200, 0, 0) : QColor(0xE8, 0xEF, 0xF4)) << name;
+    }
+}
+
+// The skin's border round the body and the path row's border: their widths
+// and colours as the skin gives them; the page area beside the left column
+// takes the path row's border only while the column shows.
+TEST_F(MainFrameFormTest, TheSkinsBordersRoundTheBodyAndThePathRowShowInTheirColours) {
+    dir_.write("AppComs/Main/SysConfig.ini",
+               "[mainview]\nboarderwidth=2\nboarderColor=$00FF0000\nShowNavBarBoarder=1\nNavBarBoarderColor=$0000FF00\n");
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    QApplication::processEvents();
+    const QImage whole = f.grab().toImage();
+    const QPoint body = f.pnlBoarder->mapTo(&f, QPoint(0, 0));
+    EXPECT_EQ(whole.pixelColor(body + QPoint(1, 10)), QColor(0, 0, 255)) << "the body's border";
+    EXPECT_EQ(f.pnlAppEdge->mapTo(f.pnlBoarder, QPoint(0, 0)), QPoint(2, 2));
+    ASSERT_TRUE(f.pnlNavBar->isVisible());
+    EXPECT_EQ(f.pnlNavBar->grab().toImage().pixelColor(0, 5), QColor(0, 255, 0)) << "the path row's border";
+    EXPECT_EQ(f.pnl_Client->grab().toImage().pixelColor(0, 5), QColor(0, 255, 0)) << "the page area's border";
+    f.SetLeftListVisible(false);
+    f.SyncClientBorder();
+    QApplication::processEvents();
+    EXPECT_EQ(f.pnl_Client->grab().toImage().pixelColor(0, 5), QColor(255, 255, 255)) << "no border without the column";
+
+    // A colour that is no number gives white; no width gives no border.
+    frame_.reset();
+    dir_.write("AppComs/Main/SysConfig.ini", "[mainview]\nboarderwidth=3\nboarderColor=red\n");
+    Tfrm_MainFrame& g = Frame();
+    g.show();
+    QApplication::processEvents();
+    EXPECT_EQ(g.grab().toImage().pixelColor(g.pnlBoarder->mapTo(&g, QPoint(1, 10))), QColor(255, 255, 255));
+    EXPECT_EQ(g.pnlAppEdge->mapTo(g.pnlBoarder, QPoint(0, 0)), QPoint(3, 3));
+    frame_.reset();
+    dir_.write("AppComs/Main/SysConfig.ini", "[mainview]\nboarderColor=$000000FF\n");
+    EXPECT_EQ(Frame().pnlAppEdge->mapTo(Frame().pnlBoarder, QPoint(0, 0)), QPoint(0, 0));
+}
+
 // With more business tabs than the strip holds, the strip's arrows stay
 // clear of the page buttons at its right end, so the tabs out of sight
 // (首页 among them) can be reached.
+// With "MultiTabPos" 1 the tabs sit below the pages and the page buttons go
+// down with them; without the tab strip mode the setting changes nothing.
+TEST_F(MainFrameFormTest, TheInstallationPutsTheTabsBelowThePagesAndTheButtonsFollow) {
+    const struct {
+        const char* config;
+        bool below;
+    } cases[] = {{"MultiTab=1\nMultiTabPos=1\n", true}, {"MultiTab=1\n", false}, {"MultiTabPos=1\n", false}};
+    for (const auto& c : cases) {
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[SysCofig]\n") + c.config);
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(f.pcWindows->tabPosition(), c.below ? QTabWidget::South : QTabWidget::North) << c.config;
+        if (!f.MultiTab()) continue;
+        const QRect bar(f.pcWindows->tabBar()->mapTo(f.pnl_MultTab, QPoint(0, 0)), f.pcWindows->tabBar()->size());
+        const QRect page(f.tsFirstPage->mapTo(f.pnl_MultTab, QPoint(0, 0)), f.tsFirstPage->size());
+        EXPECT_EQ(bar.top() > page.top(), c.below) << c.config;
+        // The buttons lie on the tabs' row.
+        const QPoint buttons = f.PNGImageButtonEx3->mapTo(f.pnl_MultTab, f.PNGImageButtonEx3->rect().center());
+        EXPECT_TRUE(buttons.y() >= bar.top() && buttons.y() <= bar.bottom())
+            << c.config << " buttons at " << buttons.y() << ", tabs " << bar.top() << "-" << bar.bottom();
+        f.resize(f.width() + 40, f.height() + 30);
+        QApplication::processEvents();
+        const QRect bar2(f.pcWindows->tabBar()->mapTo(f.pnl_MultTab, QPoint(0, 0)), f.pcWindows->tabBar()->size());
+        const QPoint buttons2 = f.PNGImageButtonEx3->mapTo(f.pnl_MultTab, f.PNGImageButtonEx3->rect().center());
+        EXPECT_TRUE(buttons2.y() >= bar2.top() && buttons2.y() <= bar2.bottom()) << c.config << " after a resize";
+    }
+}
+
 TEST_F(MainFrameFormTest, TheTabStripsArrowsStayClearOfThePageButtons) {
     dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
     Tfrm_MainFrame& f = Frame();
@@ -805,6 +937,37 @@ TEST_F(MainFrameFormTest, AfterMaximiseAndRestoreTheBannerSpansTheWindowAgain) {
     EXPECT_EQ(f.width(), 1010);
 }
 
+// The custom skin's "hideabout" hides the about link whatever the system
+// configuration says; without it the system configuration decides. The
+// answer is kept for the run, so each case runs in a fresh process.
+TEST_F(MainFrameFormTest, TheCustomSkinHidesTheAboutLinkBeforeTheConfigurationIsAsked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dir_.write("AppComs/Main/SysConfig.ini", "[CustomSkin]\nhideabout=1\n[SysCofig]\nhideabout=0\n");
+    EXPECT_EXIT(std::_Exit(Tfrm_MainFrame::IsAboutHidden() ? 7 : 8), ::testing::ExitedWithCode(7), "");
+    dir_.write("AppComs/Main/SysConfig.ini", "[CustomSkin]\nhideabout=0\n[SysCofig]\nhideabout=0\n");
+    EXPECT_EXIT(std::_Exit(Tfrm_MainFrame::IsAboutHidden() ? 7 : 8), ::testing::ExitedWithCode(8), "");
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nhideabout=1\n");
+    EXPECT_EXIT(std::_Exit(Tfrm_MainFrame::IsAboutHidden() ? 7 : 8), ::testing::ExitedWithCode(7), "");
+}
+
+// The window left maximised opens maximised at the next start; left in
+// its own size, it opens in its own size.
+TEST_F(MainFrameFormTest, TheWindowOpensMaximisedWhenItWasLeftMaximised) {
+    basalt::SetSubAppUserConfigParam("", "MainView", "MaxWindowState", "1");
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Tfrm_MainFrame& f = Frame();
+        EXPECT_EQ(f.WindowStateByte(), 2);
+        EXPECT_EQ(f.geometry(), work);
+        f.ToggleMaximize();
+        EXPECT_EQ(basalt::GetSubAppUserConfigParam("", "MainView", "MaxWindowState", ""), "0");
+    }
+    frame_.reset();
+    Tfrm_MainFrame& again = Frame();
+    EXPECT_EQ(again.WindowStateByte(), 0);
+    EXPECT_EQ(again.width(), 1010);
+}
+
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
     Tfrm_MainFrame& f = Frame();
     const winsys::ProcessId child = winsys::StartProcess("sleep", {"30"});
@@ -960,6 +1123,69 @@ struct SwitchRecords : orvix::IOrvixEnvUpdate {
     }
 };
 }  // namespace
+
+namespace {
+struct SessionRecords : orvix::IOrvixEnvUpdate {
+    std::vector<std::string> opened;
+    int DataCollection(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return 0;
+    }
+    int Initialize(const std::string& params) override {
+        opened.push_back(params);
+        return 0;
+    }
+};
+}  // namespace
+
+// The window opens the environment updater's session with the framework's
+// area code: the company's zone code without its first character, else its
+// administrative division, else the installation's.
+TEST_F(MainFrameFormTest, TheEnvironmentUpdatersSessionOpensWithTheCompanysAreaCode) {
+    auto records = std::make_shared<SessionRecords>();
+    orvix::SetOrvixEnvUpdateObject(records);
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    company->setStringParameter("ZONECODE", "13302");
+    company->setStringParameter("XZQHDM", "330200");
+    Frame();
+    frame_.reset();
+    company->delParameter("ZONECODE");
+    Frame();
+    frame_.reset();
+    company->delParameter("XZQHDM");
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    EXPECT_EQ(records->opened, (std::vector<std::string>{"AreaCode=3302", "AreaCode=330200"}));
+}
+
+// Once the window stands, the assistant's context names the business page
+// in front, and a tool the clerk clicks in the assistant is recorded (a
+// click of kind "4" is not).
+TEST_F(MainFrameFormTest, TheAssistantSeesThePageInFrontAndItsToolClicksAreRecorded) {
+    Tfrm_MainFrame& f = Frame();
+    f.tm_LoadDefaultTimer();
+    auto records = std::make_shared<SwitchRecords>();
+    orvix::SetOrvixEnvUpdateObject(records);
+    harrowport::agent::TCorvaneAgentHelper& helper = harrowport::agent::GetAgentHelper();
+    ASSERT_TRUE(helper.ContextParams);
+    ASSERT_TRUE(f.AddFormTabEx("02101-XYZ|kjsb", false, false, "V", new QWidget, "扣缴申报", "0", ""));
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    company->setStringParameter("QYSBH", "91330200MA2AC0401X");
+    company->setStringParameter("GDS_SWGGDM", "13302");
+    const std::string context = helper.ContextParams();
+    company->delParameter("QYSBH");
+    company->delParameter("GDS_SWGGDM");
+    EXPECT_EQ(portal::GetFuncParamsValue(context, "CurAppCode"), "02") << context;
+    EXPECT_EQ(portal::GetFuncParamsValue(context, "CurFuncCode"), "02101-XYZ|kjsb") << context;
+    // The area code as the assistant's helper determines it.
+    EXPECT_EQ(portal::GetFuncParamsValue(context, "areaCode"), "3302") << context;
+    std::string params = "RDCJ_KZXX=EnterType=dtAnt&lim%;";
+    helper.OnAgentData(1, R"({"Code":"01004-01","Caption":"申报","ActionType":"1"})", params);
+    helper.OnAgentData(1, R"({"Code":"01004-02","Caption":"工具","ActionType":"4"})", params);
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    ASSERT_EQ(records->keys.size(), 1u);
+    EXPECT_EQ(records->keys[0], "Rdcj_TyczCj");
+    EXPECT_NE(records->params[0].find("01004-01"), std::string::npos) << records->params[0];
+    f.CloseAllFormTabs();
+}
 
 TEST_F(MainFrameFormTest, ACompanySwitchIsRecordedWithTheTimeTheReLoginLeftOnlyWhenItSucceeded) {
     auto records = std::make_shared<SwitchRecords>();
@@ -1218,6 +1444,44 @@ TEST_F(MainFrameFormTest, CloseEndsTheReminderBrowsersOfTheInstallationsHelperPr
     for (pid_t group : {classroom, reminder}) ::kill(-group, SIGKILL);
     ::waitpid(classroom, &status, 0);
     if (ended == 0) ::waitpid(reminder, &status, 0);
+}
+
+// The device's safe eject ends the companion browsers (they run from the
+// device) before it asks the device to go; the kept classroom stays.
+TEST_F(MainFrameFormTest, TheEjectEndsTheCompanionBrowsersBeforeTheDeviceGoes) {
+    const std::string helper = winsys::InstallRoot() + "Glimmerby";
+    std::filesystem::copy_file("/bin/sh", helper);
+    const pid_t lesson = StartHelperBrowser(helper, "group=CorvaneClassRoom;framecode=A01;");
+    const pid_t kept = StartHelperBrowser(helper, "group=CorvaneClassRoom;framecode=A01;"
+                                                  "CorvaneClassRoomMutex=96E2FA7F-236D-43AE-B3D0-41F836BB95C8_");
+    for (pid_t pid : {lesson, kept})
+        for (int i = 0; i < 200 && winsys::GetProcessFilePath(pid) != helper; ++i) ::usleep(10 * 1000);
+    const std::string frameCode = orvix::GetRealFrameCode();
+    orvix::SetRealFrameCode("A01");
+    bool lessonRanAtPullOut = true;
+    harrowport::TMainFrameRequests r;
+    r.tavrinPullOut = [&](std::string&) {
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 500 && ended == 0; ++i) {
+            ended = ::waitpid(lesson, &status, WNOHANG);
+            if (ended == 0) ::usleep(10 * 1000);
+        }
+        lessonRanAtPullOut = ended != lesson;
+        return 0;
+    };
+    harrowport::SetMainFrameRequests(r);
+    Tfrm_MainFrame& f = Frame();
+    f.Confirm = [](const std::string&) { return true; };
+    f.lblPopTavrinClick();
+    EXPECT_FALSE(lessonRanAtPullOut) << "the classroom's browser still ran when the device was ejected";
+    int status = 0;
+    EXPECT_EQ(::waitpid(kept, &status, WNOHANG), 0) << "the kept classroom's browser stays";
+    for (pid_t group : {kept, lesson}) ::kill(-group, SIGKILL);
+    ::waitpid(kept, &status, 0);
+    if (lessonRanAtPullOut) ::waitpid(lesson, &status, 0);
+    harrowport::SetMainFrameRequests({});
+    orvix::SetRealFrameCode(frameCode);
 }
 
 TEST_F(MainFrameFormTest, CloseLeavesTheReminderBrowsersItDidNotStart) {

@@ -5,6 +5,7 @@
 // column's bar and fold arrow.
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -88,6 +89,48 @@ TEST_F(MainFrameMessagesTest, APagesHelpKeyRunsTheHelpFunctionAndMessage1286Clos
     // A closed pane stays closed.
     f.WndProc(1286, 0, 0);
     EXPECT_FALSE(f.HelpOpen());
+}
+
+// F1 anywhere in the window runs the help function and goes no further; F1
+// in another window, or with a modifier, is not the window's.
+TEST_F(MainFrameMessagesTest, F1InTheWindowRunsTheHelpFunctionBeforeItsControlsSeeIt) {
+    dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[NameConfig]\nFuncAppHelpCode=HELP-01\n"));
+    std::vector<std::string> ran;
+    basalt::FunctionRunner runner;
+    runner.execute = [&](void*, const std::string& code, char*, size_t) {
+        ran.push_back(code);
+        return true;
+    };
+    basalt::SetFunctionRunner(runner);
+    harrowport::TViewHostCallbacks cb;
+    cb.knowsFuncCode = [](const std::string& code) { return code == "HELP-01"; };
+    harrowport::SetViewHostCallbacks(cb);
+    Tfrm_MainFrame& f = Make();
+    f.show();
+    // A hosted form's own field would take the key otherwise.
+    struct Field : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    };
+    auto* form = new QWidget;
+    auto* field = new Field;
+    field->setParent(form);
+    ASSERT_TRUE(f.AddFormTabEx("F-1", false, false, "", form, "申报", "0", ""));
+    auto press = [](QWidget* w, Qt::KeyboardModifiers mods) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, mods);
+        QApplication::sendEvent(w, &key);
+    };
+    press(field, Qt::NoModifier);
+    EXPECT_EQ(ran, std::vector<std::string>{"HELP-01"});
+    EXPECT_EQ(field->keys, 0) << "the key went on to the field";
+    press(field, Qt::ShiftModifier);
+    EXPECT_EQ(ran.size(), 1u);
+    EXPECT_EQ(field->keys, 1);
+    Field other;
+    press(&other, Qt::NoModifier);
+    EXPECT_EQ(ran.size(), 1u) << "F1 of another window ran the help";
+    basalt::SetFunctionRunner({});
+    harrowport::SetViewHostCallbacks({});
 }
 
 TEST_F(MainFrameMessagesTest, TheSkinMessageDressesTheNoticeFormAndReachesEveryHostedForm) {
