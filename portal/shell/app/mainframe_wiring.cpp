@@ -16,6 +16,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
@@ -36,6 +37,7 @@
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/fun_navigation.h"
+#include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/menus/leftmenu_area.h"
 #include "portal/shell/menus/leftmenu_view.h"
 #include "portal/shell/menus/menubar_path.h"
@@ -269,6 +271,11 @@ void WireMainFrame() {
         std::string qyid;
         GetQyidByNsrsbh(nsrsbh, false, qyid);
         return qyid;
+    };
+    // The window of the program a relocation came from, for the running
+    // instances' shared record as at start-up.
+    requests.shareAppHandle = [](const std::string& appHandle) {
+        GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode())->SetOrvixShareMapParam("DLCS_apphandle", appHandle);
     };
     requests.addCompanyForLocate = [](std::string& answer) {
         std::string error;
