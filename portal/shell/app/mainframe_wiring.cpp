@@ -22,6 +22,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/agent/agent_helper.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_exports.h"
@@ -277,6 +278,7 @@ void WireMainFrame() {
     requests.shareAppHandle = [](const std::string& appHandle) {
         GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode())->SetOrvixShareMapParam("DLCS_apphandle", appHandle);
     };
+    requests.syncCompanyToCommon = [] { SyncCurCompanyToQoxCommon(); };
     requests.addCompanyForLocate = [](std::string& answer) {
         std::string error;
         if (GetAppCompentMgr()->LoadInitProc(answer, "SimpleInit=1", error)) return true;

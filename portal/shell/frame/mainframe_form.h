@@ -149,6 +149,9 @@ struct TMainFrameRequests {
     // it is kept in the running instances' shared record too (the value of
     // "DLCS_apphandle"). Unset: only the main-frame values hold it.
     std::function<void(const std::string& appHandle)> shareAppHandle;
+    // After a company change: the new current company goes to the maker's
+    // common data (in the background). Unset: logged.
+    std::function<void()> syncCompanyToCommon;
     // The portable device's calls: the removal watch (0 when the device took
     // it; the notice may come on another thread), the eject and the data
     // backup before it, each with its parameter text (0 on success). Unset:

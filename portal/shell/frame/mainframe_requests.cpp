@@ -282,6 +282,8 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
                 reLoggedIn = true;
                 // The message centre forgets the unread states of the old company.
                 RunMessageLink(TMessageLinkMoment::CompanyChanged, {});
+                if (r.syncCompanyToCommon) r.syncCompanyToCommon();
+                else LogDebugText("SyncCurCompanyToQoxCommon: 程序未提供");
                 result = true;
                 LogDebugText("DoChangeCompAction step3");
             }

@@ -81,6 +81,33 @@ TEST_F(MainFrameRequestsTest, ACompanyChangeWhileTheContainerIsBusySaysSoAndChan
     EXPECT_FALSE(c.IsBusy());
 }
 
+TEST_F(MainFrameRequestsTest, OnlyADoneCompanyChangeGoesToTheMakersCommonData) {
+    int synced = 0;
+    bool succeed = true;
+    harrowport::TMainFrameRequests r;
+    r.reLogin = [&](std::string&, bool, bool, bool) { return succeed; };
+    r.syncCompanyToCommon = [&] { ++synced; };
+    harrowport::SetMainFrameRequests(r);
+    basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "111");
+    Tfrm_MainFrame& f = Frame();
+    const struct {
+        const char* request;
+        bool reLoginSucceeds;
+        int synced;
+    } cases[] = {
+        {"pamQysbh=111;", true, 0},  // the same company: nothing changes
+        {"pamQysbh=222;", false, 0},
+        {"pamQysbh=222;", true, 1},
+        {"pamQysbh=111;NeedForceReInit=1;", true, 1},
+    };
+    for (const auto& c : cases) {
+        synced = 0;
+        succeed = c.reLoginSucceeds;
+        f.AppChangeCompany(c.request);
+        EXPECT_EQ(synced, c.synced) << c.request;
+    }
+}
+
 TEST_F(MainFrameRequestsTest, AFunctionRequestSelectsItsChannelOnTheBannerWhenAsked) {
     std::vector<std::string> selected;
     harrowport::TContainerHost host;
