@@ -276,7 +276,8 @@ void WireMainFrame() {
     // The window of the program a relocation came from, for the running
     // instances' shared record as at start-up.
     requests.shareAppHandle = [](const std::string& appHandle) {
-        GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode())->SetOrvixShareMapParam("DLCS_apphandle", appHandle);
+        TOrvixShareMemory* shm = GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode());
+        shm->SetOrvixShareMapParam("DLCS_apphandle", appHandle);
     };
     requests.syncCompanyToCommon = [] { SyncCurCompanyToQoxCommon(); };
     requests.addCompanyForLocate = [](std::string& answer) {

@@ -172,11 +172,11 @@ TEST_F(MainFrameRequestsTest, StartParametersOfModeTwoRunAsAMenuSelection) {
 
 TEST_F(MainFrameRequestsTest, ARelocationInSilentModeTellsTheLauncherOfTheWindow) {
     std::vector<std::pair<uint32_t, winsys::WPARAM>> heard;
-    const winsys::HWND launcher = winsys::CreateWindowHandle("LauncherForTest", "", [&](winsys::HWND, uint32_t msg,
-                                                                                         winsys::WPARAM w, winsys::LPARAM) {
+    auto proc = [&](winsys::HWND, uint32_t msg, winsys::WPARAM w, winsys::LPARAM) {
         heard.emplace_back(msg, w);
         return winsys::LRESULT{0};
-    });
+    };
+    const winsys::HWND launcher = winsys::CreateWindowHandle("LauncherForTest", "", proc);
     std::vector<std::string> shared;
     harrowport::TMainFrameRequests r;
     r.shareAppHandle = [&](const std::string& h) { shared.push_back(h); };
