@@ -16,11 +16,13 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_state.h"
 #include "platform/reportkit/pdf_printer.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/agent/agent_helper.h"
+#include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_exports.h"
@@ -36,6 +38,7 @@
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/guide/fun_navigation.h"
+#include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/menus/leftmenu_area.h"
 #include "portal/shell/menus/leftmenu_view.h"
 #include "portal/shell/menus/menubar_path.h"
@@ -270,6 +273,13 @@ void WireMainFrame() {
         GetQyidByNsrsbh(nsrsbh, false, qyid);
         return qyid;
     };
+    // The window of the program a relocation came from, for the running
+    // instances' shared record as at start-up.
+    requests.shareAppHandle = [](const std::string& appHandle) {
+        TOrvixShareMemory* shm = GetShareMemory(orvix::GetAppPath(), orvix::GetFrameAppCode());
+        shm->SetOrvixShareMapParam("DLCS_apphandle", appHandle);
+    };
+    requests.syncCompanyToCommon = [] { SyncCurCompanyToQoxCommon(); };
     requests.addCompanyForLocate = [](std::string& answer) {
         std::string error;
         if (GetAppCompentMgr()->LoadInitProc(answer, "SimpleInit=1", error)) return true;

@@ -145,6 +145,13 @@ struct TMainFrameRequests {
     // whole answer, or the failure's text). Unset: no company is added.
     std::function<std::string(const std::string& nsrsbh)> companyIdOf;
     std::function<bool(std::string& answer)> addCompanyForLocate;
+    // A relocation names the window of the program that started the shell:
+    // it is kept in the running instances' shared record too (the value of
+    // "DLCS_apphandle"). Unset: only the main-frame values hold it.
+    std::function<void(const std::string& appHandle)> shareAppHandle;
+    // After a company change: the new current company goes to the maker's
+    // common data (in the background). Unset: logged.
+    std::function<void()> syncCompanyToCommon;
     // The portable device's calls: the removal watch (0 when the device took
     // it; the notice may come on another thread), the eject and the data
     // backup before it, each with its parameter text (0 on success). Unset:
@@ -362,6 +369,9 @@ public:
     void LocateOperatorAction(const std::string& text);
     void RunQueuedLocate();
     void DoLocateOperation(const std::string& text);
+    // Silent start: the program that started the shell hears of the main
+    // window (3328) first; then the shell comes to the front.
+    void BringShellToFront();
     bool AppChangeCompany(const std::string& request);
     void ChangeCompany();
     void Logout();

@@ -11,8 +11,12 @@
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/frame/app_container.h"
+#include "portal/shell/frame/container_host.h"
+#include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/pubroutines/shell_config.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/pubroutines/usage_records.h"
 
@@ -21,6 +25,24 @@ namespace harrowport {
 namespace {
 
 std::string ReqValue(const std::string& text, const char* key) { return portal::GetFuncParamsValue(text, key); }
+
+// A whole decimal number; anything else counts as 0.
+int ReqInt(const std::string& s) {
+    try {
+        size_t used = 0;
+        const int v = std::stoi(s, &used);
+        return used == s.size() ? v : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The banner shows the channel of the function that ran as the current one.
+void ReqSelectChannel(const std::string& appCode, const std::string& funcCode) {
+    const TContainerHost& host = ContainerHost();
+    if (host.selectChannel) host.selectChannel(appCode, funcCode);
+    else LogDebugText("DoExecuteFuncEx: 主窗口未提供频道栏[" + appCode + "/" + funcCode + "]");
+}
 
 // The container's execution by function code; -1 with a log line while the
 // container has not installed it.
@@ -99,9 +121,11 @@ int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
             else LogDebugText("DoExecuteFuncEx: 容器未提供视图切换[" + appCode + "]");
         } else if (lookForPath.empty() || menuPath.empty()) {
             status = ReqExecuteFunc(appCode, funCode, text);
-            if (status == 0) ReqSelectMenuItem(ReqValue(request, "MenuSelect"), funCode);
+            if (status == 0 && ReqValue(text, "NeedSelNavbar") == "1") ReqSelectChannel(appCode, funCode);
+            else if (status == 0) ReqSelectMenuItem(ReqValue(text, "MenuSelect"), funCode);
         } else if (lookForPath == "1") {
             status = ReqRunMenuPath(appCode, funCode, text, request, menuPath);
+            if (status == 0 && ReqValue(request, "NeedSelNavbar") != "0") ReqSelectChannel(appCode, funCode);
         }
         const std::string uuid = ReqValue(request, "innnerMsgParamUUID");
         if (!uuid.empty()) basalt::GetUserInfoVO()->setStringParameter(uuid, text);
@@ -116,11 +140,15 @@ int Tfrm_MainFrame::DoExecuteFuncEx(const std::string& request) {
 void Tfrm_MainFrame::ExecuteStartParams(const std::string& given) {
     std::string text = given;
     std::string appCode, funcCode, lookForPath, menuPath;
+    // Mode "2": the text is a whole execution property (application, event,
+    // kind and mode), run as a menu selection would run it.
+    bool asExecProps = false;
     if (!ReqValue(text, "OpenInOrvixMode").empty()) {
         appCode = ReqValue(text, "AppCode");
         funcCode = ReqValue(text, "FuncCode");
         lookForPath = ReqValue(text, "lookForPath");
         if (lookForPath == "1") menuPath = ReqValue(text, "menuPath");
+        else asExecProps = ReqValue(text, "OpenInOrvixMode") == "2";
         text = portal::SetFuncParamsValue(text, "treefunccode", funcCode);
     } else if (portal::TDataVO* vo = basalt::GetMainFrameDataVO()) {
         appCode = vo->getStringParameter("DLCS_Appcode", "");
@@ -129,8 +157,15 @@ void Tfrm_MainFrame::ExecuteStartParams(const std::string& given) {
         lookForPath = vo->getStringParameter("DLCS_lookForPath", "");
         menuPath = vo->getStringParameter("DLCS_menuPath", "");
     }
-    if (funcCode.empty() && appCode.empty()) return;
-    if (lookForPath.empty() || menuPath.empty()) ReqExecuteFunc(appCode, funcCode, text);
+    if (funcCode.empty() && appCode.empty() && !asExecProps) return;
+    if (asExecProps) {
+        TContainerExecProps props;
+        props.AppCode = ReqValue(text, "appcode");
+        props.AppType = static_cast<uint8_t>(ReqInt(ReqValue(text, "AppType")));
+        props.ExecMode = static_cast<uint8_t>(ReqInt(ReqValue(text, "ExecMode")));
+        props.Params = text;
+        (void)SubAppMenuSelect(props);
+    } else if (lookForPath.empty() || menuPath.empty()) ReqExecuteFunc(appCode, funcCode, text);
     else if (lookForPath == "1") ReqRunMenuPath(appCode, funcCode, text, text, menuPath);
 }
 
@@ -149,28 +184,16 @@ void Tfrm_MainFrame::LocateOperatorAction(const std::string& text) {
     if (vo) {
         vo->delParameter("DLCS_apphandle");
         vo->delParameter("DLCS_hosthandle");
-        // Each name=value item also becomes a DLCS_ value.
-        size_t start = 0;
-        while (start < text.size()) {
-            auto end = text.find(';', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string item = text.substr(start, end - start);
-            const auto eq = item.find('=');
-            if (eq != std::string::npos && eq > 0) vo->setStringParameter("DLCS_" + item.substr(0, eq), item.substr(eq + 1));
-            start = end + 1;
-        }
+        // The start parameters again, then each name=value item of the text,
+        // as DLCS_ values: a handle the text does not name is the launcher's
+        // from the command line.
+        LoadDLCSParams(text, false);
+        const std::string appHandle = vo->getStringParameter("DLCS_apphandle", "");
+        const TMainFrameRequests& requests = GetMainFrameRequests();
+        if (!appHandle.empty() && requests.shareAppHandle) requests.shareAppHandle(appHandle);
     }
-    auto number = [](const std::string& s) {
-        try {
-            size_t used = 0;
-            const int v = std::stoi(s, &used);
-            return used == s.size() ? v : 0;
-        } catch (...) {
-            return 0;
-        }
-    };
-    LaunchAppHandle = number(ReqValue(text, "appHandle"));
-    LaunchHostHandle = number(ReqValue(text, "hostHandle"));
+    LaunchAppHandle = ReqInt(ReqValue(text, "appHandle"));
+    LaunchHostHandle = ReqInt(ReqValue(text, "hostHandle"));
     const bool force = vo && vo->getStringParameter("DLCS_AppUserType", "") != userTypeBefore;
     std::string qysbh = ReqValue(text, "QYSBH");
     if (!qysbh.empty()) {
@@ -216,7 +239,7 @@ void Tfrm_MainFrame::DoLocateOperation(const std::string& given) {
     std::string funcCode = ReqValue(text, "funcode");
     if (funcCode.empty()) funcCode = ReqValue(text, "funccode");
     if (funcCode.empty() && appCode.empty()) return;
-    BringToFront();
+    BringShellToFront();
     const std::string lookForPath = ReqValue(text, "lookForPath"), menuPath = ReqValue(text, "menuPath");
     if (lookForPath.empty() || menuPath.empty()) {
         if (ReqExecuteFunc(appCode, funcCode, text) == 0) ReqSelectMenuItem(ReqValue(text, "MenuSelect"), funcCode);
@@ -227,9 +250,20 @@ void Tfrm_MainFrame::DoLocateOperation(const std::string& given) {
     }
 }
 
+void Tfrm_MainFrame::BringShellToFront() {
+    portal::TDataVO* vo = basalt::GetMainFrameDataVO();
+    if (LaunchAppHandle && vo && vo->getStringParameter("DLCS_silence", "") == "1")
+        winsys::PostMessage(static_cast<winsys::HWND>(LaunchAppHandle), 3328, handle_, 0);
+    BringToFront();
+}
+
 bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
     LogDebugText("DoChangeCompAction begin..");
     LogDebugText("DoChangeCompAction inParams:" + given);
+    // No company change while a menu action or another change runs: the
+    // clerk is told the system is busy and everything stays as it was.
+    TAppContainer& container = GetAppContainer();
+    if (!container.TryEnterBusy()) return false;
     bool result = false;
     bool reLoggedIn = false;
     std::string request = given;
@@ -249,6 +283,8 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
                 reLoggedIn = true;
                 // The message centre forgets the unread states of the old company.
                 RunMessageLink(TMessageLinkMoment::CompanyChanged, {});
+                if (r.syncCompanyToCommon) r.syncCompanyToCommon();
+                else LogDebugText("SyncCurCompanyToQoxCommon: 程序未提供");
                 result = true;
                 LogDebugText("DoChangeCompAction step3");
             }
@@ -258,6 +294,7 @@ bool Tfrm_MainFrame::AppChangeCompany(const std::string& given) {
         result = false;
     }
     LogDebugText("DoChangeCompAction end");
+    container.LeaveBusy();
     // The re-login leaves the time the switch took in the request.
     if (reLoggedIn) GatherOrvixPortalSwtichCompany(winsys::StrToInt64Def(ReqValue(request, "LogOutSystemTime"), 0));
     return result;
