@@ -278,6 +278,20 @@ int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* 
     return r.executeEx(module, funcCode, buffer, bufferSize);
 }
 
+int ExecuteFuncS(const std::string& appCode, const std::string& funcCode, char* buffer, size_t bufferSize) {
+    FunctionRunner r;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> lk(s.m);
+        r = s.runner;
+    }
+    if (!r.executeS) {
+        winsys::LogFailure("Basalt", "ExecuteFuncS", "no function runner for " + funcCode);
+        return -1;
+    }
+    return r.executeS(appCode, funcCode, buffer, bufferSize);
+}
+
 bool IsFuncCodeConfigured(const std::string& funcCode) {
     FunctionRunner r;
     {

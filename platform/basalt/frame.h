@@ -134,12 +134,15 @@ void SetPortalInfoByRTPosture(int posture, std::optional<MicroPortalInfo> info);
 // Function execution by function code. The shell installs the runner; the
 // parameter string travels in the caller's buffer of bufferSize bytes, which
 // may receive the answer. Without a runner nothing runs: ExecuteFunc answers
-// false and ExecuteFuncEx -1. isConfigured tells whether the installation's
-// function configuration declares a code.
+// false and ExecuteFuncEx / ExecuteFuncS -1. isConfigured tells whether the
+// installation's function configuration declares a code.
 struct FunctionRunner {
     std::function<bool(void* control, const std::string& funcCode, char* buffer, size_t bufferSize)> execute;
     std::function<int(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize)>
         executeEx;
+    // By application: the code runs as a function of the named application.
+    std::function<int(const std::string& appCode, const std::string& funcCode, char* buffer, size_t bufferSize)>
+        executeS;
     std::function<bool(const std::string& funcCode)> isConfigured;
     // The export name and the module file (as the installation stores it)
     // of a code's function; false when the configuration names either not.
@@ -148,6 +151,8 @@ struct FunctionRunner {
 void SetFunctionRunner(FunctionRunner runner);
 bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize);
 int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize);
+// Runs the code as a function of appCode (0 done, -1 refused or no runner).
+int ExecuteFuncS(const std::string& appCode, const std::string& funcCode, char* buffer, size_t bufferSize);
 // False without a runner that can tell.
 bool IsFuncCodeConfigured(const std::string& funcCode);
 // The export name and module file of a code's function; false without a

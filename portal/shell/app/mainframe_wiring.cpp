@@ -342,13 +342,17 @@ void WireMainFrame() {
     // Functions run through the container's execution by function code; the
     // container installs it with its view-host callbacks.
     basalt::FunctionRunner runner =
-        FunctionRunnerOver([](const char* routine, const std::string& funcCode, std::string& params) {
+        FunctionRunnerOver([](const char* routine, const std::string& appCode, const std::string& funcCode,
+                              std::string& params) {
             const TViewHostCallbacks& cb = GetViewHostCallbacks();
-            if (!cb.executeFuncCode) {
-                LogDebugText(std::string(routine) + "[" + funcCode + "]: 容器未提供按功能代码执行");
-                return -1;
+            // A caller that names the application runs the code as its function.
+            if (!appCode.empty()) {
+                if (cb.executeAppFuncCode) return cb.executeAppFuncCode(appCode, funcCode, params);
+            } else if (cb.executeFuncCode) {
+                return cb.executeFuncCode(funcCode, params);
             }
-            return cb.executeFuncCode(funcCode, params);
+            LogDebugText(std::string(routine) + "[" + funcCode + "]: 容器未提供按功能代码执行");
+            return -1;
         });
     // Pages and messages ask whether the installation declares a code.
     runner.isConfigured = [](const std::string& funcCode) {

@@ -202,6 +202,9 @@ void InstallContainerViewHostCallbacks() {
     };
     cb.freeSubAppViews = [] { GetAppContainer().FreeSubAppViews(); };
     cb.executeFuncCode = [](const std::string& funcCode, std::string& params) { return ExecuteFunction(funcCode, params); };
+    cb.executeAppFuncCode = [](const std::string& appCode, const std::string& funcCode, std::string& params) {
+        return GetAppContainer().ExecuteDiffAppsFunc(appCode, funcCode, false, true, params);
+    };
     cb.knowsFuncCode = [](const std::string& funcCode) {
         return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;
     };
@@ -514,19 +517,22 @@ int ExecuteFunction(const std::string& funcCode, std::string& params) {
 }
 
 basalt::FunctionRunner FunctionRunnerOver(TFuncCodeExecution execute) {
-    auto run = [execute = std::move(execute)](const char* routine, const std::string& funcCode, char* buffer,
-                                              size_t size) {
+    auto run = [execute = std::move(execute)](const char* routine, const std::string& appCode,
+                                              const std::string& funcCode, char* buffer, size_t size) {
         std::string params = buffer && size ? std::string(buffer, strnlen(buffer, size)) : std::string();
-        const int r = execute(routine, funcCode, params);
+        const int r = execute(routine, appCode, funcCode, params);
         if (buffer && size > 0 && params.size() < size) std::memcpy(buffer, params.c_str(), params.size() + 1);
         return r;
     };
     basalt::FunctionRunner runner;
     runner.execute = [run](void*, const std::string& funcCode, char* buffer, size_t size) {
-        return run("ExecuteFunc", funcCode, buffer, size) == kExecDone;
+        return run("ExecuteFunc", "", funcCode, buffer, size) == kExecDone;
     };
     runner.executeEx = [run](const std::string&, const std::string& funcCode, char* buffer, size_t size) {
-        return run("ExecuteFuncEx", funcCode, buffer, size);
+        return run("ExecuteFuncEx", "", funcCode, buffer, size);
+    };
+    runner.executeS = [run](const std::string& appCode, const std::string& funcCode, char* buffer, size_t size) {
+        return run("ExecuteFuncS", appCode, funcCode, buffer, size);
     };
     runner.isConfigured = [](const std::string& funcCode) {
         return GetAppContainer().GetFuncConfig(orvix::ConvertToFuncCode(funcCode)) != nullptr;

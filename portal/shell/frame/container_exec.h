@@ -31,12 +31,13 @@ bool ExecuteFuncInPlace(const std::string& appCode, const std::string& funcCode,
 // view shown. 0 / -1 as ExecuteDiffAppsFunc.
 int ExecuteFunction(const std::string& funcCode, std::string& params);
 // A runner for basalt::SetFunctionRunner over an execution by code (0 done,
-// -1 refused, as ExecuteFunction): both routines run the code with the
+// -1 refused, as ExecuteFunction): the routines run the code with the
 // parameter string of the caller's buffer, which receives the answer only
-// when it fits whole. The routine's name ("ExecuteFunc", "ExecuteFuncEx")
-// is handed on for the execution's log lines.
-using TFuncCodeExecution =
-    std::function<int(const char* routine, const std::string& funcCode, std::string& params)>;
+// when it fits whole. The routine's name ("ExecuteFunc", "ExecuteFuncEx",
+// "ExecuteFuncS") is handed on for the execution's log lines; the
+// application code is ExecuteFuncS's, empty for the other two.
+using TFuncCodeExecution = std::function<int(const char* routine, const std::string& appCode,
+                                             const std::string& funcCode, std::string& params)>;
 basalt::FunctionRunner FunctionRunnerOver(TFuncCodeExecution execute);
 
 // The function codes of an application, one per line, into the buffer when

@@ -73,6 +73,9 @@ struct TViewHostCallbacks {
     // container's result (-1 unknown code). params comes back with the
     // container's answer (its "ExecuteMsg" when nothing ran).
     std::function<int(const std::string& funcCode, std::string& params)> executeFuncCode;
+    // The same for a function of the named application (ExecuteFuncS).
+    std::function<int(const std::string& appCode, const std::string& funcCode, std::string& params)>
+        executeAppFuncCode;
     // Whether the installation has the function (a function file names it).
     std::function<bool(const std::string& funcCode)> knowsFuncCode;
     // Whether the code runs a routine (a function with a routine name, no

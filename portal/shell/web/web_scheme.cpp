@@ -149,7 +149,7 @@ void ReloadWebAllowedFuncCodes() {
 
 // ---- Window commands and orvixportal calls ----
 
-void ExecuteSchemeCommand(void* control, const std::string& address, const TSchemeWindowAction& window,
+void ExecuteSchemeCommand(void* /*control*/, const std::string& address, const TSchemeWindowAction& window,
                           bool& handled) {
     if (!SchemeStartsNoCase(address, kSchemePrefix)) return;
     static const struct {
@@ -181,6 +181,7 @@ void ExecuteSchemeCommand(void* control, const std::string& address, const TSche
     std::replace(list.begin(), list.end(), '&', ';');
     if (host != "orvixportal") return;
     if (document == "executefuncode.func") {
+        const std::string appCode = portal::GetFuncParamsValue(list, "appcode");
         std::string funcCode = portal::GetFuncParamsValue(list, "funccode");
         if (!funcCode.empty()) {
             if (!IsWebFuncAllowed(funcCode)) {
@@ -189,7 +190,8 @@ void ExecuteSchemeCommand(void* control, const std::string& address, const TSche
             }
             std::string buffer = list;
             buffer.resize(std::max(2 * list.size() + 1, portal::kExportBufferSize), '\0');
-            basalt::ExecuteFunc(control, funcCode, buffer.data(), buffer.size());
+            // The page names the application whose function it calls.
+            basalt::ExecuteFuncS(appCode, funcCode, buffer.data(), buffer.size());
             list.assign(buffer.c_str());
             handled = true;
         }

@@ -32,8 +32,8 @@ using TSchemeWindowAction = std::function<void(TSchemeWindowCmd)>;
 // ExecuteSchemeCommand: "corvane://windowcmd.closewindow/" (and maxwindow,
 // restorewindow, minwindow; compared exactly) or
 // "corvane://orvixportal/executefuncode.func?appcode=..&funccode=..&winclose=1".
-// A function code runs through Basalt's function runner with `control` only
-// when the installation allows it. Handled is set when an action was taken;
+// A function code runs through Basalt's runner by application (ExecuteFuncS,
+// with "appcode") only when the installation allows it. Handled is set when an action was taken;
 // the browser then cancels the navigation.
 void ExecuteSchemeCommand(void* control, const std::string& address, const TSchemeWindowAction& window,
                           bool& handled);

@@ -240,6 +240,33 @@ TEST_F(MainFrameWiringTest, TheQrCodePictureRunsTheMicroPortalsFunctionWithItsEn
     basalt::SetMicroPortalInfo(std::nullopt);
 }
 
+// A caller that names the application (a page's orvixportal call) runs the
+// code as that application's function; without the name, by code alone.
+TEST_F(MainFrameWiringTest, FunctionRunnerByApplicationHandsTheApplicationToTheContainer) {
+    harrowport::WireMainFrame();
+    char buffer[5120] = "k=1;";
+    harrowport::TViewHostCallbacks cb;
+    harrowport::SetViewHostCallbacks(cb);
+    EXPECT_EQ(basalt::ExecuteFuncS("02", "02001-01", buffer, sizeof buffer), -1);  // no container yet
+    std::vector<std::string> seen;
+    cb.executeFuncCode = [&](const std::string& code, std::string& params) {
+        seen.push_back("code|" + code + "|" + params);
+        return 0;
+    };
+    cb.executeAppFuncCode = [&](const std::string& app, const std::string& code, std::string& params) {
+        seen.push_back(app + "|" + code + "|" + params);
+        params += "answer=2;";
+        return 0;
+    };
+    harrowport::SetViewHostCallbacks(cb);
+    EXPECT_EQ(basalt::ExecuteFuncS("02", "02001-01", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "k=1;answer=2;");
+    EXPECT_EQ(basalt::ExecuteFuncS("", "02001-01", buffer, sizeof buffer), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"02|02001-01|k=1;", "code|02001-01|k=1;answer=2;"}));
+    harrowport::SetViewHostCallbacks({});
+    harrowport::SetMainFrameFactory({});
+}
+
 TEST_F(MainFrameWiringTest, FunctionRunnerAnswersTheContainersReasonInTheCallersBuffer) {
     harrowport::WireMainFrame();
     harrowport::InstallContainerViewHostCallbacks();
@@ -249,6 +276,10 @@ TEST_F(MainFrameWiringTest, FunctionRunnerAnswersTheContainersReasonInTheCallers
     EXPECT_FALSE(basalt::ExecuteFunc(nullptr, "99100-00-00-00-00", buffer, sizeof buffer));
     EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Caller"), "1");
     EXPECT_NE(portal::GetFuncParamsValue(buffer, "ExecuteMsg").find("未配置"), std::string::npos) << buffer;
+    // By application the same container answers.
+    char byApp[5120] = "Caller=1;";
+    EXPECT_EQ(basalt::ExecuteFuncS("VZ", "99100-00-00-00-00", byApp, sizeof byApp), -1);
+    EXPECT_NE(portal::GetFuncParamsValue(byApp, "ExecuteMsg").find("未配置"), std::string::npos) << byApp;
     // An answer that would not fit leaves the buffer as it was.
     char small[12] = "Caller=1;";
     EXPECT_EQ(basalt::ExecuteFuncEx("", "99100-00-00-00-00", small, sizeof small), -1);

@@ -368,7 +368,9 @@ TEST_F(ContainerExecTest, ProgramsFunctionRunnerExecutesByCodeAndAnswersInTheCal
     WriteContainerInstallation();
     LoadContainer();
     basalt::SetFunctionRunner(harrowport::FunctionRunnerOver(
-        [](const char*, const std::string& funcCode, std::string& params) { return ExecuteFunction(funcCode, params); }));
+        [](const char*, const std::string&, const std::string& funcCode, std::string& params) {
+            return ExecuteFunction(funcCode, params);
+        }));
     char buffer[256] = "keep=2;";
     EXPECT_TRUE(basalt::ExecuteFunc(nullptr, "VZ-RUN", buffer, sizeof buffer));
     EXPECT_EQ(portal::GetFuncParamsValue(buffer, "Ran"), "VZ-RUN");

@@ -137,6 +137,7 @@ TEST_F(WebBrowserTest, PageRunsOnlyTheFunctionCodesTheInstallationAllows) {
     WaitFor([] { return false; }, 300);
     ASSERT_EQ(runner.ran.size(), 1u);
     EXPECT_EQ(runner.ran[0].funcCode, "A01-01");
+    EXPECT_EQ(runner.ran[0].appCode, "02");
     EXPECT_EQ(b->View()->title(), "Home");  // the page stayed
 }
 

@@ -161,6 +161,9 @@ TEST_F(SchemeCommandTest, PortalCallRunsAnAllowedFunctionAndClosesTheWindow) {
     ASSERT_EQ(runner.ran.size(), 1u);
     EXPECT_EQ(runner.ran[0].funcCode, "A01-01");
     EXPECT_EQ(runner.ran[0].params, "appcode=A;funccode=A01-01;winclose=1");
+    // As a function of the application the page names.
+    EXPECT_STREQ(runner.ran[0].routine, "ExecuteFuncS");
+    EXPECT_EQ(runner.ran[0].appCode, "A");
     ASSERT_EQ(window.size(), 1u);
     EXPECT_EQ(window[0], TSchemeWindowCmd::Close);
 }

@@ -25,6 +25,8 @@ struct RanFunction {
     std::string funcCode;
     std::string params;
     size_t bufferSize = 0;
+    std::string appCode;  // ExecuteFuncS's application
+    const char* routine = "";
 };
 
 // Installs a function runner that records every call; removed on destruction.
@@ -33,11 +35,15 @@ public:
     RecordingRunner() {
         basalt::FunctionRunner r;
         r.execute = [this](void*, const std::string& code, char* buf, size_t size) {
-            ran.push_back({code, buf ? std::string(buf) : std::string(), size});
+            ran.push_back({code, buf ? std::string(buf) : std::string(), size, "", "ExecuteFunc"});
             return true;
         };
         r.executeEx = [this](const std::string&, const std::string& code, char* buf, size_t size) {
-            ran.push_back({code, buf ? std::string(buf) : std::string(), size});
+            ran.push_back({code, buf ? std::string(buf) : std::string(), size, "", "ExecuteFuncEx"});
+            return 0;
+        };
+        r.executeS = [this](const std::string& app, const std::string& code, char* buf, size_t size) {
+            ran.push_back({code, buf ? std::string(buf) : std::string(), size, app, "ExecuteFuncS"});
             return 0;
         };
         basalt::SetFunctionRunner(r);
