@@ -373,6 +373,35 @@ TEST_F(WebBrowserTest, TabBrowserReusesAnOpenAddressAndHidesItsParentWithTheLast
     EXPECT_FALSE(parent->isVisible());
 }
 
+// Without tabs the page has no page events, yet opening it still waits only
+// while its browser is busy.
+TEST_F(WebBrowserTest, ASinglePageBrowserOpensOnceThePageHasLoaded) {
+    TBrowserManager single(parent, false, false);
+    TBrowserPage* page = single.OpenPage("corvane://app/index.html", "", "", false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->loading);
+    EXPECT_EQ(page->browser->title(), "Home");
+    EXPECT_EQ(single.TabControl(), nullptr);
+}
+
+// The embedded "ie" kind passes its address through the image-path lookup:
+// a page named by a stored path ("\" and other letter case) opens from the
+// disk, and a web address reaches the tab browser unchanged.
+TEST_F(WebBrowserTest, EmbeddedIeKindOpensAStoredPathFromTheDiskAndAnAddressAsIs) {
+    dir.write("Help/Page.html", "<html><head><title>本地页</title></head><body>x</body></html>");
+    ModuleWebShowEx(parent, dir.str() + "\\help\\PAGE.html", "", nullptr, 0, "ctrType=1;openMode=ie;");
+    auto* view = parent->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return view->title() == "本地页"; }, 20000)) << view->url().toString().toStdString();
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(QString::fromStdString(dir.str() + "/Help/Page.html")));
+
+    ModuleWebShowEx(parent, "corvane://app/index.html", "", nullptr, 0, "ctrType=1;openMode=ie;");
+    view = parent->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return view->title() == "Home"; }, 20000)) << view->url().toString().toStdString();
+    EXPECT_EQ(view->url(), QUrl("corvane://app/index.html"));
+}
+
 TEST(PopupBrowserTest, EmptyParameterTextOpensTheDefaultSize) {
     QSize seen;
     QString title;
