@@ -432,4 +432,34 @@ TEST(BrowseControlTest, SystemBrowserGetsOnlyWebAddressesAsOneArgument) {
     EXPECT_FALSE(control.ShowURL("http://x/", kShowInTabBrowser, "", ""));  // no host panel yet
 }
 
+// The tab browser lives on its host: a later host gets a tab browser of its
+// own, and a host destroyed under it leaves nothing to free twice.
+TEST_F(WebBrowserTest, AnotherHostControlTakesTheTabBrowserForLaterCalls) {
+    auto tabsOn = [](QWidget* host) { return host->findChildren<QTabWidget*>("BrowserPageControl").size(); };
+    QWidget second;
+    second.resize(400, 300);
+    {
+        TBrowseControl control;
+        control.SetHostControl(parent);
+        ASSERT_TRUE(control.ShowURL("corvane://app/index.html", kShowInTabBrowser, "", "首"));
+        EXPECT_EQ(tabsOn(parent), 1);
+        control.SetHostControl(parent);  // the same host keeps its pages
+        ASSERT_TRUE(control.ShowURL("corvane://app/", kShowInTabBrowser, "", ""));
+        EXPECT_EQ(control.BrowserManager()->PageCount(), 2);
+
+        control.SetHostControl(&second);
+        ASSERT_TRUE(control.ShowURL("corvane://app/index.html", kShowInTabBrowser, "", ""));
+        EXPECT_EQ(tabsOn(&second), 1);
+        EXPECT_EQ(tabsOn(parent), 0);
+        EXPECT_FALSE(second.isHidden());
+        EXPECT_EQ(control.BrowserManager()->PageCount(), 1);
+
+        auto* gone = new QWidget();
+        control.SetHostControl(gone);
+        ASSERT_TRUE(control.ShowURL("corvane://app/", kShowInTabBrowser, "", ""));
+        delete gone;
+    }
+    EXPECT_EQ(tabsOn(&second), 0);
+}
+
 }  // namespace
