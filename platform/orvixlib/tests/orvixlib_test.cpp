@@ -1,4 +1,5 @@
-// Tests of OrvixLib's function configuration and configuration getters.
+// Tests of OrvixLib's function configuration, configuration getters and
+// image-path lookup.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_funcs.h"
+#include "platform/orvixlib/orvix_image_path.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
@@ -44,4 +46,27 @@ TEST(OrvixState, RealFrameCodeFollowsTheFrameCodeUnlessSet) {
     EXPECT_EQ(orvix::GetRealFrameCode(), "A03");
     orvix::SetRealFrameCode("");
     orvix::SetFrameAppCode("A01");
+}
+
+// A picture or page a setting names: under a folder, or as written in the
+// disk's spelling when it is there; any other text (an address) unchanged.
+TEST(OrvixImagePath, FindsTheFileInTheDisksSpellingAndLeavesAddressesAlone) {
+    testkit::ScratchDir dir;
+    dir.write("Skins/Logo.png", "png");
+    const std::string disk = dir.str() + "/Skins/Logo.png";
+    struct Case {
+        std::string folder, file, expected;
+    } cases[] = {
+        {"", "", ""},
+        {dir.str(), "", ""},
+        {dir.str(), "skins\\LOGO.png", disk},
+        {dir.str() + "/", "Skins/Logo.png", disk},
+        {dir.str(), "Skins/none.png", dir.str() + "/Skins/none.png"},
+        {"", dir.str() + "\\skins\\logo.PNG", disk},
+        {"", "http://example.org//a/B.html?x=1", "http://example.org//a/B.html?x=1"},
+        {"", "corvane://app/Index.html", "corvane://app/Index.html"},
+        {"", dir.str() + "\\Skins\\none.png", dir.str() + "\\Skins\\none.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orvix::GetExistsFullImagePath(c.folder, c.file), c.expected) << c.folder << " | " << c.file;
 }

@@ -50,6 +50,7 @@
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/upkeep/device_data_backup.h"
 #include "portal/shell/upkeep/install_checks.h"
+#include "portal/shell/web/web_browse_control.h"
 #include "portal/shell/web/web_browser.h"
 #include "portal/shell/web/web_multiproc.h"
 #include "portal/shell/web/web_show.h"
@@ -185,6 +186,8 @@ int DeviceDataBackup(std::string& params) {
 void WireMainFrame() {
     SetMainFrameFactory([](const TMainFrameHooks& hooks) {
         std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
+        // The browse control's tab browser lives on the window's browser panel.
+        if (auto* form = dynamic_cast<Tfrm_MainFrame*>(frame.get())) web::GetBrowseControl(form->pnlBroswer);
         // The module library is known once a main window is made (after the
         // login): its tax-number change may close this window from then on.
         std::string error;
@@ -310,6 +313,7 @@ void WireMainFrame() {
         else if (clearWhenMissing) bar->Menus().ClearSelection();
         return item != nullptr;
     };
+    requests.hideTabBrowser = [] { web::GetBrowseControl().HideBrowser(); };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;

@@ -178,6 +178,9 @@ struct TMainFrameRequests {
     // the code loses its selection; answers whether there was one. With
     // clearWhenMissing and none found the menu's whole selection goes.
     std::function<bool(const std::string& code, bool clearWhenMissing)> deselectMenuItem;
+    // Another tab came forward: the tab browser on the browser panel goes
+    // behind it (the browse control hides its host). Unset: it stays.
+    std::function<void()> hideTabBrowser;
 };
 // Property of the path labels that are links.
 inline constexpr const char kNavPathLinkProperty[] = "navPathLink";

@@ -236,8 +236,10 @@ void Tfrm_MainFrame::SetHomeCaption(const std::string& caption) {
 }
 
 void Tfrm_MainFrame::pcWindowsChange() {
-    // A docked notice form gives the view its place back.
+    // A docked notice form gives the view its place back, and so do the
+    // pages of the tab browser.
     CloseDockedBulletin();
+    if (const TMainFrameRequests& r = GetMainFrameRequests(); r.hideTabBrowser) r.hideTabBrowser();
     setEnabled(false);
     activeTabPageIndex_ = -1;
     const int index = pcWindows ? pcWindows->ActivePageIndex() : 0;

@@ -14,6 +14,7 @@
 #include "platform/basalt/skin.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
+#include "platform/orvixlib/orvix_image_path.h"
 #include "platform/orvixlib/orvix_log.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
@@ -32,12 +33,9 @@ std::unique_ptr<TNavigateDispatch>& NavDispatchSlot() {
 
 bool NavDispatchExists(const std::string& path) { return !path.empty() && winsys::FileExists(path); }
 
-// The file under the folder (OrvixLib GetExistsFullImagePath): the folder
-// joined with the file; a file that exists as written when no folder is given.
+// The file under the folder, as the portal runtime's image-path lookup finds it.
 std::string NavDispatchFullPath(const std::string& folder, const std::string& file) {
-    if (file.empty()) return "";
-    if (folder.empty()) return winsys::ToNativePath(file);
-    return winsys::ToNativePath(winsys::JoinPath(folder, file));
+    return orvix::GetExistsFullImagePath(folder, file);
 }
 
 std::string NavDispatchToday() {

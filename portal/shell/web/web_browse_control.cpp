@@ -78,7 +78,11 @@ struct TBrowseControl::Host {
 TBrowseControl::TBrowseControl() : host_(std::make_unique<Host>()) {}
 TBrowseControl::~TBrowseControl() = default;
 
-void TBrowseControl::SetHostControl(QWidget* host) { host_->control = host; }
+void TBrowseControl::SetHostControl(QWidget* host) {
+    // The tab browser lives on its host: a new host gets its own on first use.
+    if (host != host_->control) manager_.reset();
+    host_->control = host;
+}
 QWidget* TBrowseControl::HostControl() const { return host_->control; }
 
 void TBrowseControl::HideBrowser() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contracts/values/func_params.h"
+#include "platform/orvixlib/orvix_image_path.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/log.h"
 #include "portal/shell/web/web_browser.h"
@@ -126,7 +127,9 @@ QWidget* ModuleWebShowEx(QWidget* parent, const std::string& url, const std::str
             mgr.tabs = std::make_unique<TBrowserManager>(parent, s.multiTab, s.showToolBar);
             parent->show();
             parent->raise();
-            mgr.tabs->OpenPage(url, s.modalCaption, params, true);
+            // A page the parameter names by a stored path opens from the
+            // disk's spelling of that path; an address passes unchanged.
+            mgr.tabs->OpenPage(orvix::GetExistsFullImagePath("", url), s.modalCaption, params, true);
             return nullptr;
         }
         if (s.embedded) {

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -63,7 +64,7 @@ TBrowserManager::TBrowserManager(QWidget* parent, bool multiTab, bool showStatus
 
 TBrowserManager::~TBrowserManager() {
     CloseFrom(0);
-    delete tabs_;
+    delete tabs_.data();
 }
 
 TBrowserPage* TBrowserManager::Page(int index) const {
@@ -115,6 +116,10 @@ TBrowserPage* TBrowserManager::NewPage() {
     page->browser = view;
     page->status = status;
     TBrowserPage* raw = page.get();
+    // The browser's busy state, which opening and closing a page wait on,
+    // with or without the page events of a tab control.
+    QObject::connect(view, &QWebEngineView::loadStarted, view, [raw] { raw->loading = true; });
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [raw](bool) { raw->loading = false; });
     pages_.push_back(std::move(page));
     if (tabs_) {
         ConnectPage(raw);
@@ -134,13 +139,11 @@ void TBrowserManager::ConnectPage(TBrowserPage* page) {
     QObject::connect(v, &QWebEngineView::titleChanged, v, [this, page](const QString& title) {
         if (trackTitles && IndexOf(page) >= 0 && !title.isEmpty()) SetCaption(page, title.toStdString());
     });
-    QObject::connect(v, &QWebEngineView::loadStarted, v, [page] { page->loading = true; });
     QObject::connect(v, &QWebEngineView::loadProgress, v, [page](int progress) {
         if (page->status && progress < 100)
             page->status->setText(QString::fromUtf8("正在加载页面[%1%]，请稍候......").arg(progress));
     });
     QObject::connect(v, &QWebEngineView::loadFinished, v, [this, page](bool) {
-        page->loading = false;
         if (IndexOf(page) < 0 || !page->browser) return;
         if (page->status) page->status->setText(page->browser->url().toString());
         if (trackTitles && !page->browser->title().isEmpty()) SetCaption(page, page->browser->title().toStdString());
@@ -165,7 +168,12 @@ void TBrowserManager::SetCaption(TBrowserPage* page, const std::string& caption)
 
 void TBrowserManager::Navigate(TBrowserPage* page) {
     ResetAddressCookie(page->browser->page()->profile(), page->currentAddress);
-    page->browser->load(QUrl(QString::fromStdString(page->currentAddress)));
+    // A file on disk is opened as one (the engine takes no bare paths).
+    QUrl url(QString::fromStdString(page->currentAddress));
+    if (winsys::FileExists(page->currentAddress))
+        url = QUrl::fromLocalFile(
+            QFileInfo(QString::fromStdString(winsys::ToNativePath(page->currentAddress))).absoluteFilePath());
+    page->browser->load(url);
 }
 
 TBrowserPage* TBrowserManager::OpenPage(const std::string& addressIn, const std::string& caption,

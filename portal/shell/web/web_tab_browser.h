@@ -6,13 +6,13 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QTabWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QWidget;
-class QTabWidget;
 class QLabel;
 class QWebEngineView;
 
@@ -77,7 +77,8 @@ private:
     bool multiTab_;
     bool statusVisible_;
     TNavStateEvent navState_;
-    QTabWidget* tabs_ = nullptr;
+    // Goes with the parent when that is destroyed first.
+    QPointer<QTabWidget> tabs_;
     std::vector<std::unique_ptr<TBrowserPage>> pages_;
     bool closing_ = false;
 };

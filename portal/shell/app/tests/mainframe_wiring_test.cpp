@@ -54,6 +54,7 @@
 #include "portal/shell/instance/orvix_share_memory.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_env_update.h"
+#include "portal/shell/frame/main_frame.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "platform/orvixlib/orvix_services.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -137,6 +138,26 @@ TEST_F(MainFrameWiringTest, AfterACompanyChangeTheTabBrowserHostIsHidden) {
     harrowport::AfterMainFrameCompanyChange();
     EXPECT_FALSE(host.isVisible());
     harrowport::web::GetBrowseControl().SetHostControl(nullptr);
+}
+
+// The window the program makes hands its browser panel to the browse
+// control (the tab browser's host), and a tab that comes forward hides it.
+TEST_F(MainFrameWiringTest, TheBrowserPanelHostsTheTabBrowserAndATabChangeHidesIt) {
+    harrowport::WireMainFrame();
+    std::unique_ptr<harrowport::IMainFrameWindow> frame = harrowport::CreateMainFrame({});
+    auto* f = dynamic_cast<harrowport::Tfrm_MainFrame*>(frame.get());
+    ASSERT_NE(f, nullptr);
+    harrowport::web::TBrowseControl& browse = harrowport::web::GetBrowseControl();
+    EXPECT_EQ(browse.HostControl(), f->pnlBroswer);
+    std::string error;
+    f->pnlBroswer->show();  // as the tab browser shows its host
+    ASSERT_TRUE(f->AddFormTab("F-1", new QWidget, "业务", false, error)) << error;
+    EXPECT_TRUE(f->pnlBroswer->isHidden());
+    f->pnlBroswer->show();
+    ASSERT_TRUE(f->AddFormTab("F-2", new QWidget, "业务二", false, error)) << error;
+    EXPECT_TRUE(f->pnlBroswer->isHidden());
+    frame.reset();
+    EXPECT_EQ(browse.HostControl(), nullptr);
 }
 
 TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineRefreshed) {

@@ -374,6 +374,35 @@ TEST_F(WebBrowserTest, TabBrowserReusesAnOpenAddressAndHidesItsParentWithTheLast
     EXPECT_FALSE(parent->isVisible());
 }
 
+// Without tabs the page has no page events, yet opening it still waits only
+// while its browser is busy.
+TEST_F(WebBrowserTest, ASinglePageBrowserOpensOnceThePageHasLoaded) {
+    TBrowserManager single(parent, false, false);
+    TBrowserPage* page = single.OpenPage("corvane://app/index.html", "", "", false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->loading);
+    EXPECT_EQ(page->browser->title(), "Home");
+    EXPECT_EQ(single.TabControl(), nullptr);
+}
+
+// The embedded "ie" kind passes its address through the image-path lookup:
+// a page named by a stored path ("\" and other letter case) opens from the
+// disk, and a web address reaches the tab browser unchanged.
+TEST_F(WebBrowserTest, EmbeddedIeKindOpensAStoredPathFromTheDiskAndAnAddressAsIs) {
+    dir.write("Help/Page.html", "<html><head><title>本地页</title></head><body>x</body></html>");
+    ModuleWebShowEx(parent, dir.str() + "\\help\\PAGE.html", "", nullptr, 0, "ctrType=1;openMode=ie;");
+    auto* view = parent->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return view->title() == "本地页"; }, 20000)) << view->url().toString().toStdString();
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(QString::fromStdString(dir.str() + "/Help/Page.html")));
+
+    ModuleWebShowEx(parent, "corvane://app/index.html", "", nullptr, 0, "ctrType=1;openMode=ie;");
+    view = parent->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return view->title() == "Home"; }, 20000)) << view->url().toString().toStdString();
+    EXPECT_EQ(view->url(), QUrl("corvane://app/index.html"));
+}
+
 TEST(PopupBrowserTest, EmptyParameterTextOpensTheDefaultSize) {
     QSize seen;
     QString title;
@@ -402,6 +431,36 @@ TEST(BrowseControlTest, SystemBrowserGetsOnlyWebAddressesAsOneArgument) {
         EXPECT_FALSE(control.OpenInSystemBrowser(bad)) << bad;
     EXPECT_FALSE(control.ShowURL("http://x/", 99, "", ""));
     EXPECT_FALSE(control.ShowURL("http://x/", kShowInTabBrowser, "", ""));  // no host panel yet
+}
+
+// The tab browser lives on its host: a later host gets a tab browser of its
+// own, and a host destroyed under it leaves nothing to free twice.
+TEST_F(WebBrowserTest, AnotherHostControlTakesTheTabBrowserForLaterCalls) {
+    auto tabsOn = [](QWidget* host) { return host->findChildren<QTabWidget*>("BrowserPageControl").size(); };
+    QWidget second;
+    second.resize(400, 300);
+    {
+        TBrowseControl control;
+        control.SetHostControl(parent);
+        ASSERT_TRUE(control.ShowURL("corvane://app/index.html", kShowInTabBrowser, "", "首"));
+        EXPECT_EQ(tabsOn(parent), 1);
+        control.SetHostControl(parent);  // the same host keeps its pages
+        ASSERT_TRUE(control.ShowURL("corvane://app/", kShowInTabBrowser, "", ""));
+        EXPECT_EQ(control.BrowserManager()->PageCount(), 2);
+
+        control.SetHostControl(&second);
+        ASSERT_TRUE(control.ShowURL("corvane://app/index.html", kShowInTabBrowser, "", ""));
+        EXPECT_EQ(tabsOn(&second), 1);
+        EXPECT_EQ(tabsOn(parent), 0);
+        EXPECT_FALSE(second.isHidden());
+        EXPECT_EQ(control.BrowserManager()->PageCount(), 1);
+
+        auto* gone = new QWidget();
+        control.SetHostControl(gone);
+        ASSERT_TRUE(control.ShowURL("corvane://app/", kShowInTabBrowser, "", ""));
+        delete gone;
+    }
+    EXPECT_EQ(tabsOn(&second), 0);
 }
 
 }  // namespace
