@@ -250,13 +250,17 @@ void SetFunctionRunner(FunctionRunner runner) {
     s.runner = std::move(runner);
 }
 
+namespace {
+// A copy, so that a runner replaced meanwhile does not go while it runs.
+FunctionRunner CurrentFunctionRunner() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.runner;
+}
+}  // namespace
+
 bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_t bufferSize) {
-    FunctionRunner r;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        r = s.runner;
-    }
+    const FunctionRunner r = CurrentFunctionRunner();
     if (!r.execute) {
         winsys::LogFailure("Basalt", "ExecuteFunc", "no function runner for " + funcCode);
         return false;
@@ -265,12 +269,7 @@ bool ExecuteFunc(void* control, const std::string& funcCode, char* buffer, size_
 }
 
 int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* buffer, size_t bufferSize) {
-    FunctionRunner r;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        r = s.runner;
-    }
+    const FunctionRunner r = CurrentFunctionRunner();
     if (!r.executeEx) {
         winsys::LogFailure("Basalt", "ExecuteFuncEx", "no function runner for " + funcCode);
         return -1;
@@ -279,12 +278,7 @@ int ExecuteFuncEx(const std::string& module, const std::string& funcCode, char* 
 }
 
 int ExecuteFuncS(const std::string& appCode, const std::string& funcCode, char* buffer, size_t bufferSize) {
-    FunctionRunner r;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        r = s.runner;
-    }
+    const FunctionRunner r = CurrentFunctionRunner();
     if (!r.executeS) {
         winsys::LogFailure("Basalt", "ExecuteFuncS", "no function runner for " + funcCode);
         return -1;
@@ -293,22 +287,12 @@ int ExecuteFuncS(const std::string& appCode, const std::string& funcCode, char* 
 }
 
 bool IsFuncCodeConfigured(const std::string& funcCode) {
-    FunctionRunner r;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        r = s.runner;
-    }
+    const FunctionRunner r = CurrentFunctionRunner();
     return r.isConfigured && r.isConfigured(funcCode);
 }
 
 bool GetFuncExportEntry(const std::string& funcCode, std::string& exportName, std::string& moduleFile) {
-    FunctionRunner r;
-    {
-        auto& s = State();
-        std::lock_guard<std::mutex> lk(s.m);
-        r = s.runner;
-    }
+    const FunctionRunner r = CurrentFunctionRunner();
     exportName.clear();
     moduleFile.clear();
     return r.funcEntry && r.funcEntry(funcCode, exportName, moduleFile) && !exportName.empty() && !moduleFile.empty();
