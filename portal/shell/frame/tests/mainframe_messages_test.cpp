@@ -62,21 +62,26 @@ protected:
     intptr_t CopyData(uintptr_t code, const std::string& text) {
         return frame_->HandleCopyData(code, text, ::getpid(), ::getuid());
     }
+    // The installation's help function "HELP-01", whose runs are recorded.
+    std::vector<std::string>& InstallHelpFunction() {
+        dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[NameConfig]\nFuncAppHelpCode=HELP-01\n"));
+        basalt::FunctionRunner runner;
+        runner.execute = [this](void*, const std::string& code, char*, size_t) {
+            helpRuns_.push_back(code);
+            return true;
+        };
+        basalt::SetFunctionRunner(runner);
+        harrowport::TViewHostCallbacks cb;
+        cb.knowsFuncCode = [](const std::string& code) { return code == "HELP-01"; };
+        harrowport::SetViewHostCallbacks(cb);
+        return helpRuns_;
+    }
     std::unique_ptr<Tfrm_MainFrame> frame_;
+    std::vector<std::string> helpRuns_;
 };
 
 TEST_F(MainFrameMessagesTest, APagesHelpKeyRunsTheHelpFunctionAndMessage1286ClosesAnOpenHelpPane) {
-    dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[NameConfig]\nFuncAppHelpCode=HELP-01\n"));
-    std::vector<std::string> ran;
-    basalt::FunctionRunner runner;
-    runner.execute = [&](void*, const std::string& code, char*, size_t) {
-        ran.push_back(code);
-        return true;
-    };
-    basalt::SetFunctionRunner(runner);
-    harrowport::TViewHostCallbacks cb;
-    cb.knowsFuncCode = [](const std::string& code) { return code == "HELP-01"; };
-    harrowport::SetViewHostCallbacks(cb);
+    std::vector<std::string>& ran = InstallHelpFunction();
     Tfrm_MainFrame& f = Make();
     f.WndProc(harrowport::kShellPageHelpMsg, 0, 0);
     EXPECT_EQ(ran, std::vector<std::string>{"HELP-01"});
@@ -94,17 +99,7 @@ TEST_F(MainFrameMessagesTest, APagesHelpKeyRunsTheHelpFunctionAndMessage1286Clos
 // F1 anywhere in the window runs the help function and goes no further; F1
 // in another window, or with a modifier, is not the window's.
 TEST_F(MainFrameMessagesTest, F1InTheWindowRunsTheHelpFunctionBeforeItsControlsSeeIt) {
-    dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[NameConfig]\nFuncAppHelpCode=HELP-01\n"));
-    std::vector<std::string> ran;
-    basalt::FunctionRunner runner;
-    runner.execute = [&](void*, const std::string& code, char*, size_t) {
-        ran.push_back(code);
-        return true;
-    };
-    basalt::SetFunctionRunner(runner);
-    harrowport::TViewHostCallbacks cb;
-    cb.knowsFuncCode = [](const std::string& code) { return code == "HELP-01"; };
-    harrowport::SetViewHostCallbacks(cb);
+    std::vector<std::string>& ran = InstallHelpFunction();
     Tfrm_MainFrame& f = Make();
     f.show();
     // A hosted form's own field would take the key otherwise.
