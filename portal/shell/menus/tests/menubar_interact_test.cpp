@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "platform/testkit/qt_modal.h"
@@ -342,17 +343,26 @@ TEST(MenuBarPopup, AModalPopupEndsItsLoopWhenItsFormIsHidden) {
     form.show();
     bar.Render();
     bool forced = false;
+    QElapsedTimer since;
+    QTimer guard;
+    guard.setInterval(10);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (!owner->SubMenus().PopupShowing()) {
+            guard.stop();
+        } else if (since.elapsed() > testkit::kModalDeadlineMs) {
+            guard.stop();
+            forced = true;
+            owner->ClosePopup();
+        }
+    });
     testkit::When(
         "the sub-menu shown",
         [&] { return owner->SubMenus().PopupPanel() && owner->SubMenus().PopupPanel()->isVisible(); },
         [&] {
             form.hide();
-            // Should the loop outlive its panel, it is ended by force.
-            QTimer::singleShot(3000, &bar, [&] {
-                if (!owner->SubMenus().PopupShowing()) return;
-                forced = true;
-                owner->ClosePopup();
-            });
+            // Should the loop outlive its panel, the deadline ends it by force.
+            since.start();
+            guard.start();
         },
         [&] { owner->ClosePopup(); });
     EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
