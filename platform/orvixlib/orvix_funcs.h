@@ -35,6 +35,8 @@ std::string ConvertToFuncCode(const std::string& code);
 // Adds or replaces the node of its (normalised) code.
 void RegisterFuncNode(const std::string& code, bool enable, bool visible = true, const std::string& appCode = "",
                       const std::string& display = "");
+// Forgets every node. A seam for tests only: the program's nodes live until
+// it ends.
 void ClearFuncNodes();
 // The node of a code (normalised here too); null when none. Nodes live until
 // the process ends, so a reload cannot pull one from under a caller.
