@@ -1,6 +1,7 @@
 // TAppFrameWork: the framework operations of the start-up, the re-login and
 // the main window over Basalt's records and value bags and the container.
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_common.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/notice/bulletin_form.h"
 
@@ -283,10 +284,8 @@ void TAppFrameWork::SetMenuCaptionForApp(const std::string& appCode, std::string
             if (view && !view->MenuBarCaption.empty()) {
                 host.setMenuBarTitle(view->MenuBarCaption, -1);
             } else {
-                int64_t left = 66;
-                if (!winsys::TryStrToInt64(winsys::Trim(portal::GetFuncParamsValue(params, "MenuBarTitleLeftMargin")), left))
-                    left = 66;
-                host.setMenuBarTitle(item->Caption(), static_cast<int>(left));
+                host.setMenuBarTitle(item->Caption(),
+                                     cntr::MenuTitleMargin(portal::GetFuncParamsValue(params, "MenuBarTitleLeftMargin")));
             }
         }
     }

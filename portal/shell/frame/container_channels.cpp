@@ -20,7 +20,6 @@ namespace harrowport {
 namespace {
 
 constexpr int kChannelAgentFunctionMsg = 3035;
-constexpr int kChannelDefaultTitleMargin = 66;
 // The pause between a menu path's tree function and the agent's hand-over;
 // a seam only tests need shortens it.
 int g_channelTreeFuncWaitMs = 2000;
@@ -86,11 +85,6 @@ void ChannelAfterTreeFunc(int pauseMs, const std::string& tree, const std::strin
         return;
     }
     QTimer::singleShot(pauseMs, app, [tree, params] { ChannelFinishMenuPath(tree, params); });
-}
-
-int ChannelMarginOf(const std::string& text) {
-    int64_t v = 0;
-    return winsys::TryStrToInt64(winsys::Trim(text), v) ? static_cast<int>(v) : kChannelDefaultTitleMargin;
 }
 
 }  // namespace
@@ -200,7 +194,7 @@ int TAppContainer::SwitchChannelView(const std::string& appCode, std::string& pa
             const std::string ch = host.channelParams ? host.channelParams(appCode, child) : std::string();
             std::string title = ChannelParam(ch, "MenuBarTitle");
             if (title.empty()) title = ChannelParam(ch, "MenuTitle");
-            if (host.setMenuBarTitle) host.setMenuBarTitle(title, ChannelMarginOf(ChannelParam(ch, "MenuBarTitleLeftMargin")));
+            if (host.setMenuBarTitle) host.setMenuBarTitle(title, cntr::MenuTitleMargin(ChannelParam(ch, "MenuBarTitleLeftMargin")));
         }
         if (!logo.empty()) {
             const std::string file = winsys::ToNativePath(basalt::GetSubAppPath(appCode) + logo);

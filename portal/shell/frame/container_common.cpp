@@ -46,6 +46,11 @@ bool NodeBool(const pugi::xml_node& parent, const char* name, bool def) {
     return def;
 }
 
+int MenuTitleMargin(const std::string& value) {
+    int64_t v = 0;
+    return winsys::TryStrToInt64(winsys::Trim(value), v) ? static_cast<int>(v) : 66;
+}
+
 int NodeInt(const pugi::xml_node& parent, const char* name, int def) {
     pugi::xml_node n = parent.child(name);
     if (!n) return def;

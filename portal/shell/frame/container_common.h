@@ -30,4 +30,8 @@ std::string NodeText(const pugi::xml_node& parent, const char* name, const std::
 bool NodeBool(const pugi::xml_node& parent, const char* name, bool def);
 int NodeInt(const pugi::xml_node& parent, const char* name, int def);
 
+// The menu bar title's left margin of a "MenuBarTitleLeftMargin" value; 66
+// when it is empty or no number.
+int MenuTitleMargin(const std::string& value);
+
 }  // namespace harrowport::cntr

@@ -74,13 +74,6 @@ void MenuCanSelectOverride(const std::string& params, bool& canSelect) {
     if (!v.empty()) canSelect = v == "1";
 }
 
-// The left margin of the menu bar's title: "MenuBarTitleLeftMargin", 66 by default.
-int MenuTitleMargin(const std::string& p) {
-    int64_t v = 66;
-    if (!winsys::TryStrToInt64(winsys::Trim(MenuParam(p, "MenuBarTitleLeftMargin")), v)) v = 66;
-    return static_cast<int>(v);
-}
-
 // A left-menu item stands for a node of the view's menu tree; channel and
 // pop-up list items are menu items of their own.
 bool OwnerIsMenuNode(TMenuSender sender) { return sender == TMenuSender::LeftMenuItem || sender == TMenuSender::MenuNode; }
@@ -120,7 +113,7 @@ void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender send
 
     // The menu bar's title: an item's own (or its application's main view's)
     // with the tab of its view captioned alike; a bare set names its title.
-    const int margin = MenuTitleMargin(p);
+    const int margin = cntr::MenuTitleMargin(MenuParam(p, "MenuBarTitleLeftMargin"));
     if (HasSenderItem(props, sender) && OwnerIsMenuItem(sender)) {
         const TAppViewEntity* main = c.GetMainAppViewEntity(props.AppCode, false);
         std::string title = main && !main->MenuBarCaption.empty() ? main->MenuBarCaption : MenuParam(props.Params, "MenuBarTitle");
