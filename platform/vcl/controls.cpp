@@ -62,7 +62,7 @@ void CentreOverOwner(QWidget* box, QWidget* owner) {
     box->ensurePolished();
     // Its own size when it was given one, else the size it will show at.
     if (!box->testAttribute(Qt::WA_Resized)) box->adjustSize();
-    const QRect over = top->frameGeometry();
+    const QRect over = ShownFrame(top);
     QPoint at = over.center() - QPoint(box->width() / 2, box->height() / 2);
     if (const QScreen* screen = top->screen()) {
         const QRect room = screen->availableGeometry();
@@ -70,6 +70,13 @@ void CentreOverOwner(QWidget* box, QWidget* owner) {
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - box->height())));
     }
     box->move(at);
+}
+
+QRect ShownFrame(const QWidget* window) {
+    if (!window) return {};
+    const QRect frame = window->frameGeometry();
+    const QRect own = window->geometry();
+    return frame.contains(own) ? frame : own;
 }
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 // dynamic properties so that plain Qt widgets can be aligned too.
 #pragma once
 #include <functional>
+#include <QRect>
 
 class QWidget;
 
@@ -52,5 +53,12 @@ bool IsMainThread();
 // windows, Qt's own centring reads such a window's place as its frame's
 // corner and put the box beside the window instead of over it.
 void CentreOverOwner(QWidget* box, QWidget* owner);
+
+// Where a top-level window shows on the screen, its manager's frame
+// included. Qt reads the frame's size from the manager once and keeps it:
+// read while the manager was still making the frame (1x1 for a moment), it
+// stays a 1x1 box at the frame's corner, and whatever is placed by it lands
+// beside the window. Then the window's own place stands in.
+QRect ShownFrame(const QWidget* window);
 
 }  // namespace vcl

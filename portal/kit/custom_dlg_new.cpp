@@ -22,6 +22,7 @@
 #include "portal/kit/kit_art.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/kit/window_drag.h"
+#include "platform/vcl/controls.h"
 
 namespace kit {
 
@@ -373,10 +374,10 @@ void Tfrm_CustomDlgNew::KeepInsideScreen() {
     const QScreen* s = screen();
     if (!s) return;
     const QRect area = s->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();  // a window manager's frame
+    const QSize frame = vcl::ShownFrame(this).size() - size();  // a window manager's frame
     const QSize fits = size().boundedTo(area.size() - frame);
     if (fits != size()) resize(fits);
-    const QRect g = frameGeometry();
+    const QRect g = vcl::ShownFrame(this);
     const QPoint at(std::clamp(g.x(), area.left(), std::max(area.left(), area.right() + 1 - g.width())),
                     std::clamp(g.y(), area.top(), std::max(area.top(), area.bottom() + 1 - g.height())));
     if (at != g.topLeft()) move(pos() + (at - g.topLeft()));

@@ -21,6 +21,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
+#include "platform/vcl/controls.h"
 
 namespace harrowport {
 
@@ -175,7 +176,7 @@ std::string DescribeVisibleWidgets() {
             ProbeField(top->objectName().isEmpty() ? QString(top->metaObject()->className()) : top->objectName());
         out << "T\t" << top->metaObject()->className() << '\t' << window << '\t' << ProbeField(top->windowTitle())
             << '\t' << top->isActiveWindow();
-        ProbeRect(out, top->frameGeometry());
+        ProbeRect(out, vcl::ShownFrame(top));
         // The part of its screen a window may take (the whole screen where
         // no window manager keeps panels).
         if (const QScreen* screen = top->screen()) ProbeRect(out, screen->availableGeometry());

@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 QRect SplashAnchor() {
-    if (QWidget* main = ShownMainWindow()) return main->frameGeometry();
+    if (QWidget* main = ShownMainWindow()) return vcl::ShownFrame(main);
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }

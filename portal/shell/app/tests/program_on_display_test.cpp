@@ -88,7 +88,9 @@ TEST_F(ProgramOnDisplayTest, UnderAWindowManagerTheLoginFormAndTheGuideMoveAsFar
         GTEST_SKIP() << "no window manager (openbox) on this machine";
     }
     // A display run under a manager already (CORVANE_TEST_WINDOW_MANAGER) has one.
-    if (!display_.Managed()) ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
+    if (!display_.Managed()) {
+        ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
+    }
 
     StartProgram();
     WidgetState s = Await("the login form", [](const WidgetState& st) {

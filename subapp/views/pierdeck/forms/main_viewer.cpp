@@ -893,7 +893,7 @@ void Tfrm_MainViewer::ShowUpgradeSteps() {
     if (folder.empty() || !winsys::FileExists(steps)) return;
     auto ui = globalvars::GetUIService();
     // Over the application's main window, the one that holds this page.
-    const QRect main = window()->frameGeometry();
+    const QRect main = vcl::ShownFrame(window());
     const bool shown = ui && ui->ShowStepGuide(steps, "update", main.x(), main.y(), main.width(), main.height(), [this] {
         StudyTimer->start();
         if (auto helps = svcbase::GetOnlineHelpMgr()) helps->OpenCenterStudy("1");

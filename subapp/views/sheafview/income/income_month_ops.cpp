@@ -34,6 +34,7 @@
 #include "subapp/views/sheafview/income/income_step_guide.h"
 #include "subapp/views/sheafview/incomemodes/batch_zero_wage.h"
 #include "subapp/views/sheafview/incomemodes/income_search_frames.h"
+#include "platform/vcl/controls.h"
 
 namespace sheafview::income {
 
@@ -450,7 +451,7 @@ void TfrmNormalIncomeKind::CheckBeforeQuery(std::string& message, bool& cancel) 
         const std::string file = winsys::JoinPath(app->GetHelpPath(), "help/StepInfo.xml");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(winsys::ToNativePath(file), ec)) return;
-        std::string result = ShowStepInfo(file, Host()->window()->frameGeometry(), step);
+        std::string result = ShowStepInfo(file, vcl::ShownFrame(Host()->window()), step);
         if (result.find("CheckEd") != std::string::npos) config->WriteUserValue("SysConfig", "ZCGZXJTip", "1");
         result = winsys::ReplaceAll(result, ",CheckEd", "");
         if (result.empty()) return;
