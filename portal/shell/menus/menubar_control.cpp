@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace menubar {
 
@@ -98,11 +99,22 @@ void TMenuControl::Guarded(F&& f) {
         return;
     }
     responding_ = true;
+    leftWhileResponding_ = false;
+    // The handler may free the control (a rebuilt menu bar).
+    QPointer<TMenuControl> alive(this);
     struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{responding_};
+        QPointer<TMenuControl>& control;
+        ~Reset() {
+            if (control) control->responding_ = false;
+        }
+    } reset{alive};
     f();
+    if (!alive || !leftWhileResponding_) return;
+    leftWhileResponding_ = false;
+    responding_ = false;
+    // Else the item under the click keeps its hover look after the message
+    // the click opened, until the pointer passes over it again.
+    if (!rect().contains(mapFromGlobal(QCursor::pos()))) HandleMouseLeave();
 }
 
 void TMenuControl::HandleMouseDown(int x, int y) { Guarded([&] { menus_->MouseDown(x, y); }); }
@@ -153,7 +165,10 @@ void TMenuControl::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TMenuControl::enterEvent(QEnterEvent*) { HandleMouseEnter(); }
-void TMenuControl::leaveEvent(QEvent*) { HandleMouseLeave(); }
+void TMenuControl::leaveEvent(QEvent*) {
+    if (responding_) leftWhileResponding_ = true;
+    HandleMouseLeave();
+}
 
 TMenuBar::TMenuBar(QWidget* parent) : TMenuControl(parent) { SetAlign(alLeft); }
 

@@ -67,6 +67,9 @@ private:
 
     std::unique_ptr<TQoxMenus> menus_;
     bool responding_ = false, laidOut_ = false, resized_ = false, pressed_ = false;
+    // The pointer left while a handler ran (a modal message it opened took
+    // the pointer away): the leave the guard dropped is owed once it returns.
+    bool leftWhileResponding_ = false;
     TMenuAlign align_ = alNone;
     // The size limits last taken over from the container.
     TSizeConstraints constraints_;

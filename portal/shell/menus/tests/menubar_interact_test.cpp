@@ -209,6 +209,35 @@ TEST(MenuBarControl, InputWhileAHandlerRunsIsDroppedWithADebugLine) {
     EXPECT_EQ(lines[0], "TMenuControl.Can not response ... ");
 }
 
+// A click whose handler opens a message (the channel that finds no tax
+// server set) drops the pointer's leave while the message is up; once it
+// is gone the item loses its hover look when the pointer is elsewhere, and
+// keeps it when the pointer is back over it.
+TEST(MenuBarControl, AnItemLeftWhileItsClickWasHandledLosesItsHoverLookAfterwards) {
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "the pointer back over the item" : "the pointer elsewhere");
+        TMenuBar bar;
+        bar.resize(100, 100);
+        bar.show();
+        TQoxMenuItem* a = InteractAdd(bar.Menus(), "a");
+        // The channel's view does not open: the item is not chosen.
+        a->OnSelected = [](TQoxMenuItem*, bool& allow) { allow = false; };
+        a->OnClick = [&](TQoxMenuItem*) {
+            QCursor::setPos(bar.mapToGlobal(QPoint(300, 300)));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&bar, &leave);
+            if (back) QCursor::setPos(bar.mapToGlobal(QPoint(10, 10)));
+        };
+        bar.Render();
+        QCursor::setPos(bar.mapToGlobal(QPoint(10, 10)));
+        bar.HandleMouseMove(10, 10);
+        ASSERT_EQ(a->State(), misFocused);
+        bar.HandleClickAt(10, 10);
+        EXPECT_EQ(a->State(), back ? misFocused : misNormal);
+        EXPECT_EQ(bar.Menus().HotItem() == a, back);
+    }
+}
+
 // A click whose pointer has not moved since the menus changed under it
 // (rebuilt, or laid out with another item there) goes to the item under the
 // button, not to the one the last move left hot, nor to none.
