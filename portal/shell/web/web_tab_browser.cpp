@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabBar>
@@ -43,6 +44,22 @@ private:
 
 constexpr int kTabCaptionBytes = 20;
 
+// Keeps the tab control filling its parent as the parent is resized (the
+// main window's page area grows with the window).
+class TFillParent : public QObject {
+public:
+    TFillParent(QWidget* parent, QWidget* filler) : QObject(filler), filler_(filler) { parent->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize) filler_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget* filler_;
+};
+
 }  // namespace
 
 TBrowserManager::TBrowserManager(QWidget* parent, bool multiTab, bool showStatus, TNavStateEvent navState)
@@ -53,6 +70,7 @@ TBrowserManager::TBrowserManager(QWidget* parent, bool multiTab, bool showStatus
         tabs_->setTabsClosable(true);
         tabs_->setStyleSheet("QTabWidget::pane { border: 1px solid #CACACA; background: white; }");
         tabs_->setGeometry(parent->rect());
+        new TFillParent(parent, tabs_);
         tabs_->show();
         QObject::connect(tabs_, &QTabWidget::tabCloseRequested, tabs_, [this](int index) {
             tabs_->setCurrentIndex(index);

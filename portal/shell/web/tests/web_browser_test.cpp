@@ -374,6 +374,18 @@ TEST_F(WebBrowserTest, TabBrowserReusesAnOpenAddressAndHidesItsParentWithTheLast
     EXPECT_FALSE(parent->isVisible());
 }
 
+// The tab control fills its parent also after the parent is resized (the
+// page area of a window the clerk enlarges).
+TEST_F(WebBrowserTest, TheTabControlFollowsItsParentsSize) {
+    parent->resize(400, 300);
+    TBrowserManager mgr(parent, true, false);
+    EXPECT_EQ(mgr.TabControl()->geometry(), parent->rect());
+    for (const QSize size : {QSize(900, 620), QSize(320, 200)}) {
+        parent->resize(size);
+        EXPECT_EQ(mgr.TabControl()->geometry(), QRect(QPoint(0, 0), size));
+    }
+}
+
 // Without tabs the page has no page events, yet opening it still waits only
 // while its browser is busy.
 TEST_F(WebBrowserTest, ASinglePageBrowserOpensOnceThePageHasLoaded) {
