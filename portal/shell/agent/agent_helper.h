@@ -108,6 +108,8 @@ TCorvaneAgentHelper& GetAgentHelper();
 // HKEY_CURRENT_USER "Software\Corvane\vmbo2.0" names an existing file by
 // InstalledPath and FileName.
 bool AssistantProgramInstalled();
+// Frees the process's helper. A seam for tests between cases: the program's
+// helper lives until it ends.
 void FreeAgentHelper();
 
 }  // namespace harrowport::agent

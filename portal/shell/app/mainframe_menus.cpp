@@ -200,17 +200,7 @@ TMainFrameMenus::TSubAppSources MenusSubAppSources(Tfrm_MainFrame* frame) {
 // The banner button the dispatch names as sender: looked up among the
 // banner's own buttons, never cast from the pointer.
 menubar::TQoxMenuItem* MenusSenderItem(TMainFrameMenus& menus, void* sender) {
-    IAppBannerIntf* banner = menus.Banner();
-    if (!banner || !sender) return nullptr;
-    for (menubar::TMenuBar* bar : {banner->GetNavigatorChannelBar(), banner->GetNavigatorToolBar(), banner->GetSysbar()}) {
-        if (!bar) continue;
-        menubar::TQoxMenus& items = bar->Menus();
-        for (int i = 0; i < items.Count(); ++i) {
-            TQoxNavMenuItem* nav = TQoxNavMenuItem::Of(items.Items(i));
-            if (nav && static_cast<INavMenuItem*>(nav) == sender) return items.Items(i);
-        }
-    }
-    return nullptr;
+    return FindBannerItem(menus.Banner(), sender);
 }
 
 class TMainFrameNavWindow : public INavMainWindow {

@@ -61,20 +61,7 @@ portal::TExecPropModel* NavbarChannelProps(void* sender) {
 }
 
 // The banner's button (of any of its bars) that sent a click.
-menubar::TQoxMenuItem* NavbarBannerItem(void* sender) {
-    IAppBannerIntf* banner = NavbarCurrentBanner();
-    if (!banner || !sender) return nullptr;
-    for (menubar::TMenuBar* bar :
-         {banner->GetNavigatorChannelBar(), banner->GetNavigatorToolBar(), banner->GetSysbar()}) {
-        if (!bar) continue;
-        menubar::TQoxMenus& menus = bar->Menus();
-        for (int i = 0; i < menus.Count(); ++i) {
-            TQoxNavMenuItem* item = TQoxNavMenuItem::Of(menus.Items(i));
-            if (item && static_cast<INavMenuItem*>(item) == sender) return menus.Items(i);
-        }
-    }
-    return nullptr;
-}
+menubar::TQoxMenuItem* NavbarBannerItem(void* sender) { return FindBannerItem(NavbarCurrentBanner(), sender); }
 
 // The click of an ordinary banner entry (and of the home and learning-centre
 // entries) runs the entry as the container runs a clicked menu entry.

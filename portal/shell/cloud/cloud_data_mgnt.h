@@ -128,8 +128,8 @@ public:
                             const std::string& subGroupName);
     void GetModifyMonths(int year, MonthList& list);
     void DeleteModifyRecords(const MonthList& months, const std::string& packName);
-    // RegID -> Nsrsbh of every record.
-// (A seam for tests: the runs look records up by number.)
+    // RegID -> Nsrsbh of every record. A seam for tests: the runs look
+    // records up by number.
     std::vector<std::pair<std::string, std::string>> GetRegIDs();
 
     // Files and archives.

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
+#include "portal/shell/menus/banner_intf.h"
 
 namespace harrowport {
 
@@ -208,5 +209,18 @@ void TPlovaNavPanel::SetBackground(const std::string& file, bool transparent, bo
     p->SetBackgroundOptions(stretch ? kit::poStretch : 0u);
 }
 void TPlovaNavPanel::SetVisible(bool visible) { panel_->setVisible(visible); }
+
+menubar::TQoxMenuItem* FindBannerItem(IAppBannerIntf* banner, void* sender) {
+    if (!banner || !sender) return nullptr;
+    for (menubar::TMenuBar* bar : {banner->GetNavigatorChannelBar(), banner->GetNavigatorToolBar(), banner->GetSysbar()}) {
+        if (!bar) continue;
+        menubar::TQoxMenus& items = bar->Menus();
+        for (int i = 0; i < items.Count(); ++i) {
+            TQoxNavMenuItem* nav = TQoxNavMenuItem::Of(items.Items(i));
+            if (nav && static_cast<INavMenuItem*>(nav) == sender) return items.Items(i);
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace harrowport

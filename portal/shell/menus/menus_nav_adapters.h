@@ -85,4 +85,10 @@ private:
 // Pushes one state's look into a menu style.
 void ApplyNavItemStyle(menubar::TMenuStyle& style, const TNavItemStyle& look);
 
+class IAppBannerIntf;
+// The banner's button (of its channel, tool or system bar) that a dispatch
+// names as sender: looked up among the banner's own buttons, never cast from
+// the pointer. Null when none is.
+menubar::TQoxMenuItem* FindBannerItem(IAppBannerIntf* banner, void* sender);
+
 }  // namespace harrowport
