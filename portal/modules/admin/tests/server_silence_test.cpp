@@ -238,9 +238,10 @@ TEST_F(ServerSilence, UserManagementOpensWithinTheTimeOutNamingTheServerAndTheWi
     for (const auto& w : windows) ExpectOpensThroughTheSilence(w.window, w.open, "信息出错", "业务员");
 }
 
-// 代理机构设置 opened while the server is silent: the agency's three
-// companies on the server are not counted as none; the page is there within
-// the time-out naming the server, and with the server back it shows 3.
+// 代理机构设置 opened while the server is silent: the agency and its three
+// companies on the server are read anew, not taken from memory, so nothing
+// is shown; the page is there within the time-out naming the server, and
+// with the server back it shows 3.
 TEST_F(ServerSilence, TheAgencyPageNamesTheServerWithinTheTimeOutAndShowsNoWrongCount) {
     hostui::InstallWaitRunner();
     basalt::SetAppVerTypeCode("100");
@@ -266,7 +267,48 @@ TEST_F(ServerSilence, TheAgencyPageNamesTheServerWithinTheTimeOutAndShowsNoWrong
             keelhub::TfrmGljgsz page;
             return page.edtCount->text().toStdString();
         },
-        "取代理机构户数出错", "3");
+        "取代理机构信息出错", "3");
+    company_.setObjectParameter("DLJGXX", nullptr);
+}
+
+// 保存 of 代理机构设置 while the server is silent: the window goes on, the
+// refusal comes within the time-out and says why (the server named); with
+// the server back the same 保存 goes through.
+TEST_F(ServerSilence, TheAgencyPagesSaveWaitsOnAWorkerAndNamesTheServer) {
+    hostui::InstallWaitRunner();
+    basalt::SetAppVerTypeCode("100");
+    user_.setStringParameter("CZY_LB", "0");
+    std::string p = portal::SetFuncParamsValue("", "nsrsbh", "91330200MA2AG0001X");
+    p = portal::SetFuncParamsValue(p, "qymc", "联合税务代理");
+    ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddAgent(p), 0) << p;
+    keelhub::TAgentImp agent(portal::GetFuncParamsValue(p, "QyID"));
+    company_.setObjectParameter("DLJGXX", &agent);
+    keelhub::TfrmGljgsz page;
+    ASSERT_EQ(page.edtAgentName->text().toStdString(), "联合税务代理");
+    page.edtAgentName->setText(QString::fromUtf8("联合税务师事务所"));
+    Silence();
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    said_.clear();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(page.tbtnSaveClick());
+    const qint64 took = clock.elapsed();
+    timer.stop();
+    Resume();
+    AwaitAnswer();
+    EXPECT_LT(took, kWithinTimeOutMs) << "ms until 保存 answered";
+    EXPECT_GT(ticks, static_cast<int>(took / 50 / 3)) << "the window's timer fired " << ticks << " times in " << took << " ms";
+    ASSERT_FALSE(said_.empty());
+    EXPECT_NE(said_.back().find("代理机构信息设置失败！"), std::string::npos) << said_.back();
+    EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos) << said_.back();
+    said_.clear();
+    EXPECT_TRUE(page.tbtnSaveClick());
+    ASSERT_FALSE(said_.empty());
+    EXPECT_EQ(said_.back(), "代理机构信息设置成功！");
+    EXPECT_EQ(keelhub::TAgentImp(agent.GetID()).GetName(), "联合税务师事务所");
     company_.setObjectParameter("DLJGXX", nullptr);
 }
 
