@@ -63,6 +63,30 @@ TEST_F(ReloginOnDisplayTest, AfterLogoutTheNewLoginShowsTheLastLoginAndTheBanner
           [](const WidgetState& st) { return st.WindowShows("frm_MainFrame", "上次登录时间：20"); });
 }
 
+// After "注销" three wrong passwords: the login form says the program ends
+// ("…系统将退出登录！"), and it does, the session opened before included.
+TEST_F(ReloginOnDisplayTest, ThreeWrongPasswordsAfterLogoutEndTheProgramAsTheMessageSays) {
+    WidgetState s = StartToTheHomePage();
+    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+    AnswerMessage("重新登录系统吗？", "是");
+    s = Await("the login form after 注销", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        TypeInto("frm_Login", "edtOperatorPwd", "Wrong#" + std::to_string(attempt), true);
+        ClickOn(Now().Widget("imgbtn_login", "frm_Login"), "the login button");
+        if (attempt < 3)
+            Await("the refused password taken back", [](const WidgetState& st) {
+                auto pwd = st.Widget("edtOperatorPwd", "frm_Login");
+                return pwd && pwd->text.empty();
+            });
+    }
+    AnswerMessage("系统将退出登录", "确定");
+    EXPECT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut)
+        << "the program goes on after saying it ends\n" << testkit::ScratchDir::read(state_);
+    pid_ = -1;
+}
+
 // A second start while the first program shows its login form: the first
 // program's login form comes to the front, and its main window, not built
 // before the login, does not show.
