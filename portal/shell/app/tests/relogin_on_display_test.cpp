@@ -81,7 +81,11 @@ TEST_F(ReloginOnDisplayTest, ThreeWrongPasswordsAfterLogoutEndTheProgramAsTheMes
                 return pwd && pwd->text.empty();
             });
     }
-    AnswerMessage("系统将退出登录", "确定");
+    // One click on 确定: the program is gone after it, its last state with it.
+    s = Await("the message that the program ends", [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "系统将退出登录");
+    });
+    ClickOn(s.WidgetWithText("QMessageBox", "确定"), "the message's 确定");
     EXPECT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut)
         << "the program goes on after saying it ends\n" << testkit::ScratchDir::read(state_);
     pid_ = -1;
