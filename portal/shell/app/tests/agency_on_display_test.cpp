@@ -74,13 +74,7 @@ TEST_F(AgencyOnDisplayTest, TheStatusLineNamesTheAgencyAfterANewLoginAndAfterIts
     s = Await("the status line naming the agency", StatusNames(kAgency), kShortWait);
     EXPECT_EQ(StatusLine(s).find("当前登录代理机构：admin"), std::string::npos) << StatusLine(s);
 
-    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
-    AnswerMessage("重新登录系统吗？", "是");
-    FillTheLoginForm("admin", shelltest::kSubAppPassword, " after 注销");
-    s = Await("the main window of the new login", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") && !st.Window("frm_Login");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = LogOutAndInAgain(s);
     s = Await("the status line naming the agency after the new login", StatusNames(kAgency), kShortWait);
     PointerAway();
     Picture("agency_status_line_after_relogin");

@@ -37,13 +37,7 @@ TEST_F(ReloginOnDisplayTest, AfterLogoutTheNewLoginShowsTheLastLoginAndTheBanner
     };
     s = Await("the banner across the maximised window", spans, kShortWait);
 
-    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
-    AnswerMessage("重新登录系统吗？", "是");
-    FillTheLoginForm("admin", shelltest::kSubAppPassword, " after 注销");
-    s = Await("the main window of the new login", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") && !st.Window("frm_Login");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = LogOutAndInAgain(s);
     WidgetState last("");
     const bool spansAgain = shelltest::WaitForState(state_, spans, kShortWait, &last);
     const QImage shot = Picture("relogin_maximised");
