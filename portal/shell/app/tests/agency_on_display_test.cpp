@@ -76,8 +76,6 @@ TEST_F(AgencyOnDisplayTest, TheStatusLineNamesTheAgencyAfterANewLoginAndAfterIts
 
     s = LogOutAndInAgain(s);
     s = Await("the status line naming the agency after the new login", StatusNames(kAgency), kShortWait);
-    PointerAway();
-    Picture("agency_status_line_after_relogin");
 
     // 代理机构设置: the agency as the server holds it, with its one client.
     s = OpenLeftEntry("企业管理", "代理机构设置", [](const WidgetState& st) {
@@ -88,6 +86,7 @@ TEST_F(AgencyOnDisplayTest, TheStatusLineNamesTheAgencyAfterANewLoginAndAfterIts
     EXPECT_EQ(s.Widget("edtAgentCode")->text, "91110108MA01B7WD7N");
     EXPECT_FALSE(s.Window("QMessageBox")) << "the page opens without a message";
     PointerAway();
+    // The page and, below it, the status line of the new login.
     Picture("agency_settings");
     const std::string window = s.Widget("edtAgentName")->window;
     TypeInto(window, "edtAgentName", "联合税务师事务所");
