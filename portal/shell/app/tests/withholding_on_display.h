@@ -91,6 +91,20 @@ protected:
         return s;
     }
 
+    // "注销" in the main window s shows, 是 to its question and admin's new
+    // login: back once the new login's main window shows its channels.
+    WidgetState LogOutAndInAgain(const WidgetState& s) {
+        ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+        AnswerMessage("重新登录系统吗？", "是");
+        FillTheLoginForm("admin", kSubAppPassword, " after 注销");
+        const WidgetState again = Await("the main window of the new login", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") &&
+                   !st.Window("frm_Login");
+        });
+        EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+        return again;
+    }
+
     // The tax authority's answers about the company (J034 lists it, J042
     // gives its assessed information with the wage files gzwj).
     void ServeTheCompany(const std::string& nsrsbh, const std::string& name, const std::string& djxh,
