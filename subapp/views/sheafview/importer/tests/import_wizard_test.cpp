@@ -732,3 +732,85 @@ TEST_F(ImportWizardTest, TheWageWizardRefusesAnUnreadableFileOnceAndKeepsImportO
 }
 
 }  // namespace
+
+namespace {
+// The report an import wrote, named by the manager's last error.
+std::string ImportReport(svc::IErrorInfo* errors) {
+    if (!errors || errors->GetErrorCode() != 2) return "no report: " + (errors ? errors->GetErrorMsg() : std::string());
+    std::ifstream in(errors->GetErrorMsg(), std::ios::binary);
+    const std::string gbk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return winsys::GbkToUtf8(gbk);
+}
+}  // namespace
+
+// The tick "导入的数据文件有标题行" on the file page decides what the import
+// reads: ticked, the workbook's caption row is not data; not ticked, it is
+// read as a row like the others (and refused). For the persons' import and
+// for an income list's, each through the rule the page saved and the rule
+// text the lists hand the manager.
+TEST_F(ImportWizardTest, TheTitleLineTickDecidesWhetherTheCaptionRowIsRead) {
+    const std::string file = Workbook("captions.xlsx", {{"工号", "姓名", "证照类型", "证照号码", "收入额"},
+                                                        {"001", "张三", "居民身份证", "110101199003070010", "8000"},
+                                                        {"002", "李四", "居民身份证", "110101199003070037", "9000"}});
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    svc::Ref<svc::ITaxItemManager> wages = tax->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages);
+    ASSERT_EQ(wages->Init(0), 0);
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        // Persons.
+        {
+            auto dlg = FilePage();
+            ASSERT_TRUE(dlg->ChooseFile(file));
+            dlg->cbtnHasTitleLine->SetChecked(ticked);
+            ASSERT_TRUE(dlg->Confirm());
+            auto nsr = nsraccess::TaxNsrManager();
+            std::string rule;
+            bool title = !ticked;
+            nsr->ReadImportRule(kImportFileExcel, rule, title);
+            EXPECT_EQ(title, ticked);
+            svc::Ref<svc::INsrItems> list = nsr->NewNsrItems();
+            svc::Ref<svc::IImportInfo> info = nsr->NewImportInfo();
+            info->SetFileName(file);
+            info->SetFileType(1);
+            info->SetImportColumns(ImportRuleParam(title, rule));
+            ASSERT_EQ(nsr->ImportObjects(list, info.get(), true, nullptr), 0);
+            const std::string report = ImportReport(nsr->GetLastError().get());
+            EXPECT_NE(report.find(ticked ? "共读取[2]条信息" : "共读取[3]条信息"), std::string::npos) << report;
+            // Not ticked, the caption row is a row of a person without a
+            // document type.
+            EXPECT_EQ(report.find("行:1 \r\n证照类型不能为空。") == std::string::npos, ticked) << report;
+        }
+        // Wages.
+        {
+            auto dlg = std::make_unique<Tfrm_import_config>();
+            dlg->SetManager(wages.get());
+            dlg->SetColumns(wages->GetColumnInfos().get());
+            dlg->SetItemCaption(wages->GetItemCaption());
+            dlg->ImportKey = wages->GetImportRuleKey();
+            dlg->WizardKind = kWizardConfig;
+            dlg->OfferPrev = false;
+            dlg->ShowFilePage();
+            dlg->show();
+            QApplication::processEvents();
+            ASSERT_TRUE(dlg->ChooseFile(file));
+            dlg->cbtnHasTitleLine->SetChecked(ticked);
+            ASSERT_TRUE(dlg->Confirm());
+            std::string rule;
+            bool title = !ticked;
+            wages->ReadImportRule(0, rule, title);
+            EXPECT_EQ(title, ticked);
+            svc::Ref<svc::ITaxItems> items = wages->CreateTaxItems();
+            svc::Ref<svc::IImportInfo> info = wages->CreateImportInfo();
+            info->SetFileName(file);
+            info->SetFileType(1);
+            info->SetImportColumns(ImportRuleParam(title, rule));
+            ASSERT_EQ(wages->ImportObjects(items.get(), info.get(), nullptr, true), 0)
+                << wages->GetLastError()->GetErrorMsg();
+            const std::string report = ImportReport(wages->GetLastError().get());
+            EXPECT_NE(report.find(ticked ? "共读取[2]条信息" : "共读取[3]条信息"), std::string::npos) << report;
+            EXPECT_EQ(report.find("证照类型:证照类型") == std::string::npos, ticked) << report;
+        }
+    }
+}
