@@ -200,7 +200,11 @@ void TITSEdit::PasteNumber(QClipboard::Mode mode) {
 }
 
 void TITSEdit::focusInEvent(QFocusEvent* e) {
-    const bool entered = !IsWindowSwitch(e);
+    // A window that comes up with this field as its focus gives it the
+    // focus by its activation: that is an entry too, unlike the clerk
+    // coming back from another window.
+    const bool entered = !IsWindowSwitch(e) || !away_;
+    away_ = false;
     // Entering shows the bare number: only the decoration goes, the figure
     // stays as it stood.
     if (IsNumeric() && entered) {
@@ -227,6 +231,7 @@ void TITSEdit::ShowErrorBubble() {
 
 void TITSEdit::focusOutEvent(QFocusEvent* e) {
     const bool left = !IsWindowSwitch(e);
+    away_ = !left;
     // Leaving writes the number out with its decimals; a glance at another
     // window leaves the text as the clerk is typing it.
     if (IsNumeric() && left) {

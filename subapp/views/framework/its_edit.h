@@ -118,6 +118,7 @@ private:
     TCustomedHint hint_;
     std::string extraTag_;
     bool hot_ = false, selectAllDone_ = false;
+    bool away_ = false;   // the focus went to another window or a pop-up
     int repaints_ = 0;
 };
 

@@ -212,6 +212,23 @@ TEST(ItsEdit, EveryEditOfAnAmountStoresTheFigureTyped) {
     }
 }
 
+// A dialog that opens on an amount (its focus set before it is active)
+// selects it when it comes up: the clerk types over it at once.
+TEST(ItsEdit, AWindowOpeningOnAnAmountSelectsIt) {
+    auto form = vftest::ShownForm();
+    form->hide();
+    auto* edit = new TITSEdit(form.get());
+    edit->SetInputStyle(ISNumber);
+    edit->SetDecimalLength(2);
+    edit->SetValue(8000);
+    edit->setFocus(Qt::TabFocusReason);
+    vftest::Activate(form.get());
+    ASSERT_TRUE(vftest::PumpUntil([&] { return edit->hasFocus(); }, 300));
+    EXPECT_EQ(edit->selectedText(), "8000.00");
+    vftest::Type(edit, "9500");
+    EXPECT_EQ(edit->text(), "9500");
+}
+
 TEST(ItsEdit, AGlanceAtAnotherWindowLeavesTheTypingAsItStands) {
     EditForm f;
     f.edit->SetInputStyle(ISNumber);
