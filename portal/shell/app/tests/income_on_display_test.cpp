@@ -59,9 +59,25 @@ protected:
                  start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(),
                  start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString()});
     }
+    // The forms of the income items offer a form that a declared month
+    // (the one before the income month) had rows of.
+    void OfferForms(const std::vector<std::string>& sdxms) {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        const QDate first = QDate::currentDate().addMonths(-1);
+        const std::string month = QDate(first.year(), first.month(), 1).toString("yyyyMM").toStdString();
+        const std::string before =
+            QDate(first.year(), first.month(), 1).addMonths(-1).toString("yyyyMM").toStdString();
+        db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, SDYF, KJYF, BBLB, SBBZ, SBFKBZ, KKFKBZ, NSRS, NSRC, ZFSRE, SJYNSE, "
+                "SBLX, SBCS, XZCS, CBBZ, SBSJ) VALUES(?, 'W-BEFORE', ?, ?, 'SB0603', 2, 3, 0, 1, 1, 12000, 0, 0, 1, 0, 0, "
+                "datetime('now', 'localtime'))",
+                {agent, before, month});
+        for (const auto& sdxm : sdxms)
+            db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', ?, 0, 1, 12000)",
+                    {agent, before, sdxm});
+    }
     // A foreign employee with a wage of 12,000.00 paid in China in the income
-    // month, his form offered by the forms (a month before, declared, had
-    // such wages).
+    // month.
     void SeedForeignWage() {
         sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
         const int64_t agent = shelltest::kSubAppKjywrId;
@@ -80,13 +96,43 @@ protected:
                 {agent, start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString(),
                  start.toString("yyyy-MM-dd").toStdString(),
                  start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(), int64_t(start.daysInMonth())});
-        const std::string before = start.addMonths(-1).toString("yyyyMM").toStdString();
-        db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, SDYF, KJYF, BBLB, SBBZ, SBFKBZ, KKFKBZ, NSRS, NSRC, ZFSRE, SJYNSE, "
-                "SBLX, SBCS, XZCS, CBBZ, SBSJ) VALUES(?, 'W-BEFORE', ?, ?, 'SB0603', 2, 3, 0, 1, 1, 12000, 0, 0, 1, 0, 0, "
-                "datetime('now', 'localtime'))",
-                {agent, before, start.toString("yyyyMM").toStdString()});
-        db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', '0102', 0, 1, 12000)",
-                {agent, before});
+    }
+    // 修改 on the only row of the form's list, reached by the form's 填写
+    // (the forms scrolled to their last column): the edit dialog's window,
+    // known by a widget of its frame.
+    std::string OpenTheChangeDialog(WidgetState s, const std::string& form, const std::string& frameWidget) {
+        const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
+        for (int attempt = 0; attempt < 6 && !FillButtons(s).count(form); ++attempt) {
+            EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
+            WaitForState(state_, [&](const WidgetState& st) { return FillButtons(st).count(form) > 0; }, kShortWait, &s);
+        }
+        // Every row's 填写 has the same name: it is clicked where its row
+        // shows it.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            const auto fills = FillButtons(Now());
+            if (!fills.count(form)) break;
+            EXPECT_TRUE(display_.Click(fills.at(form).rect.center().x(), fills.at(form).rect.center().y()));
+            opened = WaitForState(state_, [](const WidgetState& st) {
+                return st.Widget("btn_Modify", "frm_MainFrame").has_value() || BoxShows(st);
+            }, kShortWait);
+        }
+        if (!opened) throw std::runtime_error("填写 of " + form + " opens no list\n" + testkit::ScratchDir::read(state_));
+        s = CloseBoxesUntil("the list of " + form, [](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return st.Widget("btn_Modify", "frm_MainFrame") && count && count->text == "共1条记录";
+        });
+        const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+        auto editing = [&](const WidgetState& st) { return st.Widget(frameWidget).has_value() && st.Widget("edtEdtSRE"); };
+        // The header takes one line or two: the row is tried at each.
+        for (int y : {54, 38, 30, 70}) {
+            EXPECT_TRUE(display_.Click(grid.left() + 160, grid.top() + y));
+            s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改",
+                           [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
+            if (editing(s)) return DialogOf(s, frameWidget);
+            CloseBoxes();
+        }
+        throw std::runtime_error("修改 of " + form + " opened no dialog\n" + testkit::ScratchDir::read(state_));
     }
     // Two title rows, the captions, then the three persons' wages.
     std::string WageBook() {
@@ -482,45 +528,11 @@ TEST_F(IncomeOnDisplayTest, AnAmountRetypedInTheForeignWagesDetailIsTheOneTotall
     WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] {
         SeedPersons();
         SeedForeignWage();
+        OfferForms({"0102"});
     });
     s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "22000.00");
-    // 填写 of 外籍人员正常工资薪金, the forms scrolled to their last column.
-    const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
-    const std::string form = "外籍人员正常工资薪金";
-    for (int attempt = 0; attempt < 6 && !FillButtons(s).count(form); ++attempt) {
-        EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
-        WaitForState(state_, [&](const WidgetState& st) { return FillButtons(st).count(form) > 0; }, kShortWait, &s);
-    }
-    // Every row's 填写 has the same name: it is clicked where its row shows it.
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        const auto fills = FillButtons(Now());
-        ASSERT_TRUE(fills.count(form)) << testkit::ScratchDir::read(state_);
-        ASSERT_TRUE(display_.Click(fills.at(form).rect.center().x(), fills.at(form).rect.center().y()));
-        opened = WaitForState(state_, [](const WidgetState& st) {
-            return st.Widget("btn_Modify", "frm_MainFrame").has_value() || BoxShows(st);
-        }, kShortWait);
-    }
-    ASSERT_TRUE(opened) << "填写 of " << form << " opens no list";
-    s = CloseBoxesUntil("the foreign wage list", [](const WidgetState& st) {
-        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
-        return st.Widget("btn_Modify", "frm_MainFrame") && count && count->text == "共1条记录";
-    });
-    const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
-    auto editing = [](const WidgetState& st) { return st.Widget("btnGZXJXX").has_value() && st.Widget("edtEdtSRE"); };
-    std::string dialog;
-    for (int y : {54, 38, 30, 70}) {
-        ASSERT_TRUE(display_.Click(grid.left() + 160, grid.top() + y));
-        s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改",
-                       [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
-        if (editing(s)) {
-            dialog = DialogOf(s, "btnGZXJXX");
-            break;
-        }
-        CloseBoxes();
-    }
-    ASSERT_FALSE(dialog.empty()) << testkit::ScratchDir::read(state_);
+    const std::string dialog = OpenTheChangeDialog(s, "外籍人员正常工资薪金", "btnGZXJXX");
     s = ClickUntil(Now().Widget("btnGZXJXX", dialog), "the wage's detail",
                    [](const WidgetState& st) { return DialogOf(st, "edtEdtJNSDJNZF") != ""; });
     const std::string detail = DialogOf(s, "edtEdtJNSDJNZF");
