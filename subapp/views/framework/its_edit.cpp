@@ -305,9 +305,7 @@ void TITSEdit::inputMethodEvent(QInputMethodEvent* e) {
     // What an input method commits is typed: the key filter's rule holds.
     if (IsNumeric() && !e->commitString().isEmpty()) {
         const QString piece = e->commitString();
-        const bool digits = std::all_of(piece.begin(), piece.end(), [](QChar c) { return (c >= '0' && c <= '9') || c == '.'; });
-        if (!digits || piece.count('.') + text().count('.') > 1 || !AdmitsNumber(TextAfterTyping(piece)))
-            e->setCommitString(QString());
+        if (!AdmitsNumber(TextAfterTyping(piece)) || piece.contains('-')) e->setCommitString(QString());
     }
     QLineEdit::inputMethodEvent(e);
     // The composition window moved: the bubble follows the edit.

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <functional>
 #include <QVBoxLayout>
@@ -118,6 +119,13 @@ TEST(ItsEdit, EveryEditOfAnAmountStoresTheFigureTyped) {
             ctrl(e, Qt::Key_V, 0x16);
         };
     };
+    auto commit = [](const char* text) {
+        return [text](TITSEdit* e) {
+            QInputMethodEvent im;
+            im.setCommitString(QString::fromUtf8(text));
+            QApplication::sendEvent(e, &im);
+        };
+    };
     const Case cases[] = {
         {"entered by Tab, typed over", Tab, type("9500"), "9500", "9500.00", 9500},
         {"the dialog's first field, typed over", Opened, type("9500"), "9500", "9500.00", 9500},
@@ -161,6 +169,9 @@ TEST(ItsEdit, EveryEditOfAnAmountStoresTheFigureTyped) {
              paste("5")(e);
          },
          "8000.00", "8000.00", 8000},
+        {"an input method's figure", Tab, commit("9500"), "9500", "9500.00", 9500},
+        {"an input method's third decimal", Tab, commit("12.345"), "8000.00", "8000.00", 8000},
+        {"an input method's word", Tab, commit("九千"), "8000.00", "8000.00", 8000},
         {"cut, then undo", Tab,
          [ctrl](TITSEdit* e) {
              ctrl(e, Qt::Key_X, 0x18);
