@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -92,6 +93,20 @@ protected:
         dlg->SetColumns(NsrColumns().get());
         dlg->SetItemCaption("人员信息");
         dlg->ImportKey = "NSRJCXXZB";
+        dlg->WizardKind = kWizardConfig;
+        dlg->OfferPrev = false;
+        dlg->ShowFilePage();
+        dlg->show();
+        QApplication::processEvents();
+        return dlg;
+    }
+    // An income list's file page, shown.
+    std::unique_ptr<Tfrm_import_config> FilePageOf(svc::ITaxItemManager* manager) {
+        auto dlg = std::make_unique<Tfrm_import_config>();
+        dlg->SetManager(manager);
+        dlg->SetColumns(manager->GetColumnInfos().get());
+        dlg->SetItemCaption(manager->GetItemCaption());
+        dlg->ImportKey = manager->GetImportRuleKey();
         dlg->WizardKind = kWizardConfig;
         dlg->OfferPrev = false;
         dlg->ShowFilePage();
@@ -580,16 +595,7 @@ TEST_F(ImportWizardTest, OnlyTheStockOptionListHasTheFixedMapping) {
         ASSERT_TRUE(c.manager);
         ASSERT_EQ(c.manager->Init(0), 0);
         SCOPED_TRACE(c.manager->GetItemCaption());
-        auto dlg = std::make_unique<Tfrm_import_config>();
-        dlg->SetManager(c.manager.get());
-        dlg->SetColumns(c.manager->GetColumnInfos().get());
-        dlg->SetItemCaption(c.manager->GetItemCaption());
-        dlg->ImportKey = c.manager->GetImportRuleKey();
-        dlg->WizardKind = kWizardConfig;
-        dlg->OfferPrev = false;
-        dlg->ShowFilePage();
-        dlg->show();
-        QApplication::processEvents();
+        auto dlg = FilePageOf(c.manager.get());
         ASSERT_TRUE(dlg->ChooseFile(file));
         EXPECT_EQ(dlg->FixedMapping(), c.fixed);
     }
@@ -757,60 +763,56 @@ TEST_F(ImportWizardTest, TheTitleLineTickDecidesWhetherTheCaptionRowIsRead) {
     svc::Ref<svc::ITaxItemManager> wages = tax->GetTaxZCGZXJManager();
     ASSERT_TRUE(wages);
     ASSERT_EQ(wages->Init(0), 0);
-    for (bool ticked : {true, false}) {
-        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
-        // Persons.
-        {
-            auto dlg = FilePage();
+    auto nsr = nsraccess::TaxNsrManager();
+    ASSERT_TRUE(nsr);
+    // Each import as its list runs it: the file page, the rule it saved
+    // read back, the manager's import of the rule text; the report.
+    struct Kind {
+        const char* what;
+        std::function<std::unique_ptr<Tfrm_import_config>()> page;
+        std::function<void(std::string&, bool&)> readRule;
+        std::function<svc::Ref<svc::IErrorInfo>(const std::string&)> import;
+        const char* captionRowRefused;   // the caption row read as data
+    } kinds[] = {
+        {"persons", [&] { return FilePage(); },
+         [&](std::string& rule, bool& title) { nsr->ReadImportRule(kImportFileExcel, rule, title); },
+         [&](const std::string& param) {
+             svc::Ref<svc::INsrItems> list = nsr->NewNsrItems();
+             svc::Ref<svc::IImportInfo> info = nsr->NewImportInfo();
+             info->SetFileName(file);
+             info->SetFileType(1);
+             info->SetImportColumns(param);
+             EXPECT_EQ(nsr->ImportObjects(list, info.get(), true, nullptr), 0);
+             return nsr->GetLastError();
+         },
+         "行:1 \r\n证照类型不能为空。"},
+        {"wages", [&] { return FilePageOf(wages.get()); },
+         [&](std::string& rule, bool& title) { wages->ReadImportRule(0, rule, title); },
+         [&](const std::string& param) {
+             svc::Ref<svc::ITaxItems> items = wages->CreateTaxItems();
+             svc::Ref<svc::IImportInfo> info = wages->CreateImportInfo();
+             info->SetFileName(file);
+             info->SetFileType(1);
+             info->SetImportColumns(param);
+             EXPECT_EQ(wages->ImportObjects(items.get(), info.get(), nullptr, true), 0)
+                 << wages->GetLastError()->GetErrorMsg();
+             return wages->GetLastError();
+         },
+         "证照类型:证照类型"},
+    };
+    for (const Kind& kind : kinds)
+        for (bool ticked : {true, false}) {
+            SCOPED_TRACE(std::string(kind.what) + (ticked ? " ticked" : " not ticked"));
+            auto dlg = kind.page();
             ASSERT_TRUE(dlg->ChooseFile(file));
             dlg->cbtnHasTitleLine->SetChecked(ticked);
             ASSERT_TRUE(dlg->Confirm());
-            auto nsr = nsraccess::TaxNsrManager();
             std::string rule;
             bool title = !ticked;
-            nsr->ReadImportRule(kImportFileExcel, rule, title);
+            kind.readRule(rule, title);
             EXPECT_EQ(title, ticked);
-            svc::Ref<svc::INsrItems> list = nsr->NewNsrItems();
-            svc::Ref<svc::IImportInfo> info = nsr->NewImportInfo();
-            info->SetFileName(file);
-            info->SetFileType(1);
-            info->SetImportColumns(ImportRuleParam(title, rule));
-            ASSERT_EQ(nsr->ImportObjects(list, info.get(), true, nullptr), 0);
-            const std::string report = ImportReport(nsr->GetLastError().get());
+            const std::string report = ImportReport(kind.import(ImportRuleParam(title, rule)).get());
             EXPECT_NE(report.find(ticked ? "共读取[2]条信息" : "共读取[3]条信息"), std::string::npos) << report;
-            // Not ticked, the caption row is a row of a person without a
-            // document type.
-            EXPECT_EQ(report.find("行:1 \r\n证照类型不能为空。") == std::string::npos, ticked) << report;
+            EXPECT_EQ(report.find(kind.captionRowRefused) == std::string::npos, ticked) << report;
         }
-        // Wages.
-        {
-            auto dlg = std::make_unique<Tfrm_import_config>();
-            dlg->SetManager(wages.get());
-            dlg->SetColumns(wages->GetColumnInfos().get());
-            dlg->SetItemCaption(wages->GetItemCaption());
-            dlg->ImportKey = wages->GetImportRuleKey();
-            dlg->WizardKind = kWizardConfig;
-            dlg->OfferPrev = false;
-            dlg->ShowFilePage();
-            dlg->show();
-            QApplication::processEvents();
-            ASSERT_TRUE(dlg->ChooseFile(file));
-            dlg->cbtnHasTitleLine->SetChecked(ticked);
-            ASSERT_TRUE(dlg->Confirm());
-            std::string rule;
-            bool title = !ticked;
-            wages->ReadImportRule(0, rule, title);
-            EXPECT_EQ(title, ticked);
-            svc::Ref<svc::ITaxItems> items = wages->CreateTaxItems();
-            svc::Ref<svc::IImportInfo> info = wages->CreateImportInfo();
-            info->SetFileName(file);
-            info->SetFileType(1);
-            info->SetImportColumns(ImportRuleParam(title, rule));
-            ASSERT_EQ(wages->ImportObjects(items.get(), info.get(), nullptr, true), 0)
-                << wages->GetLastError()->GetErrorMsg();
-            const std::string report = ImportReport(wages->GetLastError().get());
-            EXPECT_NE(report.find(ticked ? "共读取[2]条信息" : "共读取[3]条信息"), std::string::npos) << report;
-            EXPECT_EQ(report.find("证照类型:证照类型") == std::string::npos, ticked) << report;
-        }
-    }
 }
