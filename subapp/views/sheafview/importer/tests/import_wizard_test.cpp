@@ -87,12 +87,15 @@ protected:
             if (s.rfind("message|", 0) == 0) out.push_back(s.substr(8));
         return out;
     }
-    // The taxpayer import's file page, shown.
-    std::unique_ptr<Tfrm_import_config> FilePage() {
+    // The file page of the import of key, shown; an income list's with its
+    // manager.
+    std::unique_ptr<Tfrm_import_config> FilePage(svc::IColumnInfos* columns, const std::string& caption,
+                                                 const std::string& key, svc::ITaxItemManager* manager = nullptr) {
         auto dlg = std::make_unique<Tfrm_import_config>();
-        dlg->SetColumns(NsrColumns().get());
-        dlg->SetItemCaption("人员信息");
-        dlg->ImportKey = "NSRJCXXZB";
+        if (manager) dlg->SetManager(manager);
+        dlg->SetColumns(columns);
+        dlg->SetItemCaption(caption);
+        dlg->ImportKey = key;
         dlg->WizardKind = kWizardConfig;
         dlg->OfferPrev = false;
         dlg->ShowFilePage();
@@ -100,19 +103,10 @@ protected:
         QApplication::processEvents();
         return dlg;
     }
-    // An income list's file page, shown.
+    // The taxpayer import's file page, shown.
+    std::unique_ptr<Tfrm_import_config> FilePage() { return FilePage(NsrColumns().get(), "人员信息", "NSRJCXXZB"); }
     std::unique_ptr<Tfrm_import_config> FilePageOf(svc::ITaxItemManager* manager) {
-        auto dlg = std::make_unique<Tfrm_import_config>();
-        dlg->SetManager(manager);
-        dlg->SetColumns(manager->GetColumnInfos().get());
-        dlg->SetItemCaption(manager->GetItemCaption());
-        dlg->ImportKey = manager->GetImportRuleKey();
-        dlg->WizardKind = kWizardConfig;
-        dlg->OfferPrev = false;
-        dlg->ShowFilePage();
-        dlg->show();
-        QApplication::processEvents();
-        return dlg;
+        return FilePage(manager->GetColumnInfos().get(), manager->GetItemCaption(), manager->GetImportRuleKey(), manager);
     }
     // Picks the item in the mapping cell of column col, as the user does.
     void Map(Tfrm_import_config& dlg, int col, const std::string& caption) {
