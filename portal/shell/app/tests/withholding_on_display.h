@@ -12,6 +12,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -604,6 +605,22 @@ protected:
         });
         EXPECT_TRUE(s.PageNamed("扣缴所得税报告表填写"));
         return s;
+    }
+    // The forms' rows in sight with the 填写 each shows in its row.
+    static std::map<std::string, ProbeEntry> FillButtons(const WidgetState& st) {
+        std::map<std::string, ProbeEntry> fills;
+        auto tree = st.Widget("VSTShowInfo", "frm_MainFrame");
+        if (!tree) return fills;
+        for (const auto& row : st.Entries()) {
+            if (row.kind != 'R' || row.cls != "VSTShowInfo") continue;
+            const std::string name = row.text.substr(0, row.text.find('|'));
+            for (const auto& e : st.Entries())
+                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" &&
+                    tree->rect.contains(e.rect) && e.rect.center().y() >= row.rect.top() &&
+                    e.rect.center().y() <= row.rect.bottom())
+                    fills[name] = e;
+        }
+        return fills;
     }
     // The income forms' topmost 填写 (正常工资薪金, in the last column), the
     // forms scrolled right until it is in sight; none when it never comes.
