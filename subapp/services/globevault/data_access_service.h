@@ -19,6 +19,7 @@ inline constexpr int kReceived = 7001;     // declaration taken, feedback later
 inline constexpr int kProcessing = 7002;   // feedback not ready yet
 inline constexpr int kUnknownRequest = 7004;  // no declaration with that serial
 inline constexpr int kMustUpgrade = 8001;  // the program is too old to declare
+inline constexpr int kUnknownSerial = 9002;  // no sending with that serial (YBLSH)
 }  // namespace declare_code
 
 class TDeclareParam : public svcbase::TBusinessObject, public virtual svc::IDeclareParam {
