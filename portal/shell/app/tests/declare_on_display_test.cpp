@@ -121,4 +121,31 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
     PictureShowing(s, "correct_declare", "frm_MainFrame", "VSTInfoList", 150, "the correction view lists nothing");
 }
 
+// The tax authority's server fails the sending (HTTP 500): the clerk reads
+// that the server failed, that the result is unknown and the one button that
+// settles it, not that the network is unstable; the report waits for its
+// feedback.
+TEST_F(DeclareOnDisplayTest, ASendingTheServerFailsIsToldAsTheServersFailure) {
+    taxfake::FakeDeclareDesk desk(server_);
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    WidgetState s = OpenWithholdingChannel("cellDeclare", [&] { SeedGeneratedReport(month); });
+    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
+                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+    });
+    s = AwaitTheReportTicked();
+    desk.QueueDeclareFault(taxfake::Fault::Status500, false);
+    const std::string said = "税务局受理服务器出错（HTTP 500 服务器内部错误），没有给出处理结果，";
+    s = ClickUntil(s.Widget("btnFSSBWL", "frm_MainFrame"), "发送申报", [&said](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", said);
+    });
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "申报结果未知，请点击【获取反馈】按钮，获取申报结果。"));
+    EXPECT_FALSE(s.WindowShows("QMessageBox", "当前网络不稳定"));
+    PictureShowing(s, "declare_server_error", "QMessageBox", "qt_msgbox_label", 50, "the message shows nothing");
+    AnswerMessage(said, "确定");
+    EXPECT_EQ(desk.DeclarationsReceived(), 1);
+}
+
 }  // namespace
