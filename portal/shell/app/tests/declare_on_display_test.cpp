@@ -148,4 +148,66 @@ TEST_F(DeclareOnDisplayTest, ASendingTheServerFailsIsToldAsTheServersFailure) {
     EXPECT_EQ(desk.DeclarationsReceived(), 1);
 }
 
+// The clerk opens the current month (the picker offers it) with its report
+// generated: 导出申报文件 and 发送申报 (their menu's 介质申报 and 网络申报)
+// both refuse it, naming the day from
+// which it may be declared, and nothing is written or sent.
+TEST_F(DeclareOnDisplayTest, AMonthNotYetDeclarableIsRefusedByBothWaysNamingTheDay) {
+    taxfake::FakeDeclareDesk desk(server_);
+    const QDate today = QDate::currentDate();
+    const std::string month = today.toString("yyyyMM").toStdString();
+    const std::string previous = today.addMonths(-1).toString("yyyyMM").toStdString();
+    const std::string from = today.addMonths(1).toString("yyyy年MM月").toStdString() + "01日";
+    WidgetState s = OpenWithholdingChannel("cellDeclare", [&] {
+        SeedGeneratedReport(month);
+        shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "0");
+    });
+    s = ClickUntil(s.Widget("qt_spinbox_lineedit", "frm_MainFrame"), "the month picker",
+                   [](const WidgetState& st) { return st.Widget("lbl1YF", "frm_MainFrame").has_value(); });
+    const std::string label = "lbl" + std::to_string(today.month()) + "YF";
+    const std::string shown = today.toString("yyyy年MM月").toStdString();
+    s = ClickUntil(s.Widget(label, "frm_MainFrame"), "the current month", [&shown](const WidgetState& st) {
+        auto m = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+        return m && m->text == shown;
+    });
+    s = CloseBoxesUntil("the main view of the month", [](const WidgetState& st) {
+        return st.Widget("cellDeclare", "frm_MainFrame").has_value();
+    });
+    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
+                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+    });
+    s = AwaitTheReportTicked();
+    const std::string refusal = "所得月份[" + month + "]大于系统当前最大可申报月份[" + previous +
+                                "]，无法申报。该月份自" + from + "起可以申报。";
+    const struct {
+        const char *button, *caption, *way;
+    } ways[] = {{"btnFSSBJZ", "导出申报文件", "介质申报"}, {"btnFSSBWL", "发送申报", "网络申报"}};
+    for (const auto& [button, caption, way] : ways) {
+        SCOPED_TRACE(way);
+        auto entry = [way](const WidgetState& st) {
+            return st.Find([way](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == way; });
+        };
+        s = ClickUntil(s.Widget(button, "frm_MainFrame"), caption,
+                       [&](const WidgetState& st) { return entry(st).has_value(); });
+        s = ClickUntil(entry(s), way, [&refusal](const WidgetState& st) {
+            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", refusal);
+        });
+        if (std::string(way) == "介质申报")
+            PictureShowing(s, "declare_month_not_yet", "QMessageBox", "qt_msgbox_label", 50, "the message shows nothing");
+        AnswerMessage(refusal, "确定");
+        s = CloseBoxesUntil("the declaration view again", [](const WidgetState& st) {
+            auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+            return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+        });
+    }
+    EXPECT_EQ(desk.DeclarationsReceived(), 0);
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, install_.KeptKey("DKDJDBKey"));
+    auto flags = db.Scalar("SELECT SBBZ || '/' || SBFS FROM SBZB WHERE SDYF = ?", {month});
+    ASSERT_TRUE(flags && std::holds_alternative<std::string>(*flags));
+    EXPECT_EQ(std::get<std::string>(*flags), "1/0") << "nothing exported";
+}
+
 }  // namespace
