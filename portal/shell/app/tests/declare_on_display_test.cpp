@@ -150,8 +150,8 @@ TEST_F(DeclareOnDisplayTest, ASendingTheServerFailsIsToldAsTheServersFailure) {
 
 // The clerk opens the current month (the picker offers it) with its report
 // generated: 导出申报文件 and 发送申报 (their menu's 介质申报 and 网络申报)
-// both refuse it, naming the day from
-// which it may be declared, and nothing is written or sent.
+// both refuse it, naming the day from which it may be declared, and nothing
+// is written or sent.
 TEST_F(DeclareOnDisplayTest, AMonthNotYetDeclarableIsRefusedByBothWaysNamingTheDay) {
     taxfake::FakeDeclareDesk desk(server_);
     const QDate today = QDate::currentDate();
