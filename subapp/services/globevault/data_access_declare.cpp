@@ -137,27 +137,8 @@ void DeclareTakeStored(svc::IDeclareInfo* record) {
     to->AssignFrom(from.get());
 }
 
-// A sending whose answer is unknown, told by what happened to it (the
-// manager's code: an HTTP status, a transport failure, or -1 for an answer
-// that could not be read), then the one thing to do.
-std::string DeclareUnknownText(int code) {
-    namespace he = svc::httperr;
-    if (code > he::kHttpStatusBase) {
-        const int status = code - he::kHttpStatusBase;
-        const char* named = status == 500 ? " 服务器内部错误" : status == 503 ? " 服务不可用" : "";
-        return "税务局受理服务器出错（HTTP " + std::to_string(status) + named + "），没有给出处理结果，" +
-               kDeclareAskFeedback;
-    }
-    switch (code) {
-    case he::kTimeout: return std::string("税务局受理服务器在等待时间内没有应答，") + kDeclareAskFeedback;
-    case he::kTLS: return std::string("与税务局受理服务器的安全连接被中断，") + kDeclareAskFeedback;
-    case he::kOther:
-    case he::kTooLarge: return std::string("税务局受理服务器的应答没有完整收到，连接就中断了，") + kDeclareAskFeedback;
-    case he::kBadAnswer:
-    case -1: return std::string("税务局受理服务器的应答无法读取（不完整或没有处理结果），") + kDeclareAskFeedback;
-    default: return kDeclareUnknownText;
-    }
-}
+// A sending whose answer is unknown: what happened, then the one thing to do.
+std::string DeclareUnknownText(int code) { return ExchangeFaultCause(code) + kDeclareAskFeedback; }
 
 // The server's refusal of a declaration (its code and text), followed by
 // what the clerk does next: the report stays sendable.
@@ -177,6 +158,24 @@ bool DeclareServerAnswered(int result, const std::string& message) {
 }
 
 }  // namespace
+
+std::string ExchangeFaultCause(int code) {
+    namespace he = svc::httperr;
+    if (code > he::kHttpStatusBase) {
+        const int status = code - he::kHttpStatusBase;
+        const char* named = status == 500 ? " 服务器内部错误" : status == 503 ? " 服务不可用" : "";
+        return "税务局受理服务器出错（HTTP " + std::to_string(status) + named + "），没有给出处理结果，";
+    }
+    switch (code) {
+    case he::kTimeout: return "税务局受理服务器在等待时间内没有应答，";
+    case he::kTLS: return "与税务局受理服务器的安全连接被中断，";
+    case he::kOther:
+    case he::kTooLarge: return "税务局受理服务器的应答没有完整收到，连接就中断了，";
+    case he::kBadAnswer:
+    case -1: return "税务局受理服务器的应答无法读取（不完整或没有处理结果），";
+    default: return "当前网络不稳定，";
+    }
+}
 
 std::string DeclareRefusal(svc::IDeclareInfo* record, DeclareStep step) {
     auto con = globalvars::GetDKDJConnection();

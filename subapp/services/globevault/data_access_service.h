@@ -137,6 +137,11 @@ std::string DeclaredDataDigest(svc::IDeclareInfo* record);
 // The current withholding agent's id; raises when there is none.
 int64_t DeclareAgentId();
 
+// What went wrong with an exchange whose answer is unknown, by the network
+// manager's code (an HTTP status, a transport failure, -1 for an answer that
+// could not be read), as the start of a sentence ending in "，".
+std::string ExchangeFaultCause(int code);
+
 // What is about to be done with a declaration record.
 enum class DeclareStep { Generate, Send, Export };
 // Why the step may not be done now, decided from the record's stored row,

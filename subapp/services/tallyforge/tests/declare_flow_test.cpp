@@ -770,17 +770,21 @@ TEST_F(DeclareVoid, ARefusedVoidLeavesTheDeclarationAcceptedAndMayBeAskedAgain) 
     }
 }
 
+// Each lost answer is told as what happened, with the one thing to do.
 TEST_F(DeclareVoid, ALostVoidAnswerLeavesTheVoidPendingAndItIsNeverSentTwice) {
+    const std::string ask = "作废请求的局端应答未知，请点击【获取反馈】按钮，获取作废结果。";
+    const std::string unreadable = "税务局受理服务器的应答无法读取（不完整或没有处理结果），" + ask;
     struct Case {
         const char* what;
         Fault fault;
         bool kept;   // the server took the void before the answer went wrong
+        std::string said;
     } cases[] = {
-        {"time-out", Fault::Timeout, false},
-        {"500", Fault::Status500, false},
-        {"garbage", Fault::GarbledZip, true},
-        {"cut zip", Fault::TruncatedZip, true},
-        {"dropped after taking it", Fault::DropConnection, true},
+        {"time-out", Fault::Timeout, false, "税务局受理服务器在等待时间内没有应答，" + ask},
+        {"500", Fault::Status500, false, "税务局受理服务器出错（HTTP 500 服务器内部错误），没有给出处理结果，" + ask},
+        {"garbage", Fault::GarbledZip, true, unreadable},
+        {"cut zip", Fault::TruncatedZip, true, unreadable},
+        {"dropped after taking it", Fault::DropConnection, true, "税务局受理服务器的应答没有完整收到，连接就中断了，" + ask},
     };
     int received = 0;
     for (const auto& c : cases) {
@@ -789,7 +793,7 @@ TEST_F(DeclareVoid, ALostVoidAnswerLeavesTheVoidPendingAndItIsNeverSentTwice) {
         voids_->QueueVoidFault(c.fault, c.kept);
         EXPECT_FALSE(Void());
         ++received;
-        EXPECT_NE(VoidError().find("作废请求的局端应答未知"), std::string::npos) << VoidError();
+        EXPECT_EQ(VoidError(), c.said);
         EXPECT_EQ(VoidStates(), "-1");
         EXPECT_EQ(Flags(), "2/3/0");
         auto record = Record();
