@@ -43,6 +43,16 @@ protected:
                 {agent, month, month});
     }
     static bool ResultShows(const WidgetState& st) { return st.Window("ResultViewer") || st.Window("QMessageBox"); }
+    // The main view's step 申报表报送 until the declaration view shows, its
+    // send button usable.
+    WidgetState OpenTheDeclarationView(const WidgetState& s) {
+        ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
+                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+        return CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+            auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+            return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+        });
+    }
 };
 
 TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAccepted) {
@@ -57,12 +67,7 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
     EXPECT_EQ(s.Widget("cellDeclare", "frm_MainFrame")->detail.find("已报送"), std::string::npos);
 
     // The step opens the declaration view with the month's report.
-    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
-                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
-    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
-        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
-        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
-    });
+    s = OpenTheDeclarationView(s);
     s = AwaitTheReportTicked();
     EXPECT_TRUE(s.PageNamed("申报表报送"));
     EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, month.substr(0, 4) + "年" + month.substr(4, 2) + "月");
@@ -129,12 +134,7 @@ TEST_F(DeclareOnDisplayTest, ASendingTheServerFailsIsToldAsTheServersFailure) {
     taxfake::FakeDeclareDesk desk(server_);
     const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
     WidgetState s = OpenWithholdingChannel("cellDeclare", [&] { SeedGeneratedReport(month); });
-    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
-                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
-    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
-        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
-        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
-    });
+    s = OpenTheDeclarationView(s);
     s = AwaitTheReportTicked();
     desk.QueueDeclareFault(taxfake::Fault::Status500, false);
     const std::string said = "税务局受理服务器出错（HTTP 500 服务器内部错误），没有给出处理结果，";
@@ -162,6 +162,11 @@ TEST_F(DeclareOnDisplayTest, AMonthNotYetDeclarableIsRefusedByBothWaysNamingTheD
         SeedGeneratedReport(month);
         shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "0");
     });
+    // The picker shows once the main view's start work is done.
+    s = Await("the month picker", [](const WidgetState& st) {
+        auto m = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+        return m && m->flag && !m->text.empty();
+    });
     s = ClickUntil(s.Widget("qt_spinbox_lineedit", "frm_MainFrame"), "the month picker",
                    [](const WidgetState& st) { return st.Widget("lbl1YF", "frm_MainFrame").has_value(); });
     const std::string label = "lbl" + std::to_string(today.month()) + "YF";
@@ -173,12 +178,7 @@ TEST_F(DeclareOnDisplayTest, AMonthNotYetDeclarableIsRefusedByBothWaysNamingTheD
     s = CloseBoxesUntil("the main view of the month", [](const WidgetState& st) {
         return st.Widget("cellDeclare", "frm_MainFrame").has_value();
     });
-    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
-                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
-    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
-        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
-        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
-    });
+    s = OpenTheDeclarationView(s);
     s = AwaitTheReportTicked();
     const std::string refusal = "所得月份[" + month + "]大于系统当前最大可申报月份[" + previous +
                                 "]，无法申报。该月份自" + from + "起可以申报。";
