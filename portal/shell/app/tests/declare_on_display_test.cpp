@@ -210,4 +210,37 @@ TEST_F(DeclareOnDisplayTest, AMonthNotYetDeclarableIsRefusedByBothWaysNamingTheD
     EXPECT_EQ(std::get<std::string>(*flags), "1/0") << "nothing exported";
 }
 
+// A report sent before and pending at the office (its sending on record)
+// that the fetch at start finds accepted is said so to the clerk, who did not
+// ask: which report, its month and its state now.
+TEST_F(DeclareOnDisplayTest, AReportThatTheStartFindsAcceptedIsToldSo) {
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    const std::string wysbh = "SB0603_" + month + "_DISPLAY_0_01";
+    taxfake::FormAnswer accepted;
+    accepted.ggcwdm = "0";
+    accepted.ggcwxx = "申报成功";
+    server_.SetAnswer("6012", accepted);
+    WidgetState s = OpenWithholdingChannel("cellDeclare", [&] {
+        SeedGeneratedReport(month);
+        shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "0");
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        db.Exec("UPDATE SBZB SET SBBZ = 2, SBFKBZ = 1, SBFKXX = '申报数据已被局端接收，请稍后获取反馈。' WHERE SDYF = ?",
+                {month});
+        db.Exec("INSERT INTO SBFSJLB(KJYWRID, WYSBH, BBLB, SDYF, YBLSH, BWMD5, FSSJ, ZT) "
+                "VALUES(?, ?, 'SB0603', ?, 'YBLSH-DISPLAY-1', '', '2026-01-01 00:00:00', 1)",
+                {agent, wysbh, month});
+    });
+    const std::string head = "获取反馈成功，申报结果如下：";
+    s = Await("the start's feedback", [&head](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", head);
+    });
+    const std::string line =
+        "【扣缴所得税报告表】" + month.substr(0, 4) + "年" + month.substr(4, 2) + "月：申报成功,未扣款";
+    EXPECT_TRUE(s.WindowShows("QMessageBox", line)) << testkit::ScratchDir::read(state_);
+    PictureShowing(s, "declare_start_accepted", "QMessageBox", "qt_msgbox_label", 50, "the message shows nothing");
+    AnswerMessage(head, "确定");
+    EXPECT_FALSE(server_.FormRequests().empty()) << "no feedback was asked for";
+}
+
 }  // namespace
