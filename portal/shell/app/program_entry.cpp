@@ -91,20 +91,40 @@ TProgramExitRoutine SetProgramExitRoutine(TProgramExitRoutine routine) {
     return previous;
 }
 
+void ClaimMainFormCloseJobs() { g_entryCloseJobsDone = true; }
+
+void RunCloseBackupJob() {
+    LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");
+    const int backup = DoAutoBackupOnClose();
+    LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose Result:" + std::to_string(backup));
+}
+
+void RunCloseStartPrograms() { DoExcAppOnStartup(kMomentMainFormClose); }
+
+void RunCloseDatabaseJobs() {
+    LogDebugText("Harrowport.MainFormClose.CloseAllDBConn");
+    SplashStatus("正在关闭数据库，请勿强制终止软件 ...");
+    try {
+        basalt::CloseAllDBConn();
+    } catch (...) {
+        CloseSplash();
+        throw;
+    }
+    CloseSplash();
+    LogDebugText("FormCloseQuery 17");
+    LogDebugText("Harrowport.MainFormClose.ClearOrvixportalTempDir");
+    ClearOrvixportalTempDir();
+}
+
 void RunMainFormCloseJobs() {
     if (g_entryCloseJobsDone.exchange(true)) return;
     try {
-        LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");
-        const int backup = DoAutoBackupOnClose();
-        LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose Result:" + std::to_string(backup));
+        RunCloseBackupJob();
         // The portable device's records of merged companies and versions.
         WriteHZXXIni();
         WriteSubAppVerInfo();
-        DoExcAppOnStartup(kMomentMainFormClose);
-        LogDebugText("Harrowport.MainFormClose.ClearOrvixportalTempDir");
-        ClearOrvixportalTempDir();
-        LogDebugText("Harrowport.MainFormClose.CloseAllDBConn");
-        basalt::CloseAllDBConn();
+        RunCloseStartPrograms();
+        RunCloseDatabaseJobs();
     } catch (const std::exception& e) {
         LogDebugText(std::string("Harrowport.MainFormClose err :") + e.what());
     }

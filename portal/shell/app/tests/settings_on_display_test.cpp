@@ -319,7 +319,7 @@ TEST_F(SettingsOnDisplayTest, TheLoginPasswordSwitchedOnIsAskedAtTheChannelAndAt
         });
         if (auto close = s.Widget("sbtn_Close", kCentre))
             s = ClickUntil(close, "the centre's close button", [](const WidgetState& st) { return !st.Window(kCentre); });
-        ClickOn(Now().MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+        CloseThroughTheButton();
         ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
         pid_ = -1;
         StartProgram();
