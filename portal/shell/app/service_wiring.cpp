@@ -13,8 +13,6 @@
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
-#include "platform/winsys/window.h"
-#include "portal/kit/kit_skin.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/cloud_service.h"
@@ -230,14 +228,7 @@ void WireStartupServices() {
             return micro ? micro->appCode : std::string();
         });
 
-    // The module library's dialogs and pages speak to the main window: F1
-    // (its help) and the tool page's maximise and restore.
-    kit::SetShellMessageSink([](int msg, int wparam, const std::string& text) {
-        const winsys::HWND main = basalt::GetMainFrameHandle();
-        if (!main) return;
-        if (text.empty()) winsys::SendMessage(main, static_cast<uint32_t>(msg), static_cast<winsys::WPARAM>(wparam), 0);
-        else winsys::SendCopyData(main, 0, static_cast<uintptr_t>(msg), text + std::string(1, '\0'));
-    });
+    ConnectModuleMessagesToMainFrame();
 
     SetMainWindowCloser([] {
         if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) {
