@@ -168,6 +168,7 @@ Tfrm_DbBackupRestoreInner::Tfrm_DbBackupRestoreInner(QWidget* parent) : kit::Tfr
     edtFileName->setReadOnly(true);
     edtFileName->setGeometry(88, 16, 400, 24);
     btnRestoreAddFile = new QPushButton(QStringLiteral("选择.."), res);
+    btnRestoreAddFile->setObjectName(QStringLiteral("btnRestoreAddFile"));
     btnRestoreAddFile->setGeometry(494, 16, 64, 24);
     auto* lblTime = new QLabel(QStringLiteral("备份时间："), res);
     lblTime->setGeometry(16, 52, 70, 24);
@@ -186,7 +187,13 @@ Tfrm_DbBackupRestoreInner::Tfrm_DbBackupRestoreInner(QWidget* parent) : kit::Tfr
         return SelectFileFolder(title, start, 2, folder) ? folder : std::string();
     };
     ChooseFile = [this](const std::string& title, const std::string& start, const std::string& filter) {
-        return S(QFileDialog::getOpenFileName(this, Q(title), Q(start), Q(filter)));
+        QFileDialog box(this, Q(title), Q(start), Q(filter));
+        box.setObjectName(QStringLiteral("OpenFileDialog"));
+        box.setAcceptMode(QFileDialog::AcceptOpen);
+        box.setFileMode(QFileDialog::ExistingFile);
+        box.setOption(QFileDialog::DontUseNativeDialog);
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::string();
+        return S(box.selectedFiles().first());
     };
 
     connect(tBtnOK, &QPushButton::clicked, this, [this] { tBtnOKClick(); });
