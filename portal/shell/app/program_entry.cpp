@@ -33,12 +33,21 @@ namespace {
 
 std::mutex g_entryMutex;
 std::atomic<bool> g_entryCloseJobsDone{false};
+// The main window's close was granted: the process ends as a terminated
+// one, with -1.
+std::atomic<bool> g_entryClosedByWindow{false};
+constexpr int kEntryWindowCloseExitCode = -1;
 
 void EntryDefaultExit() {
     // A refused start ends with its own status; the kill below ends with 0.
     if (const int status = ProgramExitStatus(); status != 0) {
         LogDebugText("Harrowport.ExitStatus:" + std::to_string(status));
         winsys::TerminateOwnProcess(status);
+        return;
+    }
+    if (g_entryClosedByWindow) {
+        LogDebugText("Harrowport.ExitStatus:" + std::to_string(kEntryWindowCloseExitCode));
+        winsys::TerminateOwnProcess(kEntryWindowCloseExitCode);
         return;
     }
     const ProcessId pid = winsys::CurrentProcessId();
@@ -91,7 +100,10 @@ TProgramExitRoutine SetProgramExitRoutine(TProgramExitRoutine routine) {
     return previous;
 }
 
-void ClaimMainFormCloseJobs() { g_entryCloseJobsDone = true; }
+void ClaimMainFormCloseJobs() {
+    g_entryCloseJobsDone = true;
+    g_entryClosedByWindow = true;
+}
 
 void RunCloseBackupJob() {
     LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");

@@ -37,8 +37,9 @@ int RunHarrowport(const TProgramHooks& hooks);
 void RunMainFormCloseJobs();
 
 // The main window's close runs the same jobs at its own places: it claims
-// them first (so they are not run again), then the backup, the start-up
-// programs of the close, and last the databases and temporary folders.
+// them first (so they are not run again; the process then ends with the
+// exit code -1), then the backup, the start-up programs of the close, and
+// last the databases and temporary folders.
 void ClaimMainFormCloseJobs();
 void RunCloseBackupJob();
 void RunCloseStartPrograms();

@@ -86,6 +86,7 @@ TEST_F(CloseBackupOnDisplayTest, TheCloseAsksFirstAndNoKeepsTheWindow) {
     const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;
     ASSERT_FALSE(r.timedOut) << install_.Log();
+    EXPECT_EQ(r.exitCode, 255) << "a granted close ends with -1";
     const std::string log = install_.Log();
     size_t at = 0;
     for (const char* line : {"FormCloseQuery 1.1", "FormCloseQuery 7", "Harrowport.MainFormClose.DoAutoBackupOnClose",
