@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
 
@@ -388,11 +389,12 @@ TEST_F(SettingsOnDisplayTest, TheLoginPasswordSwitchedOnIsAskedAtTheChannelAndAt
 }
 
 // 数据备份与恢复 as the clerk uses it: the first system of the list backed
-// up, told where the file went; the program's databases work on (the
-// withholding channel lists its company); the restore page takes that file
-// from the backup folder and its question names the database; the restore
-// runs at close and the next start has nothing to tell.
-TEST_F(SettingsOnDisplayTest, TheClerkBacksUpRestoresThatBackupAtCloseAndTheProgramWorksOnBetween) {
+// up, told where the file went; a change made to its database after that;
+// the program's databases work on (the withholding channel lists its
+// company); the restore page takes the file from the backup folder and its
+// question names the database; the restore runs at close, the change is
+// gone, and the next start has nothing to tell.
+TEST_F(SettingsOnDisplayTest, TheClerkBacksUpChangesRestoresThatBackupAtCloseAndTheChangeIsGone) {
     WidgetState s = StartToTheHomePage();
     s = Await("the left menu's system services", [](const WidgetState& st) {
         return st.MenuButton("mnbrLeftMenu", "G09NOFUNC|G09NOFUNC").has_value();
@@ -423,6 +425,13 @@ TEST_F(SettingsOnDisplayTest, TheClerkBacksUpRestoresThatBackupAtCloseAndTheProg
     const std::vector<std::string> faults = MessagePictureFaultsOnceShown("backup_success");
     EXPECT_TRUE(faults.empty()) << faults.front();
     AnswerMessage("数据备份成功", "确定");
+
+    // A change after the backup, which the restore takes back.
+    const std::string portalDb = install_.Root() + "Data/MainApp.db";
+    {
+        sqldb::Database db(portalDb, install_.KeptKey("MainAppDBKey"), false);
+        db.ExecScript("CREATE TABLE AFTER_THE_BACKUP(V TEXT); INSERT INTO AFTER_THE_BACKUP VALUES('changed');");
+    }
 
     // The restore of that file.
     s = ClickUntil(Now().Tab("pgcBackupRestore", "恢复设置"), "the page 恢复设置", [](const WidgetState& st) {
@@ -457,6 +466,10 @@ TEST_F(SettingsOnDisplayTest, TheClerkBacksUpRestoresThatBackupAtCloseAndTheProg
     auto status = [&settings] { return winsys::IniFile(settings).ReadString("RestoreResult", "Status", ""); };
     for (int waited = 0; waited < kLongWait && status() != "done" && status() != "failed"; waited += 50) ::usleep(50 * 1000);
     EXPECT_EQ(status(), "done") << winsys::IniFile(settings).ReadString("RestoreResult", "ResultMsg", "");
+    {
+        sqldb::Database db(portalDb, install_.KeptKey("MainAppDBKey"), false);
+        EXPECT_FALSE(db.TableExists("AFTER_THE_BACKUP")) << "the portal's database is the backed-up one again";
+    }
 
     // The next start: the home page, and nothing to tell about the restore.
     StartProgram(startEnv_);
