@@ -294,6 +294,24 @@ TEST_F(MainViewServices, TheAddDialogOffersTheYearsBeforeTheWithholdingMonth) {
     kit::SaveSnapshot(&dlg, Pictures(), "add_report_month");
 }
 
+// The question box shows its question and buttons and nothing half drawn:
+// every control that shows in its body is whole, none a sliver.
+TEST_F(MainViewServices, TheAddDialogShowsNoSliverOfAControl) {
+    pierdeck::Tfrm_AddWSB dlg("202312");
+    dlg.show();
+    Pump(50);
+    for (QWidget* w : dlg.pnlDlgClient->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QRect on(w->mapTo(dlg.pnlDlgClient, QPoint(0, 0)), w->size());
+        const QRect seen = on.intersected(w->parentWidget()->rect().translated(w->parentWidget()->mapTo(dlg.pnlDlgClient, QPoint(0, 0))));
+        EXPECT_TRUE(seen.height() >= 10 || seen.isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " shows " << seen.height()
+            << " pixels of its " << w->height();
+    }
+    EXPECT_TRUE(dlg.lblQuestion->isVisible());
+    EXPECT_FALSE(dlg.cbbYear->Text().isEmpty()) << "the lists still hold the month for the failure message";
+}
+
 // ---- the feedback with tax to pay ----
 
 // The declaration service's feedback as the tax authority would leave it: a
