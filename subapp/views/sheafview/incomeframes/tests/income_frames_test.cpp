@@ -8,7 +8,9 @@
 // restricted shares' count limit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QKeyEvent>
 #include <fstream>
 #include <sstream>
@@ -143,6 +145,47 @@ TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
         EXPECT_FALSE(Text("YNSSDE").empty()) << c.code;
         std::string prop, error;
         EXPECT_NE(frame->DoVerify(prop, error), -1) << c.code << " " << prop << " " << error;
+        delete frame;
+        frame = nullptr;
+        row = {};
+    }
+}
+
+// Every caption of the income frames shows whole: none is wider than its
+// place (the 稿酬 frame's "累计收入额(不含本次)：" lost its first character).
+TEST_F(IncomeFramesTest, EveryCaptionOfTheFramesShowsWhole) {
+    struct Case {
+        const char* code;
+        std::function<viewfw::TFrameBase*(IncomeFramesTest*)> open;
+    };
+    const Case cases[] = {
+        {"0501", [](IncomeFramesTest* t) { return t->Open<Tfrm_gcsd>("0501"); }},
+        {"0601", [](IncomeFramesTest* t) { return t->Open<Tfrm_txqsyfsd>("0601"); }},
+        {"0802", [](IncomeFramesTest* t) { return t->Open<Tfrm_grfwczsd>("0802"); }},
+        {"0803", [](IncomeFramesTest* t) { return t->Open<Tfrm_qtcczlsd>("0803"); }},
+        {"0906", [](IncomeFramesTest* t) { return t->Open<Tfrm_gqzrsd>("0906"); }},
+        {"0999", [](IncomeFramesTest* t) { return t->Open<Tfrm_qtcczrsd>("0999"); }},
+        {"9901", [](IncomeFramesTest* t) { return t->Open<Tfrm_qtsd>("9901"); }},
+        {"0401", [](IncomeFramesTest* t) { return t->Open<Tfrm_lwbc>("0401"); }},
+        {"0701", [](IncomeFramesTest* t) { return t->Open<Tfrm_lxgxhlsd>("0701"); }},
+        {"0905", [](IncomeFramesTest* t) { return t->Open<Tfrm_pmsd>("0905"); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.open(this)) << c.code;
+        frame->show();
+        QApplication::processEvents();
+        for (QLabel* l : frame->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_LE(needed, l->contentsRect().width())
+                << c.code << " " << l->text().toStdString() << " needs " << needed << " of " << l->width();
+            EXPECT_GE(l->x(), 0) << c.code << " " << l->text().toStdString();
+            // Nothing of the frame lies over the caption.
+            for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != l && w->isVisible() && l->parentWidget() == frame && !qobject_cast<QLabel*>(w))
+                    EXPECT_FALSE(w->geometry().intersects(l->geometry()))
+                        << c.code << " " << w->objectName().toStdString() << " lies over " << l->text().toStdString();
+        }
         delete frame;
         frame = nullptr;
         row = {};
