@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
+#include <QLayoutItem>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -157,6 +159,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     for (int i = 0; i < 3; ++i) flowLayout_->setColumnStretch(i, flowColumns[i]);
     for (int i = 0; i < 3; ++i) flowLayout_->setRowStretch(i, flowRows[i]);
     column->addWidget(grdViewers, 62);
+    grdViewers->installEventFilter(this);
 
     grdNews = new QWidget(body);
     grdNews->setObjectName(QStringLiteral("grdNews"));
@@ -168,6 +171,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     newsLayout_->setRowStretch(0, 300);
     for (int i = 1; i <= 4; ++i) newsLayout_->setRowStretch(i, 175);
     column->addWidget(grdNews, 38);
+    grdNews->installEventFilter(this);
 
     pnlBottom = new kit::TPlovaPanel(body);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -256,6 +260,12 @@ void Tfrm_MainViewer::resizeEvent(QResizeEvent* e) {
 }
 
 bool Tfrm_MainViewer::eventFilter(QObject* o, QEvent* e) {
+    if (o == grdViewers && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+        FitFlowRows();
+    if (o == grdNews && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().height() != static_cast<QResizeEvent*>(e)->oldSize().height())
+        FitNoticeRows();
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
         (o == dtSDYF || o == imgSDYF || o->parent() == dtSDYF)) {
         ToggleMonthPicker();
@@ -510,6 +520,34 @@ void Tfrm_MainViewer::BuildFlowGrid() {
     RefreshMarks();
 }
 
+void Tfrm_MainViewer::FitNoticeRows() {
+    // The title needs a row of 28 pixels, each notice one of 24; a row
+    // without room is left out rather than drawn cut.
+    constexpr int kTitleRow = 28, kNoticeRow = 24;
+    const int h = grdNews->height();
+    const int notices = h < kTitleRow ? 0 : (h - kTitleRow) / kNoticeRow;
+    for (int row = 0; row < newsLayout_->rowCount(); ++row) {
+        const bool shown = row == 0 ? h >= kTitleRow : row <= notices;
+        newsLayout_->setRowStretch(row, shown ? (row == 0 ? 300 : 175) : 0);
+        for (int column = 0; column < newsLayout_->columnCount(); ++column)
+            if (QLayoutItem* item = newsLayout_->itemAtPosition(row, column); item && item->widget())
+                item->widget()->setVisible(shown);
+    }
+}
+
+void Tfrm_MainViewer::FitFlowRows() {
+    // The title row keeps its share; each row of steps at least what its
+    // tallest cell needs at its width.
+    for (int row = 1; row < flowLayout_->rowCount(); ++row) {
+        int needed = 0;
+        for (int column = 0; column < flowLayout_->columnCount(); ++column)
+            if (QLayoutItem* item = flowLayout_->itemAtPosition(row, column))
+                if (auto* cell = qobject_cast<TFlowGridCell*>(item->widget()))
+                    needed = std::max(needed, cell->NeededHeight());
+        if (flowLayout_->rowMinimumHeight(row) != needed) flowLayout_->setRowMinimumHeight(row, needed);
+    }
+}
+
 void Tfrm_MainViewer::RefreshMarks() {
     if (declareCell_ && std::find(flowCells_.begin(), flowCells_.end(), declareCell_) != flowCells_.end()) {
         try {
@@ -532,6 +570,8 @@ void Tfrm_MainViewer::RefreshMarks() {
         }
         ++it;
     }
+    // A state line more or less changes what the steps need.
+    FitFlowRows();
 }
 
 void Tfrm_MainViewer::FillNotices() {
@@ -543,6 +583,8 @@ void Tfrm_MainViewer::FillNotices() {
     };
     auto place = [&](TFlowGridCell* cell, int row, int col) {
         cell->SetPictureFinder(finder);
+        // The notices give up their room to the steps above on a small window.
+        cell->setMinimumHeight(0);
         newsLayout_->addWidget(cell, row, col);
         cell->show();
         newsCells_.push_back(cell);
@@ -574,6 +616,7 @@ void Tfrm_MainViewer::FillNotices() {
         place(date, row, 1);
         ++row;
     }
+    FitNoticeRows();
 }
 
 // ---- the income month ----

@@ -79,6 +79,11 @@ public:
     // 0x0414: the counts of the taxpayer cell and the declaration step's
     // states.
     void RefreshMarks();
+    // Gives each row of steps the height its cells need to show every line
+    // (on a small window the notices under them give up the room).
+    void FitFlowRows();
+    // Shows the notices that fit the room left under the steps, whole.
+    void FitNoticeRows();
     // The month change to the picker's month (dtSDYFCloseUp): true when the
     // income month changed.
     bool dtSDYFCloseUp();
