@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLayoutItem>
 #include <QResizeEvent>
@@ -117,7 +118,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     // than standing as an empty band over the month.
     pnlToolBar->hide();
 
-    auto* body = new QWidget(pnlClient);
+    auto* body = body_ = new QWidget(pnlClient);
     body->setObjectName(QStringLiteral("pnlMainBody"));
     vcl::SetAlign(body, vcl::alClient);
     auto* column = new QVBoxLayout(body);
@@ -171,7 +172,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     newsLayout_->setRowStretch(0, 300);
     for (int i = 1; i <= 4; ++i) newsLayout_->setRowStretch(i, 175);
     column->addWidget(grdNews, 38);
-    grdNews->installEventFilter(this);
+    body->installEventFilter(this);
 
     pnlBottom = new kit::TPlovaPanel(body);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -263,7 +264,7 @@ bool Tfrm_MainViewer::eventFilter(QObject* o, QEvent* e) {
     if (o == grdViewers && e->type() == QEvent::Resize &&
         static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
         FitFlowRows();
-    if (o == grdNews && e->type() == QEvent::Resize &&
+    if (o == body_ && e->type() == QEvent::Resize &&
         static_cast<QResizeEvent*>(e)->size().height() != static_cast<QResizeEvent*>(e)->oldSize().height())
         FitNoticeRows();
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
@@ -521,18 +522,27 @@ void Tfrm_MainViewer::BuildFlowGrid() {
 }
 
 void Tfrm_MainViewer::FitNoticeRows() {
-    // The title needs a row of 28 pixels, each notice one of 24; a row
-    // without room is left out rather than drawn cut.
-    constexpr int kTitleRow = 28, kNoticeRow = 24;
-    const int h = grdNews->height();
-    const int notices = h < kTitleRow ? 0 : (h - kTitleRow) / kNoticeRow;
-    for (int row = 0; row < newsLayout_->rowCount(); ++row) {
-        const bool shown = row == 0 ? h >= kTitleRow : row <= notices;
-        newsLayout_->setRowStretch(row, shown ? (row == 0 ? 300 : 175) : 0);
-        for (int column = 0; column < newsLayout_->columnCount(); ++column)
-            if (QLayoutItem* item = newsLayout_->itemAtPosition(row, column); item && item->widget())
-                item->widget()->setVisible(shown);
+    // The last notices are left out, then the title, while the view's
+    // column cannot hold what the steps need above them: a row without
+    // room goes whole rather than drawn cut.
+    QLayout* column = body_ ? body_->layout() : nullptr;
+    if (!column) return;
+    const int rows = newsLayout_->rowCount();
+    auto show = [this](int row, bool on) {
+        for (int c = 0; c < newsLayout_->columnCount(); ++c)
+            if (QLayoutItem* item = newsLayout_->itemAtPosition(row, c); item && item->widget())
+                item->widget()->setVisible(on);
+    };
+    for (int row = 0; row < rows; ++row) show(row, true);
+    int shown = rows;
+    for (int last = rows - 1; last >= 0; --last) {
+        column->invalidate();
+        if (column->minimumSize().height() <= body_->height()) break;
+        show(last, false);
+        shown = last;
     }
+    // Without a row the notices take no share of the height: the steps do.
+    if (auto* box = qobject_cast<QBoxLayout*>(column)) box->setStretchFactor(grdNews, shown > 0 ? 38 : 0);
 }
 
 void Tfrm_MainViewer::FitFlowRows() {
@@ -546,6 +556,7 @@ void Tfrm_MainViewer::FitFlowRows() {
                     needed = std::max(needed, cell->NeededHeight());
         if (flowLayout_->rowMinimumHeight(row) != needed) flowLayout_->setRowMinimumHeight(row, needed);
     }
+    FitNoticeRows();
 }
 
 void Tfrm_MainViewer::RefreshMarks() {
@@ -583,8 +594,6 @@ void Tfrm_MainViewer::FillNotices() {
     };
     auto place = [&](TFlowGridCell* cell, int row, int col) {
         cell->SetPictureFinder(finder);
-        // The notices give up their room to the steps above on a small window.
-        cell->setMinimumHeight(0);
         newsLayout_->addWidget(cell, row, col);
         cell->show();
         newsCells_.push_back(cell);

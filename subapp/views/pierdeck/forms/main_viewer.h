@@ -140,6 +140,7 @@ private:
     std::vector<std::string> menus_;
     QGridLayout* flowLayout_ = nullptr;
     QGridLayout* newsLayout_ = nullptr;
+    QWidget* body_ = nullptr;   // the month, the steps and the notices, one under another
     bool startWorkDone_ = false, toolsDone_ = false, noticeDone_ = false;
     // The shell's function guide of this view, held while the view lives.
     svc::Ref<portal::IFunctionNavInterface> guide_;
