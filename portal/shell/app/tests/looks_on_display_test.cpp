@@ -50,6 +50,11 @@ TEST_F(LooksOnDisplayTest, TheSearchPanelFitsTheTaxpayerViewAndAnErrorBubbleShow
     }
     EXPECT_GE(grid->rect.top(), area->rect.bottom()) << "the grid lies under the search panel";
     if (help) EXPECT_FALSE(help->rect.intersects(area->rect)) << "the help panel lies over the search panel";
+    // The grid's last columns (出生日期 among them) scroll into sight left of
+    // the help panel, never under it.
+    auto tree = s.Widget("vstMain", "frm_MainFrame");
+    ASSERT_TRUE(tree);
+    if (help) EXPECT_LE(tree->rect.right(), help->rect.left()) << "the grid lies under the help panel";
     Picture("looks_nsr_search_panel");
     ExpectFitsTheScreen(s, "the taxpayer view with its search panel");
 
