@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "contracts/services/tax_item_fgzxj.h"
 #include "contracts/services/tax_item_stock_annuity.h"
@@ -115,12 +116,14 @@ TEST_F(IncomeFramesTest, TheMixedRatioOpensTheDonationAndAnotherLetsTheRowComput
     EXPECT_EQ(Text("ZYKCJZE"), "3000.00");
 }
 
-TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
-    struct Case {
-        const char* code;
-        std::function<viewfw::TFrameBase*(IncomeFramesTest*)> open;
-    };
-    const Case cases[] = {
+// The frames of the incomes with a donation ratio, each opened on a row of
+// its code.
+struct TDonationFrame {
+    const char* code;
+    std::function<viewfw::TFrameBase*(IncomeFramesTest*)> open;
+};
+std::vector<TDonationFrame> DonationFrames() {
+    return {
         {"0501", [](IncomeFramesTest* t) { return t->Open<Tfrm_gcsd>("0501"); }},
         {"0601", [](IncomeFramesTest* t) { return t->Open<Tfrm_txqsyfsd>("0601"); }},
         {"0802", [](IncomeFramesTest* t) { return t->Open<Tfrm_grfwczsd>("0802"); }},
@@ -135,7 +138,10 @@ TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
         {"0113", [](IncomeFramesTest* t) { return t->Open<Tfrm_njlq>("0113", 0, Contributions); }},
         {"0905", [](IncomeFramesTest* t) { return t->Open<Tfrm_pmsd>("0905"); }},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
+    for (const auto& c : DonationFrames()) {
         ASSERT_TRUE(c.open(this)) << c.code;
         EXPECT_EQ(Combo("YXLZJZBL")->count(), 3) << c.code;
         EXPECT_EQ(Combo("YXLZJZBL")->currentText(), "0.3") << c.code;
@@ -154,23 +160,7 @@ TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
 // Every caption of the income frames shows whole: none is wider than its
 // place (the 稿酬 frame's "累计收入额(不含本次)：" lost its first character).
 TEST_F(IncomeFramesTest, EveryCaptionOfTheFramesShowsWhole) {
-    struct Case {
-        const char* code;
-        std::function<viewfw::TFrameBase*(IncomeFramesTest*)> open;
-    };
-    const Case cases[] = {
-        {"0501", [](IncomeFramesTest* t) { return t->Open<Tfrm_gcsd>("0501"); }},
-        {"0601", [](IncomeFramesTest* t) { return t->Open<Tfrm_txqsyfsd>("0601"); }},
-        {"0802", [](IncomeFramesTest* t) { return t->Open<Tfrm_grfwczsd>("0802"); }},
-        {"0803", [](IncomeFramesTest* t) { return t->Open<Tfrm_qtcczlsd>("0803"); }},
-        {"0906", [](IncomeFramesTest* t) { return t->Open<Tfrm_gqzrsd>("0906"); }},
-        {"0999", [](IncomeFramesTest* t) { return t->Open<Tfrm_qtcczrsd>("0999"); }},
-        {"9901", [](IncomeFramesTest* t) { return t->Open<Tfrm_qtsd>("9901"); }},
-        {"0401", [](IncomeFramesTest* t) { return t->Open<Tfrm_lwbc>("0401"); }},
-        {"0701", [](IncomeFramesTest* t) { return t->Open<Tfrm_lxgxhlsd>("0701"); }},
-        {"0905", [](IncomeFramesTest* t) { return t->Open<Tfrm_pmsd>("0905"); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : DonationFrames()) {
         ASSERT_TRUE(c.open(this)) << c.code;
         frame->show();
         QApplication::processEvents();
