@@ -212,6 +212,15 @@ TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain)
         return st.Window("QMessageBox") || st.Window("frmSZSBMM");
     });
     if (s.Window("frmSZSBMM")) {
+        // Borderless: under a window manager too it shows its own title
+        // strip only, no frame of the manager's around it.
+        const WidgetState now = Now();
+        auto dialog = now.Window("frmSZSBMM");
+        auto close = now.Widget("sbtn_Close", "frmSZSBMM");
+        ASSERT_TRUE(dialog && close);
+        EXPECT_EQ(dialog->rect.size(), QSize(463, 288)) << "a frame around the dialog";
+        EXPECT_TRUE(dialog->rect.contains(close->rect));
+        Picture("settings_first_password");
         TypeInto("frmSZSBMM", "edtSbmm1", "First@Pass3", true);
         TypeInto("frmSZSBMM", "edtSbmm2", "First@Pass3", true);
         s = ClickUntil(Now().Widget("btnOK", "frmSZSBMM"), "the first password's 确认",
