@@ -21,6 +21,7 @@
 namespace {
 
 using shelltest::WidgetState;
+using shelltest::kLongWait;
 
 constexpr char kCentre[] = "frm_ParamCenter";
 
