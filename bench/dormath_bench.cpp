@@ -4,7 +4,9 @@
 // values each time) and once with one prepared statement reset and bound
 // again by hand, both connections with the same page cache size. The
 // "ratio" counter is Dormath's time over the bare loop's ("cpu_ratio" the
-// same in CPU time of the thread).
+// same in CPU time of the thread). Aim: Dormath at most 1.2 times the bare
+// loop, judged in CPU time (the wall time of a shared machine swings more
+// than that between two rounds).
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int kRows = 100000;
+constexpr double kAim = 1.2;
 constexpr const char* kKey = "bench-key";
 constexpr const char* kInsert = "INSERT INTO t(id, xm, je) VALUES(?, ?, ?)";
 
@@ -115,6 +118,7 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
     state.counters["dormath_ms"] = dormathSum.wall * 1000 / n;
     state.counters["ratio"] = dormathSum.wall / bareSum.wall;
     state.counters["cpu_ratio"] = dormathSum.cpu / bareSum.cpu;
+    if (dormathSum.cpu / bareSum.cpu > kAim) state.SkipWithError("Dormath takes more than 1.2 times the bare loop");
 }
 BENCHMARK(BM_DormathInsertsAgainstBarePreparedLoop)
     ->UseManualTime()

@@ -26,6 +26,7 @@
 #include "platform/tollbury/object.h"
 #include "platform/tollbury/service_factory.h"
 #include "contracts/services/shared_values.h"
+#include "platform/winsys/json_scan.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -121,6 +122,8 @@ std::string Stamp() {
 }
 
 constexpr const char* kExchangeCaption = "正在与服务器交换数据，请稍候……";
+// A string of a JSON body longer than this goes into the log as its length.
+constexpr size_t kLogLongestString = 1024;
 
 class TFormEncoder final : public Object<svc::IMultiPartFormDataEncoder> {
 public:
@@ -326,12 +329,12 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         std::string stamp = Stamp();
-        LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body, maskedKeys_));
+        LogLine(stamp, "request", "POST " + target + "\n" + JsonLog(body));
         CURLcode rc = Perform(t, kExchangeCaption);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         bool ok = Finish(t, rc, status, true, sink.tooLong);
-        LogLine(stamp, "response", ok ? MaskJsonPasswords(answer, maskedKeys_) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
+        LogLine(stamp, "response", ok ? JsonLog(answer) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
         if (!ok) answer.clear();
         return ok;
     }
@@ -468,6 +471,14 @@ private:
             text += k + "=" + (IsSecretField(k) && !v.empty() ? std::string("******") : v) + "\n";
         if (answer.hasBody) text += "DATA=<" + std::to_string(answer.body.size()) + "字节>\n";
         LogLine(stamp, "response", text);
+    }
+
+    // A JSON body as its log shows it: passwords and the request's masked
+    // members hidden, and long strings (a declaration's Base64 document of
+    // persons, megabytes) as their length, so a log stays small and holds
+    // no person's registration data.
+    std::string JsonLog(const std::string& body) const {
+        return winsys::JsonLogForm(body, maskedKeys_, kLogLongestString);
     }
 
     // One private file per exchange and direction in the log folder.

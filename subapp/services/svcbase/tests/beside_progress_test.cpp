@@ -1,0 +1,84 @@
+// Work beside a progress view: off the calling thread while the view shows,
+// the view given its figure again meanwhile on the calling thread, what the
+// work throws rethrown, and plain calls without a showing view.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "subapp/services/svcbase/beside_progress.h"
+
+namespace {
+
+class CountingView final : public svc::IProgressView {
+public:
+    int32_t QueryInterface(std::string_view, void** out) override {
+        if (out) *out = nullptr;
+        return svc::E_NOINTERFACE_;
+    }
+    int32_t AddRef() override { return 1; }
+    int32_t Release() override { return 1; }
+    int GetMax() override { return 100; }
+    void SetMax(int) override {}
+    int GetPosition() override { return position; }
+    void SetPosition(int p) override {
+        position = p;
+        ++sets;
+        if (std::this_thread::get_id() != owner) ++foreignSets;
+    }
+    void SetCaption(const std::string&) override {}
+    void Show(const std::string&, int, const std::string&) override {}
+    void Close() override {}
+    bool IsShowing() override { return showing; }
+    void Reshow() override {}
+    void SetProgressRange(int, int) override {}
+    void EndProgressStage() override {}
+
+    std::thread::id owner = std::this_thread::get_id();
+    bool showing = true;
+    int position = 40;
+    std::atomic<int> sets{0}, foreignSets{0};
+};
+
+TEST(BesideProgress, TheWorkRunsOnAnotherThreadWhileTheViewIsKeptLiveOnThisOne) {
+    CountingView view;
+    std::thread::id worker;
+    svcbase::RunBesideProgress(&view, [&] {
+        worker = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    EXPECT_NE(worker, std::this_thread::get_id());
+    // Every 20 ms: about ten in 200 ms; a loaded machine may give fewer.
+    EXPECT_GE(view.sets.load(), 3);
+    EXPECT_EQ(view.foreignSets.load(), 0) << "the view is only ever touched on its own thread";
+    EXPECT_EQ(view.position, 40) << "the figure is given again, not moved";
+}
+
+TEST(BesideProgress, WhatTheWorkThrowsReachesTheCaller) {
+    CountingView view;
+    EXPECT_THROW(svcbase::RunBesideProgress(&view, [] { throw std::runtime_error("stored nothing"); }),
+                 std::runtime_error);
+}
+
+TEST(BesideProgress, WithoutAShowingViewAndInsideSuchWorkTheWorkRunsHere) {
+    CountingView hidden;
+    hidden.showing = false;
+    std::thread::id ran;
+    svcbase::RunBesideProgress(&hidden, [&] { ran = std::this_thread::get_id(); });
+    EXPECT_EQ(ran, std::this_thread::get_id());
+    svcbase::RunBesideProgress(nullptr, [&] { ran = std::this_thread::get_id(); });
+    EXPECT_EQ(ran, std::this_thread::get_id());
+
+    CountingView view;
+    std::thread::id outer, inner;
+    svcbase::RunBesideProgress(&view, [&] {
+        outer = std::this_thread::get_id();
+        svcbase::RunBesideProgress(&view, [&] { inner = std::this_thread::get_id(); });
+    });
+    EXPECT_EQ(inner, outer) << "work inside the work stays on the worker";
+    EXPECT_EQ(view.foreignSets.load(), 0);
+}
+
+}  // namespace
