@@ -11,6 +11,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -118,12 +119,15 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
     state.counters["dormath_ms"] = dormathSum.wall * 1000 / n;
     state.counters["ratio"] = dormathSum.wall / bareSum.wall;
     state.counters["cpu_ratio"] = dormathSum.cpu / bareSum.cpu;
+    std::fprintf(stderr, "Dormath %.3f times the bare loop in CPU time, %.3f in wall time (aim: at most %.1f)\n",
+                 dormathSum.cpu / bareSum.cpu, dormathSum.wall / bareSum.wall, kAim);
     if (dormathSum.cpu / bareSum.cpu > kAim) state.SkipWithError("Dormath takes more than 1.2 times the bare loop");
 }
 BENCHMARK(BM_DormathInsertsAgainstBarePreparedLoop)
     ->UseManualTime()
-    ->Iterations(4)
-    ->Repetitions(5)
+    // One run of twenty rounds, judged on their sums: the benchmark library
+    // cannot sum up repetitions one of which reported a missed aim.
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -171,7 +171,7 @@ int TTaxNsrManager::DealWithNSRXXFKWJ(svc::INSRSBItem* request, const std::strin
                 lines += line;
                 states.push_back(std::move(state));
             }
-        });
+        }, nsrdecl::CreepTarget(busyView_));
         switch (outcome) {
             case Outcome::Unreadable:
                 errors_->SetError(svc::err::kMessage, "人员信息反馈报文格式不正确，无法解析。");

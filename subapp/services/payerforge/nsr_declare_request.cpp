@@ -307,7 +307,7 @@ int TTaxNsrManager::StoreDeclareState(const std::vector<nsrdecl::DeclareState>& 
         if (requests && mode != 0 && !DeclareSaveRows(requests, mode, kjywrid, errors_.get())) return;
         tx.Commit();
         stored = true;
-    });
+    }, nsrdecl::CreepTarget(busyView_));
     if (!stored) return -1;
     // The records given and the loaded lists' records of the same persons
     // (the month's persons are records of the list of all) take the state.
@@ -341,7 +341,7 @@ int TTaxNsrManager::DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* pr
         svcbase::RunBesideProgress(view.get(), [&] {
             checked = CheckDataBeforeDeclare(items, messages);
             if (checked == 0) built = BulidNsrJCXXJson(json, items, request.get());
-        });
+        }, 40);
         if (checked != 0) {
             if (!messages.empty()) errors_->SetError(svc::err::kReportFile, nsrdecl::WriteDeclareReport(messages));
             return -1;

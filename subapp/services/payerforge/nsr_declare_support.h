@@ -3,6 +3,7 @@
 // show, the narrow writes of a person's declaration state and of the
 // request rows (NSRJCXXSBB), always bound and limited to the current agent.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ private:
     svc::IProgressView*& slot_;
     svc::IProgressView* before_;
 };
+
+// How far the busy view's bar may creep while a step of the declaration's
+// work runs beside it: a little past its figure, short of its end.
+inline int CreepTarget(svc::IProgressView* view) { return view ? std::min(view->GetPosition() + 15, 99) : 0; }
 
 // "yyyy-mm-dd hh:nn:ss"; the minimum date-time as "0100-01-01 00:00:00".
 std::string DeclareTimeText(double dt);

@@ -17,7 +17,7 @@ constexpr auto kPumpEvery = std::chrono::milliseconds(20);
 
 }  // namespace
 
-void RunBesideProgress(svc::IProgressView* view, const std::function<void()>& work) {
+void RunBesideProgress(svc::IProgressView* view, const std::function<void()>& work, int upTo) {
     if (t_beside || !view || !view->IsShowing()) {
         work();
         return;
@@ -38,10 +38,17 @@ void RunBesideProgress(svc::IProgressView* view, const std::function<void()>& wo
         cv.notify_one();
     });
     {
+        auto crept = std::chrono::steady_clock::now();
         std::unique_lock<std::mutex> lock(m);
         while (!cv.wait_for(lock, kPumpEvery, [&] { return done; })) {
             lock.unlock();
-            view->SetPosition(view->GetPosition());
+            int position = view->GetPosition();
+            const auto now = std::chrono::steady_clock::now();
+            if (position < upTo - 1 && now - crept >= std::chrono::milliseconds(kCreepMs)) {
+                ++position;
+                crept = now;
+            }
+            view->SetPosition(position);
             lock.lock();
         }
     }

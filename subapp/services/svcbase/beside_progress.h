@@ -13,7 +13,10 @@ namespace svcbase {
 // while the view shows; on this thread when it does not (no window to keep
 // alive) or when this thread is itself such work. The work must not touch
 // windows nor what the window's thread reads meanwhile (the loaded lists:
-// fill those after it, on the calling thread).
-void RunBesideProgress(svc::IProgressView* view, const std::function<void()>& work);
+// fill those after it, on the calling thread). With upTo past the view's
+// figure, the bar creeps towards it (a step every kCreepMs, stopping one
+// short), so the clerk sees the work move.
+void RunBesideProgress(svc::IProgressView* view, const std::function<void()>& work, int upTo = 0);
+inline constexpr int kCreepMs = 150;
 
 }  // namespace svcbase

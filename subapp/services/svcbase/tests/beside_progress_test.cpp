@@ -56,6 +56,17 @@ TEST(BesideProgress, TheWorkRunsOnAnotherThreadWhileTheViewIsKeptLiveOnThisOne) 
     EXPECT_EQ(view.position, 40) << "the figure is given again, not moved";
 }
 
+TEST(BesideProgress, TheBarCreepsTowardsTheGivenFigureAndStopsShortOfIt) {
+    CountingView view;
+    view.position = 40;
+    svcbase::RunBesideProgress(&view, [] { std::this_thread::sleep_for(std::chrono::milliseconds(3 * svcbase::kCreepMs + 100)); }, 60);
+    EXPECT_GE(view.position, 42) << "a step every kCreepMs";
+    EXPECT_LE(view.position, 59);
+    view.position = 58;
+    svcbase::RunBesideProgress(&view, [] { std::this_thread::sleep_for(std::chrono::milliseconds(3 * svcbase::kCreepMs + 100)); }, 60);
+    EXPECT_EQ(view.position, 59) << "never to the figure itself: the work's own end sets that";
+}
+
 TEST(BesideProgress, WhatTheWorkThrowsReachesTheCaller) {
     CountingView view;
     EXPECT_THROW(svcbase::RunBesideProgress(&view, [] { throw std::runtime_error("stored nothing"); }),
