@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string_view>
 
@@ -329,12 +330,18 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         std::string stamp = Stamp();
-        LogLine(stamp, "request", "POST " + target + "\n" + JsonLog(body));
-        CURLcode rc = Perform(t, kExchangeCaption);
+        // The log forms of a body of megabytes take a while: they are made
+        // beside the transfer, off the window's thread.
+        std::string answerLog;
+        CURLcode rc = Perform(
+            t, kExchangeCaption, [&] { LogLine(stamp, "request", "POST " + target + "\n" + JsonLog(body)); },
+            [&](CURLcode done) {
+                if (done == CURLE_OK) answerLog = JsonLog(answer);
+            });
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         bool ok = Finish(t, rc, status, true, sink.tooLong);
-        LogLine(stamp, "response", ok ? JsonLog(answer) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
+        LogLine(stamp, "response", ok ? answerLog : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
         if (!ok) answer.clear();
         return ok;
     }
@@ -401,13 +408,18 @@ private:
 
     // The transfer, off the window's thread where the program has a window;
     // a cancel by the user stops it (CURLE_ABORTED_BY_CALLBACK).
-    static CURLcode Perform(Transfer& t, const char* caption) {
+    // before and after run on the transfer's thread, before it and after
+    // it (with its result).
+    static CURLcode Perform(Transfer& t, const char* caption, const std::function<void()>& before = {},
+                            const std::function<void(CURLcode)>& after = {}) {
         CURLcode rc = CURLE_OK;
-        winsys::RunWaiting(caption, [&t, &rc](const std::atomic<bool>& cancelled) {
+        winsys::RunWaiting(caption, [&](const std::atomic<bool>& cancelled) {
+            if (before) before();
             curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
             curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancelled));
             rc = cancelled ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(t.curl);
+            if (after) after(rc);
         });
         return rc;
     }

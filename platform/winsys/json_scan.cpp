@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/winsys/text.h"
@@ -31,6 +32,18 @@ struct PlainTable {
     constexpr bool operator[](unsigned char c) const { return v[c]; }
 };
 constexpr PlainTable kPlain{};
+
+// Whether eight bytes are all plain: none at or past 0x80, none below 0x20,
+// no quote, no backslash (the bit tricks find a zero byte in a word).
+inline bool PlainWord(const unsigned char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    auto zeroByte = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    if (w & kHigh) return false;
+    if ((w - 0x20 * kOnes) & kHigh) return false;   // a byte below 0x20 (none is 0x80 or more)
+    return !zeroByte(w ^ ('"' * kOnes)) && !zeroByte(w ^ ('\\' * kOnes));
+}
 
 class Scanner {
 public:
@@ -112,7 +125,8 @@ public:
         const size_t n = t_.size();
         const auto* s = reinterpret_cast<const unsigned char*>(t_.data());
         for (;;) {
-            // Plain characters go by in a tight loop: Base64 is nothing else.
+            // Plain characters go by eight at a time: Base64 is nothing else.
+            while (p_ + 8 <= n && PlainWord(s + p_)) p_ += 8;
             while (p_ < n && kPlain[s[p_]]) ++p_;
             if (p_ >= n) return false;
             const unsigned char b = s[p_];

@@ -16,7 +16,12 @@ TEST(JsonScan, TakesAndRefusesWhatAStrictParserDoes) {
     const std::vector<std::string> texts = {
         "{}", "[]", " {\"a\" : [1, -0, 2.5e-3, true, false, null, \"x\"]} ", "\"text\"", "0", "-12", "1E+9",
         "\xEF\xBB\xBF{\"bom\":1}", "{\"u\":\"\\u4e2d\\ud83d\\ude00\\n\\\"\"}", "{\"cjk\":\"中文\xF0\x9F\x98\x80\"}",
-        "[[[[[]]]]]", "{\"a\":{\"b\":{}}}",
+        "[[[[[]]]]]", "{\"a\":{\"b\":{}}}", "[\"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop+/==\",\"QUJD\"]",
+        "\"0123456789abcdef\\\"0123456789abcdef\"",
+        // long plain stretches broken by what a string may not hold as it is
+        "\"0123456789abcdef\x01" "0123456789\"", "\"0123456789abcdef\x7f" "0123456789\"",
+        "\"0123456789abcdef\xE4\xB8\xAD" "0123456789\"", "\"0123456789abcdef\xFF" "0123456789\"",
+        "\"0123456789abcdef\\q0123456789\"", "\"0123456789abcdef",
         // refused
         "", " ", "{", "}", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "01", "1.", ".5", "-", "1e", "+1", "[1 2]",
         "{\"a\":1}x", "{\"a\":1}{}", "'a'", "\"tab\there\"", "\"bad \\x escape\"", "\"\\ud800 alone\"",

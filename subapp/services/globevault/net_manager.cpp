@@ -802,6 +802,14 @@ namespace {
 // How much of an answer that is not JSON goes into the log.
 constexpr size_t kLoggedAnswerBytes = 1024;
 
+// The request's text: our own record's without a copy, another's copied
+// into the given text.
+const std::string& RequestText(svc::INetInfo* info, std::string& copy) {
+    if (auto* own = dynamic_cast<TNetInfo*>(info)) return own->JsonRequestText();
+    copy = info->GetJsonRequest();
+    return copy;
+}
+
 bool RequestIsJsonObject(const std::string& text) {
     std::vector<winsys::JsonMember> members;
     return winsys::JsonTopMembers(text, members);
@@ -837,8 +845,10 @@ int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
             j["yblsh"] = h->GetYBLSH();
             info->SetJsonRequest(j.dump());
         }
-        // Texts are UTF-8 inside already: the body is the text's bytes.
-        body_ = info->GetJsonRequest();
+        // Texts are UTF-8 inside already: the body is the text's bytes
+        // (sent from our own record where the request is one).
+        body_.clear();
+        bodyText_ = &RequestText(info, body_);
         svcbase::LogMessage("请求ID：" + h->GetACTION_CODE());
         svcbase::LogMessage("JSon请求URL：" + (kind == 2 ? h->GetJSONUrlFK() : h->GetJSONUrl()));
         svcbase::LogMessage("加密方式：" + h->GetSJJMFS());
@@ -883,7 +893,8 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
     }
     // Checked in one pass over the text: a declaration's request is
     // megabytes, and a document built only to be thrown away costs seconds.
-    if (!RequestIsJsonObject(info->GetJsonRequest())) {
+    std::string copy;
+    if (!RequestIsJsonObject(RequestText(info, copy))) {
         error_->SetError(1, "JSON请求字符串不合法！");
         return -1;
     }
@@ -913,7 +924,7 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
         }
     }
     std::string answer;
-    if (!client->PostStream(url, body_, answer)) {
+    if (!client->PostStream(url, bodyText_ ? *bodyText_ : body_, answer)) {
         svcbase::LogMessage("POST请求失败:" + url);
         error_->SetError(1, client->GetLastErrorCode() == svc::httperr::kCancelled ? kCancelledExchange
                                                                                   : "系统异常，请稍后再试！");

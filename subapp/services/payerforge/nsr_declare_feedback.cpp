@@ -249,11 +249,16 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
             const int posted = net->HttpPost(info.get());
             // The answer is read in one pass, not parsed into a document: its
             // data member is the Base64 document of every person.
-            const std::string response = info->GetJsonResponse();
-            svcbase::TJsonMembers answer;
-            const bool isJson = answer.Read(response);
-            const std::string code = answer.Text("errorCode");
-            const std::string text = answer.Text("errorMessage");
+            std::string response, code, text, data;
+            bool isJson = false;
+            svcbase::RunBesideProgress(view.get(), [&] {
+                response = info->GetJsonResponse();
+                svcbase::TJsonMembers answer;
+                isJson = answer.Read(response);
+                code = answer.Text("errorCode");
+                text = answer.Text("errorMessage");
+                data = answer.Text("data");
+            });
             if (code == "10042") {   // still being processed: asked again next time
                 fail(svc::err::kMessage, text, "[TTaxNsrManager.FeedBackNSRJCXX]" + text);
                 continue;
@@ -270,7 +275,7 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
                      "[TTaxNsrManager.FeedBackNSRJCXX]  " + netError->GetErrorMsg());
                 continue;
             }
-            std::string data = answer.Text("data");
+
             if (data.empty() || data == "null") {
                 fail(svc::err::kMessage, "没有找到人员信息反馈报文",
                      "[TTaxNsrManager.FeedBackNSRJCXX] 没有找到人员信息反馈报文（data = '）");
@@ -289,7 +294,10 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
         if (!messages.empty()) {
             std::string report = messages;
             if (!errorText.empty()) report += "\r\n" + errorText;
-            errors_->SetError(svc::err::kReportFile, nsrdecl::WriteDeclareReport(report));
+            // A line a person: written beside the window.
+            std::string file;
+            svcbase::RunBesideProgress(view.get(), [&] { file = nsrdecl::WriteDeclareReport(report); }, 99);
+            errors_->SetError(svc::err::kReportFile, file);
             return -1;
         }
         if (failed == 0) {

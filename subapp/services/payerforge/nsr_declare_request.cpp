@@ -310,8 +310,12 @@ int TTaxNsrManager::StoreDeclareState(const std::vector<nsrdecl::DeclareState>& 
     }, nsrdecl::CreepTarget(busyView_));
     if (!stored) return -1;
     // The records given and the loaded lists' records of the same persons
-    // (the month's persons are records of the list of all) take the state.
+    // (the month's persons are records of the list of all) take the state,
+    // here on the window's thread, the window given its chance to repaint
+    // every thousand persons.
+    size_t done = 0;
     for (const auto& s : states) {
+        if (busyView_ && ++done % 1024 == 0) busyView_->SetPosition(busyView_->GetPosition());
         s.ApplyTo(s.person.get());
         for (auto* list : {allNsrItems_.get(), nsrItems_.get()}) {
             if (!list) continue;
@@ -319,6 +323,7 @@ int TTaxNsrManager::StoreDeclareState(const std::vector<nsrdecl::DeclareState>& 
             if (own && own.get() != s.person.get()) s.ApplyTo(own.get());
         }
     }
+    if (busyView_) busyView_->SetPosition(busyView_->GetPosition());
     if (inited_) RecountCurSdyf();
     return 0;
 }
@@ -350,13 +355,15 @@ int TTaxNsrManager::DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* pr
 
         view->SetPosition(40);
         std::vector<nsrdecl::DeclareState> states;
-        states.reserve(items->GetCount());
-        for (int i = 0; i < items->GetCount(); ++i) {
-            auto state = nsrdecl::DeclareState::Of(items->GetNsrItem(i));
-            state.sbzt = 1;
-            state.wysbh = request->GetYBLSH();
-            states.push_back(std::move(state));
-        }
+        svcbase::RunBesideProgress(view.get(), [&] {
+            states.reserve(items->GetCount());
+            for (int i = 0; i < items->GetCount(); ++i) {
+                auto state = nsrdecl::DeclareState::Of(items->GetNsrItem(i));
+                state.sbzt = 1;
+                state.wysbh = request->GetYBLSH();
+                states.push_back(std::move(state));
+            }
+        });
         // The persons and the request row are stored together or not at all,
         // and before the request leaves: a lost answer is found again by the
         // feedback run.
@@ -367,7 +374,12 @@ int TTaxNsrManager::DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* pr
         if (!net) throw std::runtime_error("创建JSON网络管理接口失败！");
         auto info = net->NewNetInfo("J063");
         if (info) {
-            info->SetJsonRequest(json);
+            // Copied into the exchange's record beside the window: fresh
+            // pages for megabytes take a while.
+            svcbase::RunBesideProgress(view.get(), [&] {
+                info->SetJsonRequest(json);
+                std::string().swap(json);
+            });
             if (net->HttpPost(info.get()) == 0) return 0;
         }
         errors_->Assign(net->GetLastError().get());
