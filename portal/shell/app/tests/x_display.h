@@ -184,8 +184,11 @@ public:
     // server keeps none): cheap enough to compare many times a second.
     std::string ScreenBytes() {
         if (screenFolder_.empty()) return {};
-        std::ifstream file(screenFolder_ + "/Xvfb_screen0", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::ifstream file(screenFolder_ + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+        std::string bytes(file ? static_cast<size_t>(file.tellg()) : 0, '\0');
+        file.seekg(0);
+        if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+        return bytes;
     }
 
     QImage Shot() {
