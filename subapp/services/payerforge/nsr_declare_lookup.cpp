@@ -262,8 +262,9 @@ int TTaxNsrManager::DealWithRyxxCxFKWJ(const std::string& data) {
             state.zzrdzdah = LookupChild(e, "zrrdah");
             state.nsrsbh = LookupChild(e, "nsrsbh");
             const std::string sfyzzt = LookupChild(e, "sfyzzt");
-            // An empty state leaves RZZT as it was, as the declaration feedback does.
-            if (!sfyzzt.empty()) state.rzzt = sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3;
+            // Any state but "0" (passed) and "1" (checking), an empty one too, is a failed check: the
+            // person must show among those whose identity was not verified.
+            state.rzzt = sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3;
             states.push_back(std::move(state));
         }
         return StoreDeclareState(states, nullptr, 0);
