@@ -261,11 +261,6 @@ private:
     size_t p_ = 0;
 };
 
-struct NoReader {
-    void OnValue(const ValueSeen&) {}
-    void OnOpen(const ValueSeen&) {}
-    void OnClose(const ValueSeen&) {}
-};
 
 void AppendUtf8(std::string& out, uint32_t u) {
     if (u < 0x80) {
@@ -302,11 +297,6 @@ std::string_view Head(std::string_view text, size_t bytes) {
 std::string LengthNote(size_t bytes) { return "(" + std::to_string(bytes) + "字节)"; }
 
 }  // namespace
-
-bool JsonValid(std::string_view text) {
-    NoReader none;
-    return Scanner(text).Walk(none);
-}
 
 bool JsonTopMembers(std::string_view text, std::vector<JsonMember>& members) {
     members.clear();

@@ -17,12 +17,9 @@ struct JsonMember {
     std::string_view raw;
 };
 
-// True when the text is one JSON value (RFC 8259: UTF-8, blanks around it,
-// a leading byte-order mark skipped), as a strict parser takes it.
-bool JsonValid(std::string_view text);
-
 // The members of the text's top-level object, in their order; false when the
-// text is not JSON or not an object.
+// text is not JSON (RFC 8259: UTF-8, blanks around it, a leading byte-order
+// mark skipped, as a strict parser takes it) or not an object.
 bool JsonTopMembers(std::string_view text, std::vector<JsonMember>& members);
 
 // The raw member of that name among the members (the last one of several);

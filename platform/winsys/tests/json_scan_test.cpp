@@ -29,7 +29,15 @@ TEST(JsonScan, TakesAndRefusesWhatAStrictParserDoes) {
         "\"\xF4\x90\x80\x80 past the end\"", "\"\x80 stray\"", "\"\xE4\xB8 cut\"", "\"open", "1e400", "[1e400]",
         "{\"a\":1", "[\"a\"", "nullx", "// comment\n{}",
     };
-    for (const auto& t : texts) EXPECT_EQ(winsys::JsonValid(t), nlohmann::json::accept(t)) << t;
+    // Each as a member's value (a text that is not JSON stays not JSON so).
+    std::vector<winsys::JsonMember> m;
+    for (const auto& t : texts) {
+        if (t.rfind("\xEF\xBB\xBF", 0) == 0) continue;
+        const std::string member = "{\"v\":" + t + "}";
+        EXPECT_EQ(winsys::JsonTopMembers(member, m), nlohmann::json::accept(member)) << t;
+    }
+    EXPECT_TRUE(winsys::JsonTopMembers("\xEF\xBB\xBF {\"bom\":1} ", m));
+    EXPECT_FALSE(winsys::JsonTopMembers("{\"a\":1}\xEF\xBB\xBF", m));
 }
 
 TEST(JsonScan, TopMembersAreTheObjectsOwnInOrderWithTheirTexts) {
@@ -51,7 +59,7 @@ TEST(JsonScan, TopMembersAreTheObjectsOwnInOrderWithTheirTexts) {
 TEST(JsonScan, StringsAreDecodedAsAParserDecodesThem) {
     for (const char* raw : {R"("plain")", R"("a\"b\\c\/d")", R"("\b\f\n\r\t")", R"("\u4e2d\u6587")",
                             R"("\ud83d\ude00 smile")", "\"中文\"", R"("")"}) {
-        ASSERT_TRUE(winsys::JsonValid(raw)) << raw;
+        ASSERT_TRUE(nlohmann::json::accept(raw)) << raw;
         EXPECT_EQ(winsys::JsonStringValue(raw), nlohmann::json::parse(raw).get<std::string>()) << raw;
     }
     EXPECT_EQ(winsys::JsonStringValue("12"), "");

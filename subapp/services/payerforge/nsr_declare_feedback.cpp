@@ -232,10 +232,10 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
             if (!text.empty()) failures.push_back(text);
         };
         const int step = 80 / count;
-        int position = 20;
         for (int i = 0; i < count; ++i) {
-            position += step;
-            view->SetPosition(position);
+            // The request's share of the bar starts here: its work creeps
+            // through it, the next request's start ends it.
+            view->SetPosition(20 + i * step);
             auto request = requests->GetSBItem(i);
             auto info = net->NewNetInfo("J064");
             if (!info) {

@@ -17,6 +17,7 @@
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/payerforge/tests/nsr_declare_fixture.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 
 namespace {
 
@@ -356,49 +357,8 @@ TEST_F(NsrDeclare, AMalformedAnswerIsAnErrorOfThatRequest) {
 
 // ---- storing and logging ----
 
-// A progress view that shows while open and notes on which thread it was
-// touched, as a window's view must only be.
-class ShowingView final : public svc::IProgressView {
-public:
-    int32_t QueryInterface(std::string_view, void** out) override {
-        if (out) *out = nullptr;
-        return svc::E_NOINTERFACE_;
-    }
-    int32_t AddRef() override { return 1; }
-    int32_t Release() override { return 1; }
-    int GetMax() override { return 100; }
-    void SetMax(int) override {}
-    int GetPosition() override { return position; }
-    void SetPosition(int p) override {
-        Touched();
-        position = p;
-    }
-    void SetCaption(const std::string&) override { Touched(); }
-    void Show(const std::string&, int, const std::string&) override {
-        Touched();
-        showing = true;
-        ++shows;
-    }
-    void Close() override {
-        Touched();
-        showing = false;
-    }
-    bool IsShowing() override { return showing; }
-    void Reshow() override {}
-    void SetProgressRange(int, int) override {}
-    void EndProgressStage() override {}
-
-    void Touched() {
-        if (std::this_thread::get_id() != owner) ++foreign;
-    }
-    std::thread::id owner = std::this_thread::get_id();
-    bool showing = false;
-    int position = 0, shows = 0;
-    std::atomic<int> foreign{0};
-};
-
 TEST_F(NsrDeclare, WithAShowingViewTheSendAndItsFeedbackStoreTheSameAndTouchTheViewOnlyHere) {
-    ShowingView view;
+    svctest::ThreadNotingView view;
     ASSERT_EQ(d->DeclareNSRJCXX(Persons().get(), &view), 0) << m->GetLastError()->GetErrorMsg();
     const std::string yblsh = Yblsh();
     for (const char* id : {"A", "B"}) EXPECT_EQ(PersonText(id, "SBZT"), "1") << id;

@@ -9,37 +9,16 @@
 #include <thread>
 
 #include "subapp/services/svcbase/beside_progress.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 
 namespace {
 
-class CountingView final : public svc::IProgressView {
-public:
-    int32_t QueryInterface(std::string_view, void** out) override {
-        if (out) *out = nullptr;
-        return svc::E_NOINTERFACE_;
+// Shown from the start, at 40.
+struct CountingView : svctest::ThreadNotingView {
+    CountingView() {
+        showing = true;
+        position = 40;
     }
-    int32_t AddRef() override { return 1; }
-    int32_t Release() override { return 1; }
-    int GetMax() override { return 100; }
-    void SetMax(int) override {}
-    int GetPosition() override { return position; }
-    void SetPosition(int p) override {
-        position = p;
-        ++sets;
-        if (std::this_thread::get_id() != owner) ++foreignSets;
-    }
-    void SetCaption(const std::string&) override {}
-    void Show(const std::string&, int, const std::string&) override {}
-    void Close() override {}
-    bool IsShowing() override { return showing; }
-    void Reshow() override {}
-    void SetProgressRange(int, int) override {}
-    void EndProgressStage() override {}
-
-    std::thread::id owner = std::this_thread::get_id();
-    bool showing = true;
-    int position = 40;
-    std::atomic<int> sets{0}, foreignSets{0};
 };
 
 TEST(BesideProgress, TheWorkRunsOnAnotherThreadWhileTheViewIsKeptLiveOnThisOne) {
@@ -52,7 +31,7 @@ TEST(BesideProgress, TheWorkRunsOnAnotherThreadWhileTheViewIsKeptLiveOnThisOne) 
     EXPECT_NE(worker, std::this_thread::get_id());
     // Every 20 ms: about ten in 200 ms; a loaded machine may give fewer.
     EXPECT_GE(view.sets.load(), 3);
-    EXPECT_EQ(view.foreignSets.load(), 0) << "the view is only ever touched on its own thread";
+    EXPECT_EQ(view.foreign.load(), 0) << "the view is only ever touched on its own thread";
     EXPECT_EQ(view.position, 40) << "the figure is given again, not moved";
 }
 
@@ -89,7 +68,7 @@ TEST(BesideProgress, WithoutAShowingViewAndInsideSuchWorkTheWorkRunsHere) {
         svcbase::RunBesideProgress(&view, [&] { inner = std::this_thread::get_id(); });
     });
     EXPECT_EQ(inner, outer) << "work inside the work stays on the worker";
-    EXPECT_EQ(view.foreignSets.load(), 0);
+    EXPECT_EQ(view.foreign.load(), 0);
 }
 
 }  // namespace
