@@ -105,7 +105,6 @@ bool DeclareSaveRows(svc::INSRSBItems* requests, int mode, int kjywrid, svc::IEr
     return true;
 }
 
-
 }  // namespace
 
 svc::Ref<svc::INSRSBItems> TTaxNsrManager::NewNsrSBItems() { return svc::Ref<svc::INSRSBItems>(new TNSRSBItems()); }
