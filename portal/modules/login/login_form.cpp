@@ -941,6 +941,7 @@ bool Tfrm_Login::LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localP
     if (!ok) {
         ++FailureCount;
         if (FailureCount >= 3) {
+            SetLoginEndsProgram(true);
             LoginInforMsg(104005);
             done(QDialog::Rejected);
             return false;
