@@ -341,13 +341,18 @@ void Tfrm_Login::InitLoginView() {
 }
 
 void Tfrm_Login::LoadBackground() {
-    std::string name;
     const std::string kind = basalt::GetAppVerTypeCode();
-    name = kind == "50" ? ViewInfo.mulLoginImg : kind == "100" ? ViewInfo.agencyLoginImg : ViewInfo.normalLoginImg;
+    const TLoginViewInfo defaults;
+    auto pick = [&kind](const TLoginViewInfo& v) {
+        return kind == "50" ? v.mulLoginImg : kind == "100" ? v.agencyLoginImg : v.normalLoginImg;
+    };
     const std::string loginImg = FormMainAppParam("loginImg", "");
     QPixmap p = FormPicture(SkinFolder, loginImg);
-    if (p.isNull()) p = FormPicture(SkinFolder, name);
-    background_ = p;
+    if (p.isNull()) p = FormPicture(SkinFolder, pick(ViewInfo));
+    // A skin naming a picture it does not hold falls back to the skin folder's picture of that
+    // name by default, not to no picture at all.
+    if (p.isNull()) p = FormPicture(SkinFolder, pick(defaults));
+    if (!p.isNull()) background_ = p;
 }
 
 void Tfrm_Login::PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def) {

@@ -1233,15 +1233,28 @@ TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
     EXPECT_EQ(f.CheckSpanDays(), 15);
     EXPECT_EQ(f.CheckTimeIntervalMs(), 15000);
     f.TerminateProgram = [&](int code) { exitCode = code; };
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    std::vector<std::string> splash;
+    basalt::SetSplashHooks({[&](const std::string& text) { splash.push_back(text); }, [&] { splash.push_back("closed"); }});
     f.RealDateDays = [] { return int64_t{20000}; };
     f.LocalDateDays = [] { return int64_t{20015}; };
     EXPECT_TRUE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(onClose, 0);
+    EXPECT_TRUE(shown.empty());
     f.LocalDateDays = [] { return int64_t{20016}; };
     EXPECT_FALSE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(exitCode, -1);
-    // The clean-up (the program's close jobs) ran before the end.
+    // The clerk was told why (the window only vanished before), then the
+    // clean-up (the program's close jobs) ran under the closing splash.
+    EXPECT_EQ(shown, std::vector<std::string>{"经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。"});
     EXPECT_EQ(onClose, 1);
+    EXPECT_EQ(splash, (std::vector<std::string>{"正在关闭数据库，请勿强制终止软件 ...", "closed"}));
+    basalt::SetTextMessagePresenter(nullptr);
+    basalt::SetSplashHooks({});
 }
 
 TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPointsBeforeItIsDone) {
