@@ -325,6 +325,11 @@ public:
         result = answer;
         return ok;
     }
+    // The declaration view of the running sub-application, told the report.
+    bool ShowReportSubmit(const std::string& reportCode, std::string& result) override {
+        result = portal::SetFuncParamsValue("", "BBLB", reportCode);
+        return OpenFunction(0, GetCurSubAppCode() + "103-02-00-00-00", result);
+    }
     bool CanOpenFunction(const std::string& funcCode) override {
         // A scripted opening of the code answers for it as well.
         std::string scripted;
@@ -662,7 +667,12 @@ public:
     bool ShowOnlineHelps(const std::string& value, std::string& message) override {
         return WriteBool("ShowOnlineHelps", {value, message});
     }
-    std::string GetTutorvalePath() override { return Unbuilt("GetTutorvalePath"); }
+    // The classroom program lies in the program folder.
+    std::string GetTutorvalePath() override {
+        std::string scripted;
+        if (Answered("GetTutorvalePath", scripted)) return scripted;
+        return basalt::GetAppPath();
+    }
     void AddInnerURL(std::string& params, const std::string& url) override {
         params = portal::SetFuncParamsValue(params, "bstInnerURL", url);
     }

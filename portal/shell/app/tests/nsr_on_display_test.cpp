@@ -7,7 +7,10 @@
 // the pictures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,56 @@ TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUn
     s = ClickUntil(s.Widget("sBtnClose", "frm_import_config"), "关闭",
                    [](const WidgetState& st) { return !st.Window("frm_import_config"); });
     EXPECT_EQ(s.Widget("lblPageRecCount", "frm_MainFrame")->text, "共0条记录");
+}
+
+// A workbook whose first row holds the captions: the clerk ticks
+// "导入的数据文件有标题行", the preview drops that row from the data, and the
+// import reads the three persons only.
+TEST_F(NsrOnDisplayTest, TheTickedTitleLineIsNotImportedAsAPerson) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    const std::string book = install_.Scratch() + "/captions.xlsx";
+    WriteWorkbook(book, {{"工号", "姓名", "证照类型", "证照号码", "手机号码"},
+                         {"001", "张三", "居民身份证", "110105199001010010", "13800138001"},
+                         {"002", "李四", "居民身份证", "110105198505120024", "13800138002"},
+                         {"003", "王五", "居民身份证", "310115197809230033", "13800138003"}});
+    s = OpenTaxpayerView(s);
+    s = PreviewPersonsWorkbook(s, book, "张三");
+    ASSERT_TRUE(s.Row("StringGrid1", "|证照类型|")) << "the caption row is not in the preview's data";
+    s = ClickUntil(s.Widget("cbtnHasTitleLine", "frm_import_config"), "导入的数据文件有标题行",
+                   [](const WidgetState& st) { return !st.Row("StringGrid1", "|证照类型|") && st.Row("StringGrid1", "张三"); });
+    PictureShowing(s, "import_wizard_title_line", "frm_import_config", "StringGrid1", 300, "the preview shows no rows");
+    std::string results;
+    RunTheImport([](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return !st.Window("frm_import_config") && !st.Window("ResultViewer") && !BoxShows(st) && count &&
+               count->text == "共3条记录";
+    }, "", "import_title_line_result_", results);
+    EXPECT_NE(results.find("共读取[3]条信息，其中[3]条信息正确"), std::string::npos) << results;
+}
+
+// 业务指引 beside the taxpayer list opens the function's business guide in
+// the classroom program of the installation (a stand-in that keeps what it
+// was given).
+TEST_F(NsrOnDisplayTest, TheBusinessGuideButtonOpensTheFunctionsGuideInTheClassroomProgram) {
+    const std::string seen = install_.Root() + "classroom-args.txt";
+    install_.SetIni("Tutorvale", "#!/bin/sh\nprintf '%s' \"$1\" > '" + seen + ".part' && mv '" + seen + ".part' '" +
+                                     seen + "'\n");
+    std::filesystem::permissions(install_.Root() + "Tutorvale", std::filesystem::perms::owner_all);
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = OpenTaxpayerView(s);
+    ClickOn(s.Widget("imgYWZY", "frm_MainFrame"), "the business guide button 业务指引");
+    for (int waited = 0; waited < kLongWait && !std::filesystem::exists(seen); waited += 50) ::usleep(50 * 1000);
+    if (!std::filesystem::exists(seen)) {
+        std::string logs;
+        for (const std::string& f : install_.LogFiles()) logs += f + "\n";
+        for (const char* stem : {"DKDJ", "Tollbury", "Warn", "Error", "Info"}) logs += install_.Log(stem);
+        FAIL() << "the classroom program was not started\n" << logs;
+    }
+    const std::string args = testkit::ScratchDir::read(seen);
+    EXPECT_NE(args.find("type=content"), std::string::npos) << args;
+    // The page of 人员信息采集's business guide, as the parameter text writes it.
+    EXPECT_NE(args.find("bstInnerURL=https://help.corvane.example/dkdj/ywzy?page"), std::string::npos) << args;
+    EXPECT_NE(args.find("rycj"), std::string::npos) << args;
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
 
     // The close button ends the program through its shut-down.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;
     ASSERT_FALSE(r.timedOut) << install_.Log();
@@ -204,7 +204,7 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
 
     // The close button ends the program through its shut-down.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;
     ASSERT_FALSE(r.timedOut) << install_.Log();
@@ -340,7 +340,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
 
     // The next start asks for the company's login password.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
     StartProgram();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -91,6 +92,20 @@ protected:
         return s;
     }
 
+    // "注销" in the main window s shows, 是 to its question and admin's new
+    // login: back once the new login's main window shows its channels.
+    WidgetState LogOutAndInAgain(const WidgetState& s) {
+        ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+        AnswerMessage("重新登录系统吗？", "是");
+        FillTheLoginForm("admin", kSubAppPassword, " after 注销");
+        const WidgetState again = Await("the main window of the new login", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") &&
+                   !st.Window("frm_Login");
+        });
+        EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+        return again;
+    }
+
     // The tax authority's answers about the company (J034 lists it, J042
     // gives its assessed information with the wage files gzwj).
     void ServeTheCompany(const std::string& nsrsbh, const std::string& name, const std::string& djxh,
@@ -145,8 +160,13 @@ protected:
             << "the lit month row shows black";
         if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
             shot.copy(guide).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
-        // The button: 72 by 28, 12 from the right and the top.
-        const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
+        // The button: 72 by 28, 12 from the right, under the banner (92
+        // from the top), where it leaves the window's own buttons in sight.
+        const QRect button(guide.right() - 12 - 72 + 1, guide.top() + 92, 72, 28);
+        for (const char* own : {"ORVIX-MAINMENU", "ORVIX-MIN", "ORVIX-MAX", "ORVIX-RESTORE", "ORVIX-CLOSE"})
+            if (auto b = s.MenuButton("Sysbar", own))
+                EXPECT_FALSE(b->rect.intersects(button)) << "我知道了 covers the window's button " << own;
+        const QPoint finish = button.center();
         for (int attempt = 0; attempt < 3; ++attempt) {
             EXPECT_TRUE(display_.Click(finish.x(), finish.y()));
             WidgetState last("");
@@ -611,6 +631,22 @@ protected:
         });
         EXPECT_TRUE(s.PageNamed("扣缴所得税报告表填写"));
         return s;
+    }
+    // The forms' rows in sight with the 填写 each shows in its row.
+    static std::map<std::string, ProbeEntry> FillButtons(const WidgetState& st) {
+        std::map<std::string, ProbeEntry> fills;
+        auto tree = st.Widget("VSTShowInfo", "frm_MainFrame");
+        if (!tree) return fills;
+        for (const auto& row : st.Entries()) {
+            if (row.kind != 'R' || row.cls != "VSTShowInfo") continue;
+            const std::string name = row.text.substr(0, row.text.find('|'));
+            for (const auto& e : st.Entries())
+                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" &&
+                    tree->rect.contains(e.rect) && e.rect.center().y() >= row.rect.top() &&
+                    e.rect.center().y() <= row.rect.bottom())
+                    fills[name] = e;
+        }
+        return fills;
     }
     // The income forms' topmost 填写 (正常工资薪金, in the last column), the
     // forms scrolled right until it is in sight; none when it never comes.

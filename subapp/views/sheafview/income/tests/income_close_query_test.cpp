@@ -73,4 +73,22 @@ TEST_F(IncomeCloseQueryTest, ThePagesCloseButtonClosesTheListAndOpensTheIncomeOv
     EXPECT_EQ(std::count(calls.begin(), calls.end(), overview), 1) << ::testing::PrintToString(calls);
 }
 
+// In the Tavrin2 run mode "报表报送" opened the income forms page for every
+// list; it opens the report submission of the list's own report.
+TEST_F(IncomeCloseQueryTest, TheReportSubmissionButtonOpensTheSubmissionOfTheListsOwnReport) {
+    SetRunMode("Tavrin2");
+    AddPeopleWithWages(1);
+    ASSERT_NE(Open("101-02-01-01-00"), nullptr) << answer;
+    const std::string code = globalvars::GetSubAppInfo()->GetCode() + "103-02-00-00-00";
+    (*platform)->SetAnswer("OpenFunction:" + code, "");
+    (*platform)->ClearCalls();
+    // The window names its item as the Tavrin2 mode's controller does.
+    window->lblBBInfo->setText(QString::fromStdString(svcbase::GetTaxService()->GetTaxZCGZXJManager()->GetSDXMName()));
+    window->btnSBBBSClick();
+    const auto calls = (*platform)->Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenFunction|" + code + "|BBLB=SB0603"), 1)
+        << ::testing::PrintToString(calls) << ::testing::PrintToString(Said());
+    SetRunMode("");
+}
+
 }  // namespace
