@@ -152,6 +152,10 @@ public:
     void PreviousPage();
     void SetNewPageSize();
     void OnLoadTimer();
+    // The list's window shown again (its tab brought forward): a list of a
+    // month that is no longer the working one closes, and one whose month
+    // was declared meanwhile locks as a declared month opens.
+    void BroughtForward();
     void ShowTSLHZInfo();
     void EditNavigate(bool next, svc::Ref<svc::ITaxItem>& row, bool& atEnd, bool& atStart);
     void EditSaved(bool inPlace);
@@ -250,6 +254,8 @@ protected:
     std::vector<svc::Ref<svc::ITaxItem>> pageRows_;
     bool locked_ = false;
     bool firstLoadDone_ = false;
+    // The income month the list was opened for.
+    std::string month_;
     winsys::Currency taxSum_{};
     std::string bookmark_;
 

@@ -689,13 +689,12 @@ void TFrmIncomeJYSB::AddData() {
 void TFrmIncomeJYSB::ModifyData() {
     svcbase::MethodTrace trace("TIncomeBase.ModifyData");
     try {
-        viewfw::TVSTStringTree* tree = grid_ ? grid_->vstMain() : nullptr;
-        viewfw::TVSTNode* focused = tree ? tree->FocusedNode() : nullptr;
-        if (!focused) {
+        svc::IBusinessObject* chosen = grid_ ? grid_->FocusChosenRow() : nullptr;
+        if (!chosen) {
             UI()->ShowMessage("请选择修改数据！");
             return;
         }
-        auto row = svc::QueryIntf<svc::ITaxItem>(viewfw::RowOf(focused));
+        auto row = svc::QueryIntf<svc::ITaxItem>(chosen);
         if (!row) throw std::runtime_error("表格数据的关联对象为NIL！");
         const std::string bookmark = grid_->GetBookmark();
         TIncomeEditRequest request;
@@ -753,8 +752,7 @@ void TFrmIncomeJYSB::DoDeleteData() {
         if (selected.size() > 1) {
             question = "确认要删除这[" + std::to_string(selected.size()) + "]条信息？";
         } else {
-            auto focused = svc::QueryIntf<svc::ITaxItem>(grid_->GetFocusedData());
-            auto one = focused ? focused : svc::QueryIntf<svc::ITaxItem>(selected.front());
+            auto one = svc::QueryIntf<svc::ITaxItem>(grid_->FocusChosenRow());
             question = "确认要删除[" + (one ? one->GetXM() : std::string()) + "]这条信息？";
         }
         if (UI()->ShowQuestion(question, svc::kQuestionYesNo) != svc::kAnswerYes) return;
