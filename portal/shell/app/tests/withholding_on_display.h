@@ -465,6 +465,17 @@ protected:
     // persons; the form pictured as picture and picture + "_filled".
     WidgetState AddPersonInTheEditForm(WidgetState s, const std::string& name, const std::string& id,
                                        const std::string& phone, int rows, const std::string& picture) {
+        s = FillPersonInTheEditForm(s, name, id, phone, picture);
+        ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
+        return CloseBoxesUntil("the saved person in the list", [rows](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return !st.Window("frmNsrEditView") && count && count->text == "共" + std::to_string(rows) + "条记录";
+        });
+    }
+    // 添加 in the taxpayer view and a resident typed into the edit form, not
+    // saved yet.
+    WidgetState FillPersonInTheEditForm(WidgetState s, const std::string& name, const std::string& id,
+                                        const std::string& phone, const std::string& picture) {
         s = ClickUntil(s.Widget("btnAdd", "frm_MainFrame"), "添加",
                        [](const WidgetState& st) { return st.Widget("edtEdtXM", "frmNsrEditView").has_value(); });
         Picture(picture);
@@ -490,11 +501,7 @@ protected:
         s = WidgetState(testkit::ScratchDir::read(state_));
         EXPECT_EQ(s.Widget("cbbEdtZZLX", "frmNsrEditView")->text, "居民身份证");
         Picture(picture + "_filled");
-        ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
-        return CloseBoxesUntil("the saved person in the list", [rows](const WidgetState& st) {
-            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
-            return !st.Window("frmNsrEditView") && count && count->text == "共" + std::to_string(rows) + "条记录";
-        });
+        return s;
     }
     // The taxpayer view's import wizard (导入 → 导入文件) with the workbook
     // chosen in its file dialog, its preview showing the row of firstName.
