@@ -11,6 +11,13 @@
 
 namespace svc {
 
+// What the clerk is told before the portal changes the company's taxpayer
+// number (old number, new number): the change closes the program.
+inline constexpr const char* kTaxNumberChangeNotice =
+    "尊敬的纳税人：\r\n        系统检测到您的纳税人识别号由%s变更为%s，税号的变更不会对您的业务数据（包括：已经输入完成的纳税人信息、"
+    "扣缴报告表信息，已完成申报但是未扣款的数据，已完成申报但是未反馈的数据等）产生影响。\r\n"
+    "纳税人识别号更换过程中软件将会自动关闭，请完成后重启软件。";
+
 class IKjywrInfo : public virtual IBusinessObject {
 public:
     static constexpr const char* kIID = "{95A8C451-12D2-479B-B6A8-9ADED215A301}";

@@ -148,7 +148,8 @@ public:
     virtual bool GetUpgradeFailMessage(std::string& message) = 0;
     virtual void RegisterNetDeclare(const std::string& text, const std::string& code, const std::string& tail,
                                     std::string& params, int flag) = 0;
-    virtual void StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) = 0;
+    // 0 when the portal took the change, -1 when it refused or could not run it.
+    virtual int StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) = 0;
     // Rows of a table changed (for the portal's change tracking).
     virtual void NotifyTableChange(const std::string& table, const std::string& djxh, int kjywrid,
                                    const std::string& swdjzh, const std::string& keyColumn,

@@ -146,6 +146,19 @@ bool WritePortalCompanyTaxOfficeData(const std::string& key, const std::string& 
     return WriteCompanyData(false, key, data);
 }
 
+int ChangePortalTaxNumber(const std::string& oldNumber, const std::string& newNumber, std::string& params) {
+    std::function<int(const std::string&, const std::string&, std::string&)> change;
+    {
+        std::lock_guard l(P().m);
+        change = P().writers.taxNumber;
+    }
+    if (!change) {
+        winsys::LogLine(winsys::LogLevel::Warn, "PortalCompanyWriters: 门户未提供纳税人识别号变更");
+        return -1;
+    }
+    return change(oldNumber, newNumber, params);
+}
+
 void SetPortalStateFlag(bool on) { P().stateFlag = on; }
 
 bool GetPortalStateFlag() { return P().stateFlag; }

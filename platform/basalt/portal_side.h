@@ -59,10 +59,15 @@ bool SwitchCompanyContext(const std::string& request);
 struct PortalCompanyWriters {
     std::function<bool(const std::string& key, const std::string& data, std::string& message)> base;
     std::function<bool(const std::string& key, const std::string& data, std::string& message)> taxOffice;
+    // The portal's change of a company's taxpayer number: 0 or -1, the
+    // portal's answer in params ("key=value;" options in, answer out).
+    std::function<int(const std::string& oldNumber, const std::string& newNumber, std::string& params)> taxNumber;
 };
 void SetPortalCompanyWriters(PortalCompanyWriters writers);
 bool WritePortalCompanyBaseData(const std::string& key, const std::string& data);
 bool WritePortalCompanyTaxOfficeData(const std::string& key, const std::string& data);
+// -1 (logged) without the shell's routine.
+int ChangePortalTaxNumber(const std::string& oldNumber, const std::string& newNumber, std::string& params);
 
 // The portal's state flag: on while the program has not yet shown a
 // sub-application's view since the clerk reached the main window, so that

@@ -16,6 +16,9 @@
 
 namespace {
 
+// True when an update service answers: the configured answer file stands in for it.
+bool UpdServiceConfigured() { return winsys::FileExists(winsys::InstallRoot() + "AppComs/Main/UpdateAnswer.json"); }
+
 nlohmann::json UpdAnswer() {
     std::string text;
     if (winsys::ReadFileBytes(winsys::InstallRoot() + "AppComs/Main/UpdateAnswer.json", text)) {
@@ -76,6 +79,12 @@ CORVANE_EXPORT int UpdCheck(const char* nsrsbh, const char* products, char* para
                             int resultSize) {
     std::string p = UpdText(params, paramsSize);
     UpdRecord("check", corvane::ArgString(nsrsbh), corvane::ArgString(products), p, "");
+    if (!UpdServiceConfigured()) {
+        // No update service to ask: say so rather than report the version as the newest.
+        p = portal::SetFuncParamsValue(p, "ResultMsgStr", "未配置升级服务，无法检查是否有新版本。");
+        UpdPut(params, paramsSize, p);
+        return -1;
+    }
     nlohmann::json answer = UpdAnswer();
     nlohmann::json reply{{"urls", answer.contains("urls") ? answer["urls"] : nlohmann::json::array()}};
     if (!UpdPut(result, resultSize, reply.dump())) return -1;

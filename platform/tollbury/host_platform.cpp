@@ -629,9 +629,17 @@ public:
                             std::string& params, int flag) override {
         Notice("RegisterNetDeclare", {text, code, tail, params, std::to_string(flag)});
     }
-    void StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) override {
-        Notice("StartChangeNsrsbhTool", {oldCode, newCode, buffer});
+    int StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) override {
+        int result = 0;
+        if (IsScripted()) {
+            std::lock_guard l(S().m);
+            int forced = 0;
+            if (!Begin("StartChangeNsrsbhTool", {oldCode, newCode, buffer}, forced)) result = forced;
+        } else {
+            result = basalt::ChangePortalTaxNumber(oldCode, newCode, buffer);
+        }
         if (buffer.size() > 4096) buffer.resize(4096);
+        return result;
     }
     void SetSubAppCompany(int kjywrid, const std::string& subAppCode) override {
         Notice("SetSubAppCompany", {std::to_string(kjywrid), subAppCode});

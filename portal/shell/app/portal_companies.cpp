@@ -196,6 +196,24 @@ bool WriteCompanyTaxOffice(const std::string& key, const std::string& data, std:
     return true;
 }
 
+// The module library's change of a company's taxpayer number (it runs the
+// change tool, which closes the program when it succeeds).
+int ChangeCompanyTaxNumber(const std::string& oldNumber, const std::string& newNumber, std::string& params) {
+    TCompanyMgr* mgr = GetCompanyMgr();
+    if (!mgr || !mgr->Load() || !mgr->ChangeNsrsbh) {
+        params = portal::SetFuncParamsValue(params, "ResultMsgStr", "模块库未提供纳税人识别号变更");
+        basalt::WriteDebugLog("[ChangeCompanyTaxNumber]模块库未提供纳税人识别号变更：" +
+                              (mgr ? mgr->LastError() : std::string()));
+        return -1;
+    }
+    using Change = int (*)(const char*, const char*, char*);
+    portal::TParamsBuffer buffer(params, portal::kExportBufferSize);
+    if (!buffer.Data()) return -1;
+    const int ret = reinterpret_cast<Change>(mgr->ChangeNsrsbh)(oldNumber.c_str(), newNumber.c_str(), buffer.Data());
+    params = buffer.Text();
+    return ret == 0 ? 0 : -1;
+}
+
 }  // namespace
 
 bool ReadPortalCompanies(std::vector<std::string>& companies, std::string& message) {
@@ -223,7 +241,7 @@ void WirePortalSide() {
     basalt::SetPortalCompaniesReader(ReadPortalCompanies);
     basalt::SetPortalTaxClerks({GetTaxClerk, AddTaxClerk, UpdateTaxClerk});
     basalt::SetFrameCompanyCaptionRoutine(ShowFrameCompanyCaption);
-    basalt::SetPortalCompanyWriters({WriteCompanyBase, WriteCompanyTaxOffice});
+    basalt::SetPortalCompanyWriters({WriteCompanyBase, WriteCompanyTaxOffice, ChangeCompanyTaxNumber});
     basalt::SetPortalStateFlag(false);
 }
 

@@ -175,9 +175,9 @@ void Tfrm_bulletin::FreeEmbeddedForms() {
 }
 
 void Tfrm_bulletin::closeEvent(QCloseEvent* event) {
-    // Never closed: only hidden.
+    // Never closed, by the window manager's close or Alt+F4 either: only its own close
+    // button hides it.
     event->ignore();
-    hide();
 }
 
 bool Tfrm_bulletin::eventFilter(QObject* watched, QEvent* event) {

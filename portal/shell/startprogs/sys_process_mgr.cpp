@@ -139,7 +139,11 @@ int TSysProcessMgr::RunNode(const svc::Ref<portal::ISysProcNode>& node) {
     const bool single = prop && prop->GetExcMode() == 1;
     const std::string id = node->GetID();
     if (single && HasRun(id)) return -1;
-    if (!prop || !prop->GetWaitForSingle()) return 0;
+    if (!prop || !prop->GetWaitForSingle()) {
+        // A node not to be run has had its turn: a Single one is recorded as run.
+        if (single) MarkRun(id);
+        return 0;
+    }
 
     std::string params = prop->GetParams() + ";visible=" + (node->GetVisible() ? "True" : "False") + ";";
     bool called = false;

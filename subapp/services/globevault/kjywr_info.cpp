@@ -28,13 +28,6 @@ constexpr const char* kJoin = "SELECT * FROM KJYWRXXBMFB t1 LEFT JOIN KJYWRXXB t
 constexpr const char* kAdminJJLX[] = {"510", "520", "521", "522", "523", "530", "540", "550", "560"};
 constexpr const char* kJJLXList = "421、422、423、522、172, 412、410、411、413, 171、523";
 
-// The portal's company services that the platform manager of this build
-// does not offer: the operation fails with this text rather than claim
-// work it did not do.
-[[noreturn]] void NoPortal(const std::string& what) {
-    throw std::runtime_error("平台组件未提供" + what + "，操作未完成！");
-}
-
 // The values handed to the portal's write-backs, as one parameter text.
 std::string PortalText(const std::vector<std::pair<std::string, std::string>>& data) {
     auto funcs = globalvars::GetBaseFuncs();
@@ -630,9 +623,25 @@ int TKjywrInfo::DoCallBackToWriteQYJCXX(const std::string& params) {
             errorInfo_->SetError(kWriteBackFailed, "回写企业信息失败！");
             return -1;
         }
-        // The portal's own change of the taxpayer number (which closes the
-        // program afterwards) is not offered by this build's portal side.
-        if (change == "1") NoPortal("纳税人识别号变更");
+        if (change == "1") {
+            // The portal changes its company's number and then closes the program.
+            const std::string oldNumber = pm->GetCurrentCompanyCode();
+            const std::string newNumber = swdjzh_;
+            auto hub = globalvars::GetGlobalVars();
+            auto ui = hub->GetUIService();
+            ui->ShowWaitView("");
+            ui->ShowMessage(svcbase::Format(svc::kTaxNumberChangeNotice, oldNumber, newNumber));
+            std::string answer = "ignoreNgHzErr=1 ";
+            if (pm->StartChangeNsrsbhTool(oldNumber, newNumber, answer) != 0) {
+                svcbase::LogMessage("[TKjywrInfo.DoCallBackToWriteQYJCXX]纳税人识别号变更失败：" +
+                                    globalvars::GetBaseFuncs()->GetParamValue(answer, "ResultMsgStr"));
+                errorInfo_->SetError(kWriteBackFailed, "回写企业信息失败！");
+                ui->HideWaitView();
+                return -1;
+            }
+            ui->HideWaitView();
+            hub->WriteDKDJLog(svcbase::Format("企业税号由[%s]修改为[%s]", oldNumber, newNumber));
+        }
         return 0;
     } catch (const std::exception& e) {
         Fail("TKjywrInfo.DoCallBackToWriteQYJCXX", e);

@@ -263,20 +263,18 @@ void TNetManager::ApplyClientSettings() {
     if (!ca.empty()) client->SetCAFile(ca);
 }
 
-bool TNetManager::InitClient(const std::string& method) {
+bool TNetManager::InitClient(const std::string& /*method*/) {
     auto client = Client();
     if (!client->Initialize(0)) return false;
     std::string del;
     if (auto factory = svcbase::GetServiceFactory())
         if (auto values = factory->GetSharedValues()) del = values->Value("DeleteNetFile");
     client->SetDeleteNetFiles(del != "FALSE");
-    std::string taxId;
-    try {
-        if (auto k = globalvars::GetKjywrInfo()) taxId = k->GetSWDJZH();
-    } catch (const std::exception& e) {
-        svcbase::LogMessage("[" + method + "]" + e.what());
-    }
-    client->SetClientInfo("TaxId=" + taxId + "\r\nVersion=06");
+    // The acceptance server reads this text as it has always been sent: the format
+    // "TaxId=%s\r\nVersion=" filled with the protocol version, so the version stands
+    // after "TaxId=" and no company's number goes with it.
+    const std::string version = "06";
+    client->SetClientInfo("TaxId=" + version + "\r\nVersion=");
     return true;
 }
 

@@ -373,7 +373,12 @@ int TDKDJManager::DoSaveKjywrInfos(svc::IRevenueInfos*, const std::vector<std::s
         KeepPortalCompanyInStep(record.get(), current.get());
         std::string change = winsys::SameText(PortalCurrentCompanyCode(), record->GetSWDJZH()) ? "0" : "1";
         std::string params = gv->GetBaseFuncs()->SetParamValue("", "QYSBH_CHANGE", change);
-        if (current->CallBackToWriteKjywInfo(params) != 0) GetLastError()->Assign(current->GetErrorInfo().get());
+        // The local record already holds the new number: a portal that did not take it (above all
+        // a refused change of the taxpayer number) is a failed download, not a quiet success.
+        if (current->CallBackToWriteKjywInfo(params) != 0) {
+            GetLastError()->Assign(current->GetErrorInfo().get());
+            return -1;
+        }
         return 0;
     });
 }

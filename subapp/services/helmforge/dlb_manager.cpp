@@ -146,6 +146,9 @@ int TDLBManager::EnsureDeclareInfo(const std::string& sdyf, const std::string& k
             }
         }
     } stage{view.get()};
+    // Moving every continuing taxpayer to the month takes a while with many of them: the clerk
+    // sees the view while it runs.
+    view->Show("", 100, "");
     view->SetProgressRange(0, 100);
     int changed = TaxNsrManager()->ChangeBLSDYF(sdyf);
     stage.Close();

@@ -45,11 +45,7 @@ bool TOrvixportalReact::Fail(const char* method, const std::exception& e) {
     return false;
 }
 
-const char* TOrvixportalReact::ChangeNotice() {
-    return "尊敬的纳税人：\r\n        系统检测到您的纳税人识别号由%s变更为%s，税号的变更不会对您的业务数据（包括：已经输入完成的纳税人信息、"
-           "扣缴报告表信息，已完成申报但是未扣款的数据，已完成申报但是未反馈的数据等）产生影响。\r\n"
-           "纳税人识别号更换过程中软件将会自动关闭，请完成后重启软件。";
-}
+const char* TOrvixportalReact::ChangeNotice() { return svc::kTaxNumberChangeNotice; }
 
 bool TOrvixportalReact::BaseInfoPerfection(svc::IKjywrInfo* company) {
     svcbase::MethodTrace t("TOrvixportalReact.BaseInfoPerfection");

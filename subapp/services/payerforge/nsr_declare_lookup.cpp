@@ -262,8 +262,9 @@ int TTaxNsrManager::DealWithRyxxCxFKWJ(const std::string& data) {
             copy->SetZZRDZDAH(LookupChild(e, "zrrdah"));
             copy->SetNSRSBH(LookupChild(e, "nsrsbh"));
             const std::string sfyzzt = LookupChild(e, "sfyzzt");
-            // An empty state leaves RZZT as it was, as the declaration feedback does.
-            if (!sfyzzt.empty()) copy->SetRZZT(sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3);
+            // Any state but "0" (passed) and "1" (checking), an empty one too, is a failed check: the
+            // person must show among those whose identity was not verified.
+            copy->SetRZZT(sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3);
             copies->AddNsr(copy.get());
         }
         return StoreDeclareState(copies.get(), nullptr, 0);

@@ -533,17 +533,18 @@ int TTaxAggregatedManager::GetTotalRS(const std::string& month, int& count, cons
         TKjsbTotalFilter filter;
         std::vector<svc::Ref<svc::ITaxItemManager>> ms;
         if (!PrepareTotals(month, params, filter, ms)) return -1;
-        if (ms.empty()) return 0;
-        dormath::Params p;
-        std::string inner;
-        for (auto& m : ms) inner += (inner.empty() ? "" : " UNION ") + std::string("SELECT t.NSRID") +
-                                    AggMonthRows(m.get(), CurKjywrid(), month, filter, p);
-        auto q = tim::Connection()->NewQuery();
-        if (!q->OpenSQL("SELECT COUNT(*) FROM (" + inner + ") tmp", std::move(p))) {
-            LastError->SetError(svc::err::kDatabase, "查询人数信息出错！");
-            return -1;
+        // Each manager counts its own persons: one with a wage and a labour income is two entries of
+        // the report form. The report's own person count is taken from the declared rows.
+        for (auto& m : ms) {
+            dormath::Params p;
+            const std::string rows = AggMonthRows(m.get(), CurKjywrid(), month, filter, p);
+            auto q = tim::Connection()->NewQuery();
+            if (!q->OpenSQL("SELECT COUNT(*) FROM (SELECT DISTINCT t.NSRID" + rows + ") tmp", std::move(p))) {
+                LastError->SetError(svc::err::kDatabase, "查询人数信息出错！");
+                return -1;
+            }
+            if (!q->Eof()) count += static_cast<int>(q->GetFields()->GetField(0)->AsInteger());
         }
-        if (!q->Eof()) count = static_cast<int>(q->GetFields()->GetField(0)->AsInteger());
         return 0;
     } catch (const std::exception& e) {
         return FailWith("GetTotalRS", e);

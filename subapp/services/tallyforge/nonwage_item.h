@@ -206,6 +206,8 @@ protected:
     virtual const char* CalcLabel() const { return "TTaxItemCCZL.CalcTax_HS"; }
     // SJYNSE from the tax: here YNSE − JMSE − YSBSE − YJSE.
     virtual void SettleTax();
+    // The rate the computation uses: the one chosen from the list, unless a kind fixes it.
+    virtual void ApplyFixedRate() {}
 
 private:
     int DoCalcHS();
@@ -231,6 +233,8 @@ public:
 
 protected:
     const char* CalcLabel() const override { return "TTaxItemQTZL.CalcTax_HS"; }
+    // Other property leases are always taxed at 20 %, whatever rate a row was typed or imported with.
+    void ApplyFixedRate() override { SL = winsys::Currency::FromInt(20); }
 };
 
 // ---------------------------------------------------------------- 0901, 0902, 0905, 0906, 0907, 0999

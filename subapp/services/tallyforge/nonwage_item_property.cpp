@@ -53,13 +53,14 @@ void TTaxItemFWCZ::SettleTax() {
 
 int TTaxItemCCZL::DoCalcHS() {
     const Currency zero;
+    ApplyFixedRate();
     SRE = SRE_CJ;
     ExpenseDeduction(SRE - YXKCSF - MSSD);
     SQKCXMHJ = YXKCSF;
     CalcZYKCJZE();
     MSXMHJ = FYKCBZ + YXKCSF + ZYKCJZE + MSSD;
     YNSSDE = Currency::Max(zero, SRE - MSXMHJ);
-    // The rate chosen from the list (10 % or 20 %), whichever lease it is.
+    // The rate chosen from the list (10 % or 20 %), or the one the kind fixes.
     YNSE = NwPercent2(YNSSDE, SL);
     SSKCS = zero;
     JMSE = zero;

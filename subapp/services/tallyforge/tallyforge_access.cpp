@@ -27,6 +27,8 @@ struct TallyAccessCaches {
     svc::Ref<svc::IZBXZDDKManager> zbxZddk;
     svc::Ref<svc::IZBXSYYLBXManager> zbxSyylbx;
     svc::Ref<svc::IJMXXManager> jmxx;
+    svc::Ref<svc::IDataAccessService> dataAccess;
+    svc::Ref<svc::ISHCAManager> shca;
 };
 
 TallyAccessCaches& TallyCaches() {
@@ -87,6 +89,18 @@ svc::Ref<svc::IJMXXManager> GetJMXXManager() {
         return TallyObtain(TallyCaches().jmxx, "创建减免信息管理接口失败！", false);
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[JMXXManager]") + e.what());
+        return {};
+    }
+}
+
+svc::Ref<svc::IDataAccessService> GetDataAccessService() {
+    return TallyObtain(TallyCaches().dataAccess, "创建数据库访问接口失败！", false);
+}
+svc::Ref<svc::ISHCAManager> GetSHCAManager() {
+    try {
+        return TallyObtain(TallyCaches().shca, "创建上海CA管理接口失败！", false);
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[SHCAManager]") + e.what());
         return {};
     }
 }

@@ -3,8 +3,10 @@
 // lock, and released when the module stops (the service library frees its
 // services after that).
 #pragma once
+#include "contracts/services/data_access.h"
 #include "contracts/services/deduction_managers.h"
 #include "contracts/services/outside_managers.h"
+#include "contracts/services/shca_manager.h"
 #include "contracts/services/tax_service.h"
 
 namespace tallyforge {
@@ -20,6 +22,10 @@ svc::Ref<svc::IZBXZDDKManager> GetZBXZDDKManager();            // + "创建中�
 svc::Ref<svc::IZBXSYYLBXManager> GetZBXSYYLBXManager();        // + "创建中保信税延养老保险管理接口失败！"
 // Log "[JMXXManager]" + text and answer empty.
 svc::Ref<svc::IJMXXManager> GetJMXXManager();                  // "创建减免信息管理接口失败！"
+// The declaration data access of the global services: raises "创建数据库访问接口失败！".
+svc::Ref<svc::IDataAccessService> GetDataAccessService();
+// The regional CA manager: logs "[SHCAManager]" + text and answers empty ("创建上海CA管理接口失败！").
+svc::Ref<svc::ISHCAManager> GetSHCAManager();
 
 // Shorthands through GetTaxService.
 svc::Ref<svc::ITaxItemManager> GetTaxZCGZXJManager();

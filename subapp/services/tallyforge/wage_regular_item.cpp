@@ -101,6 +101,15 @@ int TTaxItemZCGZXJ::Verify(std::string& field, const std::string& params) {
         FillVerifyContext(c);
         TWageFinding finding;
         int r = VerifyRegularWage(base, f, c, finding);
+        if (!finding.caps.empty()) {
+            for (const auto& [prop, value] : finding.caps) (prop == "ZFGJJ" ? ZFGJJ : QTNJ) = value;
+            if (CalcTax("") != 0) {
+                finding.code = 1;
+                finding.text = "算税错误，请重试。";
+                finding.prop = finding.caps.back().first;
+                r = -1;
+            }
+        }
         return RecordFinding(r, finding, field);
     } catch (const std::exception& e) {
         RecordException("TTaxItemZCGZXJ.Verify", e.what());

@@ -166,6 +166,7 @@ int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyCo
 
     bool warned = false;
     std::string pending;  // a warning text that later warnings extend
+    TWageFigures g = f;   // the figures as the capped deductions leave them
     if (c.checkZfgjjSx) {
         Currency cap = WageCent(c.zfgjjCeiling);
         if (f.ZFGJJ > cap) {
@@ -173,9 +174,10 @@ int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyCo
             if (c.cxgjjYxkc) {
                 pending = WageFmt("您填写的公积金已超过本地可扣除上限%s元，请注意。", s);
             } else if (c.sfnsglrj) {
-                // The computation deducts only the ceiling; the row itself
-                // keeps what was entered.
+                // The row takes the ceiling, as it says.
                 pending = WageFmt("您填写的公积金已超过本地可扣除上限%s元，系统将按照上限值为您扣除，请注意。", s);
+                out.caps.emplace_back("ZFGJJ", cap);
+                g.ZFGJJ = cap;
             } else {
                 return WageFind(out, 1,
                                 WageFmt("您填写的公积金已超过本地可扣除上限%s元，按政策规定只能按上限标准扣除，请修改。"
@@ -191,15 +193,24 @@ int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyCo
         Currency cap = WageCent(c.njCeiling);
         if (f.QTNJ > cap) {
             const std::string s = WageTwoDecimals(cap);
-            // The annuity counts in full in the computation, so without the
-            // excess switch it must be corrected by the user.
-            if (!c.cxnjYxkc) return WageFind(out, 1, WageFmt("您填写的【年金】已超过本地缴存上限[%s]，请修改。", s), "QTNJ");
-            WageAppendLine(pending, warned, WageFmt("您填写的【年金】已超过本地缴存上限[%s]，请注意。", s));
+            // The annuity counts in full in the computation, so without the excess switch it
+            // must be corrected by the user, unless the tax-management software caps it.
+            if (c.cxnjYxkc) {
+                WageAppendLine(pending, warned, WageFmt("您填写的【年金】已超过本地缴存上限[%s]，请注意。", s));
+            } else if (c.sfnsglrj) {
+                WageAppendLine(pending, warned,
+                               WageFmt("您填写的【年金】已超过本地缴存上限[%s]，系统将按照上限值为您扣除，请注意。", s));
+                out.caps.emplace_back("QTNJ", cap);
+                g.QT = g.QT - (g.QTNJ - cap);
+                g.QTNJ = cap;
+            } else {
+                return WageFind(out, 1, WageFmt("您填写的【年金】已超过本地缴存上限[%s]，请修改。", s), "QTNJ");
+            }
             WageFind(out, 1, pending, "QTNJ");
             warned = true;
         }
     }
-    if (f.SRE < f.YLBX + f.YLOBX + f.SYBX + f.ZFGJJ + f.QT + f.MSSD + f.YXKCSF) {
+    if (g.SRE < g.YLBX + g.YLOBX + g.SYBX + g.ZFGJJ + g.QT + g.MSSD + g.YXKCSF) {
         const char* text = "请注意：\r\n[基本养老保险费+基本医疗保险费+失业保险费+住房公积金+允许扣除税费+其他+免税所得]大于[含税收入额]。";
         WageAppendLine(pending, warned, text);
         out.code = 1;

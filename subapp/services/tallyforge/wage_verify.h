@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "subapp/services/tallyforge/wage_calc.h"
@@ -42,6 +43,9 @@ struct TWageFinding {
     int32_t code = 0;
     std::string text;
     std::string prop;
+    // In the tax-management software a deduction above its ceiling is lowered to it: the
+    // properties to set ("ZFGJJ", "QTNJ") before the row is computed again.
+    std::vector<std::pair<std::string, Currency>> caps;
 };
 
 // Text fields of the row that the rules read.

@@ -72,6 +72,14 @@ QRect PictureRect(const QRect& cell) { return QRect(cell.center().x() - 30, cell
 
 }  // namespace
 
+// The view's blue; brown inside the tax-management software, green in the "Tavrin2" run
+// mode (which wins when both hold).
+QColor CorrectMarkColour() {
+    if (viewfw::IsTavrin2Mode()) return QColor(0x31, 0xC3, 0x7C);
+    if (viewfw::IsTaxManagementMode()) return QColor(0xCA, 0x8B, 0x42);
+    return QColor(0x36, 0x7A, 0xB4);
+}
+
 TFrmCorrectDeclare::TFrmCorrectDeclare(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     setObjectName(QStringLiteral("FrmCorrectDeclare"));
     setWindowTitle(QStringLiteral("申报更正"));
@@ -161,9 +169,9 @@ TFrmCorrectDeclare::TFrmCorrectDeclare(QWidget* owner) : viewfw::Tfrm_DKDJCustom
                                            const QRect& cell) {
         if (column != ccOperation || !node || node->Index >= flags_.size()) return;
         const TRowFlags& f = flags_[node->Index];
-        if (f.canAmend) p.drawPixmap(PictureRect(cell), CorrectPicture(QStringLiteral("更正"), QColor(0x36, 0x7A, 0xB4)));
+        if (f.canAmend) p.drawPixmap(PictureRect(cell), CorrectPicture(QStringLiteral("更正"), CorrectMarkColour()));
         else if (f.canRevokeAmend)
-            p.drawPixmap(PictureRect(cell), CorrectPicture(QStringLiteral("撤销"), QColor(0x36, 0x7A, 0xB4)));
+            p.drawPixmap(PictureRect(cell), CorrectPicture(QStringLiteral("撤销"), CorrectMarkColour()));
     };
     VSTInfoList->OnGetCursor = [](viewfw::TVSTStringTree*, int column, Qt::CursorShape& cursor) {
         if (column == ccOperation) cursor = Qt::PointingHandCursor;

@@ -5,6 +5,7 @@
 // report kind; the corrected data is sent again from "申报及反馈".
 #pragma once
 #include <QComboBox>
+#include <QColor>
 #include <QLabel>
 #include <QRect>
 #include <string>
@@ -18,6 +19,10 @@
 #include "subapp/views/framework/vst_tree.h"
 
 namespace echodesk {
+
+// The colour of the 更正 and 撤销 marks: the view's blue, brown inside the tax-management
+// software, green in the "Tavrin2" run mode.
+QColor CorrectMarkColour();
 
 class TFrmCorrectDeclare : public viewfw::Tfrm_DKDJCustomForm {
     Q_OBJECT

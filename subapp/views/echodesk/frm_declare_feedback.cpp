@@ -72,13 +72,22 @@ viewfw::TITSSpeedButton* Button(QWidget* parent, const char* name, const char* c
 
 svc::Ref<svc::ISysConfig> Config() { return globalvars::GetSysConfig(); }
 
-// The operation column's picture: a small round mark in the view's blue.
+}  // namespace
+
+// The view's blue, and the tax-management software's and the "Tavrin2" run mode's brown.
+QColor FeedbackMarkColour() {
+    return viewfw::IsTaxManagementMode() || viewfw::IsTavrin2Mode() ? QColor(0xCA, 0x8B, 0x42) : QColor(0x36, 0x7A, 0xB4);
+}
+
+namespace {
+
+// The operation column's picture: a small round mark in the view's colour.
 QPixmap OperationPicture(const QString& letter) {
     QPixmap pm(18, 18);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x36, 0x7A, 0xB4));
+    p.setBrush(FeedbackMarkColour());
     p.setPen(Qt::NoPen);
     p.drawEllipse(0, 0, 18, 18);
     p.setPen(Qt::white);

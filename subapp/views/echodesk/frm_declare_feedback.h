@@ -6,6 +6,7 @@
 // the main view. The sending side lives in declare_send.cpp, the feedback,
 // void and payment side in declare_feedback_actions.cpp.
 #pragma once
+#include <QColor>
 #include <QLabel>
 #include <QMenu>
 #include <QPoint>
@@ -22,6 +23,10 @@
 #include "subapp/views/framework/vst_tree.h"
 
 namespace echodesk {
+
+// The colour of the operation column's marks: the view's blue, brown inside the
+// tax-management software and in the "Tavrin2" run mode.
+QColor FeedbackMarkColour();
 
 class TFrmDeclareFeedback : public viewfw::Tfrm_DKDJCustomForm {
     Q_OBJECT

@@ -48,6 +48,15 @@ TEST_F(Upgrade, CheckAnswersTheComponentsUrlsForNoCompany) {
     EXPECT_NE(Calls().find("check|nsrsbh=000000000000000|"), std::string::npos) << Calls();
 }
 
+// Without an update service nothing was checked: the check fails and says why,
+// where it answered that this was the newest version before.
+TEST_F(Upgrade, ACheckWithoutAnUpdateServiceFailsAndSaysSo) {
+    std::string result, params = "mine=1;";
+    EXPECT_EQ(keelhub::CheckUpgrade(result, params), -1);
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ResultMsgStr"), "未配置升级服务，无法检查是否有新版本。");
+    EXPECT_EQ(result.find("urls"), std::string::npos) << result;
+}
+
 TEST_F(Upgrade, LoginCompanyOfTheCallerComesFirstAndNoPasswordTravelsInText) {
     company_.setStringParameter("QYSBH", "CURRENT");
     company_.setStringParameter("QYID", "1");

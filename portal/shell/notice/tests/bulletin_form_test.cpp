@@ -36,13 +36,15 @@ protected:
     Tfrm_bulletin* form_ = nullptr;
 };
 
-TEST_F(BulletinFormTest, ClosingOnlyHidesTheOneForm) {
+TEST_F(BulletinFormTest, ACloseIsRefusedAndTheCloseButtonOnlyHidesTheOneForm) {
     form_->FloatOverMainWindow();
     form_->show();
-    QCloseEvent close;
+    QCloseEvent close;   // the window manager's close, Alt+F4
     QApplication::sendEvent(form_, &close);
     EXPECT_FALSE(close.isAccepted());
-    EXPECT_FALSE(form_->isVisible());
+    EXPECT_TRUE(form_->isVisible()) << "Alt+F4 hid the form before";
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(harrowport::BulletinFormExists());
     EXPECT_EQ(harrowport::GetBulletinForm(), form_) << "a later request shows the same form";
     form_->sp_bulletinClose->click();

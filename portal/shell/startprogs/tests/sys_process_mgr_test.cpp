@@ -185,7 +185,7 @@ TEST_F(SysProcessDefinitionTest, TheAnswerDecidesTheResultAndReturnCodeOneStopsT
     }
 }
 
-TEST_F(SysProcessDefinitionTest, DisabledAndNotToBeRunNodesCallNothing) {
+TEST_F(SysProcessDefinitionTest, DisabledAndNotToBeRunNodesCallNothingAndASingleOneIsRecorded) {
     TSysProcessMgr mgr(Load({{"Off", "SubApp", ""},
                              {"NoWait", "SubApp", "<waitforSingle>false</waitforSingle><excmode>Single</excmode>"}}),
                        Record());
@@ -193,8 +193,10 @@ TEST_F(SysProcessDefinitionTest, DisabledAndNotToBeRunNodesCallNothing) {
     EXPECT_EQ(mgr.RunNodeAt(0, true), -1);
     EXPECT_EQ(mgr.RunNodeAt(1, true), 0);
     EXPECT_TRUE(runner_.seen.empty());
-    // Not called, so not recorded as run.
-    EXPECT_FALSE(winsys::IniFile(Record()).SectionExists("NoWait"));
+    // Not to be run, and Single: its turn is recorded, so it answers -1 from now on.
+    EXPECT_EQ(winsys::IniFile(Record()).ReadString("NoWait", "excTag", ""), "1");
+    EXPECT_EQ(mgr.RunNodeAt(1, true), -1);
+    EXPECT_FALSE(winsys::IniFile(Record()).SectionExists("Off"));
     EXPECT_EQ(mgr.RunNodeAt(7, true), -1);
 }
 

@@ -174,7 +174,11 @@ public:
         return false;
     }
     void RegisterNetDeclare(const std::string&, const std::string&, const std::string&, std::string&, int) override {}
-    void StartChangeNsrsbhTool(const std::string&, const std::string&, std::string&) override {}
+    int StartChangeNsrsbhTool(const std::string& oldCode, const std::string& newCode, std::string& buffer) override {
+        W().taxNumberChanges.push_back(oldCode + "|" + newCode + "|" + buffer);
+        if (W().taxNumberChangeResult != 0) buffer = "ResultMsgStr=换证工具不存在，无法进行换证！;";
+        return W().taxNumberChangeResult;
+    }
     void NotifyTableChange(const std::string& table, const std::string&, int, const std::string&,
                            const std::string&, const std::string& key) override {
         W().tableChanges.push_back(table + ":" + key);

@@ -46,6 +46,9 @@ struct World {
     std::string curCompanyVO;  // the portal's values of its current company
     bool writesSucceed = false;
     std::vector<std::string> companyWrites;
+    // The portal's taxpayer-number changes asked ("old|new|options") and its answer.
+    std::vector<std::string> taxNumberChanges;
+    int taxNumberChangeResult = 0;
 };
 World& TheWorld();
 

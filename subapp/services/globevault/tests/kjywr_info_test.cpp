@@ -537,12 +537,35 @@ TEST_F(KjywrInfo, WriteBacksHandThePortalItsValuesAndReportItsRefusal) {
     EXPECT_NE(w.companyWrites[0].find("QYMC="), std::string::npos);
     EXPECT_EQ(w.companyWrites[1].rfind("tax:7:", 0), 0u);
     EXPECT_NE(w.companyWrites[1].find("QYID=97"), std::string::npos);
-    // The portal's change of the taxpayer number is not offered here: it fails
-    // with its own text after the base data went out.
+}
+
+TEST_F(KjywrInfo, AChangedTaxNumberGoesToThePortalAndItsRefusalFailsTheWriteBack) {
+    auto& w = gvtest::TheWorld();
+    w.curCompanyId = "7";
+    w.curCompany = "91310000OLD";
+    w.writesSucceed = true;
+    auto r = Company(97, "LOCAL");
+    r->SetSWDJZH("91310000NEW");
+    // Taken: the portal was asked with the old and the new number after the base data went out.
+    EXPECT_EQ(r->CallBackToWriteKjywInfo("QYSBH_CHANGE=1;"), 0) << r->GetErrorInfo()->GetErrorMsg();
+    ASSERT_EQ(w.taxNumberChanges.size(), 1u);
+    EXPECT_EQ(w.taxNumberChanges[0], "91310000OLD|91310000NEW|ignoreNgHzErr=1 ");
+    EXPECT_EQ(w.companyWrites.size(), 2u);
+    // Refused: the write-back fails with the base data's code, and nothing more is written.
     w.companyWrites.clear();
+    w.taxNumberChanges.clear();
+    w.taxNumberChangeResult = -1;
     EXPECT_EQ(r->CallBackToWriteKjywInfo("QYSBH_CHANGE=1;"), -1);
-    EXPECT_NE(r->GetErrorInfo()->GetErrorMsg().find("平台组件未提供纳税人识别号变更"), std::string::npos);
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorCode(), 2000018);
+    EXPECT_EQ(r->GetErrorInfo()->GetErrorMsg(), "回写企业信息失败！");
+    EXPECT_EQ(w.taxNumberChanges.size(), 1u);
     EXPECT_EQ(w.companyWrites.size(), 1u);
+    // Unchanged: the portal is not asked.
+    w.taxNumberChanges.clear();
+    w.taxNumberChangeResult = 0;
+    r->GetErrorInfo()->Clear();
+    EXPECT_EQ(r->CallBackToWriteKjywInfo("QYSBH_CHANGE=0;"), 0);
+    EXPECT_TRUE(w.taxNumberChanges.empty());
 }
 
 }  // namespace

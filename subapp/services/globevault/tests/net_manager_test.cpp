@@ -195,7 +195,8 @@ TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) 
     // A plain request says it wants its answer at once.
     EXPECT_EQ(r.Field("YBFK"), "N");
     EXPECT_FALSE(r.HasField("YBLSH"));
-    EXPECT_EQ(r.Header("X-Client-Info"), "TaxId=91310000NET0001\r\nVersion=06");
+    // The client text as the server has always read it, not the company's number.
+    EXPECT_EQ(r.Header("X-Client-Info"), "TaxId=06\r\nVersion=");
     // As "unzip -l" lists it: one GBK XML under its own name.
     ASSERT_TRUE(r.hasData);
     ASSERT_EQ(r.entries.size(), 1u) << taxfake::ListZip(r.entries);

@@ -650,6 +650,48 @@ TEST_F(DkdjNet, ReceivedAgentInformationMustBelongToTheCurrentCompany) {
     }
 }
 
+TEST_F(DkdjNet, ATaxNumberThePortalDoesNotTakeFailsTheDownload) {
+    const std::string newCode = "91310000NEWCODE01";
+    for (const char* answer : {"0", "-1"}) {
+        SCOPED_TRACE(answer);
+        Exec("DELETE FROM KJYWRXXB");
+        Exec("DELETE FROM KJYWRXXBMFB");
+        auto current = globalvars::GetKjywrInfo();
+        current->SetKJYWRID(7);
+        current->SetKJYWRBM(kCode);
+        current->SetSWDJZH(kCode);
+        current->SetDJXH("D1");
+        current->SetDJXHGHBZ(0);
+        ASSERT_EQ(current->SaveKjywrInfo(), 0) << current->GetErrorInfo()->GetErrorMsg();
+        std::string data = Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"" +
+                               std::string(kCode) + "\" NSRBM_NEW=\"" + newCode + "\" SWDJZH=\"" + newCode +
+                               "\" KJYWRMC=\"新名称\" DJXH=\"D2\" DJXHHZBZ=\"1\" /></SB_KJYWRJBXX></DATA>");
+        FormAnswer info;
+        info.files = {EncipheredBasicData({{"jbxx.xml", data}})};
+        server->SetAnswer("6002", info);
+        FormAnswer rules;
+        rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+        server->SetAnswer("6021", rules);
+        platform->SetAnswer("StartChangeNsrsbhTool", answer);
+        platform->ClearCalls();
+        const int r = Download();
+        std::vector<std::string> asked;
+        for (auto& call : platform->Calls())
+            if (call.rfind("StartChangeNsrsbhTool|", 0) == 0) asked.push_back(call);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], "StartChangeNsrsbhTool|" + std::string(kCode) + "|" + newCode + "|ignoreNgHzErr=1 ");
+        if (std::string(answer) == "0") {
+            EXPECT_EQ(r, 0) << lastError;
+        } else {
+            // Reported as a success before, while the portal kept the old number.
+            EXPECT_EQ(r, -1);
+            EXPECT_EQ(Manager()->GetLastError()->GetErrorCode(), 2000018) << lastError;
+            EXPECT_EQ(lastError, "回写企业信息失败！");
+        }
+        platform->ClearAnswer("StartChangeNsrsbhTool");
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "contracts/services/dlb_manager.h"
 #include "contracts/services/kjywr_info_manager.h"
 #include "contracts/services/tax_nsr_manager.h"
+#include "contracts/services/ui_service.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
 #include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 #include "subapp/services/svcbase/shared_objects.h"
@@ -29,11 +30,14 @@ public:
     void Clear() override { ++clears; }
     int ChangeBLSDYF(const std::string& month) override {
         months.push_back(month);
+        auto view = globalvars::GetUIService()->GetProgressView();
+        viewShown.push_back(view && view->IsShowing());
         return changeResult;
     }
     svc::Ref<svc::IErrorInfo> error = svcbase::CreateErrorInfo();
     int inits = 0, clears = 0, initResult = 0, changeResult = 0;
     std::vector<std::string> months;
+    std::vector<bool> viewShown;   // whether the progress view showed during each month change
 };
 inline const svcbase::PropList& FakeNsrManager::StaticProps() { return Inherited::StaticProps(); }
 
@@ -182,6 +186,8 @@ TEST_F(AgencyEdition, SwitchingMakesSureTheMonthsRecordsExist) {
     ASSERT_EQ(m->ReSetDKDJGlobalVar(5, true, nullptr), 0) << m->GetLastError()->GetErrorMsg();
     EXPECT_EQ(globalvars::GetKjywrInfo()->GetKJYWRID(), 5);
     EXPECT_EQ(nsr->months, std::vector<std::string>{"202403"});
+    EXPECT_EQ(nsr->viewShown, std::vector<bool>{true}) << "the month change showed no sign of work before";
+    EXPECT_FALSE(globalvars::GetUIService()->GetProgressView()->IsShowing());
     EXPECT_EQ(Records(5, "202403"), "1");
     EXPECT_EQ(PortalCalls("SetSubAppCompany"), std::vector<std::string>{"5|57"});
     EXPECT_FALSE(m->GetSwitching());

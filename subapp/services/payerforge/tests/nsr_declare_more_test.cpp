@@ -128,7 +128,7 @@ TEST_F(NsrDeclareMore, ASearchTakesTheNumberOnlyFromExactlyOnePerson) {
     EXPECT_EQ(a->GetNSRSBH(), "S1");
 }
 
-TEST_F(NsrDeclareMore, IdentityResultsLeaveAnUnknownStateAlone) {
+TEST_F(NsrDeclareMore, IdentityResultsTakeAnEmptyOrUnknownStateAsAFailedCheck) {
     Exec("UPDATE NSRJCXXZB SET RZZT = 2, ZZRDJXH = 'OLD' WHERE KJYWRID = 7");
     Exec("UPDATE NSRJCXXZB SET ZZRDJXH = NULL WHERE KJYWRID = 7 AND NSRID = 'C'");
     m.reset();
@@ -144,7 +144,7 @@ TEST_F(NsrDeclareMore, IdentityResultsLeaveAnUnknownStateAlone) {
                            "</zrrxxBatchResponses></taxML>");
     ASSERT_EQ(d->GetIdentityVerifyResult(Only({"A", "B", "C"}).get(), nullptr), 0)
         << m->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(PersonText("A", "RZZT"), "2");
+    EXPECT_EQ(PersonText("A", "RZZT"), "3") << "an empty state was stored as 验证中 before";
     EXPECT_EQ(PersonText("B", "RZZT"), "1");
     EXPECT_EQ(PersonText("C", "RZZT"), "3");
     EXPECT_EQ(PersonText("A", "ZZRDJXH"), "DJ110101199001011237");

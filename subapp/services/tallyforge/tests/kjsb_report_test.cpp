@@ -331,14 +331,14 @@ protected:
     }
 };
 
-TEST_F(KjsbHalfTest, ATaxpayerWithWagesAndALabourFeeCountsOnce) {
+TEST_F(KjsbHalfTest, ATaxpayerWithWagesAndALabourFeeCountsOncePerIncomeItem) {
     SeedMonth(false);
     SaveRow(tax_->GetTaxLWBCSDManager().get(), "0401", "1001", "3000", "440");
     MarkCodes({"0101", "0401"});
     auto china = China();
     int count = -1;
     ASSERT_EQ(china->GetTotalRS("201812", count, ""), 0) << china->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(count, 2);   // 张三 and 李四, 张三 once although in two items
+    EXPECT_EQ(count, 3);   // 张三 and 李四 for wages, 张三 again for the labour fee
     Currency ynse;
     ASSERT_EQ(china->GetTotalYNSE("201812", ynse, ""), 0);
     EXPECT_EQ(ynse, KjsbMoney("760"));

@@ -218,14 +218,14 @@ TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheHoldingRuleOfTheir
     EXPECT_EQ(item->CGYFS, 0);
 }
 
-TEST_F(NonWageItemTest, LeaseTaxesAtTheRateTheRowHolds) {
+TEST_F(NonWageItemTest, LeaseTaxesAtTheRateTheRowHoldsButOtherLeasesAtTwentyPercent) {
     struct Case {
         const char* code;
         const char* rate;
         const char* ynse;
     };
     const Case cases[] = {{"0801", "10", "320"}, {"0801", "20", "640"}, {"0802", "10", "320"},
-                          {"0803", "10", "320"}, {"0803", "20", "640"}};
+                          {"0803", "10", "640"}, {"0803", "20", "640"}};
     for (const auto& c : cases) {
         svc::Ref<TTaxItemCCZL> item;
         if (std::string(c.code) == "0801") item = Row<TTaxItemCCZL>(c.code, "4000");
@@ -236,6 +236,7 @@ TEST_F(NonWageItemTest, LeaseTaxesAtTheRateTheRowHolds) {
         EXPECT_EQ(item->FYKCBZ, NwMoney("800")) << c.code;
         EXPECT_EQ(item->YNSSDE, NwMoney("3200")) << c.code;
         EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.code << " " << c.rate;
+        if (std::string(c.code) == "0803") EXPECT_EQ(item->SL, NwMoney("20")) << "the row shows the rate it was taxed at";
         std::string field;
         EXPECT_NE(item->Verify(field, ""), -1) << c.code << item->GetLastError()->GetErrorMsg();
     }

@@ -228,9 +228,9 @@ TEST_F(WageManagerTest, VoucherRemovalTakesOnlyThatRowsVouchers) {
     EXPECT_EQ(Scalar("SELECT group_concat(WJMC) FROM (SELECT WJMC FROM CQWJRPZXXB ORDER BY WJMC)"), "b.jpg,c.jpg,d.jpg");
 }
 
-// Verification reports the housing fund above the ceiling in the
-// tax-management mode but leaves the row as entered.
-TEST_F(WageManagerTest, VerifyLeavesTheRowUnchanged) {
+// Verification in the tax-management mode tells of the housing fund above
+// the ceiling, lowers it to the ceiling and computes the row again.
+TEST_F(WageManagerTest, VerifyInTheTaxManagementModeCapsTheHousingFund) {
     auto hub = globalvars::GetGlobalVars();
     hub->GetSysConfig()->SetCheckZFGJJSX(true);
     SetAverageWage("6000");
@@ -248,9 +248,11 @@ TEST_F(WageManagerTest, VerifyLeavesTheRowUnchanged) {
     EXPECT_EQ(w->Verify(field, ""), 1) << w->GetLastError()->GetErrorMsg();
     EXPECT_EQ(field, "ZFGJJ");
     EXPECT_NE(w->GetLastError()->GetErrorMsg().find("系统将按照上限值为您扣除"), std::string::npos);
-    EXPECT_EQ(z->GetZFGJJ(), ceiling + WageMoney("100"));
-    EXPECT_EQ(w->GetYNSE(), tax);
-    EXPECT_EQ(z->GetZYKCZFGJJ(), ceiling);  // the computation deducts only the ceiling
+    EXPECT_EQ(z->GetZFGJJ(), ceiling) << "the row kept the amount above the ceiling before";
+    EXPECT_EQ(w->GetYNSE(), tax);  // the computation deducted only the ceiling already
+    EXPECT_EQ(z->GetZYKCZFGJJ(), ceiling);
+    // Checked again, the row is within the ceiling.
+    EXPECT_EQ(w->Verify(field, ""), 0) << w->GetLastError()->GetErrorMsg();
 }
 
 // Issue case: a file of three regular wages, one with income -1. The good

@@ -164,9 +164,9 @@ TEST(WageVerify, RegularWageRangesAndAnnuityFiling) {
 }
 
 // At the housing fund ceiling: equal passes; a cent above fails, or warns
-// when the excess may be deducted or the tax-management mode deducts only
-// the ceiling. The row is never changed (it is read-only here).
-TEST(WageVerify, HousingFundCeilingFailsOrWarns) {
+// when the excess may be deducted, or in the tax-management software warns
+// and lowers the fund to the ceiling.
+TEST(WageVerify, HousingFundCeilingFailsWarnsOrCaps) {
     struct Case {
         const char* zfgjj;
         bool cxgjj, sfnsglrj;
@@ -193,6 +193,13 @@ TEST(WageVerify, HousingFundCeilingFailsOrWarns) {
         if (c.result != 0) {
             EXPECT_EQ(out.prop, "ZFGJJ");
         }
+        if (c.sfnsglrj) {
+            ASSERT_EQ(out.caps.size(), 1u);
+            EXPECT_EQ(out.caps[0].first, "ZFGJJ");
+            EXPECT_EQ(out.caps[0].second, WageC("2000"));
+        } else {
+            EXPECT_TRUE(out.caps.empty());
+        }
     }
 }
 
@@ -211,12 +218,21 @@ TEST(WageVerify, BothCeilingsExceededGiveOneCombinedWarning) {
     EXPECT_EQ(out.text,
               "您填写的公积金已超过本地可扣除上限2000.00元，请注意。\r\n您填写的【年金】已超过本地缴存上限[500.00]，请注意。");
 
-    // Without the excess switch the annuity must be corrected, also in the
-    // tax-management mode: the computation would deduct all of it.
+    // Without the excess switch the annuity must be corrected; the
+    // tax-management software lowers it to the ceiling instead (it refused before).
     ctx.cxnjYxkc = false;
-    ctx.sfnsglrj = true;
+    out = {};
     EXPECT_EQ(VerifyRegularWage(0, f, ctx, out), -1);
     EXPECT_EQ(out.text, "您填写的【年金】已超过本地缴存上限[500.00]，请修改。");
+    ctx.sfnsglrj = true;
+    out = {};
+    EXPECT_EQ(VerifyRegularWage(0, f, ctx, out), 1);
+    EXPECT_EQ(out.prop, "QTNJ");
+    EXPECT_EQ(out.text, "您填写的公积金已超过本地可扣除上限2000.00元，请注意。\r\n"
+                        "您填写的【年金】已超过本地缴存上限[500.00]，系统将按照上限值为您扣除，请注意。");
+    ASSERT_EQ(out.caps.size(), 1u);
+    EXPECT_EQ(out.caps[0].first, "QTNJ");
+    EXPECT_EQ(out.caps[0].second, WageC("500"));
 }
 
 TEST(WageVerify, DeductionsAboveTheIncomeWarn) {

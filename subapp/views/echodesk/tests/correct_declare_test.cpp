@@ -225,3 +225,27 @@ TEST_F(CorrectDeclareView, TheCorrectionViewShowsEveryCellWholeAtTheDefaultWidth
 }
 
 }  // namespace
+
+namespace {
+
+// The marks were always the view's blue; inside the tax-management software
+// and in the "Tavrin2" run mode they take those programs' colours.
+TEST_F(CorrectDeclareView, TheMarksTakeTheColourOfTheProgramTheViewRunsIn) {
+    struct Case {
+        const char* runMode;
+        QColor feedback, correct;
+    } cases[] = {
+        {"", QColor(0x36, 0x7A, 0xB4), QColor(0x36, 0x7A, 0xB4)},
+        {"97", QColor(0xCA, 0x8B, 0x42), QColor(0xCA, 0x8B, 0x42)},
+        {"Tavrin2", QColor(0xCA, 0x8B, 0x42), QColor(0x31, 0xC3, 0x7C)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runMode);
+        SetRunMode(c.runMode);
+        EXPECT_EQ(echodesk::FeedbackMarkColour(), c.feedback);
+        EXPECT_EQ(echodesk::CorrectMarkColour(), c.correct);
+    }
+    SetRunMode("");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include "contracts/services/ui_service.h"
 #include "subapp/views/pierdeck/settings/forms/frm_log_pwd.h"
 #include "subapp/views/pierdeck/settings/login_password.h"
 #include "subapp/views/pierdeck/shell_bindings.h"
@@ -46,6 +47,38 @@ TEST_F(LoginPasswordPage, TheConfirmationRefusesPasteButTakesTyping) {
     EXPECT_EQ(page.edtQRMM->text().toStdString(), "");
     Type(page.edtQRMM, "abc#1234");
     EXPECT_EQ(page.edtQRMM->text().toStdString(), "abc#1234");
+}
+
+// Its cancel button asked before a typed password was dropped; the title
+// bar's close and Escape closed it without a word.
+TEST_F(LoginPasswordPage, TheSwitchOffDialogAsksBeforeDroppingATypedPasswordHoweverItIsClosed) {
+    auto czy = pierdeck::GetCZYManager();
+    ASSERT_TRUE(czy);
+    const std::string question = "question|界面数据有修改，是否需要保存？|";
+    for (const char* how : {"取消", "Escape", "close"}) {
+        SCOPED_TRACE(how);
+        pierdeck::Tfrm_CancelLogSet dialog(czy.get());
+        dialog.show();
+        dialog.edtPwd->setFocus();
+        Type(dialog.edtPwd, "Ab#1");
+        (*ui)->ClearShown();
+        (*ui)->QueueAnswer(svc::kAnswerNo);
+        if (std::string(how) == "取消") dialog.btnCloseSBMS->click();
+        else if (std::string(how) == "Escape") Key(dialog.edtPwd, Qt::Key_Escape, Qt::NoModifier);
+        else dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.Confirmed());
+        const auto shown = (*ui)->Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(question, 0), 0u) << shown[0];
+    }
+    // Nothing typed: it closes without asking.
+    pierdeck::Tfrm_CancelLogSet empty(czy.get());
+    empty.show();
+    (*ui)->ClearShown();
+    empty.close();
+    EXPECT_FALSE(empty.isVisible());
+    EXPECT_TRUE((*ui)->Shown().empty());
 }
 
 TEST_F(LoginPasswordPage, TickingWithoutSavingStoresNothingAndSavingSwitchesToTheChangeLayout) {

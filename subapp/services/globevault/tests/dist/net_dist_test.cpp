@@ -63,7 +63,7 @@ TEST_F(InstalledNetwork, TheHubsManagersPostWhereThePortalSaysOverVerifiedTls) {
     EXPECT_EQ(forms[0].Field("ACTION_CODE"), "6021");
     EXPECT_EQ(forms[0].Field("IS_CRYPT"), "0");
     EXPECT_EQ(forms[0].Header("X-Client-Info").rfind("TaxId=", 0), 0u);
-    EXPECT_NE(forms[0].Header("X-Client-Info").find("Version=06"), std::string::npos);
+    EXPECT_EQ(forms[0].Header("X-Client-Info"), "TaxId=06\r\nVersion=");
     ASSERT_EQ(forms[0].entries.size(), 1u);
     EXPECT_EQ(forms[0].entries[0].name, "r.xml");
 

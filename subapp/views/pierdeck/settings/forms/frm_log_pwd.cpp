@@ -95,13 +95,15 @@ void Tfrm_CancelLogSet::btnSaveSBMSClick() {
     accept();
 }
 
-void Tfrm_CancelLogSet::btnCloseSBMSClick() {
-    if (!TrimmedText(edtPwd).empty() && globalvars::GetUIService()->ShowQuestion("界面数据有修改，是否需要保存？", 0) ==
-                                         svc::kAnswerYes) {
+void Tfrm_CancelLogSet::btnCloseSBMSClick() { reject(); }
+
+void Tfrm_CancelLogSet::reject() {
+    if (!confirmed_ && !TrimmedText(edtPwd).empty() &&
+        globalvars::GetUIService()->ShowQuestion("界面数据有修改，是否需要保存？", 0) == svc::kAnswerYes) {
         btnSaveSBMSClick();
         if (confirmed_) return;
     }
-    reject();
+    QDialog::reject();
 }
 
 // --- Tfrm_LogPwdMgr ---

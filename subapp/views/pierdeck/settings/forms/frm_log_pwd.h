@@ -42,6 +42,8 @@ public:
     bool Confirmed() const { return confirmed_; }
     void btnSaveSBMSClick();
     void btnCloseSBMSClick();
+    // 取消, the title bar's close and Escape alike: a typed password is offered for saving first.
+    void reject() override;
 
 private:
     svc::Ref<svc::ICZYManager> czy_;
