@@ -517,12 +517,7 @@ TEST_F(IncomeOnDisplayTest, AWageListOpenedBeforeTheDeclarationLocksWhenTheClerk
         auto tab = st.Tab("pcWindows", "代扣代缴");
         return tab && tab->flag && st.Widget("cellDeclare", "frm_MainFrame");
     });
-    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
-                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
-    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
-        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
-        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
-    });
+    s = OpenTheDeclarationStep(s);
     const std::string seen = SendAndFetchTheFeedback(s, desk, "locked_list_declared");
     EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
     s = AwaitTheReportAccepted();

@@ -291,6 +291,16 @@ protected:
         for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
         return seen;
     }
+    // The main view's step 申报表报送: the declaration view, once its 发送申报
+    // takes clicks.
+    WidgetState OpenTheDeclarationStep(WidgetState s) {
+        s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
+                       [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+        return CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+            auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+            return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+        });
+    }
     // Closes the boxes that come up until the check holds with none showing.
     WidgetState CloseBoxesUntil(const std::string& what, const std::function<bool(const WidgetState&)>& check) {
         for (int round = 0; round < 8; ++round) {
