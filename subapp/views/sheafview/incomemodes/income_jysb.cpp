@@ -328,7 +328,18 @@ void TFrmIncomeJYSB::LayoutSidePanel() {
 
 void TFrmIncomeJYSB::showEvent(QShowEvent* e) {
     viewfw::Tfrm_DKDJCustomForm::showEvent(e);
-    QTimer::singleShot(0, this, [this] {
+    const bool again = loadedOnce_ && !e->spontaneous();
+    QTimer::singleShot(0, this, [this, again] {
+        // Shown again (its tab brought forward): a month that is no longer
+        // the working one closes the view, one declared meanwhile locks.
+        if (again) {
+            auto sb = globalvars::GetGlobalVars()->GetSBInfo();
+            if (sb && sb->GetSDYF() != sdyf_) {
+                close();
+                return;
+            }
+            if (!locked_) CheckDeclared();
+        }
         if (!plovapnlSearch->isHidden()) edtGH->setFocus();
         else if (grid_) grid_->vstMain()->setFocus();
     });

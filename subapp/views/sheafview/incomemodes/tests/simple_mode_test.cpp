@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <cstdlib>
 #include <memory>
 
@@ -147,6 +148,32 @@ TEST_F(SimpleModeTest, AnIncomeChangedInItsCellIsSavedWithItsTaxAndTheTotalsFoll
     EXPECT_EQ(Scalar("SELECT YNSE + 0.0 FROM ZCGZXJMXB WHERE WYID = 'W1'"), "490");
     EXPECT_EQ(view->lblSRZE->text().toStdString(), "12000.00元");
     EXPECT_EQ(view->lblYNSE->text().toStdString(), "490.00元");
+}
+
+// The view left open in its tab while the month was declared elsewhere
+// locks when it comes forward again; once another month is the working
+// one it closes then.
+TEST_F(SimpleModeTest, ShownAgainTheViewLocksADeclaredMonthAndClosesOnAnotherMonth) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    ASSERT_FALSE(view->Locked());
+    view->hide();
+    LockMonth();
+    view->show();
+    EXPECT_TRUE(modestest::WaitFor([this] { return view->Locked(); }));
+    EXPECT_TRUE(WasShown("message|您本月[202402]数据已经申报，不能修改明细数据！"));
+    EXPECT_FALSE(view->btnEdit->isEnabled());
+    EXPECT_FALSE(view->btnDelete->isEnabled());
+
+    QPointer<TFrmIncomeJYSB> open(view);
+    view->hide();
+    auto sb = globalvars::GetSBInfo();
+    sb->SetCurDeclareInfo(nullptr);
+    sb->SetSDYF("202403");
+    view->show();
+    EXPECT_TRUE(modestest::WaitFor([&open] { return !open || !open->isVisible(); }));
+    if (!open) view = nullptr;
+    sb->SetSDYF("202402");
 }
 
 TEST_F(SimpleModeTest, ADeclaredMonthIsReadOnly) {
