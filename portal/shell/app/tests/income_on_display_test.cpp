@@ -99,6 +99,43 @@ protected:
         const auto v = db.Scalar("SELECT group_concat(CAST(SRE_CJ AS TEXT)) FROM ZCGZXJMXB WHERE NSRID = ?", {nsrid});
         return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string("<none>");
     }
+    // 李四's wage of the month in a report generated and not sent, the forms
+    // and the wage list opened; then 申报表报送 from the main view sends the
+    // report, which the tax office accepts. Answers the declaration view.
+    WidgetState DeclareTheMonthWithTheWageListOpen(taxfake::FakeDeclareDesk& desk) {
+        const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+        const std::string now = QDate::currentDate().toString("yyyyMM").toStdString();
+        WidgetState s = OpenWithholdingChannel("cellIncomeFill", [&] {
+            SeedPersons();
+            shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "1");
+            shelltest::SetSubAppSysConfig(install_, "AutoFeedbackTime", "2");
+            sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+            const int64_t agent = shelltest::kSubAppKjywrId;
+            db.Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'DJ' || NSRID", {});
+            db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, SBFS, "
+                    "NSRS, CBBZ, SJYNSE, SJYJSE, ZFSRE, SBSJ) VALUES(?, ?, 'SB0603', ?, ?, 0, 1, 0, 1, 0, 0, 0, 1, 0, "
+                    "290, 0, 10000, '0100-01-01')",
+                    {agent, "SB0603_" + month + "_LOCKED_0_01", month, now});
+            db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', '0101', 0, 1, 10000)",
+                    {agent, month});
+            db.Exec("INSERT INTO KJSDSBGB(KJYWRID, NSRID, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, SRE, FYKCBZ, YNSSDE, SL, "
+                    "SSKCS, YNSE, SJYNSE, CBBZ, BBLB) VALUES(?, 'P2', '李四', '10', '110101199002021230', '0101', ?, ?, "
+                    "10000, 5000, 5000, 10, 210, 290, 290, 0, 'SB0603')",
+                    {agent, month, now});
+        });
+        s = CloseTheFirstNotice();
+        s = OpenTheIncomeForms(s, "10000.00");
+        s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+        EXPECT_TRUE(s.Widget("btn_Modify", "frm_MainFrame")->flag);
+        s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+            auto tab = st.Tab("pcWindows", "代扣代缴");
+            return tab && tab->flag && st.Widget("cellDeclare", "frm_MainFrame");
+        });
+        s = OpenTheDeclarationStep(s);
+        const std::string seen = SendAndFetchTheFeedback(s, desk, "locked_list_declared");
+        EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
+        return AwaitTheReportAccepted();
+    }
     // Two title rows, the captions, then the three persons' wages.
     std::string WageBook() {
         const std::string book = install_.Scratch() + "/wages.xlsx";
@@ -487,40 +524,7 @@ TEST_F(IncomeOnDisplayTest, ChangingTheMonthWithTheWageListOpenClosesTheList) {
 TEST_F(IncomeOnDisplayTest, AWageListOpenedBeforeTheDeclarationLocksWhenTheClerkComesBack) {
     taxfake::FakeDeclareDesk desk(server_);
     const QDate working = QDate::currentDate().addMonths(-1);
-    const std::string month = working.toString("yyyyMM").toStdString();
-    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [&] {
-        SeedPersons();
-        shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "1");
-        shelltest::SetSubAppSysConfig(install_, "AutoFeedbackTime", "2");
-        // The month's report generated from 李四's wage, not sent yet.
-        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
-        const int64_t agent = shelltest::kSubAppKjywrId;
-        db.Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'DJ' || NSRID", {});
-        db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, SBFS, NSRS, "
-                "CBBZ, SJYNSE, SJYJSE, ZFSRE, SBSJ) VALUES(?, ?, 'SB0603', ?, ?, 0, 1, 0, 1, 0, 0, 0, 1, 0, 290, 0, "
-                "10000, '0100-01-01')",
-                {agent, "SB0603_" + month + "_LOCKED_0_01", month, QDate::currentDate().toString("yyyyMM").toStdString()});
-        db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', '0101', 0, 1, 10000)",
-                {agent, month});
-        db.Exec("INSERT INTO KJSDSBGB(KJYWRID, NSRID, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, SRE, FYKCBZ, YNSSDE, SL, "
-                "SSKCS, YNSE, SJYNSE, CBBZ, BBLB) VALUES(?, 'P2', '李四', '10', '110101199002021230', '0101', ?, ?, "
-                "10000, 5000, 5000, 10, 210, 290, 290, 0, 'SB0603')",
-                {agent, month, QDate::currentDate().toString("yyyyMM").toStdString()});
-    });
-    s = CloseTheFirstNotice();
-    s = OpenTheIncomeForms(s, "10000.00");
-    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
-    ASSERT_TRUE(s.Widget("btn_Modify", "frm_MainFrame")->flag);
-
-    // 申报表报送 from the main view; sent and accepted.
-    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
-        auto tab = st.Tab("pcWindows", "代扣代缴");
-        return tab && tab->flag && st.Widget("cellDeclare", "frm_MainFrame");
-    });
-    s = OpenTheDeclarationStep(s);
-    const std::string seen = SendAndFetchTheFeedback(s, desk, "locked_list_declared");
-    EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
-    s = AwaitTheReportAccepted();
+    WidgetState s = DeclareTheMonthWithTheWageListOpen(desk);
 
     // Back to the wage list's tab: the month is declared.
     const std::string refusal = "您本月[" + working.toString("yyyy年MM月").toStdString() + "]数据已经申报，不能修改明细数据！";
@@ -537,6 +541,72 @@ TEST_F(IncomeOnDisplayTest, AWageListOpenedBeforeTheDeclarationLocksWhenTheClerk
     EXPECT_FALSE(s.Widget("btn_Add", "frm_MainFrame")->flag);
     WalkPicture(s, "income_list_locked_after_declaration");
     EXPECT_EQ(StoredWage("P2"), "10000");
+}
+
+
+// The income forms left open while the month was declared and a correction
+// of it started in 申报更正: when the correction brings the forms forward
+// they read "更正申报", not "正常申报".
+TEST_F(IncomeOnDisplayTest, TheOpenIncomeFormsReadTheCorrectionWhenItBringsThemForward) {
+    taxfake::FakeDeclareDesk desk(server_);
+    WidgetState s = DeclareTheMonthWithTheWageListOpen(desk);
+    s = ClickUntil(s.Tab("pcWindows", "扣缴所得税报告表填写"), "the forms' tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        auto type = st.Widget("lblSBLX", "frm_MainFrame");
+        return tab && tab->flag && type && !type->text.empty();
+    });
+    EXPECT_EQ(s.Widget("lblSBLX", "frm_MainFrame")->text, "正常申报");
+
+    // 日常扣缴 → 申报更正 lists the accepted report with its blue 更正 mark.
+    s = CloseBoxes();
+    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
+        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
+            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
+        });
+    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
+                   [](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
+    const QColor mark(0x36, 0x7A, 0xB4);
+    QPoint at;
+    for (int waited = 0; waited < kShortWait && at.isNull(); waited += 300) {
+        const QImage shot = display_.Shot();
+        const QRect list = Now().Widget("VSTInfoList", "frm_MainFrame")->rect.intersected(shot.rect());
+        long sx = 0, sy = 0, n = 0;
+        for (int y = list.top(); y <= list.bottom(); ++y)
+            for (int x = list.left(); x <= list.right(); ++x)
+                if (QColor(shot.pixel(x, y)) == mark) sx += x, sy += y, ++n;
+        if (n > 300) at = QPoint(int(sx / n), int(sy / n));
+        else ::usleep(300 * 1000);
+    }
+    ASSERT_FALSE(at.isNull()) << "no 更正 mark in the correction view";
+    Picture("correct_declare_listed");
+    ASSERT_TRUE(display_.Click(at.x(), at.y()));
+
+    // Its questions answered yes, its tip taken note of, until the forms come
+    // forward with the correction.
+    auto formsCorrected = [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        auto type = st.Widget("lblSBLX", "frm_MainFrame");
+        return tab && tab->flag && type && type->text == "更正申报" && !st.Window("QMessageBox") &&
+               !st.Window("TipWithCheck");
+    };
+    for (int round = 0; round < 6 && !formsCorrected(s); ++round) {
+        if (!shelltest::WaitForState(state_, [&](const WidgetState& st) {
+                return formsCorrected(st) || st.Window("QMessageBox") || st.Window("TipWithCheck");
+            }, kLongWait, &s))
+            break;
+        if (s.Window("TipWithCheck")) {
+            ClickUntil(s.WidgetWithText("TipWithCheck", "确定"), "the tip's 确定",
+                       [](const WidgetState& st) { return !st.Window("TipWithCheck"); });
+        } else if (s.Window("QMessageBox")) {
+            auto yes = s.WidgetWithText("QMessageBox", "是");
+            if (!yes) yes = s.WidgetWithText("QMessageBox", "确定");
+            ASSERT_TRUE(yes) << testkit::ScratchDir::read(state_);
+            ClickUntil(yes, "the message's " + yes->text, [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+        }
+        s = Now();
+    }
+    ASSERT_TRUE(formsCorrected(s)) << testkit::ScratchDir::read(state_);
+    PictureShowing(s, "income_forms_correction", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
 }
 
 }  // namespace
