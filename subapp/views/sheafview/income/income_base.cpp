@@ -314,7 +314,17 @@ void TIncomeBase::BroughtForward() {
                 host->close();
                 return;
             }
-            if (!locked_) CheckDeclared();
+            if (!locked_) {
+                CheckDeclared();
+            } else if (!MonthDeclared()) {
+                // A correction opened the month again: what the lock closed
+                // opens, and the rows and columns load as at the first load.
+                locked_ = false;
+                grid_->Editable = true;
+                for (viewfw::TITSSpeedButton* b : {BtnAdd, BtnImport}) b->setEnabled(true);
+                miZeroIncome->setEnabled(true);
+                LoadDataOnTimer();
+            }
         } catch (const std::exception& e) {
             svcbase::LogMessage(std::string("[TIncomeBase.BroughtForward]") + e.what());
         }
@@ -357,8 +367,7 @@ void TIncomeBase::LoadDataAfterProcess(std::string& message, bool& cancel) {
     cancel = false;
 }
 
-void TIncomeBase::CheckDeclared() {
-    if (!manager_) return;
+bool TIncomeBase::MonthDeclared() {
     std::string report = manager_->GetBBLB();
     if (report.empty()) report = "SB0603";
     try {
@@ -366,7 +375,12 @@ void TIncomeBase::CheckDeclared() {
     } catch (const std::exception&) {
     }
     auto sb = globalvars::GetSBInfo();
-    locked_ = sb && sb->SBLock(report, sb->GetSDYF());
+    return sb && sb->SBLock(report, sb->GetSDYF());
+}
+
+void TIncomeBase::CheckDeclared() {
+    if (!manager_) return;
+    locked_ = MonthDeclared();
     if (!locked_) return;
     RefreshButtons();
     IncomeTell(LockedMonthText(LBYF->currentText().toStdString()));

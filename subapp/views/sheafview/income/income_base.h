@@ -153,9 +153,12 @@ public:
     void SetNewPageSize();
     void OnLoadTimer();
     // The list's window shown again (its tab brought forward): a list of a
-    // month that is no longer the working one closes, and one whose month
-    // was declared meanwhile locks as a declared month opens.
+    // month that is no longer the working one closes, one whose month was
+    // declared meanwhile locks as a declared month opens, and a locked one
+    // whose month a correction opened again loads anew, unlocked.
     void BroughtForward();
+    // The working month is declared for this list's report.
+    bool MonthDeclared();
     void ShowTSLHZInfo();
     void EditNavigate(bool next, svc::Ref<svc::ITaxItem>& row, bool& atEnd, bool& atStart);
     void EditSaved(bool inPlace);

@@ -338,7 +338,17 @@ void TFrmIncomeJYSB::showEvent(QShowEvent* e) {
                 close();
                 return;
             }
-            if (!locked_) CheckDeclared();
+            if (!locked_) {
+                CheckDeclared();
+            } else if (!MonthDeclared()) {
+                // A correction opened the month again: what the lock closed
+                // opens, and the rows load as at the first load.
+                locked_ = false;
+                if (grid_) grid_->Editable = true;
+                for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnImport)}) w->setEnabled(true);
+                for (QAction* a : {miEditCol, miMonthDelete, miZeroIncome}) a->setEnabled(true);
+                LoadDataOnTimer();
+            }
         }
         if (!plovapnlSearch->isHidden()) edtGH->setFocus();
         else if (grid_) grid_->vstMain()->setFocus();
@@ -389,17 +399,21 @@ void TFrmIncomeJYSB::ShowTotals() {
     Relayout();
 }
 
+bool TFrmIncomeJYSB::MonthDeclared() {
+    auto hub = globalvars::GetGlobalVars();
+    auto sb = hub->GetSBInfo();
+    auto config = hub->GetSysConfig();
+    const std::string report =
+        config && config->GetConnectedBIMS() ? std::string(kReportSB0603)
+                                             : (manager_ && !manager_->GetBBLB().empty() ? manager_->GetBBLB()
+                                                                                         : std::string(kReportSB0603));
+    return sb && sb->SBLock(report, sdyf_);
+}
+
 void TFrmIncomeJYSB::CheckDeclared() {
     svcbase::MethodTrace trace("TIncomeBase.CheckDeclared");
     try {
-        auto hub = globalvars::GetGlobalVars();
-        auto sb = hub->GetSBInfo();
-        auto config = hub->GetSysConfig();
-        const std::string report =
-            config && config->GetConnectedBIMS() ? std::string(kReportSB0603)
-                                                 : (manager_ && !manager_->GetBBLB().empty() ? manager_->GetBBLB()
-                                                                                             : std::string(kReportSB0603));
-        locked_ = sb && sb->SBLock(report, sdyf_);
+        locked_ = MonthDeclared();
         if (!locked_) return;
         for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete),
                            static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnCopy),

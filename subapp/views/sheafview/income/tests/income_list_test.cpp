@@ -187,9 +187,9 @@ TEST_F(IncomeListTest, ModifyOpensTheTickedRowNotTheFocusedOne) {
 }
 
 // A list left open in its tab while the month was declared elsewhere locks
-// when it comes forward again; one whose month is no longer the working
-// month closes then.
-TEST_F(IncomeListTest, ShownAgainTheListLocksADeclaredMonthAndClosesOnAnotherMonth) {
+// when it comes forward again, and opens again once a correction of the
+// month started; one whose month is no longer the working month closes.
+TEST_F(IncomeListTest, ShownAgainTheListLocksADeclaredMonthOpensACorrectedOneAndClosesOnAnotherMonth) {
     AddPeopleWithWages(2);
     TFrmIncomeNormalBase* w = Open(kNormalWages);
     ASSERT_NE(w, nullptr) << answer;
@@ -207,6 +207,18 @@ TEST_F(IncomeListTest, ShownAgainTheListLocksADeclaredMonthAndClosesOnAnotherMon
     w->show();
     QApplication::processEvents();
     EXPECT_EQ(CountSaid("message|您本月[2024年02月]数据已经申报，不能修改明细数据！"), 1) << "told once";
+
+    // A correction of the month started elsewhere: the list opens again.
+    w->hide();
+    Exec("UPDATE SBZB SET SBBZ=0, SBLX=1, XZCS=1 WHERE KJYWRID=7 AND SDYF='202402'");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    w->show();
+    EXPECT_TRUE(WaitFor([this] { return !controller()->Locked() && controller()->Host()->isEnabled(); }));
+    EXPECT_TRUE(w->BtnModify->isEnabled());
+    EXPECT_TRUE(w->BtnAdd->isEnabled());
+    EXPECT_TRUE(w->btn_Del->isEnabled());
+    EXPECT_TRUE(grid()->Editable);
+    EXPECT_EQ(grid()->DataList.size(), 2u);
 
     QPointer<TFrmIncomeNormalBase> open(w);
     w->hide();
