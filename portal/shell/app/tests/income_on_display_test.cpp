@@ -134,7 +134,7 @@ protected:
         s = OpenTheDeclarationStep(s);
         const std::string seen = SendAndFetchTheFeedback(s, desk, "locked_list_declared");
         EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
-        return AwaitTheReportAccepted();
+        return AnswerTheFeedbackAndAwaitTheReportAccepted(seen);
     }
     // Two title rows, the captions, then the three persons' wages.
     std::string WageBook() {
@@ -546,7 +546,8 @@ TEST_F(IncomeOnDisplayTest, AWageListOpenedBeforeTheDeclarationLocksWhenTheClerk
 
 // The income forms left open while the month was declared and a correction
 // of it started in 申报更正: when the correction brings the forms forward
-// they read "更正申报", not "正常申报".
+// they read "更正申报", not "正常申报", and the wage list locked since the
+// declaration opens again for the correction.
 TEST_F(IncomeOnDisplayTest, TheOpenIncomeFormsReadTheCorrectionWhenItBringsThemForward) {
     taxfake::FakeDeclareDesk desk(server_);
     WidgetState s = DeclareTheMonthWithTheWageListOpen(desk);
@@ -607,6 +608,26 @@ TEST_F(IncomeOnDisplayTest, TheOpenIncomeFormsReadTheCorrectionWhenItBringsThemF
     }
     ASSERT_TRUE(formsCorrected(s)) << testkit::ScratchDir::read(state_);
     PictureShowing(s, "income_forms_correction", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
+
+    // The wage list, locked since the declaration, opens again for the
+    // correction when the clerk goes back to it (its first load asks again
+    // about the persons without a wage: not now).
+    s = ClickUntil(s.Tab("pcWindows", "正常工资薪金收入"), "the wage list's tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "正常工资薪金收入");
+        return tab && tab->flag;
+    });
+    s = Await("the list open again", [](const WidgetState& st) {
+        auto modify = st.Widget("btn_Modify", "frm_MainFrame");
+        return (modify && modify->flag && !st.Window("QMessageBox")) ||
+               (st.Window("QMessageBox") && st.WindowShows("QMessageBox", "没有工资信息"));
+    });
+    if (s.Window("QMessageBox")) AnswerMessage("没有工资信息", "否");
+    s = Await("the list open again", [](const WidgetState& st) {
+        auto modify = st.Widget("btn_Modify", "frm_MainFrame");
+        auto add = st.Widget("btn_Add", "frm_MainFrame");
+        return modify && modify->flag && add && add->flag && !st.Window("QMessageBox");
+    });
+    WalkPicture(s, "income_list_open_for_correction");
 }
 
 }  // namespace

@@ -211,15 +211,7 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     const std::string seen = SendAndFetchTheFeedback(s, desk, "13_auto_feedback");
     EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
     EXPECT_GE(desk.FeedbackPolls(), 1) << seen;
-    // The feedback's outcome comes as a message after the report is stored
-    // accepted; one not answered yet is answered here.
-    if (seen.find("获取反馈成功") == std::string::npos) {
-        Await("the feedback's message", [](const WidgetState& st) {
-            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "获取反馈成功");
-        });
-        AnswerMessage("获取反馈成功", "确定");
-    }
-    s = AwaitTheReportAccepted();
+    s = AnswerTheFeedbackAndAwaitTheReportAccepted(seen);
     const QRect grid = s.Widget("VSTSBFKGrid", "frm_MainFrame")->rect;
     const QImage accepted =
         PictureShowing(s, "walk_14_declare_accepted", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");

@@ -332,6 +332,18 @@ protected:
         ADD_FAILURE() << widget << " did not come to rest";
         return last;
     }
+    // After SendAndFetchTheFeedback said seen: the feedback's outcome comes
+    // as a message once the report is stored accepted, and one not answered
+    // yet is answered here; then AwaitTheReportAccepted.
+    WidgetState AnswerTheFeedbackAndAwaitTheReportAccepted(const std::string& seen) {
+        if (seen.find("获取反馈成功") == std::string::npos) {
+            Await("the feedback's message", [](const WidgetState& st) {
+                return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "获取反馈成功");
+            });
+            AnswerMessage("获取反馈成功", "确定");
+        }
+        return AwaitTheReportAccepted();
+    }
     // The company's reports the program stored as accepted by the tax
     // authority (the database keyed anew at the program's start).
     int AcceptedReports() {
