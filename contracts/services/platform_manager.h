@@ -165,6 +165,12 @@ public:
         result = "ExecuteMsg=门户未提供功能[" + funcCode + "]的执行;";
         return false;
     }
+    // Opens the report submission (the declaration view) for the report code
+    // ("SB0603", "SB0636", "SB0611"); true when it opened, else "ExecuteMsg" in result.
+    virtual bool ShowReportSubmit(const std::string& reportCode, std::string& result) {
+        result = "ExecuteMsg=门户未提供报表[" + reportCode + "]的报送;";
+        return false;
+    }
     // Whether OpenFunction has a function to run under the code (the
     // installation's function configuration declares it).
     virtual bool CanOpenFunction(const std::string& funcCode) {

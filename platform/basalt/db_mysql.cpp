@@ -54,7 +54,11 @@ std::string StmtError(MYSQL_STMT* s) {
     return "[" + std::to_string(mysql_stmt_errno(s)) + "]" + mysql_stmt_error(s);
 }
 
-bool LostConnection(unsigned code) { return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST; }
+// On a connection that was open, over TLS a server that went away (or
+// restarted) shows as a TLS failure rather than as a lost connection.
+bool LostConnection(unsigned code) {
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_SSL_CONNECTION_ERROR;
+}
 
 }  // namespace
 
@@ -458,7 +462,8 @@ private:
     // A lost server named as the cause of the failure.
     std::string Named(unsigned code, const std::string& error) const {
         if (!LostConnection(code)) return error;
-        return MySQLFailureText(params_, code, AnswerTimeout(), error);
+        return MySQLFailureText(params_, code == CR_SSL_CONNECTION_ERROR ? CR_SERVER_LOST : code, AnswerTimeout(),
+                                error);
     }
 
     bool Reconnect(std::string& error) {

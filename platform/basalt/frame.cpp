@@ -27,6 +27,8 @@ struct FrameState {
     std::vector<std::string> order;                            // codes in registration order
     std::unique_ptr<SubAppInfo> mainFrame;
     std::string verTypeCode;
+    std::string agencyInfo;
+    bool agencyVerExist = false;
     int frameInnerVer = 0;
     bool onDevice = false;
     std::string currentApp;
@@ -146,6 +148,30 @@ void SetAppVerTypeCode(const std::string& code) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     s.verTypeCode = code;
+}
+
+std::string GetgsAgencyInfo() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.agencyInfo;
+}
+
+void SetgsAgencyInfo(const std::string& name) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.agencyInfo = name;
+}
+
+bool GetgbAgencyVerExist() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.agencyVerExist;
+}
+
+void SetgbAgencyVerExist(bool present) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.agencyVerExist = present;
 }
 
 int GetFrameInnerVer() {

@@ -102,6 +102,14 @@ SubAppInfo* GetMainFrameInfo();
 // company, "100" agency); empty until the shell sets it.
 std::string GetAppVerTypeCode();
 void SetAppVerTypeCode(const std::string& code);
+// The main entity's published name (the agency in the agency edition, the
+// accounting user in the multi-company edition) and whether one is present.
+// Process globals, not main-frame values: a re-login keeps them until the
+// new login's entity replaces them.
+std::string GetgsAgencyInfo();
+void SetgsAgencyInfo(const std::string& name);
+bool GetgbAgencyVerExist();
+void SetgbAgencyVerExist(bool present);
 // Whether the portal runs from the maker's portable companion device.
 bool IsRunAtTavrin();
 // A seam for tests only: no companion device is detected on this platform,

@@ -159,6 +159,27 @@ int ChangePortalTaxNumber(const std::string& oldNumber, const std::string& newNu
     return change(oldNumber, newNumber, params);
 }
 
+namespace {
+std::function<double()>& ServerTimeReader() {
+    static std::function<double()> reader;
+    return reader;
+}
+}  // namespace
+
+void SetServerTimeReader(std::function<double()> reader) {
+    std::lock_guard l(P().m);
+    ServerTimeReader() = std::move(reader);
+}
+
+double GetCorvaneServTime() {
+    std::function<double()> reader;
+    {
+        std::lock_guard l(P().m);
+        reader = ServerTimeReader();
+    }
+    return reader ? reader() : 0;
+}
+
 void SetPortalStateFlag(bool on) { P().stateFlag = on; }
 
 bool GetPortalStateFlag() { return P().stateFlag; }

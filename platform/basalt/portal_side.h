@@ -69,6 +69,11 @@ bool WritePortalCompanyTaxOfficeData(const std::string& key, const std::string& 
 // -1 (logged) without the shell's routine.
 int ChangePortalTaxNumber(const std::string& oldNumber, const std::string& newNumber, std::string& params);
 
+// The time server's current time (a date-time, days since 1899-12-30), or 0
+// while no time server has answered; through the routine the shell installs.
+void SetServerTimeReader(std::function<double()> reader);
+double GetCorvaneServTime();
+
 // The portal's state flag: on while the program has not yet shown a
 // sub-application's view since the clerk reached the main window, so that
 // what a sub-application shows at its start (its start-up notice) shows once

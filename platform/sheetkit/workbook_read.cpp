@@ -723,6 +723,10 @@ bool ReadWorkbook(const std::string& fileName, CellTable& table, std::string& er
     in.read(head, sizeof head);
     const std::string_view magic(head, static_cast<size_t>(in.gcount()));
     in.close();
+    if (magic.empty()) {
+        error = "文件[" + fileName + "]是空文件（0字节），没有可以读取的数据。";
+        return false;
+    }
     try {
         bool ok = false;
         if (magic.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {

@@ -250,7 +250,11 @@ bool MariaDBServer::Start(std::string& error) {
             return false;
         }
         args.erase(std::find(args.begin(), args.end(), std::string("--skip-networking")));
-        args.push_back("--bind-address=127.0.0.1");
+        args.push_back(tlsCert_.empty() ? "--bind-address=127.0.0.1" : "--bind-address=127.0.0.2");
+        if (!tlsCert_.empty()) {
+            args.push_back("--ssl-cert=" + tlsCert_);
+            args.push_back("--ssl-key=" + tlsKey_);
+        }
         args.push_back("--port=" + std::to_string(port_));
         // TCP logins match the accounts' "127.0.0.1", never a looked-up name.
         args.push_back("--skip-name-resolve");
@@ -348,10 +352,10 @@ bool MariaDBServer::NewDatabase(Account& account, std::string& error) {
     account.database = "corvane_t" + tag;
     account.user = "clerk" + tag;
     account.password = "Pw-" + RandomText(16);
-    account.tcpHost = port_ ? "127.0.0.1" : "";
+    account.tcpHost = !port_ ? "" : tlsCert_.empty() ? "127.0.0.1" : "127.0.0.2";
     account.port = port_;
     std::string sql = "CREATE DATABASE `" + account.database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;";
-    for (const char* from : {"localhost", "127.0.0.1"}) {
+    for (const char* from : {"localhost", "127.0.0.1", "127.0.0.2"}) {
         if (!port_ && std::string(from) != "localhost") continue;
         sql += "CREATE USER '" + account.user + "'@'" + from + "' IDENTIFIED BY '" + account.password + "';" +
                "GRANT ALL ON `" + account.database + "`.* TO '" + account.user + "'@'" + from + "';";

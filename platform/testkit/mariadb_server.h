@@ -28,6 +28,15 @@ public:
     // well (a server reached as host and port; no TLS, the address being
     // this computer's), and the accounts NewDatabase makes log in there.
     void ListenOnLoopback() { loopback_ = true; }
+    // Before Start: the server listens on a free TCP port of 127.0.0.2 with
+    // TLS (the certificate and key PEM files given), an address the clients
+    // take for another computer's and so reach over TLS only; the accounts
+    // NewDatabase makes log in there.
+    void ListenWithTls(const std::string& certFile, const std::string& keyFile) {
+        loopback_ = true;
+        tlsCert_ = certFile;
+        tlsKey_ = keyFile;
+    }
     // The TCP port while listening on the loopback address, else 0.
     unsigned Port() const { return port_; }
 
@@ -64,6 +73,7 @@ public:
 
 private:
     std::string folder_, socket_;
+    std::string tlsCert_, tlsKey_;
     bool loopback_ = false;
     unsigned port_ = 0;
     pid_t pid_ = -1;

@@ -1,6 +1,6 @@
-// A self-signed certificate for 127.0.0.1 made for a test, written as PEM
-// files: the local HTTPS servers of the network, online-login and cloud
-// store tests.
+// A self-signed certificate for 127.0.0.1 (or another address) made for a
+// test, written as PEM files: the local HTTPS servers of the network,
+// online-login and cloud store tests, the TLS database server.
 #pragma once
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -13,8 +13,10 @@
 
 namespace testkit {
 
-// Certificate (CA:TRUE, IP 127.0.0.1) and its P-256 key; false on a failure.
-inline bool MakeLocalCertificate(const std::string& certFile, const std::string& keyFile) {
+// Certificate (CA:TRUE, IP ip) and its P-256 key; false on a failure.
+inline bool MakeLocalCertificate(const std::string& certFile, const std::string& keyFile,
+                                 const std::string& ip = "127.0.0.1") {
+    const std::string altName = "IP:" + ip;
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     if (!key || !cert) return false;
@@ -24,13 +26,13 @@ inline bool MakeLocalCertificate(const std::string& certFile, const std::string&
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(ip.c_str()), -1, -1,
                                0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, altName.c_str()},
                               std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
         X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
         X509_add_ext(cert, ext, -1);

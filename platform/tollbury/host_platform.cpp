@@ -325,6 +325,11 @@ public:
         result = answer;
         return ok;
     }
+    // The declaration view of the running sub-application, told the report.
+    bool ShowReportSubmit(const std::string& reportCode, std::string& result) override {
+        result = portal::SetFuncParamsValue("", "BBLB", reportCode);
+        return OpenFunction(0, GetCurSubAppCode() + "103-02-00-00-00", result);
+    }
     bool CanOpenFunction(const std::string& funcCode) override {
         // A scripted opening of the code answers for it as well.
         std::string scripted;

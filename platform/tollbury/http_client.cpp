@@ -92,6 +92,32 @@ int CurlErrorCode(CURLcode rc) {
     }
 }
 
+// What went wrong, for the person at the screen: libcurl's own texts are
+// English (they go to the log).
+std::string CurlFailureText(CURLcode rc) {
+    std::string what;
+    switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT: what = "服务器在等待时间内没有应答"; break;
+    case CURLE_COULDNT_CONNECT: what = "连接不上服务器（服务器没有运行，或地址、端口不对）"; break;
+    case CURLE_COULDNT_RESOLVE_HOST: what = "找不到服务器（地址不对，或网络不通）"; break;
+    case CURLE_COULDNT_RESOLVE_PROXY: what = "找不到代理服务器（代理地址不对，或网络不通）"; break;
+    case CURLE_GOT_NOTHING: what = "服务器没有返回任何数据就断开了连接"; break;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR: what = "服务器的应答没有传完，连接就中断了"; break;
+    case CURLE_SEND_ERROR: what = "向服务器发送数据时连接中断"; break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: what = "服务器的证书不被信任，安全连接没有建立"; break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER: what = "与服务器的安全连接（TLS）没有建立或被中断"; break;
+    case CURLE_TOO_MANY_REDIRECTS: what = "服务器的转向次数过多"; break;
+    default: what = "网络通信失败"; break;
+    }
+    return what + "（错误代码" + std::to_string(static_cast<int>(rc)) + "）";
+}
+
 // One transfer's handle and what it owns. Each call has its own, so an
 // exchange started while another one waits does not disturb it.
 struct Transfer {
@@ -441,7 +467,9 @@ private:
             return false;
         }
         if (rc != CURLE_OK) {
-            SetError(CurlErrorCode(rc), t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc));
+            winsys::LogLine(winsys::LogLevel::Warn, std::string("HTTP transfer failed: ") +
+                                                        (t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc)));
+            SetError(CurlErrorCode(rc), CurlFailureText(rc));
             return false;
         }
         if (wantStatus && (status < 200 || status >= 300)) {

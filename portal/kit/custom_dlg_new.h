@@ -185,7 +185,8 @@ public:
     void FormResize();
     void spToolPageMaxClick();
     void spToolPageFormClick();
-    void spToolPageCloseClick();
+    // The page's close button ("关闭窗口"); a page may lead somewhere after it closed.
+    virtual void spToolPageCloseClick();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -84,7 +84,10 @@ void TBaseDoohckey::Hook() {
         if (oldErase_) oldErase_(s, index, c);
     };
     t->OnPaintText = [this](TVirtualStringTree* s, QTreeWidgetItem* item, int column, QColor& fc) {
-        if (item && (item->isSelected() || s->currentItem() == item)) fc = ToQColor(clHighlightText);
+        // Only a selected row stands on the highlight: the current row
+        // alone (the first one once the list has the focus) keeps the
+        // plain background and so its plain text colour.
+        if (item && item->isSelected()) fc = ToQColor(clHighlightText);
         if (oldPaintText_) oldPaintText_(s, item, column, fc);
     };
     if (checkSync_) {

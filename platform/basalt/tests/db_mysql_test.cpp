@@ -10,6 +10,8 @@
 #include "platform/basalt/db_mysql.h"
 #include "platform/basalt/db_sql_text.h"
 #include "platform/testkit/mariadb_server.h"
+#include "platform/testkit/scratch.h"
+#include "platform/testkit/test_certificate.h"
 
 namespace {
 
@@ -310,6 +312,52 @@ TEST(BasaltMySQLStopped, AServerThatCannotBeUsedIsNamedByHostAndPortWithTheCause
     server.Stop();
     EXPECT_FALSE(basalt::InitMySQLCon("Gone", p, err));
     EXPECT_EQ(err.rfind(named + "连接不上（服务器没有运行，或主机名、端口不对）：[", 0), 0u) << err;
+    basalt::CloseAllDBConn();
+}
+
+// A connection over TLS (the server taken for another computer's) comes
+// back after its server restarts, as a plain one does: the first write after
+// the restart goes through. With the server gone the write fails naming the
+// server and what happened, in Chinese.
+TEST(BasaltMySQLStopped, ATlsConnectionComesBackAfterItsServerRestarts) {
+    testkit::ScratchDir dir;
+    const std::string cert = dir.file("server.pem"), key = dir.file("server.key");
+    ASSERT_TRUE(testkit::MakeLocalCertificate(cert, key, "127.0.0.2"));
+    testkit::MariaDBServer server;
+    server.ListenWithTls(cert, key);
+    std::string err;
+    if (!server.Start(err)) {
+        if (err.find("not installed") != std::string::npos) GTEST_SKIP() << err;
+        FAIL() << err;
+    }
+    testkit::MariaDBServer::Account a;
+    ASSERT_TRUE(server.NewDatabase(a, err)) << err;
+    ASSERT_FALSE(basalt::IsLocalMySQLHost(a.tcpHost));
+    basalt::MySQLConParams p{a.tcpHost, a.port, a.database, a.user, a.password, cert, 5, 5};
+    ASSERT_TRUE(basalt::InitMySQLCon("Office", p, err)) << err;
+    auto con = basalt::GetDBConnection("Office", err);
+    ASSERT_TRUE(con) << err;
+    auto q = con->CreateQuery();
+    ASSERT_TRUE(q->Open("SELECT VARIABLE_VALUE AS V FROM information_schema.SESSION_STATUS "
+                        "WHERE VARIABLE_NAME='Ssl_version'"))
+        << q->LastError();
+    ASSERT_FALSE(q->Eof());
+    EXPECT_NE(q->FieldByName("V")->AsString(), "") << "the connection goes over TLS";
+    auto cmd = con->CreateCommand();
+    ASSERT_TRUE(cmd->Execute("CREATE TABLE K(ID INT PRIMARY KEY)")) << cmd->LastError();
+    ASSERT_TRUE(cmd->Execute("INSERT INTO K VALUES(1)")) << cmd->LastError();
+
+    server.Stop();
+    ASSERT_TRUE(server.Start(err)) << err;
+    EXPECT_TRUE(cmd->Execute("INSERT INTO K VALUES(2)")) << cmd->LastError();
+    ASSERT_TRUE(q->Open("SELECT count(*) AS N FROM K")) << q->LastError();
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 2);
+
+    server.Stop();
+    EXPECT_FALSE(cmd->Execute("INSERT INTO K VALUES(3)"));
+    const std::string named = "数据库服务器[127.0.0.2:" + std::to_string(a.port) + "]";
+    EXPECT_EQ(cmd->LastError().rfind(named, 0), 0u) << cmd->LastError();
+    EXPECT_EQ(cmd->LastError().find(a.password), std::string::npos);
     basalt::CloseAllDBConn();
 }
 

@@ -228,19 +228,23 @@ TEST(SheetkitExcel, RefusesFilesItCannotReadWithAMessage) {
     std::string et = dir.write("people.et", oleBytes);
     std::string junk = dir.write("people.xlsx", "name,value\n");
     std::string brokenZip = dir.write("broken.xlsx", std::string("PK\x03\x04", 4) + "garbage");
+    std::string empty = dir.write("empty.xlsx", "");
     struct Case {
         std::string file;
         const char* message;
     } cases[] = {
         {et, "不支持.et格式的表格文件，请在表格程序中另存为.xlsx或.xls格式后再操作。"},
         {junk, "不支持该格式的表格文件，请使用.xlsx或.xls格式。"},
+        // An empty file is said to be empty, whatever its ending.
+        {empty, nullptr},
         {dir.file("missing.xlsx"), nullptr},
         {brokenZip, nullptr},
     };
     auto excel = NewExcel();
     for (auto& c : cases) {
         EXPECT_FALSE(excel->OpenFile(c.file)) << c.file;
-        if (c.message) EXPECT_EQ(excel->GetErrorText(), c.message);
+        if (c.file == empty) EXPECT_EQ(excel->GetErrorText(), "文件[" + empty + "]是空文件（0字节），没有可以读取的数据。");
+        else if (c.message) EXPECT_EQ(excel->GetErrorText(), c.message);
         else EXPECT_FALSE(excel->GetErrorText().empty()) << c.file;
         EXPECT_EQ(excel->GetSheet()->GetCells()->GetRowCount(), 0);
     }

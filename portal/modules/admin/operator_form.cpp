@@ -47,8 +47,9 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     tbtOperEdit = AddToolButton("修改", 232);
     tbRoleCfg = AddToolButton((word_ + "设置").c_str(), 316, 84);
     tbtPrivAssign = AddToolButton("权限分配", 404, 84);
+    // The department settings exist but are never offered: 关闭 takes their place.
     tbDeptCfg = AddToolButton("部门设置", 492, 84);
-    tbtExit = AddToolButton("关闭(&X)", 580);
+    tbtExit = AddToolButton("关闭(&X)", 492);
     for (auto [button, name] : {std::pair{tbtQuery, "tbtQuery"}, {tbtOperAdd, "tbtOperAdd"}, {tbtOperDel, "tbtOperDel"},
                                 {tbtOperEdit, "tbtOperEdit"}, {tbRoleCfg, "tbRoleCfg"}, {tbtPrivAssign, "tbtPrivAssign"},
                                 {tbDeptCfg, "tbDeptCfg"}, {tbtExit, "tbtExit"}})
@@ -158,7 +159,7 @@ void Tfrm_Operator::showEvent(QShowEvent* e) {
     const bool multi = basalt::GetAppVerTypeCode() == "50";
     tbtPrivAssign->setVisible(super && !multi);
     tbRoleCfg->setVisible(super && !multi);
-    tbDeptCfg->setVisible(super && !multi);
+    tbDeptCfg->setVisible(false);
     tbtOperAdd->setVisible(!multi);
     tbtOperDel->setVisible(!multi);
     vstOperator->setFocus();

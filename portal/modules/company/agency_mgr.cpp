@@ -3,6 +3,7 @@
 #include "portal/modules/company/agency_mgr.h"
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "portal/modules/company/company_account.h"
@@ -12,13 +13,11 @@
 
 namespace keelhub {
 
-void SetgsAgencyInfo(const std::string& name) {
-    portal::TDataVO* frame = basalt::GetMainFrameDataVO();
-    frame->setStringParameter("gsAgencyInfo", name);
-    frame->setBoolParameter("gbAgencyVerExist", true);
+bool PublishMainEntityName(bool accounting, const std::string& name) {
+    if (accounting != (basalt::GetAppVerTypeCode() == "50")) return false;
+    basalt::SetgsAgencyInfo(name);
+    return true;
 }
-
-std::string GetgsAgencyInfo() { return basalt::GetMainFrameDataVO()->getStringParameter("gsAgencyInfo", ""); }
 
 TBaseAgencyMgrImpl::~TBaseAgencyMgrImpl() = default;
 
@@ -34,9 +33,32 @@ TCompanyListMgr& TBaseAgencyMgrImpl::Companies() {
 
 int TBaseAgencyMgrImpl::GetCompanyCount() { return Companies().GetCount(); }
 
+bool FirstAgencyID(std::string& id, std::string& error) {
+    std::string list, params;
+    id.clear();
+    if (GetOrvixAccountImp()->GetAgentList(list, params) != 0) {
+        error = portal::GetFuncParamsValue(params, "ResultMsgStr");
+        return false;
+    }
+    id = FirstJsonArrayMember(list, "qyid");
+    return true;
+}
+
+void CopyAgencyFields(const TBaseAgencyMgr& from, TBaseAgencyMgr& to) {
+    to.SetCode(from.GetCode());
+    to.SetName(from.GetName());
+    to.SetTaxOffice(from.GetTaxOffice());
+    to.SetRegion(from.GetRegion());
+    to.SetLegalPerson(from.GetLegalPerson());
+    to.SetPhone(from.GetPhone());
+    to.SetPostCode(from.GetPostCode());
+    to.SetAddress(from.GetAddress());
+}
+
 bool TBaseAgencyMgrImpl::ReadCompanyCount(int& count, std::string& error) {
-    // A list that could not be read is read again, its entity looked up anew.
-    if (companies_ && !companies_->Loaded()) companies_.reset();
+    // Read anew each time, its entity looked up anew: another computer may
+    // have added a company since, and a server gone silent has no count.
+    companies_.reset();
     TCompanyListMgr& list = Companies();
     count = list.Loaded() ? list.GetCount() : 0;
     error = list.Loaded() ? std::string() : list.LastError();
@@ -78,7 +100,9 @@ bool TBaseAgencyMgrImpl::GetCompanyList(std::vector<std::string>& lines) {
     return true;
 }
 
-void TBaseAgencyMgrImpl::FinishLoad() { SetgsAgencyInfo(name_); }
+void TBaseAgencyMgrImpl::FinishLoad() {
+    if (PublishMainEntityName(IsAccounting(), name_)) basalt::SetgbAgencyVerExist(true);
+}
 
 // ----- agency -----------------------------------------------------------------
 
@@ -88,6 +112,8 @@ bool TAgentImp::Load(const std::string& id) {
     if (!id.empty()) id_ = id;
     std::string p = portal::SetFuncParamsValue("", "qyid", id_);
     const bool ok = GetOrvixAccountImp()->GetAgent(p) == 0;
+    loaded_ = ok;
+    error_ = ok ? std::string() : portal::GetFuncParamsValue(p, "ResultMsgStr");
     if (ok) {
         auto v = [&](const char* key) { return portal::GetFuncParamsValue(p, key); };
         code_ = v("nsrsbh");
@@ -117,7 +143,7 @@ bool TAgentImp::Save() {
     put("yydz", address_);
     const bool ok = GetOrvixAccountImp()->ChangeAgent(p) == 0;
     if (!ok) error_ = portal::GetFuncParamsValue(p, "ResultMsgStr");
-    SetgsAgencyInfo(name_);
+    PublishMainEntityName(false, name_);
     return ok;
 }
 
@@ -139,6 +165,7 @@ bool TAccountIngImp::Load(const std::string& id) {
         if (!id.empty()) id_ = id;
         std::string p = portal::SetFuncParamsValue("", "userID", id_);
         ok = GetOrvixAccountImp()->GetAccounting(p) == 0;
+        error_ = ok ? std::string() : portal::GetFuncParamsValue(p, "ResultMsgStr");
         if (ok) {
             auto v = [&](const char* key) { return portal::GetFuncParamsValue(p, key); };
             phone_ = v("mobile");
@@ -150,6 +177,7 @@ bool TAccountIngImp::Load(const std::string& id) {
         if (name_.empty()) name_ = basalt::GetCurUserInfo().userName;
     }
     reserved_.clear();
+    loaded_ = ok;
     FinishLoad();
     return ok;
 }
@@ -179,7 +207,7 @@ bool TAccountIngImp::Save() {
         info = portal::SetFuncParamsValue(info, "accountName", name_);
         service->ChangeAccountInfo(info);
     }
-    SetgsAgencyInfo(name_);
+    PublishMainEntityName(true, name_);
     return ok;
 }
 

@@ -50,13 +50,17 @@ public:
     bool Reload() override;
     bool GetCompanyList(std::vector<std::string>& lines) override;
 
-    // The last account-service message of Save.
+    // The last account-service message of Load or Save.
     const std::string& ErrorText() const { return error_; }
+    // Whether the last Load got the entity from the account service.
+    bool Loaded() const { return loaded_; }
 
 protected:
     explicit TBaseAgencyMgrImpl(bool readAgencyType) : readAgencyType_(readAgencyType) {}
     TCompanyListMgr& Companies();
-    // Shared ending of Load: publishes the name as the agency information.
+    // Shared ending of Load: publishes the name as the agency information
+    // and marks the edition's entity present, when this is the edition's
+    // main entity.
     void FinishLoad();
     virtual bool IsAccounting() const = 0;
 
@@ -64,6 +68,7 @@ protected:
     std::string error_;
     std::string params_;
     bool readAgencyType_;
+    bool loaded_ = false;
     std::unique_ptr<TCompanyListMgr> companies_;
 };
 
@@ -88,10 +93,17 @@ protected:
     bool IsAccounting() const override { return true; }
 };
 
-// Published name of the main entity and whether an agency is present
-// (Basalt's agency information), kept in the main-frame bag.
-void SetgsAgencyInfo(const std::string& name);
-// A seam only tests need: nothing in the program reads the name back.
-std::string GetgsAgencyInfo();
+// Publishes the name of a main entity as the agency information when the
+// edition works for that kind (the accounting user in the multi-company
+// edition, the agency in the others): the status line names the one the
+// clerk works for, not whichever was loaded last. True when published.
+bool PublishMainEntityName(bool accounting, const std::string& name);
+
+// The ID of the first agency the account service lists (empty when it lists
+// none); false with the service's message when it could not be asked.
+bool FirstAgencyID(std::string& id, std::string& error);
+// Takes the entity data read into one object over into another of the same
+// entity (its ID and company list stay).
+void CopyAgencyFields(const TBaseAgencyMgr& from, TBaseAgencyMgr& to);
 
 }  // namespace keelhub

@@ -153,7 +153,7 @@ public:
             basalt::WriteDebugLog("修改代理企业信息出错：" + message);
             return -2;
         }
-        SetgsAgencyInfo(name);
+        PublishMainEntityName(false, name);
         return 0;
     }
 

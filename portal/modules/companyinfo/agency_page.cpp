@@ -13,6 +13,8 @@
 #include "portal/modules/admin/admin_common.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/company/company_mgr_internal.h"
+#include "portal/modules/proc/shell_window.h"
 #include "portal/modules/companyinfo/companyinfo_common.h"
 
 namespace keelhub {
@@ -57,32 +59,61 @@ TfrmGljgsz::TfrmGljgsz(QWidget* parent) : TAdminPage(parent) {
                          edtAddr})
         connect(e, &QLineEdit::returnPressed, this, [this] { tbtnSaveClick(); });
 
-    if (portal::TDataVO* company = basalt::GetCompanyInfoVO())
-        agency_ = company->getObjectAs<TBaseAgencyMgr>("DLJGXX");
-    if (agency_) {
-        edtAgentCode->setText(QString::fromStdString(agency_->GetCode()));
-        edtAgentName->setText(QString::fromStdString(agency_->GetName()));
-        edtTaxAuthorities->setText(QString::fromStdString(agency_->GetTaxOffice()));
-        edtLegalRepresentative->setText(QString::fromStdString(agency_->GetLegalPerson()));
-        edtPhone->setText(QString::fromStdString(agency_->GetPhone()));
-        edtPostCode->setText(QString::fromStdString(agency_->GetPostCode()));
-        edtAddr->setText(QString::fromStdString(agency_->GetAddress()));
-        // The companies (which may lie on the office's server) are counted
-        // on a worker while the window goes on: a server that does not
-        // answer holds the count up to its time-out once and is named, and
-        // no count is shown.
-        int count = 0;
-        bool counted = false;
-        std::string error;
-        winsys::RunWaiting("正在读取代理机构信息，请稍候……", [&](const std::atomic<bool>&) {
-            counted = agency_->ReadCompanyCount(count, error);
-        });
-        if (counted)
-            edtCount->setText(QString::number(count));
-        else
-            basalt::InfoMsgBox("取代理机构户数出错！" + (error.empty() ? std::string() : "\r\n" + error),
-                               kAdminErrorStyle);
+    ReadAgency();
+}
+
+void TfrmGljgsz::ReadAgency() {
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    if (company) agency_ = company->getObjectAs<TBaseAgencyMgr>("DLJGXX");
+    // The agency and its companies as the account service holds them now
+    // (another computer may have added a company, or renamed the agency),
+    // read on a worker into an object of its own: a server that does not
+    // answer holds the page up to its time-out once and is named.
+    const std::string known = agency_ ? agency_->GetID() : std::string();
+    const std::string mainID = basalt::GetUserInfoVO()->getStringParameter("MAINID", "");
+    std::unique_ptr<TAgentImp> fresh;
+    bool read = false, counted = false;
+    int count = 0;
+    std::string error;
+    winsys::RunWaiting("正在读取代理机构信息，请稍候……", [&](const std::atomic<bool>&) {
+        std::string id = !known.empty() ? known : mainID;
+        if (id.empty() && !FirstAgencyID(id, error)) return;
+        fresh = std::make_unique<TAgentImp>(id);
+        read = fresh->Loaded();
+        if (!read) {
+            error = fresh->ErrorText();
+            return;
+        }
+        counted = fresh->ReadCompanyCount(count, error);
+    });
+    if (!read) {
+        basalt::InfoMsgBox("取代理机构信息出错！" + (error.empty() ? std::string() : "\r\n" + error), kAdminErrorStyle);
+        return;
     }
+    if (agency_) {
+        CopyAgencyFields(*fresh, *agency_);
+    } else if (company) {
+        // The first session after the agency's guide has no agency object
+        // yet: the one just read becomes the company bag's.
+        agency_ = fresh.get();
+        company->setObjectParameter("DLJGXX", fresh.get());
+        company->setStringParameter("DLQYSBH", fresh->GetCode());
+        basalt::GetMainFrameDataVO()->setStringParameter("DLQYSBH", fresh->GetCode());
+        KeepCompanyBagObject(std::move(fresh));
+    }
+    if (!agency_) return;
+    edtAgentCode->setText(QString::fromStdString(agency_->GetCode()));
+    edtAgentName->setText(QString::fromStdString(agency_->GetName()));
+    edtTaxAuthorities->setText(QString::fromStdString(agency_->GetTaxOffice()));
+    edtLegalRepresentative->setText(QString::fromStdString(agency_->GetLegalPerson()));
+    edtPhone->setText(QString::fromStdString(agency_->GetPhone()));
+    edtPostCode->setText(QString::fromStdString(agency_->GetPostCode()));
+    edtAddr->setText(QString::fromStdString(agency_->GetAddress()));
+    if (counted)
+        edtCount->setText(QString::number(count));
+    else
+        basalt::InfoMsgBox("取代理机构户数出错！" + (error.empty() ? std::string() : "\r\n" + error),
+                           kAdminErrorStyle);
 }
 
 void TfrmGljgsz::showEvent(QShowEvent* e) {
@@ -112,10 +143,20 @@ bool TfrmGljgsz::tbtnSaveClick() {
     agency_->SetPhone(edtPhone->text().toStdString());
     agency_->SetPostCode(edtPostCode->text().toStdString());
     agency_->SetAddress(edtAddr->text().toStdString());
-    const bool saved = agency_->Save();
-    SetgsAgencyInfo(agency_->GetName());
-    basalt::InfoMsgBox(saved ? "代理机构信息设置成功！" : "代理机构信息设置失败！");
-    return saved;
+    // The account service may lie on the office's server: the save waits
+    // on a worker, and a refusal says why.
+    bool saved = false;
+    winsys::RunWaiting("正在保存代理机构信息，请稍候……", [&](const std::atomic<bool>&) { saved = agency_->Save(); });
+    // The status line names the agency as saved.
+    portal::DLLSendMsg(kRefreshStatusBarMsg);
+    if (saved) {
+        basalt::InfoMsgBox("代理机构信息设置成功！");
+        return true;
+    }
+    const auto* impl = dynamic_cast<const TBaseAgencyMgrImpl*>(agency_);
+    const std::string reason = impl ? impl->ErrorText() : std::string();
+    basalt::InfoMsgBox("代理机构信息设置失败！" + (reason.empty() ? std::string() : "\r\n" + reason), kAdminErrorStyle);
+    return false;
 }
 
 TfrmGljgsz* CreateAgencyPage() {

@@ -31,6 +31,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Reads the agency and its company count from the account service and
+    // fills the page; a failure is told and leaves the fields empty.
+    void ReadAgency();
+
     TBaseAgencyMgr* agency_ = nullptr;
 };
 

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
@@ -320,6 +323,11 @@ void Tfrm_CompanyInfoInner::LoadCompanyView() {
     const bool gsShown = hasGs_ || cmd_.GsVisible();
     if (gsShown) hasGs_ = true;
     pgcMain->setTabVisible(pgcMain->indexOf(tbGsInfo), gsShown);
+    // The registered legal representative belongs to the national-tax
+    // data: without that tab (a company not yet registered there) it is
+    // neither shown nor asked for.
+    edtLegalNameReg->setVisible(false);
+    lblLegalNameReg->setVisible(false);
     if (gsShown) {
         LoadIndustryList();
         if (!mgr_.GetCompanyGSInfo(qyid_, gs_)) gs_ = TCompanyGSInfo{};
@@ -730,6 +738,27 @@ Tfrm_CompanyInfoInner* CreateCompanyInfoForm(const std::string& params) {
     }
     form->RefreshForm();
     return form;
+}
+
+void RunCompanyInfoDialog(const std::string& params) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName("dlgCompanyInfo");
+    dialog.setWindowTitle(QString::fromUtf8("单位信息"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Tfrm_CompanyInfoInner* form = CreateCompanyInfoForm(params);
+    layout->addWidget(form);
+    form->show();
+    // The asked size, but never less than the view's own: its fields are
+    // placed, not laid out, and a smaller dialog would cut them.
+    const QSize size = QSize(winsys::StrToIntDef(portal::GetFuncParamsValue(params, "Width"), 614),
+                             winsys::StrToIntDef(portal::GetFuncParamsValue(params, "Height"), 386))
+                           .expandedTo(form->size());
+    if (portal::GetFuncParamsValue(params, "canResize") == "0")
+        dialog.setFixedSize(size);
+    else
+        dialog.resize(size);
+    dialog.exec();
 }
 
 }  // namespace keelhub

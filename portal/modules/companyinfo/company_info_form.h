@@ -103,5 +103,9 @@ private:
 // view-only with TOVIEW; the form is made even when the company cannot be
 // loaded (it then shows empty).
 Tfrm_CompanyInfoInner* CreateCompanyInfoForm(const std::string& params);
+// The view of the company "QYID" in a modal dialog over the window the clerk
+// is in ("Width" by "Height", fixed unless "canResize" is not "0"; "TOVIEW"
+// as for the view); returns once the dialog is closed.
+void RunCompanyInfoDialog(const std::string& params);
 
 }  // namespace keelhub

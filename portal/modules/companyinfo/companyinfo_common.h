@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <cstdint>
 #include <string>
 
 #include "platform/basalt/config.h"
@@ -14,6 +15,9 @@ namespace keelhub {
 
 // The account service's answer when no verification code can be sent.
 inline constexpr int kSmsGatewayDown = 80412123;
+// Told to the shell after the main entity's name changed: it refreshes its
+// status line.
+inline constexpr uint32_t kRefreshStatusBarMsg = 1344;
 
 inline QString InfoQ(const std::string& s) { return QString::fromStdString(s); }
 

@@ -16,6 +16,7 @@
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_list_mgr.h"
 #include "portal/modules/companyinfo/companyinfo_common.h"
+#include "portal/modules/proc/shell_window.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/guide/guide_lists.h"
 
@@ -254,7 +255,7 @@ bool Tfrm_Bsyxxsz::tbtnSaveClick() {
         return false;
     }
     person_->SetParam("PhoneYZM", "");
-    SetgsAgencyInfo(edtBsymc->text().toStdString());
+    if (PublishMainEntityName(true, edtBsymc->text().toStdString())) portal::DLLSendMsg(kRefreshStatusBarMsg);
     if (portal::TDataVO* user = basalt::GetUserInfoVO()) {
         user->setStringParameter("XM", edtBsymc->text().toStdString());
         user->setStringParameter("DHHM", CurrentPhone());

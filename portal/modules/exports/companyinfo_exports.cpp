@@ -53,6 +53,12 @@ CORVANE_EXPORT void ShowComapnayInfoInnerProcEx(winsys::HWND, void* parent, void
     });
 }
 
+// The company's view as a dialog (function 01004-01-16-00-00, 单位管理's
+// 修改): returns once the clerk has closed it.
+CORVANE_EXPORT void ShowCompanyInfoDialogProc(winsys::HWND, int32_t, char** params) {
+    InfoGuard("ShowCompanyInfoDialogProc", [&] { keelhub::RunCompanyInfoDialog(GivenParams(params)); });
+}
+
 // The tax clerk's page.
 CORVANE_EXPORT void ShowBsyxxszProc(winsys::HWND, int32_t, char** params) {
     InfoGuard("ShowBsyxxszProc", [&] {

@@ -3,7 +3,8 @@
 #include "portal/modules/guide/company_info_form.h"
 
 #include <QDate>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 
 #include "contracts/values/data_vo.h"
@@ -47,12 +48,33 @@ std::string CompanyInfoValue(const TCompanyInfoRow& row, const char* column) {
 
 std::string CompanyInfoS(const QLineEdit* e) { return e->text().toStdString(); }
 
-QLineEdit* CompanyInfoEdit(QFormLayout* form, const char* caption, const std::string& value, int maxLength = 0) {
-    auto* e = new QLineEdit(QString::fromStdString(value));
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    form->addRow(QString::fromUtf8(caption), e);
-    return e;
-}
+// The tax groups' fields two to a row, so that all of them fit the screen.
+struct TCompanyInfoColumns {
+    explicit TCompanyInfoColumns(QGroupBox* group) : grid(new QGridLayout(group)) {
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        grid->setContentsMargins(8, 4, 8, 6);
+        grid->setVerticalSpacing(4);
+    }
+    QLabel* Add(const char* caption, QWidget* field) {
+        const int row = count / 2, column = (count % 2) * 2;
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+        ++count;
+        return label;
+    }
+    QLineEdit* Edit(const char* caption, const std::string& value, int maxLength = 0, bool enabled = false) {
+        auto* e = new QLineEdit(QString::fromStdString(value));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        e->setEnabled(enabled);
+        Add(caption, e);
+        return e;
+    }
+    QGridLayout* grid;
+    int count = 0;
+};
 
 void CompanyInfoMsg(int msgNo, const std::string& param = {}) { basalt::InforMsgA(msgNo, "", param, 0); }
 
@@ -71,68 +93,74 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(const std::string& qyid, bool readOnly, QWidg
     const std::string codeName = basalt::GetSysConfigParam("SysCofig", "DisplayCompanyCodeName", "纳税人识别号");
     const std::string nameName = basalt::GetSysConfigParam("SysCofig", "DisplayCompanyName", "单位名称");
     grpBase = new QGroupBox(QString::fromUtf8("基本信息"), pnl_client);
-    auto* fb = new QFormLayout(grpBase);
-    edtQysbh = CompanyInfoEdit(fb, "企业识别号：", CompanyInfoValue(base_, "QYSBH"), 30);
-    static_cast<QLabel*>(fb->labelForField(edtQysbh))->setText(QString::fromStdString(codeName + "："));
-    edtQymc = CompanyInfoEdit(fb, "单位名称：", CompanyInfoValue(base_, "QYMC"));
-    static_cast<QLabel*>(fb->labelForField(edtQymc))->setText(QString::fromStdString(nameName + "："));
-    edtZcdz = CompanyInfoEdit(fb, "注册地址：", CompanyInfoValue(base_, "ZCDZ"));
-    edtYydz = CompanyInfoEdit(fb, "营业地址：", CompanyInfoValue(base_, "YYDZ"), 180);
-    edtFddbr = CompanyInfoEdit(fb, "   法定代表人\r\n（单位负责人）：", CompanyInfoValue(base_, "FDDBRMC"));
-    edtCwfzr = CompanyInfoEdit(fb, "财务负责人：", CompanyInfoValue(base_, "CWFZR"));
-    edtDhhm = CompanyInfoEdit(fb, "联系电话：", CompanyInfoValue(base_, "QYDHHM"), 30);
-    edtCzhm = CompanyInfoEdit(fb, "传真号码：", CompanyInfoValue(base_, "QYCZHM"), 30);
-    edtEmail = CompanyInfoEdit(fb, "电子邮箱：", CompanyInfoValue(base_, "EMAIL"), 55);
-    edtYzbm = CompanyInfoEdit(fb, "邮政编码：", CompanyInfoValue(base_, "YZBM"), 6);
+    TCompanyInfoColumns fb(grpBase);
+    edtQysbh = fb.Edit("企业识别号：", CompanyInfoValue(base_, "QYSBH"), 30, true);
+    static_cast<QLabel*>(fb.grid->itemAtPosition(0, 0)->widget())->setText(QString::fromStdString(codeName + "："));
+    edtQymc = fb.Edit("单位名称：", CompanyInfoValue(base_, "QYMC"), 0, true);
+    static_cast<QLabel*>(fb.grid->itemAtPosition(0, 2)->widget())->setText(QString::fromStdString(nameName + "："));
+    edtZcdz = fb.Edit("注册地址：", CompanyInfoValue(base_, "ZCDZ"), 0, true);
+    edtYydz = fb.Edit("营业地址：", CompanyInfoValue(base_, "YYDZ"), 180, true);
+    edtFddbr = fb.Edit("   法定代表人\r\n（单位负责人）：", CompanyInfoValue(base_, "FDDBRMC"), 0, true);
+    edtCwfzr = fb.Edit("财务负责人：", CompanyInfoValue(base_, "CWFZR"), 0, true);
+    edtDhhm = fb.Edit("联系电话：", CompanyInfoValue(base_, "QYDHHM"), 30, true);
+    edtCzhm = fb.Edit("传真号码：", CompanyInfoValue(base_, "QYCZHM"), 30, true);
+    edtEmail = fb.Edit("电子邮箱：", CompanyInfoValue(base_, "EMAIL"), 55, true);
+    edtYzbm = fb.Edit("邮政编码：", CompanyInfoValue(base_, "YZBM"), 6, true);
     edtYzbm->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtYzbm));
     for (QLineEdit* fixed : {edtQymc, edtZcdz, edtFddbr, edtCwfzr}) fixed->setEnabled(false);
 
     grpGs = new QGroupBox(QString::fromUtf8("国税业务关联信息"), pnl_client);
-    auto* fg = new QFormLayout(grpGs);
-    edtGsNsrsbh = CompanyInfoEdit(fg, "纳税人识别号：", CompanyInfoValue(gs_, "NSRSBH"));
-    CompanyInfoEdit(fg, "纳税人编码：", CompanyInfoValue(gs_, "NSRBM"))->setEnabled(false);
-    CompanyInfoEdit(fg, "注册类型：", CompanyInfoValue(gs_, "DJZCLX_DM"))->setEnabled(false);
-    CompanyInfoEdit(fg, "主管税务机关：", CompanyInfoValue(gs_, "SSSWJG_DM"))->setEnabled(false);
+    TCompanyInfoColumns fg(grpGs);
+    edtGsNsrsbh = fg.Edit("纳税人识别号：", CompanyInfoValue(gs_, "NSRSBH"));
+    fg.Edit("纳税人编码：", CompanyInfoValue(gs_, "NSRBM"));
+    fg.Edit("注册类型：", CompanyInfoValue(gs_, "DJZCLX_DM"));
+    fg.Edit("纳税人状态：", CompanyInfoValue(gs_, "NSRZT"));
+    fg.Edit("是否重点户：", CompanyInfoValue(gs_, "ZDH"));
+    fg.Edit("开户银行：", CompanyInfoValue(gs_, "KKYH"));
+    fg.Edit("银行帐号：", CompanyInfoValue(gs_, "YHZH"));
     const std::string jkbz = CompanyInfoValue(gs_, "JKBZ");
-    edtGsJkbz = CompanyInfoEdit(fg, "监控标志：", winsys::AsciiLower(jkbz) == "0" ? "否" : "是");
-    edtGsJkbz->setEnabled(false);
-    edtGsDljg = CompanyInfoEdit(fg, "代理机构：", CompanyInfoValue(gs_, "SSDLJG"), 20);
+    edtGsJkbz = fg.Edit("监控标志：", winsys::AsciiLower(jkbz) == "0" ? "否" : "是");
+    fg.Edit("信用等级：", CompanyInfoValue(gs_, "XYDJ"));
+    fg.Edit("主管税务机关：", CompanyInfoValue(gs_, "SSSWJG_DM"));
+    edtGsDljg = fg.Edit("代理机构：", CompanyInfoValue(gs_, "SSDLJG"), 20, true);
+    fg.Edit("纳税人类型：", CompanyInfoValue(gs_, "NSRLX"));
     cmbGsHy = new QComboBox;
     for (const std::string& line : ReadGuideDictLines(basalt::GetAppPath() + "AppComs/Dmzd/hy.txt"))
         if (!line.empty()) cmbGsHy->addItem(QString::fromStdString(line));
     const std::string sshy = CompanyInfoValue(gs_, "SSHY");
     int hyAt = sshy.empty() ? -1 : cmbGsHy->findText(QString::fromStdString(sshy), Qt::MatchContains);
     cmbGsHy->setCurrentIndex(hyAt >= 0 ? hyAt : (cmbGsHy->count() ? 0 : -1));
-    fg->addRow(QString::fromUtf8("所属行业："), cmbGsHy);
-    edtGsNsrsbh->setEnabled(false);
+    fg.Add("所属行业：", cmbGsHy);
 
     grpDs = new QGroupBox(QString::fromUtf8("地税业务关联信息"), pnl_client);
-    auto* fd = new QFormLayout(grpDs);
-    CompanyInfoEdit(fd, "主管税务机关：", CompanyInfoValue(ds_, "ZGSWJGMC"))->setEnabled(false);
+    TCompanyInfoColumns fd(grpDs);
+    fd.Edit("主管税务机关：", CompanyInfoValue(ds_, "ZGSWJGMC"));
     loadedCapital_ = winsys::Currency::ParseOr(CompanyInfoValue(ds_, "GSGBZE"));
-    edtDsGbze = CompanyInfoEdit(fd, "公司股本总额：", loadedCapital_.ToString(2), 13);
-    edtDsKjywrbm = CompanyInfoEdit(fd, "扣缴义务人编码：", CompanyInfoValue(ds_, "KJYWRBM"));
-    edtDsKjywrbm->setEnabled(false);
-    edtDsSwdjzh = CompanyInfoEdit(fd, "税务登记证号：", CompanyInfoValue(ds_, "NSRSBH"), 20);
+    edtDsGbze = fd.Edit("公司股本总额：", loadedCapital_.ToString(2), 13, true);
+    fd.Edit("经济类型：", CompanyInfoValue(ds_, "DJZCLXMC"));
+    edtDsKjywrbm = fd.Edit("扣缴义务人编码：", CompanyInfoValue(ds_, "KJYWRBM"));
+    edtDsSwdjzh = fd.Edit("税务登记证号：", CompanyInfoValue(ds_, "NSRSBH"), 20, true);
     edtDsSwdjzh->setToolTip(QString::fromUtf8("请查看帮助2\r获取详细信息"));
+    fd.Edit("纳税人识别号：", CompanyInfoValue(ds_, "NSRSBH"));
+    fd.Edit("所属行业：", CompanyInfoValue(ds_, "HYMC"));
 
     int y = 6;
     auto place = [&](QGroupBox* g, bool present) {
         const int h = present ? g->sizeHint().height() : 0;
-        g->setGeometry(6, y, 620, h);
+        g->setGeometry(6, y, 780, h);
         g->setVisible(present);
         y += h + (present ? 6 : 0);
     };
     place(grpBase, true);
     place(grpGs, hasGs_);
     place(grpDs, hasDs_);
-    SetClientSize(632, y);
+    SetClientSize(792, y);
 
     btnSave = new QPushButton(QString::fromUtf8("保存"), pnl_bottom);
     btnSave->setObjectName("btnSave");
-    btnSave->setGeometry(440, 8, 80, 28);
+    btnSave->setGeometry(600, 8, 80, 28);
     btnClose = new QPushButton(QString::fromUtf8("关闭(&X)"), pnl_bottom);
-    btnClose->setGeometry(530, 8, 80, 28);
+    btnClose->setGeometry(690, 8, 80, 28);
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
     if (readOnly_) {

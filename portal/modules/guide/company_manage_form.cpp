@@ -314,7 +314,16 @@ void Tfrm_CompanyManage::EditSelected() {
     params = portal::SetFuncParamsValue(params, "Width", "614");
     params = portal::SetFuncParamsValue(params, "Height", "386");
     params = portal::SetFuncParamsValue(params, "canResize", "0");
-    if (DoExecuteFunc(parentWidget(), "01004-01-16-00-00", params)) Search();
+    // The list is read again (the dialog may have renamed the company),
+    // the edited company still the chosen row.
+    const std::string qyid = row->main.base.QYID.Get();
+    if (DoExecuteFunc(parentWidget(), "01004-01-16-00-00", params)) {
+        list_->LoadCompanies();
+        Search();
+        for (int i = 0; i < RowCount(); ++i)
+            if (rows_[static_cast<size_t>(i)]->main.base.QYID.Get() == qyid)
+                tvCompany->setCurrentItem(tvCompany->topLevelItem(i));
+    }
 }
 
 void Tfrm_CompanyManage::ModifySelectedWithDialog() {

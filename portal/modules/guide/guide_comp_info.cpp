@@ -439,7 +439,9 @@ bool Tframe_CompInfo::CanAddCompany() {
 
 bool Tframe_CompInfo::AskAddAnother() {
     if (Params.Edition == "10") return false;
-    return GuideConfirm("企业已经添加成功，您还要继续添加企业吗？") && Params.Edition == "50";
+    // Yes keeps the page for the next company in every edition that asks:
+    // a Yes that ended the guide would lose the number typed next.
+    return GuideConfirm("企业已经添加成功，您还要继续添加企业吗？");
 }
 
 void Tframe_CompInfo::ClearForNextCompany() {

@@ -18,6 +18,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
+#include "platform/basalt/portal_side.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/vcl/qt_color.h"
@@ -341,13 +342,18 @@ void Tfrm_Login::InitLoginView() {
 }
 
 void Tfrm_Login::LoadBackground() {
-    std::string name;
     const std::string kind = basalt::GetAppVerTypeCode();
-    name = kind == "50" ? ViewInfo.mulLoginImg : kind == "100" ? ViewInfo.agencyLoginImg : ViewInfo.normalLoginImg;
+    const TLoginViewInfo defaults;
+    auto pick = [&kind](const TLoginViewInfo& v) {
+        return kind == "50" ? v.mulLoginImg : kind == "100" ? v.agencyLoginImg : v.normalLoginImg;
+    };
     const std::string loginImg = FormMainAppParam("loginImg", "");
     QPixmap p = FormPicture(SkinFolder, loginImg);
-    if (p.isNull()) p = FormPicture(SkinFolder, name);
-    background_ = p;
+    if (p.isNull()) p = FormPicture(SkinFolder, pick(ViewInfo));
+    // A skin naming a picture it does not hold falls back to the skin folder's picture of that
+    // name by default, not to no picture at all.
+    if (p.isNull()) p = FormPicture(SkinFolder, pick(defaults));
+    if (!p.isNull()) background_ = p;
 }
 
 void Tfrm_Login::PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def) {
@@ -900,7 +906,7 @@ void Tfrm_Login::RefreshPasswordTip() {
 
 bool Tfrm_Login::CheckServerDate() {
     if (FormMainAppParam("checkServerTime", "1") != "1") return true;
-    const double server = basalt::GetMainFrameDataVO()->getDateTimeParameter("serverTime", 0);
+    const double server = basalt::GetCorvaneServTime();
     if (server <= 0) return true;  // no server answer: nothing to compare with
     const QDate serverDate = QDate(1899, 12, 30).addDays(static_cast<qint64>(server));
     if (serverDate == QDate::currentDate()) {
@@ -935,6 +941,7 @@ bool Tfrm_Login::LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localP
     if (!ok) {
         ++FailureCount;
         if (FailureCount >= 3) {
+            SetLoginEndsProgram(true);
             LoginInforMsg(104005);
             done(QDialog::Rejected);
             return false;
@@ -962,7 +969,10 @@ bool Tfrm_Login::LocalPasswordCheck(QLineEdit* user, QLineEdit* pwd, bool localP
     // change after login.
     basalt::GetUserInfoVO()->setStringParameter("Need_chkPwd", "1");
     KeepTypedLoginPassword(plain);
-    basalt::GetMainFrameDataVO()->setStringParameter("LoginDateTime", FormS(LoginTime.toString("yyyy-MM-dd HH:mm:ss")));
+    // A date-time, as the main window's clock check reads it.
+    basalt::GetMainFrameDataVO()->setDateTimeParameter(
+        "LoginDateTime", static_cast<double>(QDate(1899, 12, 30).daysTo(LoginTime.date())) +
+                             LoginTime.time().msecsSinceStartOfDay() / 86400000.0);
     basalt::WriteDebugLog("===LoginServTime===> 当前登录的时间为:" + FormS(LoginTime.toString("yyyy-MM-dd HH:mm:ss")));
     if (dateOk) done(QDialog::Accepted);
     return dateOk;

@@ -62,6 +62,9 @@ public:
     // account: the account service (default GetOrvixAccountImp()).
     explicit Tfrm_Login(QWidget* owner = nullptr, std::shared_ptr<IOrvixAccountInterFace> account = nullptr);
     ~Tfrm_Login() override;
+    // The main panel's picture: the application's loginImg, else the edition's picture the
+    // skin names, else the edition's default picture in the skin folder.
+    void LoadBackground();
 
     // Published parts (names of the form's design).
     QWidget* Image321;
@@ -256,7 +259,6 @@ protected:
 private:
     void BuildControls();
     void InitLoginView();
-    void LoadBackground();
     void PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def);
     void ApplyButtonDef(const TButtonDef& def, QPushButton* button);
     void LoadLoginButtonImages(QPushButton* button, const TLoginButtonDef& def);

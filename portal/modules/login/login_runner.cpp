@@ -3,6 +3,8 @@
 // password unless a one-time grant says someone already checked it.
 #include "portal/modules/login/login_runner.h"
 
+#include <atomic>
+
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -115,7 +117,10 @@ bool RunLogin(const std::string& code, const std::string& password, bool digest,
 namespace {
 std::mutex g_forcedLock;
 TForcedPasswordCheck g_forcedCheck;
+std::atomic<bool> g_loginEndsProgram{false};
 }  // namespace
+
+void SetLoginEndsProgram(bool ends) { g_loginEndsProgram = ends; }
 
 void SetForcedPasswordCheck(TForcedPasswordCheck check) {
     std::lock_guard<std::mutex> lock(g_forcedLock);
@@ -137,6 +142,7 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
         automatic = false;
     }
     basalt::WriteDebugLog("LoadLoginForm  ..1");
+    SetLoginEndsProgram(false);
 
     TOperatorInfo record;
     ClearRecord(record);
@@ -200,6 +206,7 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
         if (check && !check()) {
             ok = false;
             message = "连续三次修改密码均未成功，本软件将退出。";
+            SetLoginEndsProgram(true);
         }
     }
     if (ok) {
@@ -211,6 +218,7 @@ bool LoadLoginFormText(const std::string& params, std::string& answer) {
         answer = portal::SetParamListValue(answer, "CZY_LB", record.role.JS_DM.Get());
     } else {
         answer = portal::SetParamListValue("", "ResultMsgStr", message);
+        if (g_loginEndsProgram) answer = portal::SetParamListValue(answer, kLoginEndsProgramKey, "1");
     }
     basalt::WriteDebugLog("LoadLoginForm  ..4");
     return ok;

@@ -46,9 +46,18 @@ bool RunLogin(const std::string& code, const std::string& password, bool digest,
 using TForcedPasswordCheck = std::function<bool()>;
 void SetForcedPasswordCheck(TForcedPasswordCheck check);
 
+// Set by the login form once it has told the clerk that the failed logins
+// end the program (its third wrong password): the login's answer then asks
+// the caller to end, also where a session is already open.
+void SetLoginEndsProgram(bool ends);
+
+// The key of LoadLoginForm's failure answer that asks the caller to end
+// the program ("1"), as the clerk was told.
+inline constexpr char kLoginEndsProgramKey[] = "LoginEndsProgram";
+
 // The exports' logic on parameter texts. LoadLoginForm answers
-// "CZY_DM=...;CZY_LB=...;" on success or "ResultMsgStr=..." on failure in
-// answer; the caller copies it into its buffer. A login that succeeds
+// "CZY_DM=...;CZY_LB=...;" on success or "ResultMsgStr=..." (and
+// kLoginEndsProgramKey) on failure in answer; the caller copies it into its buffer. A login that succeeds
 // writes the operation-log line "登录系统。" under the operator's code.
 bool LoadLoginFormText(const std::string& params, std::string& answer);
 bool InitGlobalUserInfoText(const std::string& params);

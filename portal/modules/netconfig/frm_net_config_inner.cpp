@@ -150,6 +150,9 @@ std::string Tfrm_NetConfigInner::CurrentAppCode() const { return shownApp_; }
 void Tfrm_NetConfigInner::tvClick() {
     QTreeWidgetItem* node = tv->currentItem();
     if (!node) return;
+    // The page left behind keeps what was typed on it: its change is
+    // remembered before the next page's snapshot is taken.
+    if (snapshotTaken_ && Snapshot() != snapshot_) unsaved_ = true;
     const QString caption = node->text(0);
     if (caption == QString::fromUtf8(kUpdateNode)) {
         kind_ = "update";
@@ -164,6 +167,7 @@ void Tfrm_NetConfigInner::tvClick() {
     }
     lblCaption->setText(" " + caption + "参数 ");
     snapshot_ = Snapshot();
+    snapshotTaken_ = true;
 }
 
 void Tfrm_NetConfigInner::ShowBusinessPage(QTreeWidgetItem* node) {
@@ -359,6 +363,7 @@ void Tfrm_NetConfigInner::tbtnSaveClick() {
         return;
     }
     saved_ = true;
+    unsaved_ = false;
     snapshot_ = Snapshot();
     spToolPageFormClick();
     basalt::InfoMsgBox("保存成功。");
@@ -381,7 +386,7 @@ std::string Tfrm_NetConfigInner::Snapshot() const {
 }
 
 bool Tfrm_NetConfigInner::FormCloseQuery() {
-    if (Snapshot() == snapshot_) return true;
+    if (!unsaved_ && Snapshot() == snapshot_) return true;
     if (basalt::InfoMsgBox("是否保存您当前的修改？", kMbYesNoQuestion) != kIdYes) return true;
     tbtnSaveClick();
     return saved_;

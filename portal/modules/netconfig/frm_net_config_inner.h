@@ -70,6 +70,9 @@ private:
 
     std::string kind_;
     std::string snapshot_;
+    bool snapshotTaken_ = false;
+    // A page changed since the last save was left for another.
+    bool unsaved_ = false;
     bool saved_ = false;
     TNetModifyList modifications_;
     std::vector<TCommuniDisplay> listed_;  // of the business page shown

@@ -92,7 +92,7 @@ public:
     int TPSessionKind() override { return -1; }
     // An agency is logged in once the company module has named it.
     bool AgencyVerExist() override {
-        return basalt::GetMainFrameDataVO()->getBoolParameter("gbAgencyVerExist", false);
+        return basalt::GetgbAgencyVerExist();
     }
     std::string CurCompanyId() override { return basalt::GetCompanyInfoVO()->getStringParameter("QYID", ""); }
     void AfterCompanyChange() override { AfterMainFrameCompanyChange(); }

@@ -13,6 +13,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/portal_side.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
@@ -154,6 +155,11 @@ void initNetTime() {
     service.SetProxyInfo(&proxy);
     service.SetNoWait(true);
     service.SetOnServerTime(OnServerTimeReceived);
+    // The login compares the local date with the server's; with no answer there is nothing to compare.
+    basalt::SetServerTimeReader([] {
+        TTimerSverice& s = TimerService(orvix::GetAppPath(), false);
+        return s.Answered() ? static_cast<double>(s.GetServerTime()) : 0.0;
+    });
     service.initNetServTime(true);
 }
 

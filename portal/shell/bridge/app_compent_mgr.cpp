@@ -74,6 +74,9 @@ struct TAppCompentMgr::CallSpec {
     CallGroup group;
     const char* raiseCode;
     bool emptyAnswerText = false;  // an empty error text becomes "模块返回空错误信息"
+    // A refusal's answer key that goes back in params (the caller's request
+    // otherwise stays as it was).
+    const char* refusalKey = nullptr;
 };
 
 TAppCompentMgr::TAppCompentMgr() = default;
@@ -180,6 +183,10 @@ bool TAppCompentMgr::CallThroughList(const CallSpec& spec, std::string* params, 
         if (login && params) *params = answer;
         return true;
     }
+    if (spec.refusalKey && params) {
+        const std::string value = portal::GetFuncParamsValue(answer, spec.refusalKey);
+        if (!value.empty()) *params = portal::SetFuncParamsValue(*params, spec.refusalKey, value);
+    }
     std::string message = portal::GetFuncParamsValue(answer, "ResultMsgStr");
     if (!login) {
         error = CompentMsg(101009, kCodeAnswer, std::string(spec.action) + "：" + message);
@@ -207,7 +214,10 @@ bool TAppCompentMgr::UpdateOrvixData(std::string& error) {
 }
 
 bool TAppCompentMgr::LoadLoginForm(std::string& params, std::string& error) {
-    return CallThroughList({"LoadLoginForm", "用户登录向导", CallGroup::Login, kCodeLoad}, &params, error);
+    // A refused login may ask to end the program (the clerk was told so):
+    // the caller reads it in params.
+    return CallThroughList({"LoadLoginForm", "用户登录向导", CallGroup::Login, kCodeLoad, false, kLoginEndsProgramKey},
+                           &params, error);
 }
 
 bool TAppCompentMgr::InitGlobalUserInfo(std::string& params, std::string& error) {

@@ -33,6 +33,10 @@ using TNewCompanyMgrServiceProc = void* (*)();
 using TGetHZOldNsrsbhProc = bool (*)(const char* nsrsbh, char* buffer);
 using TPopContactToRevenueProc = void (*)(uintptr_t appHandle, char** params);
 
+// The key of a refused login's answer that asks the caller to end the
+// program ("1"): the module library's login names it.
+inline constexpr char kLoginEndsProgramKey[] = "LoginEndsProgram";
+
 class TAppCompentMgr {
 public:
     TAppCompentMgr();
@@ -58,7 +62,9 @@ public:
 
     // Login group: the parameter text goes in, and on success the export's
     // answer replaces it. An input that does not fit the buffer with its
-    // terminating zero is refused.
+    // terminating zero is refused. A refused login whose answer holds
+    // kLoginEndsProgramKey "1" (the clerk was told the program ends) adds it
+    // to params.
     bool LoadLoginForm(std::string& params, std::string& error);
     bool InitGlobalUserInfo(std::string& params, std::string& error);
     bool LoadSelectCompanyForm(std::string& params, std::string& error, bool advanced);

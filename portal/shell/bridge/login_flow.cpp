@@ -285,6 +285,12 @@ bool ReLogin(std::string& request, bool reLogin, bool force, bool confirm) {
         host->PublishSplash();
         if (!mgr->LoadLoginForm(L, error)) {
             show(error);
+            // The login told the clerk the program ends (three wrong
+            // passwords): the session open before it ends too.
+            if (portal::GetFuncParamsValue(L, kLoginEndsProgramKey) == "1") {
+                host->CloseMainFrameQuietly();
+                host->TerminateApplication();
+            }
             return finish(false);
         }
         host->FreeCompanyObjects();

@@ -324,10 +324,11 @@ bool TAppContainer::LoadAppContainerCfg(const std::string& path, std::string& er
     return true;
 }
 
-bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
-    ContainerLog("TAppContainer.LoadAppBaseCfgFiles begin");
-    error.clear();
-    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
+std::string TAppContainer::BaseUserAppFolder() const {
+    return winsys::ToNativePath(basalt::GetSubAppUserPath(baseAppCode_) + "AppComs/Main/");
+}
+
+bool TAppContainer::LoadAppBaseCfgFolder(const std::string& folder, std::string& error) {
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -349,7 +350,22 @@ bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
         if (otherFrames && !winsys::SameText(cur_.BaseAppConfig, name)) continue;
         if (!LoadSubAppCfgFile(folder + name, error)) return false;
     }
+    return true;
+}
+
+bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {
+    ContainerLog("TAppContainer.LoadAppBaseCfgFiles begin");
+    error.clear();
+    const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
+    if (!LoadAppBaseCfgFolder(folder, error)) return false;
+    // Applications the user installed for himself lie in the base application's user folder.
+    const std::string user = BaseUserAppFolder();
+    if (!winsys::SameText(user, folder) && !LoadAppBaseCfgFolder(user, error)) return false;
+    ContainerLog("TAppContainer.LoadAppBaseCfgFiles GetMainFrameDataVO.setStringParameter(const_DataVO_UpdateProducts)");
     PublishAppLists();
+    portal::TDataVO* vo = basalt::GetMainFrameDataVO();
+    ContainerLog("TAppContainer.LoadAppBaseCfgFiles sProductList.const_DataVO_UpdateProducts:" +
+                 (vo ? vo->getStringParameter("DLCS_UpdateProduct", "") : std::string()));
     return true;
 }
 

@@ -53,6 +53,8 @@ public:
     // The portal's own application code (Const_BaseAppCode); empty until
     // its .app record is loaded.
     const std::string& BaseAppCode() const { return baseAppCode_; }
+    // The base application's user folder of application files ("<user folder>AppComs/Main/").
+    std::string BaseUserAppFolder() const;
     const std::string& BaseAppProductCode() const { return baseAppProductCode_; }
     const std::string& AppTitle() const { return appTitle_; }
     // The installation's inner version (gsFrameInnerVer); the start-up sets
@@ -216,6 +218,8 @@ public:
 
 private:
     bool LoadAppBaseCfgFiles(std::string& error);
+    // The .app files of one folder, as LoadAppBaseCfgFiles takes them.
+    bool LoadAppBaseCfgFolder(const std::string& folder, std::string& error);
     // "DLCS_UpdateProduct", "DLCS_ALLAppCodeLst" and "DLCS_ALLSubAppPathLst"
     // of the main-frame values, from the loaded applications.
     void PublishAppLists();

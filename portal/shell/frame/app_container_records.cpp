@@ -116,13 +116,20 @@ bool TAppContainer::Load3rdAppCfgFiles(std::string& error) {
     error.clear();
     const std::string folder = winsys::ToNativePath(winsys::InstallRoot() + "AppComs/Main/");
     std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file(ec) && name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".trd"))
-            files.push_back(folder + name);
-    }
-    std::sort(files.begin(), files.end());
+    auto list = [&files](const std::string& from) {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(from, ec)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file(ec) && name.size() > 4 && winsys::SameText(name.substr(name.size() - 4), ".trd"))
+                found.push_back(from + name);
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    };
+    list(folder);
+    // Then those the user installed in the base application's user folder.
+    if (const std::string user = BaseUserAppFolder(); !winsys::SameText(user, folder)) list(user);
     double max = 8;
     if (!winsys::TryStrToFloat(basalt::GetSysConfigParam("SysCofig", "MaxSupport3rdAppCount", "8"), max) || max < 0)
         max = 8;

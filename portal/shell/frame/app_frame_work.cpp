@@ -308,8 +308,7 @@ std::string TAppFrameWork::MenuCaption(const std::string& appCode) const {
 void TAppFrameWork::RefreshStatusBar() {
     std::string s = orvix::GetSysConfigParam("StatusBar", "NetStatusPromt2", "");
     if (!s.empty()) s += " | ";
-    if (basalt::GetMainFrameDataVO()->getBoolParameter("gbAgencyVerExist", false))
-        s += "当前登录代理机构：" + basalt::GetMainFrameDataVO()->getStringParameter("gsAgencyInfo", "") + " | ";
+    if (basalt::GetgbAgencyVerExist()) s += "当前登录代理机构：" + basalt::GetgsAgencyInfo() + " | ";
     const std::string qymc = FrameWorkCompanyValue("QYMC"), qysbh = FrameWorkCompanyValue("QYSBH"), shxydm = FrameWorkCompanyValue("SHXYDM");
     std::string c;
     if (orvix::GetIndividuationValue("isShowSHXYDM", "0") != "0") {

@@ -61,9 +61,16 @@ const TContainerHost& ExecViewHostAdapter() {
             cntr::ErrorLog("CallDisplayView " + key + ": " + error);
             return false;
         };
+        h.addFuncFormTab = [](const std::string& code, const std::string& caption, QWidget* form, winsys::HWND) {
+            std::string error;
+            if (AddFuncFormTab(code, form, caption, error)) return true;
+            cntr::ErrorLog("CallFuncForm " + code + ": " + error);
+            return false;
+        };
+        // A function's tab carries its code; a view's the application and the view id.
         h.activateFormTab = [](const std::string& key, winsys::HWND) {
             std::string error;
-            return ActivateViewTab(ExecTabCode(key), error);
+            return ActivateViewTab(key, error) || ActivateViewTab(ExecTabCode(key), error);
         };
         h.closeAllFormTabs = [] {
             std::string error;

@@ -56,6 +56,9 @@ struct TContainerHost {
     // SetSubAppViewForm(true, handle) and, when it closes, (false, 0).
     std::function<bool(const std::string& key, const std::string& caption, QWidget* form, winsys::HWND formHandle)>
         addViewTab;
+    // The same for a function's form: its tab carries the function code as it is.
+    std::function<bool(const std::string& funcCode, const std::string& caption, QWidget* form, winsys::HWND formHandle)>
+        addFuncFormTab;
     // Brings the tab of the key forward; false when there is none.
     std::function<bool(const std::string& key, winsys::HWND formHandle)> activateFormTab;
     // Closes every business tab (the home tab stays).

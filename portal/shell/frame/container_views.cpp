@@ -126,7 +126,8 @@ bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::st
     const winsys::HWND formHandle = static_cast<winsys::HWND>(std::strtoull(
         winsys::Trim(portal::GetFuncParamsValue(answer, portal::kViewFormHandleKey)).c_str(), nullptr, 10));
     QWidget* form = FindWidgetOfHandle(formHandle);
-    if (!form || !host.addViewTab || !host.addViewTab(f.Code, f.Display, form, formHandle)) {
+    const auto& addTab = host.addFuncFormTab ? host.addFuncFormTab : host.addViewTab;
+    if (!form || !addTab || !addTab(f.Code, f.Display, form, formHandle)) {
         cntr::ErrorLog("功能点[" + f.Code + "]的窗体未能显示：" + answer);
         params = portal::SetFuncParamsValue(params, "ExecuteMsg", "功能点[" + f.Display + "]的窗体未能显示");
         return false;

@@ -10,13 +10,18 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/db.h"
+#include "platform/basalt/frame.h"
+#include "platform/basalt/runtime.h"
 #include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/process.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_menu_select.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -229,6 +234,20 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
         case 5120:
             BringToFront();
             return 0;
+        case 3076: {
+            LogDebugText("begin Recive CONST_WM_USER_CLEAR_MENUS_SELECT Msg..");
+            const TMainFrameRequests& r = GetMainFrameRequests();
+            if (r.deselectMenuItem) r.deselectMenuItem({}, true);
+            LogDebugText("End Recive CONST_WM_USER_CLEAR_MENUS_SELECT Msg..");
+            return 0;
+        }
+        case 3124:
+            LogDebugText("begin Recive :WM_SQSJ_QUERYCLINTEXIT ");
+            basalt::SplashStatus("正在关闭数据库，请勿强制终止软件 ...");
+            basalt::CloseAllDBConn();
+            basalt::CloseSplash();
+            LogDebugText("End Recive :WM_SQSJ_QUERYCLINTEXIT ");
+            return 0;
         default: return 0;
     }
 }
@@ -258,9 +277,26 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             if (f.size() < 5) return 0;
             const uintptr_t id = MsgNumber(f[4]);
             if (!id) return 0;
-            const int i = IndexOfTabForm(id);
-            if (i >= 0) ActivatePage(i);
-            else LogDebugText("warning not Found Form  ExecuteFunc Again Funccode:" + f[2] + ";");
+            QWidget* parent = f[0] == "!00!" ? pnl_Client : FindWidgetOfHandle(basalt::GetCurParentForm());
+            if (!parent) parent = pnl_Client;
+            // The form is taken only among the widgets below the parent.
+            QWidget* form = FindWidgetOfHandle(static_cast<winsys::HWND>(id));
+            if (form && form != parent && !parent->isAncestorOf(form)) form = nullptr;
+            const std::string hasHelp = f.size() > 5 ? f[5] : std::string("0");
+            const bool closeOthers = portal::GetFuncParamsValue(text, "CloseOldForm") == "1";
+            if (!form || !AddFormTabEx(f[2], false, closeOthers, f[1], form, f[3], hasHelp, prev)) {
+                LogDebugText("warning not Found Form  ExecuteFunc Again Funccode:" + f[2] + ";");
+                std::vector<char> buffer(5120, '\0');
+                basalt::ExecuteFunc(reinterpret_cast<void*>(parent), f[2], buffer.data(), buffer.size());
+            }
+            if (pnlBroswer) pnlBroswer->hide();
+            return 0;
+        }
+        case 3126: {
+            LogDebugText("begin  Recive CONST_WM_USER_ONLINE_HELP_GATHER.. Params:" + text);
+            const std::string rest = portal::DeleteFuncParamsKeyValue(text, "innnerMsgParamUUID");
+            GatherOrvixPortalAnt("01004-02-02", "在线咨询", rest, {});
+            LogDebugText("End  Recive CONST_WM_USER_ONLINE_HELP_GATHER.. ");
             return 0;
         }
         case 1298: {
@@ -471,12 +507,20 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             if (msgId <= 1024) return 0;
             const std::string filter = "," + portal::GetFuncParamsValue(text, "FilterList") + ",";
             const bool noFilter = portal::GetFuncParamsValue(text, "NoNeedFilter") == "1";
-            for (int i = static_cast<int>(tabs_.size()) - 1; i >= 1; --i) {
-                if (!tabs_[i]->Form) continue;
+            LogDebugText("Begin Recive CONST_WM_USER_NoticeCurFormMsgIn param:[" + text + "]");
+            for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i) {
+                QWidget* form = tabs_[i]->Form;
+                if (!form) continue;
+                LogDebugText("workForm.className:[" + std::string(form->metaObject()->className()) + "],Name:[" +
+                             form->objectName().toStdString() + "],funcode:[" + tabs_[i]->FuncCode + "]");
                 if (!noFilter && filter.find("," + tabs_[i]->FuncCode + ",") == std::string::npos) continue;
-                LogDebugText("Post Msg:" + std::to_string(msgId) + ",workHandle:[" + std::to_string(tabs_[i]->FormId) +
-                             "]");
+                // A hosted form answers messages through the window handle it carries.
+                const QVariant carried = form->property(portal::kWidgetHandleProperty);
+                const winsys::HWND handle = carried.isValid() ? static_cast<winsys::HWND>(carried.toULongLong()) : 0;
+                if (handle) winsys::PostMessage(handle, static_cast<uint32_t>(msgId), 0, 0);
+                LogDebugText("Post Msg:" + std::to_string(msgId) + ",workHandle:[" + std::to_string(handle) + "]");
             }
+            LogDebugText("End Recive  CONST_WM_USER_NoticeCurFormMsgIn");
             return 0;
         }
         default: return 0;

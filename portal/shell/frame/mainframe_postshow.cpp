@@ -286,11 +286,17 @@ bool Tfrm_MainFrame::tmrcheckSvrTimeTimer() {
     const int64_t local = LocalDateDays ? LocalDateDays() : PostShowDaysNow();
     const int64_t diff = real > local ? real - local : local - real;
     if (diff > checkSpanDays_) {
-        LogDebugText("经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。");
+        const char* text = "经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。";
+        LogDebugText(text);
+        // The clerk is told why the program ends, rather than seeing the window vanish.
+        basalt::InfoMsgBox(text);
         // The program still ends in order: the close sequence's steps run
-        // (databases closed, temporary folders cleaned) before the exit.
+        // (databases closed, temporary folders cleaned) before the exit,
+        // under the splash that says so.
         closed_ = true;
+        basalt::SplashStatus("正在关闭数据库，请勿强制终止软件 ...");
         RunCloseSequence();
+        basalt::CloseSplash();
         if (TerminateProgram) TerminateProgram(-1);
         return false;
     }

@@ -191,8 +191,19 @@ void TLeftMenuArea::Realign() {
 
 // ---- presenter ----
 
+namespace {
+
+// The main window's column the area fills, when it stands in one.
+QWidget* ListBoxColumn(QWidget* area) {
+    QWidget* parent = area->parentWidget();
+    return parent && parent->objectName() == QLatin1String("pnl_ListBox") ? parent : nullptr;
+}
+
+}  // namespace
+
 TAppMenuBarPresenter::TAppMenuBarPresenter(TLeftMenuArea* area) : area_(area) {
-    wideWidth_ = area_->width();
+    QWidget* column = ListBoxColumn(area_);
+    wideWidth_ = column ? column->width() : area_->width();
     resizeHome_ = area_->btnResize->x();
     area_->btnResize->OnClick = [this](QObject*) { ToggleWidth(); };
     area_->plovapnlBottom->OnPaintAfter = [this](QPainter& p) { PaintBottomLine(p); };
@@ -399,17 +410,23 @@ void TAppMenuBarPresenter::ToggleWidth() {
         int w = kNarrowWidth;
         if (!area_->pnlMenuRightMergin->isHidden() && area_->pnlMenuRightMergin->width() > 0)
             w += area_->pnlMenuRightMergin->width();
-        area_->resize(w, area_->height());
+        SetColumnWidth(w);
         NarrowMenus();
         NarrowLook();
         ApplyBottomBar(true);
     } else {
         wide_ = true;
-        area_->resize(wideWidth_, area_->height());
+        SetColumnWidth(wideWidth_);
         WideLook();
         WideMenus();
         ApplyBottomBar(false);
     }
+}
+
+void TAppMenuBarPresenter::SetColumnWidth(int width) {
+    // The column itself narrows, so that the page beside it takes the room.
+    if (QWidget* column = ListBoxColumn(area_)) column->setFixedWidth(width);
+    area_->resize(width, area_->height());
 }
 
 void TAppMenuBarPresenter::PaintBottomLine(QPainter& p) {

@@ -101,6 +101,8 @@ public:
     void PaintBottomLine(QPainter& p);
 
 private:
+    // pnl_ListBox's width (the main window's column), and the area's.
+    void SetColumnWidth(int width);
     void ApplyBottomBar(bool narrow);
     void NarrowMenus();
     void WideMenus();

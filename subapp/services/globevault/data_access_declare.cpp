@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "contracts/services/net_errors.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/declarable_month.h"
 #include "subapp/services/globevault/access/declare_hold.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/globevault/data_access_service.h"
@@ -36,6 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDeclareServerPrefix = "局端服务器处理结果如下：";
 constexpr const char* kDeclareUnknownText = "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。";
+constexpr const char* kDeclareAskFeedback = "申报结果未知，请点击【获取反馈】按钮，获取申报结果。";
 constexpr const char* kDeclareSentText = "申报数据已发送，局端应答未知，请先获取反馈。";
 constexpr const char* kDeclareReceivedText = "[7001]申报数据已被局端接收，请稍后获取反馈。";
 constexpr const char* kDeclarePendingText = "申报数据已发送，请先获取反馈（点击【获取反馈】按钮），确认局端的处理结果后再申报！";
@@ -134,6 +137,20 @@ void DeclareTakeStored(svc::IDeclareInfo* record) {
     to->AssignFrom(from.get());
 }
 
+// A sending whose answer is unknown: what happened, then the one thing to do.
+std::string DeclareUnknownText(int code) { return ExchangeFaultCause(code) + kDeclareAskFeedback; }
+
+// The server's refusal of a declaration (its code and text), followed by
+// what the clerk does next: the report stays sendable.
+std::string DeclareRefusedText(int code, const std::string& msg) {
+    if (code == declare_code::kMustUpgrade) return svc::declare_text::kMustUpgrade;
+    // Neither the declaration nor its serial is known there: nothing was received.
+    const char* next = code == declare_code::kUnknownRequest || code == declare_code::kUnknownSerial
+                           ? "税务局没有收到这次申报，请重新发送申报。"
+                           : "该申报表未被税务局受理，请按局端提示核对报表，修改后重新发送申报。";
+    return msg.empty() ? std::string(next) : msg + "\r\n" + next;
+}
+
 // Whether the manager's result is the server's own answer (a head file was
 // read) rather than a post or an answer that went wrong.
 bool DeclareServerAnswered(int result, const std::string& message) {
@@ -141,6 +158,24 @@ bool DeclareServerAnswered(int result, const std::string& message) {
 }
 
 }  // namespace
+
+std::string ExchangeFaultCause(int code) {
+    namespace he = svc::httperr;
+    if (code > he::kHttpStatusBase) {
+        const int status = code - he::kHttpStatusBase;
+        const char* named = status == 500 ? " 服务器内部错误" : status == 503 ? " 服务不可用" : "";
+        return "税务局受理服务器出错（HTTP " + std::to_string(status) + named + "），没有给出处理结果，";
+    }
+    switch (code) {
+    case he::kTimeout: return "税务局受理服务器在等待时间内没有应答，";
+    case he::kTLS: return "与税务局受理服务器的安全连接被中断，";
+    case he::kOther:
+    case he::kTooLarge: return "税务局受理服务器的应答没有完整收到，连接就中断了，";
+    case he::kBadAnswer:
+    case -1: return "税务局受理服务器的应答无法读取（不完整或没有处理结果），";
+    default: return "当前网络不稳定，";
+    }
+}
 
 std::string DeclareRefusal(svc::IDeclareInfo* record, DeclareStep step) {
     auto con = globalvars::GetDKDJConnection();
@@ -235,6 +270,10 @@ int TDeclareFeedback::Declare(svc::IDeclareParam* param, svc::IDeclareInfos* rec
 }
 
 int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
+    if (std::string why = globalvars::IncomeMonthRefusal(record->GetSDYF()); !why.empty()) {
+        error_->SetError(1, why);
+        return -1;
+    }
     if (std::string why = DeclareRefusal(record, DeclareStep::Send); !why.empty()) {
         error_->SetError(1, why);
         return -1;
@@ -299,23 +338,29 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
             error_->SetError(1, msg + kDeclareCancelledHint);
             return -1;
         }
+        const std::string unknown = DeclareUnknownText(r);
         DeclareInOneTransaction([&] {
-            record->SetSBFKXX(kDeclareUnknownText);
+            record->SetSBFKXX(unknown);
             DeclareSave(record);
         });
         // The manager's own cause ends in "retry", which would send the month
-        // again: the clerk is told only to fetch the feedback (the cause is
-        // in the log).
-        error_->SetError(1, kDeclareUnknownText);
+        // again: the clerk is told what happened and only to fetch the
+        // feedback (the manager's text is in the log).
+        error_->SetError(1, unknown);
         return -1;
     }
     if (r == 0 || r == declare_code::kReceived || r == declare_code::kProcessing) {
         const bool marked = msg.find(svc::declare_text::kReceived) != std::string::npos;
         std::string text = marked ? msg : kDeclareReceivedText;
+        // The feedback cell keeps what the server said (its code), not a
+        // code it did not give.
+        std::string answer = msg.rfind(kDeclareServerPrefix, 0) == 0 ? msg.substr(std::strlen(kDeclareServerPrefix)) : msg;
+        answer.erase(0, answer.find_first_not_of("\r\n"));
+        const std::string kept = marked || answer.empty() ? text : answer + "，申报数据已被局端接收，请稍后获取反馈。";
         DeclareInOneTransaction([&] {
-            DeclareJournalSet(record->GetWYSBH(), yblsh, kJournalReceived, text);
+            DeclareJournalSet(record->GetWYSBH(), yblsh, kJournalReceived, kept);
             record->SetSBFKBZ(1);
-            record->SetSBFKXX(text);
+            record->SetSBFKXX(kept);
             DeclareSave(record);
         });
         // The server's own answer (its code) comes first, the views' mark
@@ -323,7 +368,7 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
         error_->SetError(1, marked || msg.empty() ? text : msg + "\r\n" + text);
         return 0;
     }
-    std::string text = r == declare_code::kMustUpgrade ? std::string(svc::declare_text::kMustUpgrade) : msg;
+    std::string text = DeclareRefusedText(r, msg);
     DeclareInOneTransaction([&] {
         DeclareJournalSet(record->GetWYSBH(), yblsh, kJournalRefused, msg);
         record->SetSBBZ(1);
@@ -337,6 +382,11 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
 }
 
 int TDeclareFeedback::ExportOne(svc::IDeclareInfo* record, const std::string& file) {
+    // The month a sending would refuse is not exported either.
+    if (std::string why = globalvars::IncomeMonthRefusal(record->GetSDYF()); !why.empty()) {
+        error_->SetError(1, why);
+        return -1;
+    }
     if (std::string why = DeclareRefusal(record, DeclareStep::Export); !why.empty()) {
         error_->SetError(1, why);
         return -1;
@@ -413,7 +463,7 @@ static int DeclareApplyFeedback(svc::IErrorInfo* error, svc::IDeclareInfo* recor
         record->SetSBFKXX(msg);
         DeclareSave(record);
     });
-    error->SetError(1, r == declare_code::kMustUpgrade ? std::string(svc::declare_text::kMustUpgrade) : msg);
+    error->SetError(1, DeclareRefusedText(r, msg));
     return -1;
 }
 

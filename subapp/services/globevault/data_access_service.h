@@ -19,6 +19,7 @@ inline constexpr int kReceived = 7001;     // declaration taken, feedback later
 inline constexpr int kProcessing = 7002;   // feedback not ready yet
 inline constexpr int kUnknownRequest = 7004;  // no declaration with that serial
 inline constexpr int kMustUpgrade = 8001;  // the program is too old to declare
+inline constexpr int kUnknownSerial = 9002;  // no sending with that serial (YBLSH)
 }  // namespace declare_code
 
 class TDeclareParam : public svcbase::TBusinessObject, public virtual svc::IDeclareParam {
@@ -135,6 +136,11 @@ std::string DeclaredDataDigest(svc::IDeclareInfo* record);
 
 // The current withholding agent's id; raises when there is none.
 int64_t DeclareAgentId();
+
+// What went wrong with an exchange whose answer is unknown, by the network
+// manager's code (an HTTP status, a transport failure, -1 for an answer that
+// could not be read), as the start of a sentence ending in "，".
+std::string ExchangeFaultCause(int code);
 
 // What is about to be done with a declaration record.
 enum class DeclareStep { Generate, Send, Export };

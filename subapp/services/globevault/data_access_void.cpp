@@ -18,8 +18,7 @@ namespace {
 constexpr const char* kVoidAction = "6013";
 constexpr const char* kVoidServerPrefix = "局端服务器处理结果如下：";
 constexpr const char* kVoidSentText = "作废请求已发送，局端应答未知，请先获取作废反馈。";
-constexpr const char* kVoidUnknownText =
-    "当前网络不稳定，作废请求的局端应答未知，请点击【获取反馈】按钮，获取作废结果。";
+constexpr const char* kVoidUnknownText = "作废请求的局端应答未知，请点击【获取反馈】按钮，获取作废结果。";
 constexpr const char* kVoidReceivedText = "作废请求已被局端接收，请稍后获取作废反馈。";
 constexpr const char* kVoidDoneText = "作废成功";
 
@@ -193,8 +192,11 @@ bool TAmendDeclare::Invalid(svc::IDeclareInfo* record, svc::IProgressView* progr
         std::string msg = nm->GetLastError()->GetErrorMsg();
         if (!VoidServerAnswered(r, msg)) {
             svcbase::LogMessage("[TAmendDeclare.Invalid]作废应答未知：" + msg);
-            VoidSaveState(v.get(), kVoidUnknown, kVoidUnknownText, false);
-            error_->SetError(1, std::string(kVoidUnknownText) + (msg.empty() ? "" : "\r\n" + msg));
+            // What happened, and only to fetch the feedback: the manager's
+            // text ends in "retry", which would ask for the void again.
+            const std::string unknown = ExchangeFaultCause(r) + kVoidUnknownText;
+            VoidSaveState(v.get(), kVoidUnknown, unknown, false);
+            error_->SetError(1, unknown);
             return false;
         }
         if (r == 0 || r == declare_code::kReceived || r == declare_code::kProcessing) {

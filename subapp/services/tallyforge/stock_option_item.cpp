@@ -85,9 +85,11 @@ int TTaxItemGPQQXQSR::CalcTax_HS(const std::string&) {
 }
 
 int TTaxItemGPQQXQSR::DoCalcTax_HS() {
-    // The income is always the detail rows' sum: an entered amount that
-    // disagrees with the rows would be taxed without a row behind it.
-    SumBCXQSR();
+    // A detail just added, changed or removed makes the income the rows'
+    // sum, and so does an income not entered yet; an income the clerk typed
+    // is taxed as typed (the rows must still be there: Verify refuses an
+    // item without one).
+    if (GetTagParam("EDITSTATE") == "2" || SRE_CJ <= Currency::FromRaw(40)) SumBCXQSR();
     QT = QTSYJKBX + QTTXF + QTQTFY + QTSYYLBX;
     const int n = std::clamp(GDYFS, 1, 12);   // 0 counts as one month, "12个月以上" as twelve
     MSXMHJ = QT + ZYKCJZE + MSSD;

@@ -116,10 +116,4 @@ int AutoFeedbackPercent(int tick, int total) {
     return int(int64_t(tick) * 100 / total);
 }
 
-std::string IncomeMonthRefusal(const std::string& sdyf, const std::string& dqyf, const std::string& kjyf,
-                               bool canDeclareCurrent) {
-    if (sdyf < dqyf || (canDeclareCurrent && sdyf == dqyf)) return {};
-    return "所得月份[" + sdyf + "]大于系统当前最大可申报月份[" + kjyf + "]，无法申报";
-}
-
 }  // namespace echodesk

@@ -62,10 +62,4 @@ inline constexpr int kDefaultAutoFeedbackSeconds = 30;
 // The wait's percentage at tick n (0-based) of total seconds, cut.
 int AutoFeedbackPercent(int tick, int total);
 
-// The income-month check before a network sending or a void: the month is
-// before the current month, or equal to it when that may be declared. Empty
-// when it passes, else the message.
-std::string IncomeMonthRefusal(const std::string& sdyf, const std::string& dqyf, const std::string& kjyf,
-                               bool canDeclareCurrent);
-
 }  // namespace echodesk

@@ -21,6 +21,7 @@
 #include "contracts/services/sys_config.h"
 #include "contracts/services/user_config.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/declarable_month.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/host_accessors.h"
@@ -99,10 +100,7 @@ constexpr const char* kAutoSignedMonths[] = {"201609", "201610", "201611"};
 }  // namespace
 
 bool TFrmDeclareFeedback::CheckSDYF() {
-    auto sb = globalvars::GetSBInfo();
-    auto config = SendConfig();
-    const std::string refusal = IncomeMonthRefusal(sb->GetSDYF(), sb->GetDQYF(), sb->GetKJYF(),
-                                                   config && config->GetCanDeclareCurrentSDYF());
+    const std::string refusal = globalvars::IncomeMonthRefusal(globalvars::GetSBInfo()->GetSDYF());
     if (refusal.empty()) return true;
     UI()->ShowMessage(refusal);
     return false;
@@ -323,6 +321,9 @@ void TFrmDeclareFeedback::JZSBDeclare() {
         auto config = SendConfig();
         auto sb = globalvars::GetSBInfo();
         RecordUse("0201020001", "介质申报");
+        // A file of a month the office does not take yet would stand as
+        // exported while its sending is refused.
+        if (!CheckSDYF()) return;
         auto checked = CheckedRowsConfirmed(false);
         if (!checked) return;
         ShowRegionalNoticeOfCompany();

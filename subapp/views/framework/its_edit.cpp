@@ -2,9 +2,12 @@
 #include "subapp/views/framework/its_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -89,6 +92,7 @@ void TITSEdit::SetUnfocusedColor(vcl::TColor c) {
 void TITSEdit::SetInputStyle(TInputStyle s) {
     if (s == inputStyle_) return;
     inputStyle_ = s;
+    setAcceptDrops(s == ISText);   // a dropped text would pass the key filter
     if (s == ISText)
         clear();
     else
@@ -143,10 +147,20 @@ void TITSEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (IsNumeric() && isChar) {
+    if (IsNumeric() && e->matches(QKeySequence::Paste)) {
+        PasteNumber();
+        e->accept();
+        return;
+    }
+    // Only what would type a character is filtered: the edit keys (select
+    // all, copy, cut, undo) arrive as control characters and pass.
+    const bool printable =
+        isChar && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (IsNumeric() && printable) {
         const QChar c = typed.at(0);
-        bool pass = (c >= '0' && c <= '9') || c == '.' || e->key() == Qt::Key_Backspace;
+        bool pass = (c >= '0' && c <= '9') || c == '.';
         if (c == '.' && text().contains('.')) pass = false;
+        if (pass) pass = AdmitsNumber(TextAfterTyping(typed));
         if (!pass) {
             e->accept();
             return;
@@ -155,13 +169,58 @@ void TITSEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+QString TITSEdit::TextAfterTyping(const QString& piece) const {
+    QString after = text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    after.replace(from, hasSelectedText() ? selectedText().size() : 0, piece);
+    return after;
+}
+
+bool TITSEdit::AdmitsNumber(const QString& candidate) const {
+    QString t = candidate;
+    if (inputStyle_ == ISPercent && t.endsWith('%')) t.chop(1);
+    if (inputStyle_ == IsCurrency && t.startsWith(kYuan)) t.remove(0, kYuan.size());
+    if (t.startsWith('-')) t.remove(0, 1);   // an assigned negative value
+    const int point = t.indexOf('.');
+    for (int i = 0; i < t.size(); ++i)
+        if (!((t[i] >= '0' && t[i] <= '9') || i == point)) return false;
+    return point < 0 || t.size() - point - 1 <= std::max(decimalLength_, 0);
+}
+
+void TITSEdit::PasteNumber(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    // A figure copied from a sheet comes with blanks or a line end around
+    // it; what is left must make a number the field can hold, or nothing
+    // is pasted.
+    const QString clip = QGuiApplication::clipboard()->text(mode).trimmed();
+    if (clip.isEmpty() || clip.startsWith('-')) return;
+    const QString after = TextAfterTyping(clip);
+    if (!AdmitsNumber(after) || after.size() > maxLength()) return;
+    insert(clip);
+}
+
 void TITSEdit::focusInEvent(QFocusEvent* e) {
-    if (IsNumeric()) setText(FormatInputValue(value_, decimalLength_, inputStyle_, false));
+    // A window that comes up with this field as its focus gives it the
+    // focus by its activation: that is an entry too, unlike the clerk
+    // coming back from another window.
+    const bool entered = !IsWindowSwitch(e) || !away_;
+    away_ = false;
+    // Entering shows the bare number: only the decoration goes, the figure
+    // stays as it stood.
+    if (IsNumeric() && entered) {
+        QString bare = text();
+        if (inputStyle_ == ISPercent && bare.endsWith('%')) bare.chop(1);
+        if (inputStyle_ == IsCurrency && bare.startsWith(kYuan)) bare.remove(0, kYuan.size());
+        if (bare != text()) setText(bare);
+    }
     hot_ = true;
     QLineEdit::focusInEvent(e);
+    // The clerk who enters an amount types over it, however the field was
+    // reached (Tab, a click, the dialog's first field).
+    if (IsNumeric() && entered && !isReadOnly()) selectAll();
     Repaint();
     ShowErrorBubble();
-    if (OnEnter && !IsWindowSwitch(e)) OnEnter(this);
+    if (OnEnter && entered) OnEnter(this);
 }
 
 void TITSEdit::ShowErrorBubble() {
@@ -171,7 +230,11 @@ void TITSEdit::ShowErrorBubble() {
 }
 
 void TITSEdit::focusOutEvent(QFocusEvent* e) {
-    if (IsNumeric()) {
+    const bool left = !IsWindowSwitch(e);
+    away_ = !left;
+    // Leaving writes the number out with its decimals; a glance at another
+    // window leaves the text as the clerk is typing it.
+    if (IsNumeric() && left) {
         if (text().isEmpty()) setText("0");
         double v;
         if (ParseInputValue(text(), inputStyle_, v)) {
@@ -188,10 +251,16 @@ void TITSEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     Repaint();
     hint_.Release();
-    if (OnExit && !IsWindowSwitch(e)) OnExit(this);
+    if (OnExit && left) OnExit(this);
 }
 
 void TITSEdit::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle button pastes the selection: by the same rule as Ctrl+V.
+    if (IsNumeric() && e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        PasteNumber(QClipboard::Selection);
+        e->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(e);
     if (!selectAllDone_) {
         selectAll();
@@ -233,6 +302,11 @@ void TITSEdit::changeEvent(QEvent* e) {
 }
 
 void TITSEdit::inputMethodEvent(QInputMethodEvent* e) {
+    // What an input method commits is typed: the key filter's rule holds.
+    if (IsNumeric() && !e->commitString().isEmpty()) {
+        const QString piece = e->commitString();
+        if (!AdmitsNumber(TextAfterTyping(piece)) || piece.contains('-')) e->setCommitString(QString());
+    }
     QLineEdit::inputMethodEvent(e);
     // The composition window moved: the bubble follows the edit.
     TControlMsgHint* b = hint_.Bubble();

@@ -4,6 +4,7 @@
 // decimals; a soft two-tone frame with an error look and bubble, and Enter
 // moving on like Tab.
 #pragma once
+#include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>
@@ -99,6 +100,12 @@ protected:
 
 private:
     void TextEdited();   // every change of the text
+    // The text once piece replaced the selection or went in at the caret.
+    QString TextAfterTyping(const QString& piece) const;
+    // Whether a numeric text holds digits and one point with no more
+    // decimals than the field shows.
+    bool AdmitsNumber(const QString& candidate) const;
+    void PasteNumber(QClipboard::Mode mode = QClipboard::Clipboard);
     void PaintFrame(QPainter& p);
 
     vcl::TColor borderColor_ = 0xD8D3D1, disableColor_ = 0xE8E4E3, unfocusedColor_ = 0xD8D3D1;
@@ -111,6 +118,7 @@ private:
     TCustomedHint hint_;
     std::string extraTag_;
     bool hot_ = false, selectAllDone_ = false;
+    bool away_ = false;   // the focus went to another window or a pop-up
     int repaints_ = 0;
 };
 

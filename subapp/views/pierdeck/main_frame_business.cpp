@@ -192,6 +192,25 @@ TFeedbackOutcome EvaluateFeedback(svc::IDeclareInfos* records) {
     return out;
 }
 
+std::vector<std::string> StateTexts(svc::IDeclareInfos* records) {
+    std::vector<std::string> out;
+    for (int i = 0; records && i < records->GetCount(); ++i) out.push_back(records->GetDeclareInfo(i)->GetStateText());
+    return out;
+}
+
+std::string FeedbackChanges(svc::IDeclareInfos* records, const std::vector<std::string>& before) {
+    std::string lines;
+    for (int i = 0; records && i < records->GetCount(); ++i) {
+        auto r = records->GetDeclareInfo(i);
+        const std::string now = r->GetStateText();
+        if (static_cast<size_t>(i) < before.size() && before[i] == now) continue;
+        const std::string sdyf = r->GetSDYF();
+        const std::string month = sdyf.size() == 6 ? sdyf.substr(0, 4) + "年" + sdyf.substr(4, 2) + "月" : sdyf;
+        lines += (lines.empty() ? "" : "\r\n") + std::string("【") + r->GetBBLBName() + "】" + month + "：" + now;
+    }
+    return lines;
+}
+
 std::string PayFunctionCode(const std::string& subAppCode, const std::string& payTaxModel, int payType) {
     const std::string model = winsys::Trim(payTaxModel);
     if (winsys::SameText(model, "SFXY")) return subAppCode + "104-04-01-00-00";

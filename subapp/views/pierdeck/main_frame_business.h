@@ -81,6 +81,12 @@ struct TFeedbackOutcome {
 };
 TFeedbackOutcome EvaluateFeedback(svc::IDeclareInfos* records);
 
+// The state texts of the records, in list order (taken before a fetch).
+std::vector<std::string> StateTexts(svc::IDeclareInfos* records);
+// One line "【report】yyyy年MM月：state" for each record whose state text
+// differs from the one taken before; empty when none changed.
+std::string FeedbackChanges(svc::IDeclareInfos* records, const std::vector<std::string>& before);
+
 // The function code of the payment page: by the company's pay model
 // ("SFXY" 104-04-01, any other non-empty 104-04-03), else by the pay type
 // (1 104-01-01, 2 104-04-03, 3 104-04-01); empty when none applies.

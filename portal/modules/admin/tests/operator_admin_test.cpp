@@ -302,6 +302,44 @@ TEST_F(OperatorAdminTest, TheListSortsByAClickedHeaderAndActsOnTheRowShown) {
     EXPECT_TRUE(keelhub::TOperatorMgr().IsAccountEnabled("zed"));
 }
 
+// 用户管理 opened: the list has the focus and its first row is current but
+// not chosen; that row's text is drawn in a colour that stands out from
+// its background (not white on white), and the department settings, which
+// are never offered, have no button beside 权限分配.
+TEST_F(OperatorAdminTest, TheFirstRowReadsOnTheOpenedListAndNoDepartmentButtonShows) {
+    TOperatorInfo record;
+    FillAddDialog("zed", "Zed", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    keelhub::Tfrm_Operator page;
+    page.resize(820, 560);
+    page.show();
+    page.activateWindow();
+    QApplication::processEvents();
+    vcl::TVirtualStringTree* grid = page.vstOperator;
+    ASSERT_GE(grid->topLevelItemCount(), 1);
+    QTreeWidgetItem* first = grid->topLevelItem(0);
+    grid->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
+    first->setSelected(false);
+    ASSERT_EQ(grid->currentItem(), first);
+    ASSERT_FALSE(first->isSelected());
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect row = grid->visualItemRect(first).intersected(QRect(QPoint(0, 0), shot.size()));
+    ASSERT_FALSE(row.isEmpty());
+    const QColor back = shot.pixelColor(row.right() - 2, row.center().y());
+    int standsOut = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            standsOut += std::abs(c.lightness() - back.lightness()) > 96;
+        }
+    EXPECT_GT(standsOut, 20) << "the current row's text does not stand out from its background";
+    EXPECT_TRUE(page.tbtPrivAssign->isVisible());
+    EXPECT_TRUE(page.tbRoleCfg->isVisible());
+    EXPECT_FALSE(page.tbDeptCfg->isVisible());
+    // 关闭 follows 权限分配 without a gap.
+    EXPECT_EQ(page.tbtExit->x(), page.tbtPrivAssign->x() + page.tbtPrivAssign->width() + 4);
+}
+
 }  // namespace
 
 // In the single-company edition the subscription boxes come with the hint

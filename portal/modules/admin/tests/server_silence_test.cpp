@@ -113,6 +113,20 @@ protected:
     void ExpectOpensThroughTheSilence(const std::string& window, const std::function<std::string()>& open,
                                       const std::string& failure, const std::string& shownBack) {
         SCOPED_TRACE(window);
+        std::string shown;
+        ExpectAnswersThroughTheSilence(window + " opened", [&] { shown = open(); }, failure);
+        EXPECT_EQ(shown, "") << window;
+        // The server back: the same window without a word, what it read shown.
+        said_.clear();
+        EXPECT_EQ(open(), shownBack) << window;
+        EXPECT_TRUE(said_.empty()) << window << ": " << said_.back();
+    }
+    // What the clerk does (act) while the server is silent answers within
+    // the time-out while the window's timer goes on, with a message that
+    // holds the failure's words and names the server; the server is back
+    // afterwards.
+    void ExpectAnswersThroughTheSilence(const std::string& what, const std::function<void()>& act,
+                                        const std::string& failure) {
         Silence();
         int ticks = 0;
         QTimer timer;
@@ -121,23 +135,30 @@ protected:
         said_.clear();
         QElapsedTimer clock;
         clock.start();
-        const std::string shown = open();
+        act();
         const qint64 took = clock.elapsed();
         timer.stop();
         Resume();
         AwaitAnswer();
-        EXPECT_LT(took, kWithinTimeOutMs) << "ms until " << window << " opened";
+        EXPECT_LT(took, kWithinTimeOutMs) << "ms until " << what;
         EXPECT_GT(ticks, static_cast<int>(took / 50 / 3))
-            << window << ": the window's timer fired " << ticks << " times in " << took << " ms";
-        EXPECT_EQ(shown, "") << window;
-        ASSERT_FALSE(said_.empty()) << window;
-        EXPECT_NE(said_.back().find(failure), std::string::npos) << window << ": " << said_.back();
+            << what << ": the window's timer fired " << ticks << " times in " << took << " ms";
+        ASSERT_FALSE(said_.empty()) << what;
+        EXPECT_NE(said_.back().find(failure), std::string::npos) << what << ": " << said_.back();
         EXPECT_NE(said_.back().find("数据库服务器[" + server_.Socket() + "]没有回答"), std::string::npos)
-            << window << ": " << said_.back();
-        // The server back: the same window without a word, what it read shown.
-        said_.clear();
-        EXPECT_EQ(open(), shownBack) << window;
-        EXPECT_TRUE(said_.empty()) << window << ": " << said_.back();
+            << what << ": " << said_.back();
+    }
+    // The agency edition with the waiting window, its super administrator
+    // and the agency "联合税务代理" on the server; answers the agency's ID
+    // (empty when it could not be added).
+    std::string AgencyEdition() {
+        hostui::InstallWaitRunner();
+        basalt::SetAppVerTypeCode("100");
+        user_.setStringParameter("CZY_LB", "0");
+        std::string p = portal::SetFuncParamsValue("", "nsrsbh", "91330200MA2AG0001X");
+        p = portal::SetFuncParamsValue(p, "qymc", "联合税务代理");
+        EXPECT_EQ(keelhub::GetOrvixAccountImp()->AddAgent(p), 0) << p;
+        return portal::GetFuncParamsValue(p, "QyID");
     }
     void Resume() {
         {
@@ -238,18 +259,13 @@ TEST_F(ServerSilence, UserManagementOpensWithinTheTimeOutNamingTheServerAndTheWi
     for (const auto& w : windows) ExpectOpensThroughTheSilence(w.window, w.open, "信息出错", "业务员");
 }
 
-// 代理机构设置 opened while the server is silent: the agency's three
-// companies on the server are not counted as none; the page is there within
-// the time-out naming the server, and with the server back it shows 3.
+// 代理机构设置 opened while the server is silent: the agency and its three
+// companies on the server are read anew, not taken from memory, so nothing
+// is shown; the page is there within the time-out naming the server, and
+// with the server back it shows 3.
 TEST_F(ServerSilence, TheAgencyPageNamesTheServerWithinTheTimeOutAndShowsNoWrongCount) {
-    hostui::InstallWaitRunner();
-    basalt::SetAppVerTypeCode("100");
-    user_.setStringParameter("CZY_LB", "0");
-    std::string p = portal::SetFuncParamsValue("", "nsrsbh", "91330200MA2AG0001X");
-    p = portal::SetFuncParamsValue(p, "qymc", "联合税务代理");
-    ASSERT_EQ(keelhub::GetOrvixAccountImp()->AddAgent(p), 0) << p;
-    const std::string agency = portal::GetFuncParamsValue(p, "QyID");
-    ASSERT_FALSE(agency.empty()) << p;
+    const std::string agency = AgencyEdition();
+    ASSERT_FALSE(agency.empty());
     for (const char* nsrsbh : {"91330200MA2AG0011A", "91330200MA2AG0012B", "91330200MA2AG0013C"}) {
         std::string c = portal::SetFuncParamsValue("", "nsrsbh", nsrsbh);
         c = portal::SetFuncParamsValue(c, "qymc", std::string("客户") + nsrsbh);
@@ -266,7 +282,27 @@ TEST_F(ServerSilence, TheAgencyPageNamesTheServerWithinTheTimeOutAndShowsNoWrong
             keelhub::TfrmGljgsz page;
             return page.edtCount->text().toStdString();
         },
-        "取代理机构户数出错", "3");
+        "取代理机构信息出错", "3");
+    company_.setObjectParameter("DLJGXX", nullptr);
+}
+
+// 保存 of 代理机构设置 while the server is silent: the window goes on, the
+// refusal comes within the time-out and says why (the server named); with
+// the server back the same 保存 goes through.
+TEST_F(ServerSilence, TheAgencyPagesSaveWaitsOnAWorkerAndNamesTheServer) {
+    const std::string agency = AgencyEdition();
+    ASSERT_FALSE(agency.empty());
+    keelhub::TAgentImp agent(agency);
+    company_.setObjectParameter("DLJGXX", &agent);
+    keelhub::TfrmGljgsz page;
+    ASSERT_EQ(page.edtAgentName->text().toStdString(), "联合税务代理");
+    page.edtAgentName->setText(QString::fromUtf8("联合税务师事务所"));
+    ExpectAnswersThroughTheSilence("保存 answered", [&] { EXPECT_FALSE(page.tbtnSaveClick()); }, "代理机构信息设置失败！");
+    said_.clear();
+    EXPECT_TRUE(page.tbtnSaveClick());
+    ASSERT_FALSE(said_.empty());
+    EXPECT_EQ(said_.back(), "代理机构信息设置成功！");
+    EXPECT_EQ(keelhub::TAgentImp(agent.GetID()).GetName(), "联合税务师事务所");
     company_.setObjectParameter("DLJGXX", nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_data.h"
@@ -177,7 +178,37 @@ TEST_F(CompanyListTest, AgencyTaxOfficeSurvivesASaveAndLoad) {
         if (r.rfind("ChangeAgent:", 0) == 0) sent = r.substr(12);
     EXPECT_EQ(portal::GetFuncParamsValue(sent, "ssgsswjgdm"), "13302110000");
     EXPECT_EQ(portal::GetFuncParamsValue(sent, "ssgsswjgmc"), "");
-    EXPECT_EQ(keelhub::GetgsAgencyInfo(), "O'Neil 代理");
+    EXPECT_EQ(basalt::GetgsAgencyInfo(), "O'Neil 代理");
+}
+
+// Both main entities are loaded at a login; the status line's agency is
+// the one the edition works for, whichever was loaded last.
+TEST_F(CompanyListTest, TheEditionsMainEntityIsTheOneNamedAsTheAgency) {
+    std::string agent = "nsrsbh=91330200MA2AG0001X;qymc=联合税务代理;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::AddAgent(agent), 0) << agent;
+    std::string person = portal::SetFuncParamsValue("", "xm", "王会计");
+    person = portal::SetFuncParamsValue(person, "mobile", "13800000001");
+    person = portal::SetFuncParamsValue(person, "IDCard", "110101199001010011");
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::AddAccounting(person), 0) << person;
+    const std::string agencyID = portal::GetFuncParamsValue(agent, "QyID");
+    const std::string personID = portal::GetFuncParamsValue(person, "userID");
+    ASSERT_FALSE(personID.empty()) << person;
+    const struct {
+        const char* edition;
+        std::string mainID;
+        const char* named;
+    } cases[] = {{"100", agencyID, "联合税务代理"}, {"50", personID, "王会计"}, {"100", agencyID, "联合税务代理"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        user_.setStringParameter("MAINID", c.mainID);
+        basalt::SetgsAgencyInfo("");
+        basalt::SetgbAgencyVerExist(false);
+        basalt::SetAppVerTypeCode(c.edition);
+        ASSERT_TRUE(keelhub::TCompanyMgr().SetGlobalMainInfo());
+        EXPECT_EQ(basalt::GetgsAgencyInfo(), c.named);
+        EXPECT_TRUE(basalt::GetgbAgencyVerExist());
+    }
+    basalt::SetgbAgencyVerExist(false);
 }
 
 TEST_F(CompanyListTest, ColumnReadersRefuseNamesOutsideTheTable) {

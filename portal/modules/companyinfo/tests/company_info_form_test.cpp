@@ -167,6 +167,32 @@ TEST_P(CompanyInfoFormBoth, TheShippedPermissionFileOpensTheBaseInformationAndIt
     EXPECT_EQ(AccountCompanyName(qyid), "丙公司（宁波）");
 }
 
+// A company not yet registered with the tax authority (no national-tax
+// or local-tax row, as the add-company guide leaves it): the registered
+// legal representative, part of the national-tax data, is not shown, and
+// the clerk's typed changes save.
+TEST_P(CompanyInfoFormBoth, ACompanyWithoutTaxRowsSavesWithoutTheRegisteredLegalRepresentative) {
+    AllowBaseKeys(R"(<i key="FDDBRMC" edit="true"/><i key="QYDHHM" edit="true"/>)");
+    const std::string qyid = AddCompany("91330200MA2AC0309X", "新设公司");
+    {
+        auto form = Open(qyid);
+        EXPECT_FALSE(form->edtLegalNameReg->isVisible());
+        EXPECT_FALSE(form->lblLegalNameReg->isVisible());
+        form->edtFddbr->setFocus();
+        form->edtFddbr->selectAll();
+        QInputMethodEvent typing;
+        typing.setCommitString(QString::fromUtf8("赵六"));
+        QApplication::sendEvent(form->edtFddbr, &typing);
+        form->edtDhhm->setFocus();
+        QTest::keyClicks(form->edtDhhm, "0574-8765(4321)");
+        QTest::mouseClick(form->tbtnSave, Qt::LeftButton);
+        EXPECT_EQ(shown_, std::vector<std::string>{"106019"});
+    }
+    auto again = Open(qyid);
+    EXPECT_EQ(again->edtFddbr->text().toStdString(), "赵六");
+    EXPECT_EQ(again->edtDhhm->text().toStdString(), "0574-8765(4321)");
+}
+
 TEST_P(CompanyInfoFormBoth, ASaveReadsBackEqualThroughANewView) {
     AllowBaseKeys(R"(<i key="QYMC" edit="true"/><i key="FDDBRMC" edit="true"/><i key="EMAIL" edit="true"/>)");
     const std::string qyid = CompanyWithRows("91330200MA2AC0302X", "甲公司");

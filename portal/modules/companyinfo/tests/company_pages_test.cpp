@@ -296,7 +296,50 @@ TEST_F(CompanyPagesTest, TheAgencyPageChecksAndSavesThroughTheAccountService) {
     keelhub::TAgentImp reread(unit.QYID);
     EXPECT_EQ(reread.GetName(), "O'Brien 代理");
     EXPECT_EQ(reread.GetPostCode(), "315000");
-    EXPECT_EQ(keelhub::GetgsAgencyInfo(), "O'Brien 代理");
+    EXPECT_EQ(basalt::GetgsAgencyInfo(), "O'Brien 代理");
+}
+
+// 代理机构设置 shows the agency as the account service holds it when the
+// page opens: in the first session after the agency's guide (no agency
+// object yet), and after another computer renamed the agency and added a
+// client company to it.
+TEST_F(CompanyPagesTest, TheAgencyPageReadsTheAgencyAndItsCompaniesAnewEachTimeItOpens) {
+    basalt::SetAppVerTypeCode("100");
+    user_.setStringParameter("CZY_DM", "admin");
+    user_.setStringParameter("CZY_LB", "0");
+    keelhub::TUnitInfo unit;
+    unit.QYSBH = "91330200MA2AG0001X";
+    unit.QYMC = "联合税务代理";
+    std::string params;
+    ASSERT_TRUE(keelhub::TCompanyMgr().RegisterUnit(keelhub::TRegisterKind::Agent, unit, params, false));
+    user_.setStringParameter("MAINID", unit.QYID);
+    ASSERT_EQ(company_.getObjectAs<portal::TBaseAgencyMgr>("DLJGXX"), nullptr);
+    auto addClient = [&](const char* nsrsbh) {
+        std::string c = portal::SetFuncParamsValue("", "nsrsbh", nsrsbh);
+        c = portal::SetFuncParamsValue(c, "qymc", std::string("客户") + nsrsbh);
+        c = portal::SetFuncParamsValue(c, "qyType", "10");
+        c = portal::SetFuncParamsValue(c, "agentid", unit.QYID);
+        ASSERT_EQ(account_->AddAgentCompany(c), 0) << c;
+    };
+    addClient("91330200MA2AG0011A");
+    {
+        keelhub::TfrmGljgsz page;
+        EXPECT_EQ(page.edtAgentCode->text().toStdString(), "91330200MA2AG0001X");
+        EXPECT_EQ(page.edtAgentName->text().toStdString(), "联合税务代理");
+        EXPECT_EQ(page.edtCount->text().toStdString(), "1");
+    }
+    ASSERT_NE(company_.getObjectAs<portal::TBaseAgencyMgr>("DLJGXX"), nullptr) << "the agency read is kept";
+
+    // Another computer on the same server.
+    std::string changed = portal::SetFuncParamsValue("", "qyid", unit.QYID);
+    changed = portal::SetFuncParamsValue(changed, "nsrsbh", "91330200MA2AG0001X");
+    changed = portal::SetFuncParamsValue(changed, "qymc", "联合税务师事务所");
+    ASSERT_EQ(account_->ChangeAgent(changed), 0) << changed;
+    addClient("91330200MA2AG0012B");
+    keelhub::TfrmGljgsz again;
+    EXPECT_EQ(again.edtAgentName->text().toStdString(), "联合税务师事务所");
+    EXPECT_EQ(again.edtCount->text().toStdString(), "2");
+    EXPECT_TRUE(shown_.empty()) << shown_.back();
 }
 
 TEST_F(CompanyPagesTest, WithoutAnAgencyTheSaveFails) {

@@ -3,6 +3,11 @@
 // the management page's list, search and refusal to delete the current
 // company.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <map>
+#include <QLineEdit>
+#include <QLabel>
+#include <QGridLayout>
 
 #include <QCursor>
 #include <cstdio>
@@ -102,6 +107,53 @@ TEST_F(CompanyFormsTest, ModifyingKeepsTheOwnTaxNumberButNotAnothers) {
     }
     EXPECT_EQ(Scalar("SELECT QYMC FROM Orvix_QYKZXX WHERE QYID=?", {a}), "O'Neil 商贸");
     EXPECT_EQ(Scalar("SELECT QYDHHM FROM Orvix_QYKZXX WHERE QYID=?", {a}), "010-6666(8)");
+}
+
+// The two tax groups showed eleven of their twenty fields: every one shows
+// now with its stored value, and the form still fits the screen.
+TEST_F(CompanyFormsTest, InformationFormShowsEveryFieldOfBothTaxGroups) {
+    const std::string a = Register("91110000AAAAAAAA01", "O'Neil 商贸");
+    Exec("INSERT INTO Orvix_QYGSXX(QYID, NSRSBH, NSRBM, DJZCLX_DM, NSRZT, ZDH, KKYH, YHZH, JKBZ, XYDJ, SSSWJG_DM, "
+         "SSDLJG, NSRLX) VALUES(?, 'G-NSRSBH', 'G-NSRBM', 'G-ZCLX', 'G-ZT', 'G-ZDH', 'G-KKYH', 'G-YHZH', '0', 'G-XYDJ', "
+         "'G-SWJG', 'G-DLJG', 'G-NSRLX')",
+         {a});
+    Exec("INSERT INTO Orvix_QYDSXX(QYID, ZGSWJGMC, GSGBZE, DJZCLXMC, KJYWRBM, NSRSBH, HYMC) VALUES(?, 'D-SWJG', '12.5', "
+         "'D-JJLX', 'D-KJYWRBM', 'D-NSRSBH', 'D-HYMC')",
+         {a});
+    Tfrm_CompanyInfo form(a, true);
+    form.show();
+    auto shown = [&form](QGroupBox* group) {
+        std::map<std::string, std::string> fields;
+        auto* grid = qobject_cast<QGridLayout*>(group->layout());
+        EXPECT_TRUE(grid) << group->title().toStdString();
+        if (!grid) return fields;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c + 1 < grid->columnCount(); c += 2) {
+                auto* l = grid->itemAtPosition(r, c);
+                auto* f = grid->itemAtPosition(r, c + 1);
+                if (!l || !f) continue;
+                auto* label = qobject_cast<QLabel*>(l->widget());
+                auto* edit = qobject_cast<QLineEdit*>(f->widget());
+                if (label) fields[label->text().toStdString()] = edit ? edit->text().toStdString() : "(list)";
+            }
+        return fields;
+    };
+    const auto gs = shown(form.grpGs);
+    const std::map<std::string, std::string> wantGs{
+        {"纳税人识别号：", "G-NSRSBH"}, {"纳税人编码：", "G-NSRBM"}, {"注册类型：", "G-ZCLX"}, {"纳税人状态：", "G-ZT"},
+        {"是否重点户：", "G-ZDH"},     {"开户银行：", "G-KKYH"},    {"银行帐号：", "G-YHZH"}, {"监控标志：", "否"},
+        {"信用等级：", "G-XYDJ"},      {"主管税务机关：", "G-SWJG"}, {"代理机构：", "G-DLJG"}, {"纳税人类型：", "G-NSRLX"},
+        {"所属行业：", "(list)"}};
+    EXPECT_EQ(gs, wantGs);
+    const auto ds = shown(form.grpDs);
+    const std::map<std::string, std::string> wantDs{
+        {"主管税务机关：", "D-SWJG"},       {"公司股本总额：", "12.50"},     {"经济类型：", "D-JJLX"},
+        {"扣缴义务人编码：", "D-KJYWRBM"}, {"税务登记证号：", "D-NSRSBH"}, {"纳税人识别号：", "D-NSRSBH"},
+        {"所属行业：", "D-HYMC"}};
+    EXPECT_EQ(ds, wantDs);
+    EXPECT_LE(form.frameGeometry().height(), 768 - 40) << "the whole form fits the screen";
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        form.grab().save(QString::fromUtf8(keep) + "/company_info_form.png");
 }
 
 TEST_F(CompanyFormsTest, InformationFormWritesTheChangedFieldsAndNothingWithoutChange) {

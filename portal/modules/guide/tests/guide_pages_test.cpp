@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -228,6 +229,44 @@ TEST_F(GuidePagesTest, CompanyPageStoresAnApostropheNameWithItsAccountCompany) {
     // Another company is offered; the answer here is No, so the page ends.
     EXPECT_TRUE(Said("企业已经添加成功，您还要继续添加企业吗？"));
     EXPECT_FALSE(page.StayOnPage);
+}
+
+// In the agency edition "企业已经添加成功，您还要继续添加企业吗？" answered 是
+// keeps the page, emptied, for the next client company: the number typed
+// next is registered under the agency like the first.
+TEST_F(GuidePagesTest, InTheAgencyEditionYesToAnotherCompanyKeepsThePageForTheNextNumber) {
+    basalt::SetAppVerTypeCode("100");
+    TUnitInfo agency;
+    agency.QYSBH = "91330200MA2AG0001X";
+    agency.QYMC = "联合税务代理";
+    std::string params;
+    ASSERT_TRUE(TCompanyMgr().RegisterUnit(TRegisterKind::Agent, agency, params, false)) << params;
+    record_.Reg.Agency.QYID = agency.QYID;
+    record_.Reg.Agency.QYSBH = agency.QYSBH;
+    yesNoAnswer_ = 6;  // 是
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    std::string message;
+    for (const std::string nsrsbh : {"91320100MA1X00011A", "91320100MA1X00012B"}) {
+        SCOPED_TRACE(nsrsbh);
+        messages_.clear();
+        page.StayOnPage = false;
+        page.edtNsrsbh->setFocus();
+        QTest::keyClicks(page.edtNsrsbh, QString::fromStdString(nsrsbh));
+        page.edtNsrmc->setFocus();
+        QTest::keyClicks(page.edtNsrmc, QString::fromStdString("Client " + nsrsbh.substr(14)));
+        page.cbbCantonCode->setCurrentIndex(1);
+        ASSERT_TRUE(page.CheckData(message)) << message;
+        ASSERT_TRUE(page.SaveData(message)) << message;
+        EXPECT_TRUE(Said("企业已经添加成功，您还要继续添加企业吗？"));
+        EXPECT_TRUE(page.StayOnPage) << "是 keeps the page";
+        EXPECT_TRUE(page.edtNsrsbh->text().isEmpty()) << "for the next number";
+        EXPECT_FALSE(AccountQyid(nsrsbh).empty()) << "registered";
+    }
+    std::string json, p;
+    ASSERT_EQ(GetOrvixAccountImp()->GetAgentCompanyList(agency.QYID, json, p), 0) << p;
+    EXPECT_NE(json.find("91320100MA1X00011A"), std::string::npos) << json;
+    EXPECT_NE(json.find("91320100MA1X00012B"), std::string::npos) << json;
 }
 
 // A tax number typed with small letters: answered 是, the company is stored

@@ -9,6 +9,8 @@
 
 #include "login_test_env.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/portal_side.h"
+#include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/winsys/ini_file.h"
@@ -76,6 +78,44 @@ TEST_F(LoginFormCheckTest, WrongPasswordsShowTheTipAndTheThirdEndsWithCancel) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(user_.FindParameter("CZY_DM"), nullptr);
+}
+
+// The server's date was read from a value nothing wrote, so a wrong local
+// date was never caught, and the login time went into the main-frame data as
+// text where the clock check reads a date-time (it read 0).
+TEST_F(LoginFormCheckTest, ALocalDateOtherThanTheServersStopsTheLoginAndTheLoginTimeIsADateTime) {
+    std::vector<std::string> said;
+    basalt::SetTextMessagePresenter([&said](const std::string& text, int) {
+        said.push_back(text);
+        return 1;
+    });
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto days = [](const QDateTime& t) {
+        return static_cast<double>(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+    };
+    struct Case {
+        const char* what;
+        double server;
+        bool accepted;
+    } cases[] = {{"no time server", 0.0, true}, {"yesterday", days(now.addDays(-1)), false}, {"today", days(now), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        said.clear();
+        basalt::SetServerTimeReader([&c] { return c.server; });
+        Tfrm_Login form;
+        form.show();
+        Attempt(form, "clerk", "s3cret");
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted);
+        if (!c.accepted) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].rfind("当前服务器时间为", 0), 0u) << said[0];
+            EXPECT_NE(said[0].find("请修改本机时间。"), std::string::npos) << said[0];
+        }
+        const double stored = basalt::GetMainFrameDataVO()->getDateTimeParameter("LoginDateTime", 0);
+        EXPECT_NEAR(stored, days(form.LoginTime), 1.0 / 86400) << "stored as a date-time";
+        if (c.server > 0 && c.accepted) EXPECT_NEAR(stored, c.server, 1.0 / 86400) << "the server's time";
+    }
+    basalt::SetServerTimeReader(nullptr);
 }
 
 TEST_F(LoginFormCheckTest, OnlyAnEmptyFieldIsTheEmptyPassword) {

@@ -219,6 +219,33 @@ TEST_F(LoginFormTest, TheShippedBackgroundCarriesTheNetworkLinkReadablyForEveryE
     basalt::SetMainFrameInfo(std::nullopt);
 }
 
+// A skin naming a picture it does not hold left the form without any (the
+// network link white on white); the edition's default picture stands in.
+TEST_F(LoginFormTest, ASkinPictureThatIsMissingFallsBackToTheEditionsDefault) {
+    basalt::SubAppInfo main;
+    main.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(main));
+    std::filesystem::create_directories(dir_.file("main/Image"));
+    std::error_code none;
+    std::filesystem::copy(testkit::DistDir() + "/AppComs/Main/Image/Tradition", dir_.file("main/Image/Tradition"),
+                          std::filesystem::copy_options::recursive, none);
+    for (const char* edition : {"10", "50", "100"}) {
+        basalt::SetAppVerTypeCode(edition);
+        Tfrm_Login form;
+        form.ViewInfo.normalLoginImg = form.ViewInfo.mulLoginImg = form.ViewInfo.agencyLoginImg =
+            "Image\\Tradition\\no-such-picture.jpg";
+        form.LoadBackground();
+        form.lbl_config->hide();
+        const QImage behind = form.Render();
+        int plain = 0;
+        for (QPoint p : {QPoint(60, 60), QPoint(150, 200), QPoint(400, 60), QPoint(300, 380)})
+            plain += QColor(behind.pixel(p)) == QColor(0xF4, 0xF7, 0xFB);
+        EXPECT_LT(plain, 4) << edition << ": no background picture";
+    }
+    basalt::SetAppVerTypeCode("");
+    basalt::SetMainFrameInfo(std::nullopt);
+}
+
 }  // namespace
 
 TEST_F(LoginFormTest, DefaultPasswordTipIsRedOnlyWhenTheApplicationAsksAndOutcomeTipsKeepTheHintColour) {

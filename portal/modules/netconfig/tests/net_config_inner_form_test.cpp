@@ -236,4 +236,46 @@ TEST_F(NetConfigInnerForm, ChangesAreKeptAcrossNodesAndClosingWithoutSavingStore
     EXPECT_FALSE(std::filesystem::exists(UserCopy()));
 }
 
+// The clerk types an address (over the one shown), clicks 代理服务器 and
+// then the sub-application again, and closes without typing anything more:
+// the close asks, and 是 stores the typed address (an answered 否 to the
+// same walk stores nothing).
+TEST_F(NetConfigInnerForm, AnAddressTypedBeforeVisitingAnotherPageIsAskedAboutAtTheClose) {
+    AddSubApp({{"GRSDSFSJSCOMMUNICATION", "0", "", {{"sb.tax.invalid", 7001, "/sb"}}, ""}});
+    for (const int answer : {7, 6}) {
+        SCOPED_TRACE(answer == 6 ? "是" : "否");
+        Tfrm_NetConfigInner v;
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.tv->setCurrentItem(SubNode(v));
+        v.edtaddr[0]->setFocus();
+        v.edtaddr[0]->selectAll();
+        QTest::keyClicks(v.edtaddr[0], "10.9.9.9");
+        // The click on the tree takes the focus from the box first.
+        v.tv->setFocus();
+        v.tv->setCurrentItem(v.tv->findItems("代理服务器", Qt::MatchExactly).front());
+        ASSERT_EQ(v.PageKind(), "proxy");
+        v.tv->setCurrentItem(SubNode(v));
+        EXPECT_EQ(v.edtaddr[0]->text(), "10.9.9.9") << "the typed address is shown again";
+        std::vector<std::string> asked;
+        basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+            asked.push_back(text);
+            return text == "是否保存您当前的修改？" ? answer : 1;
+        });
+        EXPECT_TRUE(v.FormCloseQuery());
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), "是否保存您当前的修改？");
+        if (answer == 7) {
+            EXPECT_FALSE(std::filesystem::exists(UserCopy()));
+            continue;
+        }
+        EXPECT_TRUE(v.Saved());
+        TCommuniConfigMgr mgr(true);
+        std::string message;
+        ASSERT_TRUE(mgr.LoadFromFile(UserCopy(), message)) << message;
+        EXPECT_EQ(mgr.Items(0)->GetServer(0)->ServerIP, "10.9.9.9");
+    }
+}
+
 }  // namespace

@@ -257,22 +257,6 @@ protected:
         return Await("the forms' overview", forms);
     }
 
-    // The forms' rows in sight with the 填写 each shows in its row.
-    static std::map<std::string, ProbeEntry> FillButtons(const WidgetState& st) {
-        std::map<std::string, ProbeEntry> fills;
-        auto tree = st.Widget("VSTShowInfo", "frm_MainFrame");
-        if (!tree) return fills;
-        for (const auto& row : st.Entries()) {
-            if (row.kind != 'R' || row.cls != "VSTShowInfo") continue;
-            const std::string name = row.text.substr(0, row.text.find('|'));
-            for (const auto& e : st.Entries())
-                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" &&
-                    tree->rect.contains(e.rect) && e.rect.center().y() >= row.rect.top() &&
-                    e.rect.center().y() <= row.rect.bottom())
-                    fills[name] = e;
-        }
-        return fills;
-    }
     // The rows of a tree as the probe lists them now, by path.
     static std::map<std::string, std::string> Rows(const WidgetState& st, const std::string& list) {
         std::map<std::string, std::string> rows;

@@ -12,9 +12,10 @@
 #include <QDate>
 #include <QImage>
 #include <QPoint>
-#include <variant>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 #include <unistd.h>
 
@@ -59,6 +60,81 @@ protected:
                 {agent, start.toString("yyyy-MM-dd").toStdString(),
                  start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(),
                  start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString()});
+    }
+    // The forms of the income items offer a form that a declared month
+    // (the one before the income month) had rows of.
+    void OfferForms(const std::vector<std::string>& sdxms) {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        const QDate first = QDate::currentDate().addMonths(-1);
+        const std::string month = QDate(first.year(), first.month(), 1).toString("yyyyMM").toStdString();
+        const std::string before =
+            QDate(first.year(), first.month(), 1).addMonths(-1).toString("yyyyMM").toStdString();
+        db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, SDYF, KJYF, BBLB, SBBZ, SBFKBZ, KKFKBZ, NSRS, NSRC, ZFSRE, SJYNSE, "
+                "SBLX, SBCS, XZCS, CBBZ, SBSJ) VALUES(?, 'W-BEFORE', ?, ?, 'SB0603', 2, 3, 0, 1, 1, 12000, 0, 0, 1, 0, 0, "
+                "datetime('now', 'localtime'))",
+                {agent, before, month});
+        for (const auto& sdxm : sdxms)
+            db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', ?, 0, 1, 12000)",
+                    {agent, before, sdxm});
+    }
+    // A foreign employee with a wage of 12,000.00 paid in China in the income
+    // month.
+    void SeedForeignWage() {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const int64_t agent = shelltest::kSubAppKjywrId;
+        db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, GH, LXDH, GXSJ, GXBZ) "
+                "VALUES(?, 'P4', '208', 'E12345678', 'John Smith', '840', 1, 1, 1, 1, '004', '13800000000', "
+                "datetime('now', 'localtime'), 1)",
+                {agent});
+        db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                "VALUES(?, 'P4', '200001', '999999', 0, 0, 1, 0, -1)",
+                {agent});
+        const QDate first = QDate::currentDate().addMonths(-1);
+        const QDate start(first.year(), first.month(), 1);
+        db.Exec("INSERT INTO WJRYXJMXB(KJYWRID, WYID, NSRID, GH, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, QSRQ, ZZRQ, SRE, "
+                "SRE_CJ, JNSDJNZF, SYGS, JNTS, DYTS, CBBZ, XZCS, SJLY) VALUES(?, 'W-P4', 'P4', '004', 'John Smith', "
+                "'208', 'E12345678', '0102', ?, ?, ?, ?, 12000, 12000, 12000, 1, 10, ?, 0, 0, 0)",
+                {agent, start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString(),
+                 start.toString("yyyy-MM-dd").toStdString(),
+                 start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(), int64_t(start.daysInMonth())});
+    }
+    // 修改 on the only row of the form's list, reached by the form's 填写
+    // (the forms scrolled to their last column): the edit dialog's window,
+    // known by a widget of its frame.
+    std::string OpenTheChangeDialog(WidgetState s, const std::string& form, const std::string& frameWidget) {
+        const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
+        for (int attempt = 0; attempt < 6 && !FillButtons(s).count(form); ++attempt) {
+            EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
+            WaitForState(state_, [&](const WidgetState& st) { return FillButtons(st).count(form) > 0; }, kShortWait, &s);
+        }
+        // Every row's 填写 has the same name: it is clicked where its row
+        // shows it.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            const auto fills = FillButtons(Now());
+            if (!fills.count(form)) break;
+            EXPECT_TRUE(display_.Click(fills.at(form).rect.center().x(), fills.at(form).rect.center().y()));
+            opened = WaitForState(state_, [](const WidgetState& st) {
+                return st.Widget("btn_Modify", "frm_MainFrame").has_value() || BoxShows(st);
+            }, kShortWait);
+        }
+        if (!opened) throw std::runtime_error("填写 of " + form + " opens no list\n" + testkit::ScratchDir::read(state_));
+        s = CloseBoxesUntil("the list of " + form, [](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return st.Widget("btn_Modify", "frm_MainFrame") && count && count->text == "共1条记录";
+        });
+        const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+        auto editing = [&](const WidgetState& st) { return st.Widget(frameWidget).has_value() && st.Widget("edtEdtSRE"); };
+        // The header takes one line or two: the row is tried at each.
+        for (int y : {54, 38, 30, 70}) {
+            EXPECT_TRUE(display_.Click(grid.left() + 160, grid.top() + y));
+            s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改",
+                           [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
+            if (editing(s)) return DialogOf(s, frameWidget);
+            CloseBoxes();
+        }
+        throw std::runtime_error("修改 of " + form + " opened no dialog\n" + testkit::ScratchDir::read(state_));
     }
     // 张三's wage of 8,000 beside 李四's, in the month SeedPersons fills.
     void SeedASecondWage() {
@@ -438,6 +514,155 @@ TEST_F(IncomeOnDisplayTest, AClerkChangesAWageInTheEditDialogAndDeletesTheRow) {
                [](const WidgetState& st) { return !st.Window("ResultViewer"); });
     s = CloseBoxesUntil("the empty list", WageListed(0));
     EXPECT_EQ(s.Widget("lblSRZE", "frm_MainFrame")->text, "0.00");
+}
+
+// In 修改 the clerk edits 李四's income of 10,000.00 the ways a clerk
+// does, each edit awaited on the field as typed and after Tab: typing at
+// once into the amount the dialog opens on, a third decimal, select all and
+// type, Backspace to empty and type, copy and paste. 保存 stores the figure
+// last shown: the list's total and the stored row carry it.
+TEST_F(IncomeOnDisplayTest, AnAmountRetypedInTheChangeDialogIsStoredAsItShows) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { SeedPersons(); });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+    auto editing = [](const WidgetState& st) { return st.Widget("edtEdtXM").has_value() && st.Widget("edtEdtSRE"); };
+    ASSERT_TRUE(display_.Click(grid.left() + 160, grid.top() + 54));
+    Await("李四's row chosen", [](const WidgetState& st) { return st.Widget("btn_Modify", "frm_MainFrame").has_value(); });
+    s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改",
+                   [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
+    ASSERT_TRUE(editing(s)) << testkit::ScratchDir::read(state_);
+    const std::string dialog = DialogOf(s, "edtEdtXM");
+    ASSERT_FALSE(dialog.empty());
+    s = Await("the income shown", [&](const WidgetState& st) {
+        auto f = st.Widget("edtEdtSRE", dialog);
+        return f && f->text == "10000.00";
+    });
+    auto field = [&](const char* text) {
+        return Await(std::string("收入额 reading ") + text, [&](const WidgetState& st) {
+            auto f = st.Widget("edtEdtSRE", dialog);
+            return f && f->text == text;
+        });
+    };
+    auto click = [&] { ClickOn(Now().Widget("edtEdtSRE", dialog), "收入额"); };
+    auto key = [&](const char* k) { ASSERT_TRUE(display_.Key(k)) << k; };
+    auto type = [&](const char* t) { ASSERT_TRUE(display_.Type(t)) << t; };
+    struct Edit {
+        const char* what;
+        std::function<void()> keys;
+        const char* typed;   // the field before Tab
+        const char* shown;   // after Tab
+    };
+    const Edit edits[] = {
+        // The dialog opens on the income: what the clerk types replaces it.
+        {"typed at once", [&] { type("9500"); }, "9500", "9500.00"},
+        {"a third decimal", [&] { click(); type("12.345"); }, "12.34", "12.34"},
+        {"select all and type", [&] { click(); click(); key("End"); key("ctrl+a"); type("20000"); }, "20000", "20000.00"},
+        {"Backspace to empty and type",
+         [&] {
+             click();
+             click();
+             key("End");
+             for (int i = 0; i < 8; ++i) key("BackSpace");
+             type("8000");
+         },
+         "8000", "8000.00"},
+        // Copied, then pasted behind a 1 typed over it: 1 and 8000.00.
+        {"copy and paste", [&] { click(); key("ctrl+c"); type("1"); key("ctrl+v"); }, "18000.00", "18000.00"},
+    };
+    int n = 0;
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.keys();
+        field(e.typed);
+        if (n++ == 0) PictureShowing(Now(), "income_modify_typed", dialog, "edtEdtSRE", 20, "the dialog shows nothing");
+        key("Tab");
+        field(e.shown);
+    }
+    Await("the tax of 18,000.00", [&](const WidgetState& st) {
+        auto tax = st.Widget("edtEdtYNSE", dialog);
+        return tax && tax->text == "1190.00";
+    });
+    PictureShowing(Now(), "income_modify_retyped", dialog, "edtEdtSRE", 20, "the dialog shows nothing");
+    s = SaveTheWage(dialog, 1);
+    Await("the list's total of the stored row", [](const WidgetState& st) {
+        auto income = st.Widget("lblSRZE", "frm_MainFrame");
+        return income && income->text == "18000.00";
+    });
+    const std::string kept = install_.KeptKey("DKDJDBKey");
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, kept.empty() ? shelltest::kDkdjDbKey : kept, false);
+    const auto stored = db.Scalar("SELECT CAST(SRE AS REAL) FROM ZCGZXJMXB WHERE NSRID = 'P2'", {});
+    ASSERT_TRUE(stored && std::holds_alternative<double>(*stored));
+    EXPECT_DOUBLE_EQ(std::get<double>(*stored), 18000.0);
+}
+
+// 附表一 of a foreign employee's wage (外籍人员正常工资薪金 → 修改 → the
+// wage's detail button): the clerk empties the amount paid in China with
+// Backspace (it shows 0.00, selected) and types 20,000 over it, then types
+// an amount paid abroad with a third decimal; the total, what 确定 hands
+// the wage's 收入额 and the stored row carry the figures shown.
+TEST_F(IncomeOnDisplayTest, AnAmountRetypedInTheForeignWagesDetailIsTheOneTotalledAndStored) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] {
+        SeedPersons();
+        SeedForeignWage();
+        OfferForms({"0102"});
+    });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "22000.00");
+    const std::string dialog = OpenTheChangeDialog(s, "外籍人员正常工资薪金", "btnGZXJXX");
+    s = ClickUntil(Now().Widget("btnGZXJXX", dialog), "the wage's detail",
+                   [](const WidgetState& st) { return DialogOf(st, "edtEdtJNSDJNZF") != ""; });
+    const std::string detail = DialogOf(s, "edtEdtJNSDJNZF");
+    auto reads = [&](const char* field, const char* text) {
+        return Await(std::string(field) + " reading " + text, [&](const WidgetState& st) {
+            auto f = st.Widget(field, detail);
+            return f && f->text == text;
+        });
+    };
+    reads("edtEdtJNSDJNZF", "12000.00");
+    auto key = [&](const char* k) { ASSERT_TRUE(display_.Key(k)) << k; };
+    // Paid in China: emptied, then typed over the 0 it shows.
+    ClickOn(Now().Widget("edtEdtJNSDJNZF", detail), "境内雇主支付");
+    key("End");
+    for (int i = 0; i < 8; ++i) key("BackSpace");
+    reads("edtEdtJNSDJNZF", "0.00");
+    ASSERT_TRUE(display_.Type("20000"));
+    reads("edtEdtJNSDJNZF", "20000");
+    key("Tab");
+    reads("edtEdtJNSDJNZF", "20000.00");
+    // Paid abroad: a third decimal is refused as it is typed.
+    ClickOn(Now().Widget("edtEdtJNSDJWZF", detail), "境外雇主支付");
+    ASSERT_TRUE(display_.Type("500.555"));
+    reads("edtEdtJNSDJWZF", "500.55");
+    key("Tab");
+    reads("edtEdtJNSDJWZF", "500.55");
+    reads("lbGZXJZE", "20500.55");
+    PictureShowing(Now(), "income_foreign_detail_typed", detail, "lbGZXJZE", 20, "附表一 shows no total");
+    ClickUntil(Now().Widget("btnSave", detail), "确定 of 附表一",
+               [&](const WidgetState& st) { return !st.Window(detail) || BoxShows(st); });
+    s = Await("the wage's income from 附表一", [&](const WidgetState& st) {
+        auto f = st.Widget("edtEdtSRE", dialog);
+        return !st.Window(detail) && f && f->text == "20500.55";
+    });
+    PictureShowing(s, "income_foreign_wage_from_detail", dialog, "tbcClientPanel", 500, "the wage frame shows nothing");
+    ClickUntil(Now().Widget("btnSave", dialog), "保存", [&](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return BoxShows(st) || !st.Window(dialog) || (count && count->text == "共1条记录" && !st.Widget("btnSave", dialog));
+    });
+    CloseBoxes();
+    const std::string kept = install_.KeptKey("DKDJDBKey");
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, kept.empty() ? shelltest::kDkdjDbKey : kept, false);
+    std::optional<sqldb::Value> paid;
+    for (int waited = 0; waited < kLongWait; waited += 200, ::usleep(200 * 1000)) {
+        paid = db.Scalar("SELECT CAST(JNSDJNZF AS REAL) FROM WJRYXJMXB WHERE NSRID = 'P4'", {});
+        if (paid && std::holds_alternative<double>(*paid) && std::get<double>(*paid) == 20000.0) break;
+    }
+    ASSERT_TRUE(paid && std::holds_alternative<double>(*paid));
+    EXPECT_DOUBLE_EQ(std::get<double>(*paid), 20000.0);
+    const auto abroad = db.Scalar("SELECT CAST(JNSDJWZF AS REAL) FROM WJRYXJMXB WHERE NSRID = 'P4'", {});
+    ASSERT_TRUE(abroad && std::holds_alternative<double>(*abroad));
+    EXPECT_DOUBLE_EQ(std::get<double>(*abroad), 500.55);
 }
 
 

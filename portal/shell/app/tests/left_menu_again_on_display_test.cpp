@@ -105,4 +105,36 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
     }
 }
 
+// "«" under the left menu narrowed the menu inside its column, leaving 155 px
+// of empty column beside a page that did not grow; the column itself narrows
+// now, and the page takes the room, until "»" widens it again.
+TEST_F(LeftMenuAgainOnDisplayTest, TheResizeButtonNarrowsTheColumnAndThePageTakesTheRoom) {
+    ASSERT_TRUE(install_.MakeStores(kReopenPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany("91110108MA01C4HN0X", "O'Neil 商贸", "1101", agency);
+    StartProgram();
+    WidgetState s = LogIn();
+    auto column = s.Widget("pnl_ListBox", "frm_MainFrame");
+    auto page = s.Widget("pnl_ClientParent", "frm_MainFrame");
+    ASSERT_TRUE(column && page);
+    const int wide = column->rect.width();
+    const int pageWide = page->rect.width();
+    ASSERT_GT(wide, 100);
+    auto narrow = [](const WidgetState& st) {
+        auto c = st.Widget("pnl_ListBox", "frm_MainFrame");
+        return c && c->rect.width() <= 45;
+    };
+    s = ClickUntil(s.Widget("btnResize", "frm_MainFrame"), "the resize button", narrow);
+    page = s.Widget("pnl_ClientParent", "frm_MainFrame");
+    ASSERT_TRUE(page);
+    EXPECT_GE(page->rect.width(), pageWide + wide - 45 - 2) << "the page took the column's room";
+    s = ClickUntil(s.Widget("btnResize", "frm_MainFrame"), "the resize button again", [wide](const WidgetState& st) {
+        auto c = st.Widget("pnl_ListBox", "frm_MainFrame");
+        return c && c->rect.width() == wide;
+    });
+    page = s.Widget("pnl_ClientParent", "frm_MainFrame");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->rect.width(), pageWide);
+}
+
 }  // namespace

@@ -309,6 +309,28 @@ TEST_F(MainFrameContainerHostTest, AChannelViewShowsItsViewAndTitlesTheLeftMenuA
     EXPECT_TRUE(harrowport::FreeSubAppViews());
 }
 
+// A function's form went in as a view under "01010|01-04-01-00", so neither
+// the left menu (whose entries carry the function code) nor the current
+// function code knew it; it keeps its code now, views keep theirs.
+TEST_F(MainFrameContainerHostTest, AFunctionsFormTabCarriesTheFunctionCodeAndAViewsTheApplicationAndView) {
+    WritePortalInstallation();
+    Frame();
+    const harrowport::TContainerHost& host = ContainerHost();
+    ASSERT_TRUE(host.addFuncFormTab && host.addViewTab && host.activateFormTab);
+    QWidget* func = new QWidget;
+    ASSERT_TRUE(host.addFuncFormTab("01010-01-04-01-00", "网络参数设置", func, 0));
+    EXPECT_GE(Frame().IndexOfTabCode("01010-01-04-01-00"), 1);
+    EXPECT_EQ(Frame().IndexOfTabCode("01010|01-04-01-00"), -1);
+    EXPECT_EQ(Frame().CurFuncCode(), "01010-01-04-01-00");
+    // Each comes forward by the key the container keeps.
+    ASSERT_TRUE(host.activateFormTab("01010-01-04-01-00", 0));
+    EXPECT_EQ(Frame().CurFuncCode(), "01010-01-04-01-00");
+    ASSERT_TRUE(host.addViewTab("VZ-VIEW1", "视图", new QWidget, 0));
+    EXPECT_GE(Frame().IndexOfTabCode("VZ|VIEW1"), 1);
+    ASSERT_TRUE(host.activateFormTab("VZ-VIEW1", 0));
+    EXPECT_EQ(Frame().CurFuncCode(), "VZ|VIEW1");
+}
+
 TEST_F(MainFrameContainerHostTest, RefillingTheChannelsFollowsTheBannersNavigator) {
     LoadChannels();
     HostNavChannel(*nav_.channel, "CH-NEW", "VZ", "");

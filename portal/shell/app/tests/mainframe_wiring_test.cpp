@@ -528,12 +528,15 @@ TEST_F(MainFrameWiringTest, TheReLoginHostRunsTheCompanyHooks) {
 TEST_F(MainFrameWiringTest, TheReLoginHostKnowsAnAgencyByTheFlagTheCompanyModuleSets) {
     harrowport::WireMainFrame();
     ASSERT_NE(harrowport::GetReLoginHost(), nullptr);
-    portal::TDataVO* frame = basalt::GetMainFrameDataVO();
-    frame->delParameter("gbAgencyVerExist");
+    basalt::SetgbAgencyVerExist(false);
     EXPECT_FALSE(harrowport::GetReLoginHost()->AgencyVerExist());
-    frame->setBoolParameter("gbAgencyVerExist", true);
+    basalt::SetgbAgencyVerExist(true);
     EXPECT_TRUE(harrowport::GetReLoginHost()->AgencyVerExist());
-    frame->delParameter("gbAgencyVerExist");
+    // The main-frame context a re-login clears does not hold the flag.
+    std::string error;
+    ASSERT_TRUE(harrowport::GetReLoginHost()->ResetMainFrameContext(error));
+    EXPECT_TRUE(harrowport::GetReLoginHost()->AgencyVerExist());
+    basalt::SetgbAgencyVerExist(false);
     harrowport::SetReLoginHost(nullptr);
 }
 

@@ -163,4 +163,29 @@ TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUn
     EXPECT_EQ(s.Widget("lblPageRecCount", "frm_MainFrame")->text, "共0条记录");
 }
 
+// A workbook whose first row holds the captions: the clerk ticks
+// "导入的数据文件有标题行", the preview drops that row from the data, and the
+// import reads the three persons only.
+TEST_F(NsrOnDisplayTest, TheTickedTitleLineIsNotImportedAsAPerson) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    const std::string book = install_.Scratch() + "/captions.xlsx";
+    WriteWorkbook(book, {{"工号", "姓名", "证照类型", "证照号码", "手机号码"},
+                         {"001", "张三", "居民身份证", "110105199001010010", "13800138001"},
+                         {"002", "李四", "居民身份证", "110105198505120024", "13800138002"},
+                         {"003", "王五", "居民身份证", "310115197809230033", "13800138003"}});
+    s = OpenTaxpayerView(s);
+    s = PreviewPersonsWorkbook(s, book, "张三");
+    ASSERT_TRUE(s.Row("StringGrid1", "|证照类型|")) << "the caption row is not in the preview's data";
+    s = ClickUntil(s.Widget("cbtnHasTitleLine", "frm_import_config"), "导入的数据文件有标题行",
+                   [](const WidgetState& st) { return !st.Row("StringGrid1", "|证照类型|") && st.Row("StringGrid1", "张三"); });
+    PictureShowing(s, "import_wizard_title_line", "frm_import_config", "StringGrid1", 300, "the preview shows no rows");
+    std::string results;
+    RunTheImport([](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return !st.Window("frm_import_config") && !st.Window("ResultViewer") && !BoxShows(st) && count &&
+               count->text == "共3条记录";
+    }, "", "import_title_line_result_", results);
+    EXPECT_NE(results.find("共读取[3]条信息，其中[3]条信息正确"), std::string::npos) << results;
+}
+
 }  // namespace

@@ -37,13 +37,7 @@ TEST_F(ReloginOnDisplayTest, AfterLogoutTheNewLoginShowsTheLastLoginAndTheBanner
     };
     s = Await("the banner across the maximised window", spans, kShortWait);
 
-    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
-    AnswerMessage("重新登录系统吗？", "是");
-    FillTheLoginForm("admin", shelltest::kSubAppPassword, " after 注销");
-    s = Await("the main window of the new login", [](const WidgetState& st) {
-        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") && !st.Window("frm_Login");
-    });
-    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    s = LogOutAndInAgain(s);
     WidgetState last("");
     const bool spansAgain = shelltest::WaitForState(state_, spans, kShortWait, &last);
     const QImage shot = Picture("relogin_maximised");
@@ -61,6 +55,34 @@ TEST_F(ReloginOnDisplayTest, AfterLogoutTheNewLoginShowsTheLastLoginAndTheBanner
     // The login before this one is named.
     Await("the welcome line naming the last login",
           [](const WidgetState& st) { return st.WindowShows("frm_MainFrame", "上次登录时间：20"); });
+}
+
+// After "注销" three wrong passwords: the login form says the program ends
+// ("…系统将退出登录！"), and it does, the session opened before included.
+TEST_F(ReloginOnDisplayTest, ThreeWrongPasswordsAfterLogoutEndTheProgramAsTheMessageSays) {
+    WidgetState s = StartToTheHomePage();
+    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+    AnswerMessage("重新登录系统吗？", "是");
+    s = Await("the login form after 注销", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        TypeInto("frm_Login", "edtOperatorPwd", "Wrong#" + std::to_string(attempt), true);
+        ClickOn(Now().Widget("imgbtn_login", "frm_Login"), "the login button");
+        if (attempt < 3)
+            Await("the refused password taken back", [](const WidgetState& st) {
+                auto pwd = st.Widget("edtOperatorPwd", "frm_Login");
+                return pwd && pwd->text.empty();
+            });
+    }
+    // One click on 确定: the program is gone after it, its last state with it.
+    s = Await("the message that the program ends", [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "系统将退出登录");
+    });
+    ClickOn(s.WidgetWithText("QMessageBox", "确定"), "the message's 确定");
+    EXPECT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut)
+        << "the program goes on after saying it ends\n" << testkit::ScratchDir::read(state_);
+    pid_ = -1;
 }
 
 // A second start while the first program shows its login form: the first

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,20 @@ protected:
             throw std::runtime_error("the main window's home page did not show");
         }
         return s;
+    }
+
+    // "注销" in the main window s shows, 是 to its question and admin's new
+    // login: back once the new login's main window shows its channels.
+    WidgetState LogOutAndInAgain(const WidgetState& s) {
+        ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+        AnswerMessage("重新登录系统吗？", "是");
+        FillTheLoginForm("admin", kSubAppPassword, " after 注销");
+        const WidgetState again = Await("the main window of the new login", [](const WidgetState& st) {
+            return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB") &&
+                   !st.Window("frm_Login");
+        });
+        EXPECT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+        return again;
     }
 
     // The tax authority's answers about the company (J034 lists it, J042
@@ -619,6 +634,22 @@ protected:
         });
         EXPECT_TRUE(s.PageNamed("扣缴所得税报告表填写"));
         return s;
+    }
+    // The forms' rows in sight with the 填写 each shows in its row.
+    static std::map<std::string, ProbeEntry> FillButtons(const WidgetState& st) {
+        std::map<std::string, ProbeEntry> fills;
+        auto tree = st.Widget("VSTShowInfo", "frm_MainFrame");
+        if (!tree) return fills;
+        for (const auto& row : st.Entries()) {
+            if (row.kind != 'R' || row.cls != "VSTShowInfo") continue;
+            const std::string name = row.text.substr(0, row.text.find('|'));
+            for (const auto& e : st.Entries())
+                if (e.kind == 'W' && e.name == "imgAdd" && e.window == "frm_MainFrame" &&
+                    tree->rect.contains(e.rect) && e.rect.center().y() >= row.rect.top() &&
+                    e.rect.center().y() <= row.rect.bottom())
+                    fills[name] = e;
+        }
+        return fills;
     }
     // The income forms' topmost 填写 (正常工资薪金, in the last column), the
     // forms scrolled right until it is in sight; none when it never comes.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/basalt/frame.h"
 #include "platform/basalt/db.h"
 #include "platform/passtext/stored_password.h"
 #include "platform/testkit/mariadb_server.h"
@@ -113,12 +114,18 @@ TEST_F(AppFrameWorkTest, StatusBarTextJoinsPromptsAndCompany) {
     // A logged-in agency is named after the prompts.
     dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[StatusBar]\nNetStatusPromt2=在线\n"));
     Company("甲", "123", "");
-    basalt::GetMainFrameDataVO()->setBoolParameter("gbAgencyVerExist", true);
-    basalt::GetMainFrameDataVO()->setStringParameter("gsAgencyInfo", "某某税务师事务所");
+    basalt::SetgbAgencyVerExist(true);
+    basalt::SetgsAgencyInfo("某某税务师事务所");
     GetAppFrameWork().RefreshStatusBar();
     EXPECT_EQ(frame->AppStatusBarText(), "在线 | 当前登录代理机构：某某税务师事务所 | 甲[123]");
-    basalt::GetMainFrameDataVO()->delParameter("gbAgencyVerExist");
-    basalt::GetMainFrameDataVO()->delParameter("gsAgencyInfo");
+    // A re-login clears the main-frame context; the agency stays named
+    // until the next login's entity replaces it.
+    std::string error;
+    ASSERT_TRUE(GetAppFrameWork().ResetMainFrameContext(error));
+    GetAppFrameWork().RefreshStatusBar();
+    EXPECT_EQ(frame->AppStatusBarText(), "在线 | 当前登录代理机构：某某税务师事务所 | 甲[123]");
+    basalt::SetgbAgencyVerExist(false);
+    basalt::SetgsAgencyInfo("");
     GetAppFrameWork().SetMainFrame(nullptr);
 }
 

@@ -44,6 +44,26 @@ TEST_F(ContainerRecordsTest, ExternalApplicationsLoadUpToTheLimitAndRunOnlyThrou
     EXPECT_TRUE(keys_.empty());
 }
 
+// The base application's user folder holds the applications a clerk installed
+// for himself: its .app and .trd files were never read.
+TEST_F(ContainerRecordsTest, ApplicationsInTheBaseApplicationsUserFolderLoadAfterTheInstallations) {
+    WriteContainerInstallation();
+    // The base application lies in AppComs/Main; its user folder is UserData there.
+    const std::string inUser = "AppComs/Main/UserData/AppComs/Main/";
+    WriteTrd("Ext1.trd", "T1");
+    dir_.write(inUser + "Mine.trd", "<?xml version=\"1.0\"?><TRD><SUBAPPCODE>TU</SUBAPPCODE><SUBAPPNAME>外部TU"
+                                   "</SUBAPPNAME><ROOTPATH>Ext\\TU</ROOTPATH></TRD>");
+    Enciphered(inUser + "Mine.app",
+               frametest::AppFile("U1", "<PRODUCTCODE>PU1</PRODUCTCODE><VIEW>U1V</VIEW><ROOTPATH>U1</ROOTPATH>"));
+    LoadContainer();
+    EXPECT_EQ(GetAppContainer().BaseUserAppFolder(), root_ + inUser);
+    EXPECT_NE(GetAppContainer().Get3rdAppInfo("T1"), nullptr);
+    EXPECT_NE(GetAppContainer().Get3rdAppInfo("TU"), nullptr);
+    EXPECT_NE(GetAppContainer().GetAppViewEntity("U1"), nullptr) << LogText();
+    EXPECT_NE(LogText().find("TAppContainer.LoadAppBaseCfgFiles sProductList.const_DataVO_UpdateProducts:"),
+              std::string::npos);
+}
+
 TEST_F(ContainerRecordsTest, ExternalApplicationWithATakenCodeStopsTheLoad) {
     WriteContainerInstallation();
     WriteTrd("Dup.trd", "VZ");

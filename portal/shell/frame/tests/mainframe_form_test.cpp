@@ -1223,6 +1223,60 @@ TEST_F(MainFrameFormTest, ACompanySwitchIsRecordedWithTheTimeTheReLoginLeftOnlyW
     orvix::SetOrvixEnvUpdateObject(nullptr);
 }
 
+// The messages other modules send the window: 3330 reaches the hosted forms
+// of the codes it names (it only logged them before), 1282 puts a hosted form
+// in a tab (it only looked for one), 3076 clears the left menu's selection.
+TEST_F(MainFrameFormTest, TheFormMessagesReachTheHostedFormsAndShowAFormInATab) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    std::vector<std::pair<std::string, uint32_t>> received;
+    auto hosted = [&](const std::string& code) {
+        auto* w = new QWidget;
+        const winsys::HWND h = winsys::CreateWindowHandle(
+            "THostedForm", "", [&received, code](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+                received.emplace_back(code, msg);
+                return winsys::LRESULT{0};
+            });
+        w->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+        return std::make_pair(w, h);
+    };
+    std::string error;
+    auto [a, ha] = hosted("A");
+    auto [b, hb] = hosted("B");
+    ASSERT_TRUE(f.AddFormTab("A", a, "甲", false, error)) << error;
+    ASSERT_TRUE(f.AddFormTab("B", b, "乙", false, error)) << error;
+    f.HandleCopyData(3330, "MsgId=1024;NoNeedFilter=1;", ::getpid(), ::getuid());
+    f.HandleCopyData(3330, "MsgId=2100;FilterList=B;", ::getpid(), ::getuid());
+    EXPECT_TRUE(testkit::WaitFor([&] { return !received.empty(); }, 3000));
+    QApplication::processEvents();
+    EXPECT_EQ(received, (std::vector<std::pair<std::string, uint32_t>>{{"B", 2100u}}));
+
+    // A form of the page area, named by its handle, comes in under its function code.
+    auto [c, hc] = hosted("C");
+    c->setParent(f.pnl_Client);
+    f.HandleCopyData(1282, "!00!|F|57101-01-00-00-00|人员信息采集|" + std::to_string(hc), ::getpid(), ::getuid());
+    const int tab = f.IndexOfTabCode("57101-01-00-00-00");
+    ASSERT_GE(tab, 1);
+    EXPECT_EQ(f.FormTabs()[tab]->Caption, "人员信息采集");
+    EXPECT_FALSE(f.FormTabs()[tab]->HasHelp) << "five fields: no help";
+    // A handle of no form below the page area adds nothing and runs the function again.
+    f.HandleCopyData(1282, "!00!|F|57102-01-00-00-00|其他|987654321", ::getpid(), ::getuid());
+    EXPECT_EQ(f.IndexOfTabCode("57102-01-00-00-00"), -1);
+    EXPECT_NE(LogText().find("warning not Found Form  ExecuteFunc Again Funccode:57102-01-00-00-00;"), std::string::npos);
+    for (winsys::HWND h : {ha, hb, hc}) winsys::DestroyWindowHandle(h);
+
+    // The online consultation's usage record, without the message's own key (ignored before).
+    auto records = std::make_shared<SwitchRecords>();
+    orvix::SetOrvixEnvUpdateObject(records);
+    f.HandleCopyData(3126, "innnerMsgParamUUID=7f3a;question=taxes;", ::getpid(), ::getuid());
+    orvix::SetOrvixEnvUpdateObject(nullptr);
+    ASSERT_EQ(records->keys.size(), 1u);
+    EXPECT_EQ(records->keys[0], "Rdcj_TyczCj");
+    EXPECT_NE(records->params[0].find("01004-02-02"), std::string::npos) << records->params[0];
+    EXPECT_NE(records->params[0].find("在线咨询"), std::string::npos) << records->params[0];
+    EXPECT_EQ(records->params[0].find("7f3a"), std::string::npos) << records->params[0];
+}
+
 TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
     int onClose = 0;
     int exitCode = 0;
@@ -1233,15 +1287,28 @@ TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
     EXPECT_EQ(f.CheckSpanDays(), 15);
     EXPECT_EQ(f.CheckTimeIntervalMs(), 15000);
     f.TerminateProgram = [&](int code) { exitCode = code; };
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    std::vector<std::string> splash;
+    basalt::SetSplashHooks({[&](const std::string& text) { splash.push_back(text); }, [&] { splash.push_back("closed"); }});
     f.RealDateDays = [] { return int64_t{20000}; };
     f.LocalDateDays = [] { return int64_t{20015}; };
     EXPECT_TRUE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(onClose, 0);
+    EXPECT_TRUE(shown.empty());
     f.LocalDateDays = [] { return int64_t{20016}; };
     EXPECT_FALSE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(exitCode, -1);
-    // The clean-up (the program's close jobs) ran before the end.
+    // The clerk was told why (the window only vanished before), then the
+    // clean-up (the program's close jobs) ran under the closing splash.
+    EXPECT_EQ(shown, std::vector<std::string>{"经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。"});
     EXPECT_EQ(onClose, 1);
+    EXPECT_EQ(splash, (std::vector<std::string>{"正在关闭数据库，请勿强制终止软件 ...", "closed"}));
+    basalt::SetTextMessagePresenter(nullptr);
+    basalt::SetSplashHooks({});
 }
 
 TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPointsBeforeItIsDone) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <array>
 #include <cstring>
@@ -393,6 +394,25 @@ TEST_F(MenusEnvTest, TheNarrowColumnAddsTheRightStripAndReturnsToItsCreationWidt
     p.ToggleWidth();
     EXPECT_TRUE(p.Wide());
     EXPECT_EQ(area.width(), 200);
+}
+
+// In the main window the area fills the column pnl_ListBox: the column
+// itself narrows, where before the area shrank beside 155 px of empty column.
+TEST_F(MenusEnvTest, TheNarrowColumnNarrowsTheMainWindowsColumnAndTheWideOneRestoresIt) {
+    QWidget column;
+    column.setObjectName("pnl_ListBox");
+    column.setFixedWidth(195);
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new TLeftMenuArea(&column);
+    layout->addWidget(area);
+    TAppMenuBarPresenter p(area);
+    EXPECT_EQ(p.WideWidth(), 195);
+    p.ToggleWidth();
+    EXPECT_EQ(column.width(), 40);
+    EXPECT_EQ(column.minimumWidth(), 40);
+    p.ToggleWidth();
+    EXPECT_EQ(column.width(), 195);
 }
 
 TEST_F(MenusEnvTest, NarrowMenusPopUpAndTheWideLookDropsTheLeftBorder) {

@@ -8,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "contracts/services/data_access.h"
 #include "subapp/services/tallyforge/tests/tally_fixture.h"
 #include "contracts/services/platform_manager.h"
+#include "contracts/services/sb_info.h"
+#include "subapp/services/globevault/access/declarable_month.h"
 #include "subapp/services/testing/fake_crypt_peer.h"
 #include "subapp/services/testing/fake_declare_desk.h"
 #include "subapp/services/testing/fake_tax_server.h"
@@ -40,7 +43,6 @@ std::string DeclareFlowMd5(const std::string& bytes) {
     return s;
 }
 
-constexpr const char* kUnknownAnswer = "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。";
 constexpr const char* kWysbh = "SB0603_91310000MA1TEST07_20181231000000000_0_01";
 
 class DeclareFlow : public tallytest::TallyDbTest {
@@ -160,17 +162,20 @@ TEST_F(DeclareFlow, ANetworkDeclarationIsSentOnceAndAcceptedOnlyByItsFeedback) {
 }
 
 TEST_F(DeclareFlow, ARefusedDeclarationFailsTheRecordWithTheServersTextAndMaySendAgain) {
+    const std::string fix = "\r\n该申报表未被税务局受理，请按局端提示核对报表，修改后重新发送申报。";
     struct Case {
         const char* what;
         bool atFeedback;
         std::string code, text;
         std::string sbfkbz;
-        std::string error;
+        std::string error;   // the server's answer, then what to do next
     } cases[] = {
         {"refused at once", false, "9001", "报表数据校验不通过", "4",
-         "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过"},
+         "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过" + fix},
         {"refused by the feedback", true, "9001", "报表数据校验不通过", "4",
-         "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过"},
+         "局端服务器处理结果如下：\r\n[9001]报表数据校验不通过" + fix},
+        {"serial unknown at the feedback", true, "9002", "未找到流水号", "4",
+         "局端服务器处理结果如下：\r\n[9002]未找到流水号\r\n税务局没有收到这次申报，请重新发送申报。"},
         {"program too old", false, "8001", "版本过低", "0", svc::declare_text::kMustUpgrade},
     };
     for (const auto& c : cases) {
@@ -190,7 +195,7 @@ TEST_F(DeclareFlow, ARefusedDeclarationFailsTheRecordWithTheServersTextAndMaySen
         EXPECT_EQ(Flags(), "1/" + c.sbfkbz + "/0");
         auto record = Record();
         if (c.sbfkbz == "4") {
-            EXPECT_EQ(record->GetSBFKXX(), c.error);
+            EXPECT_EQ(record->GetSBFKXX(), "局端服务器处理结果如下：\r\n[" + c.code + "]" + c.text);
             EXPECT_EQ(record->GetStateText(), "申报失败");
         }
         EXPECT_TRUE(record->CanSend());
@@ -203,21 +208,102 @@ TEST_F(DeclareFlow, ARefusedDeclarationFailsTheRecordWithTheServersTextAndMaySen
     }
 }
 
+// The feedback cell of a received declaration keeps the server's own
+// answer: its code when it gave 0, its text when it marked the receipt.
+TEST_F(DeclareFlow, TheFeedbackCellOfAReceivedDeclarationKeepsTheServersOwnCode) {
+    const struct {
+        const char *code, *text, *cell;
+    } cases[] = {
+        {"0", "成功", "[0]成功，申报数据已被局端接收，请稍后获取反馈。"},
+        {"7001", "申报数据已接收，请稍后获取反馈。", "局端服务器处理结果如下：\r\n[7001]申报数据已接收，请稍后获取反馈。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Unsent();
+        desk_->SetDeclareAnswer(c.code, c.text);
+        ASSERT_EQ(Declare(), 0) << Error();
+        EXPECT_EQ(Flags(), "2/1/0");
+        EXPECT_EQ(Record()->GetSBFKXX(), c.cell);
+    }
+}
+
+TEST(DeclarableMonth, AMonthIsDeclarableFromTheFirstDayOfTheMonthAfterIt) {
+    const struct {
+        const char *sdyf, *dqyf, *kjyf;
+        bool current;
+        const char* refusal;
+    } cases[] = {
+        {"202611", "202612", "202611", false, ""},
+        {"202612", "202612", "202611", true, ""},
+        {"202612", "202612", "202611", false,
+         "所得月份[202612]大于系统当前最大可申报月份[202611]，无法申报。该月份自2027年01月01日起可以申报。"},
+        {"202403", "202403", "202402", false,
+         "所得月份[202403]大于系统当前最大可申报月份[202402]，无法申报。该月份自2024年04月01日起可以申报。"},
+        // A month ahead of the current one is declarable in its own month where that may be.
+        {"202701", "202612", "202611", true,
+         "所得月份[202701]大于系统当前最大可申报月份[202611]，无法申报。该月份自2027年01月01日起可以申报。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sdyf) + (c.current ? " current" : ""));
+        EXPECT_EQ(globalvars::IncomeMonthRefusal(c.sdyf, c.dqyf, c.kjyf, c.current), c.refusal);
+    }
+}
+
+// The network sending and the export of a declaration file take the same
+// months: a month not yet declarable is neither sent nor exported (no file,
+// the report not marked exported), and the refusal names the day from which
+// it may go.
+TEST_F(DeclareFlow, AMonthNotYetDeclarableIsNeitherSentNorExportedAndTheRefusalNamesTheDay) {
+    auto sb = globalvars::GetSBInfo();
+    sb->SetDQYF("201812");
+    sb->SetKJYF("201811");
+    const std::string refusal =
+        "所得月份[201812]大于系统当前最大可申报月份[201811]，无法申报。该月份自2019年01月01日起可以申报。";
+    EXPECT_EQ(Declare(), -1);
+    EXPECT_EQ(Error(), refusal);
+    EXPECT_TRUE(server_->FormRequests().empty());
+
+    std::string file = dir.file("out/申报.zip");
+    fs::create_directories(fs::path(file).parent_path());
+    auto param = feedback_->NewDeclareParam();
+    param->SetSBFS(1);
+    param->SetFKFilePath(file);
+    EXPECT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), -1);
+    EXPECT_EQ(Error(), refusal);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Flags(), "1/0/0");
+    EXPECT_TRUE(Record()->CanSend());
+
+    // From its first day the month goes both ways.
+    sb->SetDQYF("201901");
+    sb->SetKJYF("201812");
+    ASSERT_EQ(feedback_->Declare(param.get(), Records().get(), nullptr), 0) << Error();
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_EQ(feedback_->InvalidExported(Records().get(), 0), 0) << Error();
+    ASSERT_EQ(Declare(), 0) << Error();
+    EXPECT_EQ(Posts("N").size(), 1u);
+}
+
 // The binding case: every fault of the server, then a clean attempt, with
-// the declarations the server received counted.
+// the declarations the server received counted. Each fault is told as what
+// happened, in Chinese, with the one thing to do.
 TEST_F(DeclareFlow, ALostAnswerIsNeverTakenForAcceptedNorSentAgainBeforeItsFeedback) {
+    const std::string ask = "申报结果未知，请点击【获取反馈】按钮，获取申报结果。";
+    const std::string unreadable = "税务局受理服务器的应答无法读取（不完整或没有处理结果），" + ask;
     struct Case {
         const char* what;
         Fault fault;
         bool kept;   // the server took the declaration before the answer went wrong
+        std::string said;
         bool withoutHead = false;
     } cases[] = {
-        {"time-out", Fault::Timeout, false},
-        {"500", Fault::Status500, false},
-        {"garbage", Fault::GarbledZip, true},
-        {"cut zip", Fault::TruncatedZip, true},
-        {"dropped after accepting", Fault::DropConnection, true},
-        {"no SB_HEAD.xml", Fault::None, true, true},
+        {"time-out", Fault::Timeout, false, "税务局受理服务器在等待时间内没有应答，" + ask},
+        {"500", Fault::Status500, false, "税务局受理服务器出错（HTTP 500 服务器内部错误），没有给出处理结果，" + ask},
+        {"garbage", Fault::GarbledZip, true, unreadable},
+        {"cut zip", Fault::TruncatedZip, true, unreadable},
+        {"dropped after accepting", Fault::DropConnection, true,
+         "税务局受理服务器的应答没有完整收到，连接就中断了，" + ask},
+        {"no SB_HEAD.xml", Fault::None, true, unreadable, true},
     };
     size_t received = 0;
     for (const auto& c : cases) {
@@ -234,10 +320,10 @@ TEST_F(DeclareFlow, ALostAnswerIsNeverTakenForAcceptedNorSentAgainBeforeItsFeedb
         ++received;
         // One instruction: fetch the feedback (no "retry", which would send
         // the month again).
-        EXPECT_EQ(Error(), kUnknownAnswer);
+        EXPECT_EQ(Error(), c.said);
         EXPECT_EQ(Flags(), "2/0/0");
         auto record = Record();
-        EXPECT_EQ(record->GetSBFKXX(), kUnknownAnswer);
+        EXPECT_EQ(record->GetSBFKXX(), c.said);
         EXPECT_EQ(record->GetStateCode(), 4);
         // Nothing goes out again before the feedback, and the refusal says
         // which button settles it.
@@ -282,6 +368,38 @@ TEST_F(DeclareFlow, AFeedbackPollThatGoesWrongChangesNothing) {
     ASSERT_EQ(Feedback(), 0) << Error();
     EXPECT_EQ(Flags(), "2/3/0");
     EXPECT_EQ(desk_->DeclarationsReceived(), 1);
+}
+
+// A poll that goes wrong is told in Chinese, by what happened (no text of
+// the network library in English).
+TEST_F(DeclareFlow, AFeedbackPollThatGoesWrongSaysWhatHappenedInChinese) {
+    ASSERT_EQ(Declare(), 0) << Error();
+    const struct {
+        Fault fault;
+        const char* said;
+    } cases[] = {
+        {Fault::Timeout, "服务器在等待时间内没有应答"},
+        {Fault::Status500, "HTTP 500"},
+        {Fault::DropConnection, "连接就中断了"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        desk_->QueueFeedbackFault(c.fault);
+        EXPECT_EQ(Feedback(), -1);
+        const std::string error = Error();
+        EXPECT_EQ(error.rfind("获取申报反馈失败，请稍后重试。", 0), 0u) << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        std::string word;
+        for (char ch : error + " ") {
+            if (std::isalpha(static_cast<unsigned char>(ch))) {
+                word += ch;
+                continue;
+            }
+            EXPECT_TRUE(word.size() < 3 || word == "HTTP") << word << " in " << error;
+            word.clear();
+        }
+        EXPECT_EQ(Flags(), "2/1/0");
+    }
 }
 
 // Only the code the protocol names as acceptance accepts: a head file that
@@ -652,17 +770,21 @@ TEST_F(DeclareVoid, ARefusedVoidLeavesTheDeclarationAcceptedAndMayBeAskedAgain) 
     }
 }
 
+// Each lost answer is told as what happened, with the one thing to do.
 TEST_F(DeclareVoid, ALostVoidAnswerLeavesTheVoidPendingAndItIsNeverSentTwice) {
+    const std::string ask = "作废请求的局端应答未知，请点击【获取反馈】按钮，获取作废结果。";
+    const std::string unreadable = "税务局受理服务器的应答无法读取（不完整或没有处理结果），" + ask;
     struct Case {
         const char* what;
         Fault fault;
         bool kept;   // the server took the void before the answer went wrong
+        std::string said;
     } cases[] = {
-        {"time-out", Fault::Timeout, false},
-        {"500", Fault::Status500, false},
-        {"garbage", Fault::GarbledZip, true},
-        {"cut zip", Fault::TruncatedZip, true},
-        {"dropped after taking it", Fault::DropConnection, true},
+        {"time-out", Fault::Timeout, false, "税务局受理服务器在等待时间内没有应答，" + ask},
+        {"500", Fault::Status500, false, "税务局受理服务器出错（HTTP 500 服务器内部错误），没有给出处理结果，" + ask},
+        {"garbage", Fault::GarbledZip, true, unreadable},
+        {"cut zip", Fault::TruncatedZip, true, unreadable},
+        {"dropped after taking it", Fault::DropConnection, true, "税务局受理服务器的应答没有完整收到，连接就中断了，" + ask},
     };
     int received = 0;
     for (const auto& c : cases) {
@@ -671,7 +793,7 @@ TEST_F(DeclareVoid, ALostVoidAnswerLeavesTheVoidPendingAndItIsNeverSentTwice) {
         voids_->QueueVoidFault(c.fault, c.kept);
         EXPECT_FALSE(Void());
         ++received;
-        EXPECT_NE(VoidError().find("作废请求的局端应答未知"), std::string::npos) << VoidError();
+        EXPECT_EQ(VoidError(), c.said);
         EXPECT_EQ(VoidStates(), "-1");
         EXPECT_EQ(Flags(), "2/3/0");
         auto record = Record();

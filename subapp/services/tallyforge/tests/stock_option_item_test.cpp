@@ -106,14 +106,32 @@ TEST_F(StockOptionItemTest, AccumulatedIncomeDeductionsAndWithheldTax) {
     EXPECT_EQ(item->KCJJCXMHJ, Money("250"));
 }
 
-TEST_F(StockOptionItemTest, IncomeIsAlwaysTheRowsSum) {
-    // An entered 0.0050 that disagrees with the rows is not kept.
-    for (const char* entered : {"0.004", "0.005", "99999"}) {
+TEST_F(StockOptionItemTest, ATypedIncomeIsTaxedUntilADetailChanges) {
+    // Rows of 7,250: an income not entered yet (0.0040 and below) is the
+    // rows' sum; one the clerk typed stays and is taxed; after a detail
+    // operation (EDITSTATE 2) the rows' sum replaces whatever was typed.
+    struct Case {
+        const char* entered;
+        const char* state;
+        const char* income;
+    } cases[] = {{"0", "", "7250"},      {"0.004", "", "7250"},   {"0.005", "", "0.005"},
+                 {"1000", "", "1000"},   {"1000", "3", "1000"},   {"1000", "2", "7250"},
+                 {"99999", "2", "7250"}, {"0", "2", "7250"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entered) + " EDITSTATE " + c.state);
         auto item = Item("201812", "7250", 1);
-        item->SRE_CJ = Money(entered);
+        item->SRE_CJ = Money(c.entered);
+        if (*c.state) item->SetTagParam("EDITSTATE", c.state);
         ASSERT_EQ(item->CalcTax(""), 0);
-        EXPECT_EQ(item->SRE_CJ, Money("7250")) << entered;
+        EXPECT_EQ(item->SRE_CJ, Money(c.income));
+        EXPECT_EQ(item->SRE, Money(c.income));
+        EXPECT_EQ(item->BCYNSSDE, Money(c.income));
     }
+    // 1,000 typed in December 2018, one month: 3 % of 1,000.
+    auto item = Item("201812", "7250", 1);
+    item->SRE_CJ = Money("1000");
+    ASSERT_EQ(item->CalcTax(""), 0);
+    EXPECT_EQ(item->YNSE, Money("30"));
 }
 
 TEST_F(StockOptionItemTest, FailedFormulaLookupFailsTheRow) {

@@ -258,10 +258,6 @@ TEST(DeclareRowTexts, NamesMonthsAndTheIncomeMonthCheck) {
     EXPECT_EQ(echodesk::ReportName("SB9999"), "");
     EXPECT_EQ(echodesk::DeclareTypeText(3), "补录申报");
     EXPECT_EQ(echodesk::MonthText("202402"), "2024年02月");
-    EXPECT_EQ(echodesk::IncomeMonthRefusal("202402", "202403", "202403", false), "");
-    EXPECT_EQ(echodesk::IncomeMonthRefusal("202403", "202403", "202403", true), "");
-    EXPECT_EQ(echodesk::IncomeMonthRefusal("202403", "202403", "202402", false),
-              "所得月份[202403]大于系统当前最大可申报月份[202402]，无法申报");
 }
 
 TEST_F(DeclareFeedbackView, TheFeedbackTextIsCutAtTenCharacters) {

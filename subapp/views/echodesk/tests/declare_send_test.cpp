@@ -165,8 +165,31 @@ TEST_F(DeclareSend, SendingDecember2016SignsTheAcceptedAutumnDeclarationsOncePer
     }
 }
 
-// A sending whose answer was lost (the server answered 500) is told one
-// thing to do, to fetch the feedback; a second press is refused naming
+// 发送申报 and 导出申报文件 refuse the same month, before anything is
+// chosen or written, naming the day from which it may be declared.
+TEST_F(DeclareSend, BothWaysOfSendingRefuseAMonthNotYetDeclarableNamingTheDay) {
+    SeedGenerated();
+    auto sb = globalvars::GetSBInfo();
+    sb->SetDQYF(sheaftest::kMonth);
+    sb->SetKJYF("202401");
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    const std::string refusal =
+        "message|所得月份[202402]大于系统当前最大可申报月份[202401]，无法申报。该月份自2024年03月01日起可以申报。";
+    for (auto* entry : {view->mniWLSB, view->mniJZSB}) {
+        SCOPED_TRACE(entry->text().toStdString());
+        (*ui)->ClearShown();
+        entry->trigger();
+        EXPECT_EQ(Shown(), std::vector<std::string>{refusal});
+        EXPECT_EQ(Flags(), "1/0/0");
+    }
+    EXPECT_EQ(desk_->DeclarationsReceived(), 0);
+    CloseView(view);
+}
+
+// A sending whose answer was lost (the server answered 500) is told that
+// the server failed, and one thing to do, to fetch the feedback; a second press is refused naming
 // that button, and nothing more goes out.
 TEST_F(DeclareSend, AFailedSendingSaysOnlyToFetchTheFeedbackAndItsResendIsRefusedNamingIt) {
     SeedGenerated();
@@ -176,7 +199,8 @@ TEST_F(DeclareSend, AFailedSendingSaysOnlyToFetchTheFeedbackAndItsResendIsRefuse
     (*ui)->ClearShown();
     view->mniWLSB->trigger();
     EXPECT_EQ(desk_->DeclarationsReceived(), 1);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"message|当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"message|税务局受理服务器出错（HTTP 500 服务器内部错误），没有给出处理结果，"
+                                                "申报结果未知，请点击【获取反馈】按钮，获取申报结果。"});
     (*ui)->ClearShown();
     view->mniWLSB->trigger();
     EXPECT_EQ(desk_->DeclarationsReceived(), 1);

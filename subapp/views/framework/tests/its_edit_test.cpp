@@ -1,7 +1,11 @@
 // The in-house edit: numeric styles, key filter, Enter, frame and bubble.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <functional>
 #include <QVBoxLayout>
 
 #include "subapp/views/framework/control_msg_hint.h"
@@ -71,19 +75,198 @@ TEST(InputValue, ParsesTheNumberOfAStyledText) {
     }
 }
 
-TEST(ItsEdit, NumberWithTwoDecimalsTurnsTyped3456Into346) {
+TEST(ItsEdit, NumberWithTwoDecimalsRefusesATypedThirdAndRoundsAnAssignedOne) {
     EditForm f;
     f.edit->SetInputStyle(ISNumber);
     f.edit->SetDecimalLength(2);
     f.Enter();
-    f.edit->selectAll();
     vftest::Type(f.edit, "3.456");
+    EXPECT_EQ(f.edit->text(), "3.45");   // the 6 is refused as it is typed
+    f.Leave();
+    EXPECT_EQ(f.edit->text(), "3.45");
+    EXPECT_DOUBLE_EQ(f.edit->Value(), 3.45);
+    // A text the program assigns is written out with the field's decimals
+    // on leaving, and what is stored is what then shows.
+    f.edit->setText("3.456");
+    f.Enter();
     EXPECT_EQ(f.edit->text(), "3.456");
     f.Leave();
     EXPECT_EQ(f.edit->text(), "3.46");
     EXPECT_DOUBLE_EQ(f.edit->Value(), 3.46);
     f.Enter();
     EXPECT_EQ(f.edit->text(), "3.46");
+}
+
+// What a clerk does to an amount of 8000.00 (two decimals, at most 16
+// characters, as the income frames have it): each edit checked on the text
+// while typing and on the stored value after leaving, which is the figure
+// the field then shows.
+TEST(ItsEdit, EveryEditOfAnAmountStoresTheFigureTyped) {
+    enum How { Tab, Opened, Clicked };
+    struct Case {
+        const char* what;
+        How how;
+        std::function<void(TITSEdit*)> edit;
+        const char* typed;   // the text before leaving
+        const char* shown;   // after leaving
+        double stored;
+    };
+    auto type = [](const char* t) { return [t](TITSEdit* e) { vftest::Type(e, QString::fromUtf8(t)); }; };
+    auto ctrl = [](TITSEdit* e, int key, char c) { vftest::Key(e, key, QString(QChar(c)), Qt::ControlModifier); };
+    auto paste = [ctrl](const char* clip) {
+        return [clip, ctrl](TITSEdit* e) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(clip));
+            ctrl(e, Qt::Key_V, 0x16);
+        };
+    };
+    auto commit = [](const char* text) {
+        return [text](TITSEdit* e) {
+            QInputMethodEvent im;
+            im.setCommitString(QString::fromUtf8(text));
+            QApplication::sendEvent(e, &im);
+        };
+    };
+    const Case cases[] = {
+        {"entered by Tab, typed over", Tab, type("9500"), "9500", "9500.00", 9500},
+        {"the dialog's first field, typed over", Opened, type("9500"), "9500", "9500.00", 9500},
+        {"clicked, typed over", Clicked, type("10000"), "10000", "10000.00", 10000},
+        {"select all and type", Opened,
+         [&](TITSEdit* e) {
+             e->deselect();
+             e->end(false);
+             ctrl(e, Qt::Key_A, 0x01);
+             vftest::Type(e, "10000");
+         },
+         "10000", "10000.00", 10000},
+        {"backspace to empty and type", Opened,
+         [](TITSEdit* e) {
+             e->end(false);
+             for (int i = 0; i < 7; ++i) vftest::Key(e, Qt::Key_Backspace, "\b");
+             vftest::Type(e, "20000");
+         },
+         "20000", "20000.00", 20000},
+        {"a third decimal", Tab, type("12.345"), "12.34", "12.34", 12.34},
+        {"a digit past the decimals at the caret", Opened,
+         [](TITSEdit* e) {
+             e->end(false);
+             vftest::Type(e, "5");
+         },
+         "8000.00", "8000.00", 8000},
+        {"over part of the figure", Opened,
+         [](TITSEdit* e) {
+             e->setSelection(0, 4);
+             vftest::Type(e, "12");
+         },
+         "12.00", "12.00", 12},
+        {"paste over the selection", Tab, paste("9500"), "9500", "9500.00", 9500},
+        {"paste of a copied sheet cell", Tab, paste(" 9500.5\n"), "9500.5", "9500.50", 9500.5},
+        {"paste of a third decimal", Tab, paste("12.345"), "8000.00", "8000.00", 8000},
+        {"paste of a word", Tab, paste("九千"), "8000.00", "8000.00", 8000},
+        {"paste of a negative figure", Tab, paste("-5"), "8000.00", "8000.00", 8000},
+        {"paste past the decimals at the caret", Opened,
+         [paste](TITSEdit* e) {
+             e->end(false);
+             paste("5")(e);
+         },
+         "8000.00", "8000.00", 8000},
+        {"an input method's figure", Tab, commit("9500"), "9500", "9500.00", 9500},
+        {"an input method's third decimal", Tab, commit("12.345"), "8000.00", "8000.00", 8000},
+        {"an input method's word", Tab, commit("九千"), "8000.00", "8000.00", 8000},
+        {"cut, then undo", Tab,
+         [ctrl](TITSEdit* e) {
+             ctrl(e, Qt::Key_X, 0x18);
+             EXPECT_EQ(e->text(), "");
+             EXPECT_EQ(QGuiApplication::clipboard()->text(), "8000.00");
+             ctrl(e, Qt::Key_Z, 0x1A);
+         },
+         "8000.00", "8000.00", 8000},
+        {"copy, then paste behind a new figure", Tab,
+         [ctrl](TITSEdit* e) {
+             ctrl(e, Qt::Key_C, 0x03);
+             vftest::Type(e, "1.");
+             ctrl(e, Qt::Key_V, 0x16);   // "1.8000.00": a second point
+             EXPECT_EQ(e->text(), "1.");
+             vftest::Key(e, Qt::Key_Backspace, "\b");
+             ctrl(e, Qt::Key_V, 0x16);
+         },
+         "18000.00", "18000.00", 18000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditForm f;
+        f.edit->SetInputStyle(ISNumber);
+        f.edit->SetDecimalLength(2);
+        f.edit->setMaxLength(16);
+        f.edit->SetValue(8000);
+        switch (c.how) {
+            case Tab:
+                f.edit->setFocus(Qt::TabFocusReason);
+                break;
+            case Opened:
+                f.edit->setFocus(Qt::OtherFocusReason);
+                break;
+            case Clicked:   // the window gives the focus on the press, then the click lands
+                f.edit->setFocus(Qt::MouseFocusReason);
+                vftest::Click(f.edit, QPoint(30, 12));
+                break;
+        }
+        ASSERT_TRUE(vftest::PumpUntil([&] { return f.edit->hasFocus(); }, 300));
+        EXPECT_EQ(f.edit->selectedText(), "8000.00") << "entering selects the amount";
+        c.edit(f.edit);
+        EXPECT_EQ(f.edit->text(), QString::fromUtf8(c.typed));
+        f.Leave();
+        EXPECT_EQ(f.edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_DOUBLE_EQ(f.edit->Value(), c.stored);
+        double shown = -1;
+        ASSERT_TRUE(ParseInputValue(f.edit->text(), ISNumber, shown));
+        EXPECT_DOUBLE_EQ(f.edit->Value(), shown) << "stored and shown differ";
+    }
+}
+
+// A dialog that opens on an amount (its focus set before it is active)
+// selects it when it comes up: the clerk types over it at once.
+TEST(ItsEdit, AWindowOpeningOnAnAmountSelectsIt) {
+    auto form = vftest::ShownForm();
+    form->hide();
+    auto* edit = new TITSEdit(form.get());
+    edit->SetInputStyle(ISNumber);
+    edit->SetDecimalLength(2);
+    edit->SetValue(8000);
+    edit->setFocus(Qt::TabFocusReason);
+    vftest::Activate(form.get());
+    ASSERT_TRUE(vftest::PumpUntil([&] { return edit->hasFocus(); }, 300));
+    EXPECT_EQ(edit->selectedText(), "8000.00");
+    vftest::Type(edit, "9500");
+    EXPECT_EQ(edit->text(), "9500");
+}
+
+TEST(ItsEdit, AGlanceAtAnotherWindowLeavesTheTypingAsItStands) {
+    EditForm f;
+    f.edit->SetInputStyle(ISNumber);
+    f.edit->SetDecimalLength(2);
+    f.edit->SetValue(8000);
+    f.Enter();
+    vftest::Type(f.edit, "12.5");
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.edit, &out);
+    EXPECT_EQ(f.edit->text(), "12.5");
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(f.edit, &in);
+    EXPECT_EQ(f.edit->text(), "12.5");
+    EXPECT_FALSE(f.edit->hasSelectedText()) << "coming back selected the figure being typed";
+    EXPECT_DOUBLE_EQ(f.edit->Value(), 12.5);
+}
+
+TEST(ItsEdit, TextFieldsKeepTheirCaretAndTakeAnyPaste) {
+    EditForm f;
+    f.edit->setText("abc");
+    f.edit->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(vftest::PumpUntil([&] { return f.edit->hasFocus(); }, 300));
+    EXPECT_FALSE(f.edit->hasSelectedText());
+    f.edit->end(false);
+    QGuiApplication::clipboard()->setText("-12.345x");
+    vftest::Key(f.edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    EXPECT_EQ(f.edit->text(), "abc-12.345x");
 }
 
 TEST(ItsEdit, PercentShowsTheStoredNumberAndLeavesEmptyAsZero) {

@@ -16,6 +16,7 @@
 #include <exception>
 #include <unistd.h>
 
+#include "contracts/services/error_info.h"
 #include "contracts/services/ca_manager.h"
 #include "contracts/services/data_access.h"
 #include "contracts/services/kjywr_info.h"
@@ -827,10 +828,18 @@ void Tfrm_MainViewer::DownLoadFeedback(svc::IDeclareInfos* records) {
     if (auto e = feedback->GetLastError()) e->Clear();
     auto ui = gv->GetUIService();
     auto progress = ui ? ui->GetProgressView() : nullptr;
+    const std::vector<std::string> before = StateTexts(records);
     const bool ok = feedback->GetFeedback(feedback->NewDeclareParam().get(), records, progress.get()) == 0;
     TFeedbackOutcome outcome;
     if (ok) outcome = EvaluateFeedback(records);
     auto error = feedback->GetLastError();
+    // A report this fetch found accepted (or refused) is said so: the fetch
+    // runs by itself at every start, and the clerk has not asked.
+    if (const std::string changed = ok ? FeedbackChanges(records, before) : std::string();
+        !changed.empty() && error && error->GetErrorCode() != svc::err::kReportFile) {
+        const std::string said = error->GetErrorMsg();
+        error->SetError(1, "获取反馈成功，申报结果如下：\r\n" + changed + (said.empty() ? "" : "\r\n" + said));
+    }
     // The note that an accepted report needs no feedback answers a clerk who
     // asked for one; this fetch runs by itself at every start.
     if (error && !error->GetErrorMsg().empty()) {

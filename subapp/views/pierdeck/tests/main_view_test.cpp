@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -296,11 +297,12 @@ TEST_F(MainViewServices, TheAddDialogOffersTheYearsBeforeTheWithholdingMonth) {
 
 // ---- the feedback with tax to pay ----
 
-// The declaration service's feedback as the tax authority would leave it: a
-// report file under error code 2.
-class FeedbackWithReport final : public svc::IDataAccessService, public svc::IDeclareFeedback {
+// The declaration service's feedback as the test scripts it: what the fetch
+// does to the records and leaves as its result.
+class ScriptedFeedback final : public svc::IDataAccessService, public svc::IDeclareFeedback {
 public:
-    explicit FeedbackWithReport(std::string report) : report_(std::move(report)) {}
+    using Answer = std::function<void(svc::IDeclareInfos*, svc::IErrorInfo*)>;
+    explicit ScriptedFeedback(Answer answer) : answer_(std::move(answer)) {}
     int32_t QueryInterface(std::string_view iid, void** out) override {
         *out = nullptr;
         if (svc::SameGuid(iid, svc::IDataAccessService::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
@@ -325,18 +327,56 @@ public:
     svc::Ref<svc::ISolidifyService> GetSolidifyService() override { return {}; }
     svc::Ref<svc::IDeclareParam> NewDeclareParam() override { return {}; }
     int Declare(svc::IDeclareParam*, svc::IDeclareInfos*, svc::IProgressView*) override { return -1; }
-    int GetFeedback(svc::IDeclareParam*, svc::IDeclareInfos*, svc::IProgressView*) override {
-        std::ofstream(report_) << "申报成功，应缴税款100.00元";
-        error_->SetError(2, report_);
+    int GetFeedback(svc::IDeclareParam*, svc::IDeclareInfos* records, svc::IProgressView*) override {
+        answer_(records, error_.get());
         return 0;
     }
     int InvalidExported(svc::IDeclareInfos*, int) override { return -1; }
 
 private:
     std::atomic<int32_t> count_{0};
-    std::string report_;
+    Answer answer_;
     svc::Ref<svc::IErrorInfo> error_ = svcbase::CreateErrorInfo();
 };
+
+// The tax authority's answer as a report file under error code 2.
+svc::Ref<svc::IDataAccessService> FeedbackWithReport(const std::string& report) {
+    return svc::Ref<svc::IDataAccessService>(new ScriptedFeedback([report](svc::IDeclareInfos*, svc::IErrorInfo* e) {
+        std::ofstream(report) << "申报成功，应缴税款100.00元";
+        e->SetError(2, report);
+    }));
+}
+
+// A report pending at the office that the fetch at start finds accepted is
+// said so, with its month and its state now, though nobody asked; a report
+// still pending is not named, and a fetch that changed nothing says nothing.
+TEST_F(MainViewServices, TheFetchAtStartSaysWhichReportItFoundAccepted) {
+    Declaration("202402", "SB0603", 2, 1, 0);
+    Declaration("202402", "SB0611", 2, 1, 0);
+    bool accept = true;
+    auto factory = svcbase::GetServiceFactory();
+    svc::Ref<svc::IDataAccessService> access(new ScriptedFeedback([&accept](svc::IDeclareInfos* records,
+                                                                            svc::IErrorInfo* e) {
+        for (int i = 0; accept && i < records->GetCount(); ++i)
+            if (records->GetDeclareInfo(i)->GetBBLB() == "SB0603") records->GetDeclareInfo(i)->SetSBFKBZ(3);
+        e->SetError(0, "");
+    }));
+    factory->RegisterService(svc::IDataAccessService::kIID, access.get());
+    globalvars::GetSysConfig()->SetPayType(0);
+    std::unique_ptr<pierdeck::Tfrm_MainViewer> view(new pierdeck::Tfrm_MainViewer());
+    auto sb = globalvars::GetSBInfo();
+    auto records = sb->NewDeclareInfos();
+    for (int i = 0; i < sb->GetDeclareInfos()->GetCount(); ++i) records->Add(sb->GetDeclareInfos()->GetDeclareInfo(i).get());
+    ASSERT_EQ(records->GetCount(), 2);
+    (*ui)->ClearShown();
+    view->DownLoadFeedback(records.get());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"获取反馈成功，申报结果如下：\r\n【扣缴所得税报告表】2024年02月：申报成功,未扣款"});
+
+    accept = false;
+    (*ui)->ClearShown();
+    view->DownLoadFeedback(records.get());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
 
 // A month's report accepted with tax to pay: the feedback's result box offers
 // the payment with its own two buttons; the first opens the payment page of
@@ -346,7 +386,7 @@ TEST_F(MainViewServices, FeedbackWithTaxToPayOffersThePaymentInTheResultBox) {
     Declaration("202402", "SB0603", 2, 3, 0);
     const std::string report = dir.file("feedback.txt");
     auto factory = svcbase::GetServiceFactory();
-    svc::Ref<svc::IDataAccessService> access(new FeedbackWithReport(report));
+    svc::Ref<svc::IDataAccessService> access = FeedbackWithReport(report);
     factory->RegisterService(svc::IDataAccessService::kIID, access.get());
     (*platform)->SetAnswer("OpenFunction:57104-01-01-00-00", "");
     auto sb = globalvars::GetSBInfo();

@@ -14,6 +14,10 @@ void TImportRuleObject::SetRule(const std::string& key, const std::string& rule,
     HasTitleLine = hasTitleLine;
 }
 
+std::string ImportRuleParam(bool hasTitleLine, const std::string& rule) {
+    return (hasTitleLine ? "1|" : "0|") + rule;
+}
+
 std::string TImportRuleObject::GetRuleString() const {
     if (Rule.empty()) return {};
     return (HasTitleLine ? "1|" : "0|") + Rule;

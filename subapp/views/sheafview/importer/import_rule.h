@@ -33,4 +33,8 @@ private:
     bool SaveRule(bool hasTitleLine, const std::string& rule, const std::string& key, bool excel);
 };
 
+// The rule text a manager's import reads: "1|" when the file's first row is
+// a title line the import skips, "0|" when that row is data, then the rule.
+std::string ImportRuleParam(bool hasTitleLine, const std::string& rule);
+
 }  // namespace sheafview

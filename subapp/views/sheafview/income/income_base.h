@@ -293,10 +293,6 @@ int PageSizeOf(const std::string& text);
 // empty for any other number.
 std::string EditColSign(int op);
 
-// The import parameter from the rule flag and text: "@" + flag + "|" + rule
-// with its first "@0|" made "1|".
-std::string ImportRuleParam(bool flag, const std::string& rule);
-
 // The file kind of the import info by extension (".txt" 0, spreadsheets 1,
 // -1 for any other).
 int ImportFileKind(const std::string& fileName);

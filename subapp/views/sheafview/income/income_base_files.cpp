@@ -31,6 +31,7 @@
 #include "subapp/views/framework/its_speed_button.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_rule.h"
 #include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/income/income_form_base.h"

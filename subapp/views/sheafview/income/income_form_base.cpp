@@ -295,7 +295,7 @@ winsys::LRESULT TFrmIncomeBase::WndProc(uint32_t msg, winsys::WPARAM wParam, win
 void TFrmIncomeBase::resizeEvent(QResizeEvent* e) { viewfw::Tfrm_DKDJCustomForm::resizeEvent(e); }
 
 void TFrmIncomeBase::spToolPageCloseClick() {
-    close();
+    kit::Tfrm_CustomEx::spToolPageCloseClick();
     try {
         std::string result;
         auto platform = globalvars::GetPlatformManager();

@@ -113,7 +113,7 @@ public:
     void FormClose() override;
     void FormDestroy() override;
     // The page's close button: closes and opens the income overview.
-    void spToolPageCloseClick();
+    void spToolPageCloseClick() override;
     // Posts of code 2 to the main view so far (test seam).
     int MainViewPosts() const { return mainViewPosts_; }
 

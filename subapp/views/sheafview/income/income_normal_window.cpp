@@ -318,17 +318,25 @@ void TFrmIncomeNormalBase::btnSBBBSClick() {
         const std::string item = lblBBInfo->text().toStdString();
         auto tax = svcbase::GetTaxService();
         svc::Ref<svc::ITaxItemManager> m;
-        if (tax && item == ManagerName(&svc::ITaxService::GetTaxZCGZXJManager)) m = tax->GetTaxZCGZXJManager();
-        else if (tax && item == ManagerName(&svc::ITaxService::GetTaxXSGManager)) m = tax->GetTaxXSGManager();
-        else if (tax && item == ManagerName(&svc::ITaxService::GetTaxTDHYManager)) m = tax->GetTaxTDHYManager();
+        std::string report;
+        if (tax && item == ManagerName(&svc::ITaxService::GetTaxZCGZXJManager)) {
+            m = tax->GetTaxZCGZXJManager();
+            report = "SB0603";
+        } else if (tax && item == ManagerName(&svc::ITaxService::GetTaxXSGManager)) {
+            m = tax->GetTaxXSGManager();
+            report = "SB0636";
+        } else if (tax && item == ManagerName(&svc::ITaxService::GetTaxTDHYManager)) {
+            m = tax->GetTaxTDHYManager();
+            report = "SB0611";
+        }
         if (!m || m->GetCurTotalRS() <= 0) {
             if (auto ui = viewfw::UIServiceOrNull()) ui->ShowMessage("暂无可申报数据。");
             return;
         }
-        // The report is sent from the declaration page of the withholding report.
+        // The list's own report goes to its submission (the declaration view).
         std::string result;
         auto platform = globalvars::GetPlatformManager();
-        if (platform && !platform->OpenFunction(0, EntryFuncCode("101-02-01-00-00"), result)) {
+        if (platform && !platform->ShowReportSubmit(report, result)) {
             std::string msg;
             if (auto funcs = viewfw::BaseFuncsOrNull()) msg = funcs->GetParamValue(result, "ExecuteMsg");
             if (auto ui = viewfw::UIServiceOrNull()) ui->ShowMessage(msg);

@@ -75,12 +75,6 @@ std::string EditColSign(int op) {
     }
 }
 
-std::string ImportRuleParam(bool flag, const std::string& rule) {
-    std::string param = std::string("@") + (flag ? "1" : "0") + "|" + rule;
-    if (const size_t at = param.find("@0|"); at != std::string::npos) param.replace(at, 3, "1|");
-    return param;
-}
-
 int ImportFileKind(const std::string& fileName) {
     const std::string ext = LowerExtensionOf(fileName);
     if (ext == ".txt") return 0;

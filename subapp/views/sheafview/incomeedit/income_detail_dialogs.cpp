@@ -48,6 +48,13 @@ Currency EditAmount(viewfw::TITSEdit* e) {
 
 void SetEditAmount(viewfw::TITSEdit* e, Currency c) { e->setText(QString::fromStdString(c.ToString(2))); }
 
+// An edit the clerk emptied counts as 0: the 0 shows selected, so that the
+// figure typed next replaces it rather than following it.
+void ShowEmptiedAsZero(viewfw::TITSEdit* e, const QString& zero) {
+    e->setText(zero);
+    e->selectAll();
+}
+
 Currency RowAmount(svc::ITaxItem* row, const char* prop) {
     auto c = Currency::Parse(row->GetPropTextByName(prop));
     return c ? *c : Currency();
@@ -335,7 +342,7 @@ private:
         modified_ = true;
         if (e->text().trimmed().isEmpty()) {
             loading_ = true;
-            e->setText(QStringLiteral("0.00"));
+            ShowEmptiedAsZero(e, QStringLiteral("0.00"));
             loading_ = false;
         }
         Exit(e);
@@ -597,7 +604,7 @@ private:
         dirty_ = true;
         if (e->text().isEmpty()) {
             loading_ = true;
-            e->setText(IsDayEdit(e) ? QStringLiteral("0") : QStringLiteral("0.00"));
+            ShowEmptiedAsZero(e, IsDayEdit(e) ? QStringLiteral("0") : QStringLiteral("0.00"));
             loading_ = false;
         }
         ShowTotal();

@@ -35,6 +35,7 @@
 #include "subapp/views/framework/prop_value.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_rule.h"
 #include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
 #include "subapp/views/sheafview/incomeedit/income_cell_editor.h"
@@ -910,8 +911,7 @@ bool TFrmIncomeJYSB::DoImportFromFile(const std::string& fileName) {
             ShowManagerErrors("导入结果");
             return false;
         }
-        std::string param = "@" + std::string(flag ? "1" : "0") + "|" + rule;
-        if (const size_t at = param.find("@0|"); at != std::string::npos) param.replace(at, 3, "1|");
+        const std::string param = ImportRuleParam(flag, rule);
         auto items = manager_->CreateTaxItems();
         auto info = manager_->CreateImportInfo();
         info->SetFileName(fileName);

@@ -22,10 +22,6 @@ bool OpenNsrEditView(svc::INsrItem* person, int mode);
 bool SelectNsrImportFile(const std::string& title, svc::ITaxNsrManager* manager, int& fileKind,
                          std::string& fileName, QWidget* owner = nullptr);
 
-// The import rule text the taxpayer manager reads: the rule's title-row flag,
-// "|" and the rule, behind "@"; a rule without the flag reaches it as "1|".
-std::string NsrImportRuleText(bool hasTitleRow, const std::string& rule);
-
 // What the batch change dialog answers: the property, its value as text,
 // and whether the change of the employment date also makes the persons
 // normal again with no departure date.

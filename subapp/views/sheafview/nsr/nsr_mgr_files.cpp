@@ -17,6 +17,7 @@
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/importer/import_rule.h"
 #include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/nsr/nsr_dialogs.h"
 #include "subapp/views/sheafview/nsr/nsr_mgr_base.h"
@@ -31,13 +32,6 @@ std::string FilesLowerExt(const std::string& file) {
 
 }  // namespace
 
-std::string NsrImportRuleText(bool hasTitleRow, const std::string& rule) {
-    std::string text = "@" + std::string(hasTitleRow ? "1" : "0") + "|" + rule;
-    const size_t at = text.find("@0|");
-    if (at != std::string::npos) text.replace(at, 3, "1|");
-    return text;
-}
-
 void TfrmNsrMgrBase::DoImport() {
     svcbase::MethodTrace trace("TfrmNsrMgrBase.DoImport");
     try {
@@ -51,7 +45,7 @@ void TfrmNsrMgrBase::DoImport() {
         manager_->ReadImportRule(fileKind, rule, hasTitleRow);
         if (auto rdcj = svcbase::GetRDCJManager()) rdcj->Record("0101010001", "人员信息采集-导入文件-导入", 0);
         QCoreApplication::processEvents();
-        ImportObjects(fileName, NsrImportRuleText(hasTitleRow, rule));
+        ImportObjects(fileName, ImportRuleParam(hasTitleRow, rule));
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "contracts/services/platform_manager.h"
+#include "contracts/services/base_funcs.h"
+#include "contracts/services/column_set_manager.h"
 #include "contracts/services/items.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -69,6 +71,19 @@ TFrmShowQueryData::TFrmShowQueryData(QWidget* owner, svc::ITaxItemManager* manag
     grid_->Events.OnSort = [this](viewfw::TVSTColumn* column, bool ascending) { VSTSortEvent(column, ascending); };
     grid_->vstMain()->OnCompareNodes = [](viewfw::TVSTStringTree*, viewfw::TVSTNode*, viewfw::TVSTNode*, int,
                                           int& r) { r = 0; };
+    // Job numbers and rates compare as the base functions compare them; the rest keep their order.
+    grid_->Events.OnCompare = [](const viewfw::TPropVariant& a, const viewfw::TPropVariant& b, const std::string& prop,
+                                 int& result) {
+        result = 0;
+        auto funcs = viewfw::BaseFuncsOrNull();
+        if (!funcs) return;
+        if (prop == "GH") result = funcs->CompareGH(viewfw::PropVariantText(a), viewfw::PropVariantText(b));
+        else if (prop == "SL") result = funcs->CompareSL(viewfw::PropVariantText(a), viewfw::PropVariantText(b));
+    };
+}
+
+uint16_t TFrmShowQueryData::GetSkinStyle() {
+    return viewfw::RunMode() == "93" ? 33 : viewfw::Tfrm_DKDJCustomDlg::GetSkinStyle();
 }
 
 TFrmShowQueryData::~TFrmShowQueryData() { grid_.reset(); }
@@ -115,6 +130,10 @@ bool TFrmShowQueryData::PrepareManager(std::string& message) {
         message = error ? error->GetErrorMsg() : std::string("初始化失败！");
         return false;
     }
+    // The columns the clerk hid or moved in the list of this manager stay so here.
+    columns_ = svcbase::CreateColumnInfos();
+    columns_->Assign(manager_->GetColumnInfos().get());
+    if (auto sets = svcbase::GetColumnSetManager()) sets->ResetColumnSet(manager_->GetManagerName(), columns_.get());
     InitColumns();
     return true;
 }
@@ -122,7 +141,7 @@ bool TFrmShowQueryData::PrepareManager(std::string& message) {
 void TFrmShowQueryData::InitColumns() {
     svcbase::MethodTrace trace("TFrmShowQueryData.InitColumns");
     grid_->Columns.Clear();
-    svc::Ref<svc::IColumnInfos> infos = manager_->GetColumnInfos();
+    svc::Ref<svc::IColumnInfos> infos = columns_ ? columns_ : manager_->GetColumnInfos();
     if (!infos) return;
     for (int i = 0; i < infos->GetCount(); ++i) {
         svc::Ref<svc::IColumnInfo> info = infos->GetItem(i);

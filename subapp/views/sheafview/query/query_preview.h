@@ -48,6 +48,10 @@ public:
     void DoPrint() { DoPrintOrPreview(false); }
     void VSTSortEvent(viewfw::TVSTColumn* column, bool ascending);
     viewfw::TVSTGridViewer* Grid() const { return grid_.get(); }
+    // The columns shown: the manager's, as the clerk's column set of that manager has them.
+    svc::IColumnInfos* Columns() const { return columns_.get(); }
+    // 33 under the portal of type "93", else the dialogs' style.
+    uint16_t GetSkinStyle() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -59,6 +63,7 @@ private:
     svc::Ref<svc::ITaxItemManager> manager_;
     std::unique_ptr<viewfw::TVSTGridViewer> grid_;
     svc::Ref<svc::IColumnSetItems> columnSet_;
+    svc::Ref<svc::IColumnInfos> columns_;
     std::vector<svc::Ref<svc::ITaxItem>> pageRows_;
     bool started_ = false;
 };

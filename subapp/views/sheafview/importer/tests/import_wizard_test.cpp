@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -86,18 +87,26 @@ protected:
             if (s.rfind("message|", 0) == 0) out.push_back(s.substr(8));
         return out;
     }
-    // The taxpayer import's file page, shown.
-    std::unique_ptr<Tfrm_import_config> FilePage() {
+    // The file page of the import of key, shown; an income list's with its
+    // manager.
+    std::unique_ptr<Tfrm_import_config> FilePage(svc::IColumnInfos* columns, const std::string& caption,
+                                                 const std::string& key, svc::ITaxItemManager* manager = nullptr) {
         auto dlg = std::make_unique<Tfrm_import_config>();
-        dlg->SetColumns(NsrColumns().get());
-        dlg->SetItemCaption("人员信息");
-        dlg->ImportKey = "NSRJCXXZB";
+        if (manager) dlg->SetManager(manager);
+        dlg->SetColumns(columns);
+        dlg->SetItemCaption(caption);
+        dlg->ImportKey = key;
         dlg->WizardKind = kWizardConfig;
         dlg->OfferPrev = false;
         dlg->ShowFilePage();
         dlg->show();
         QApplication::processEvents();
         return dlg;
+    }
+    // The taxpayer import's file page, shown.
+    std::unique_ptr<Tfrm_import_config> FilePage() { return FilePage(NsrColumns().get(), "人员信息", "NSRJCXXZB"); }
+    std::unique_ptr<Tfrm_import_config> FilePageOf(svc::ITaxItemManager* manager) {
+        return FilePage(manager->GetColumnInfos().get(), manager->GetItemCaption(), manager->GetImportRuleKey(), manager);
     }
     // Picks the item in the mapping cell of column col, as the user does.
     void Map(Tfrm_import_config& dlg, int col, const std::string& caption) {
@@ -580,16 +589,7 @@ TEST_F(ImportWizardTest, OnlyTheStockOptionListHasTheFixedMapping) {
         ASSERT_TRUE(c.manager);
         ASSERT_EQ(c.manager->Init(0), 0);
         SCOPED_TRACE(c.manager->GetItemCaption());
-        auto dlg = std::make_unique<Tfrm_import_config>();
-        dlg->SetManager(c.manager.get());
-        dlg->SetColumns(c.manager->GetColumnInfos().get());
-        dlg->SetItemCaption(c.manager->GetItemCaption());
-        dlg->ImportKey = c.manager->GetImportRuleKey();
-        dlg->WizardKind = kWizardConfig;
-        dlg->OfferPrev = false;
-        dlg->ShowFilePage();
-        dlg->show();
-        QApplication::processEvents();
+        auto dlg = FilePageOf(c.manager.get());
         ASSERT_TRUE(dlg->ChooseFile(file));
         EXPECT_EQ(dlg->FixedMapping(), c.fixed);
     }
@@ -732,3 +732,81 @@ TEST_F(ImportWizardTest, TheWageWizardRefusesAnUnreadableFileOnceAndKeepsImportO
 }
 
 }  // namespace
+
+namespace {
+// The report an import wrote, named by the manager's last error.
+std::string ImportReport(svc::IErrorInfo* errors) {
+    if (!errors || errors->GetErrorCode() != 2) return "no report: " + (errors ? errors->GetErrorMsg() : std::string());
+    std::ifstream in(errors->GetErrorMsg(), std::ios::binary);
+    const std::string gbk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return winsys::GbkToUtf8(gbk);
+}
+}  // namespace
+
+// The tick "导入的数据文件有标题行" on the file page decides what the import
+// reads: ticked, the workbook's caption row is not data; not ticked, it is
+// read as a row like the others (and refused). For the persons' import and
+// for an income list's, each through the rule the page saved and the rule
+// text the lists hand the manager.
+TEST_F(ImportWizardTest, TheTitleLineTickDecidesWhetherTheCaptionRowIsRead) {
+    const std::string file = Workbook("captions.xlsx", {{"工号", "姓名", "证照类型", "证照号码", "收入额"},
+                                                        {"001", "张三", "居民身份证", "110101199003070010", "8000"},
+                                                        {"002", "李四", "居民身份证", "110101199003070037", "9000"}});
+    auto tax = svcbase::GetTaxService();
+    ASSERT_TRUE(tax);
+    svc::Ref<svc::ITaxItemManager> wages = tax->GetTaxZCGZXJManager();
+    ASSERT_TRUE(wages);
+    ASSERT_EQ(wages->Init(0), 0);
+    auto nsr = nsraccess::TaxNsrManager();
+    ASSERT_TRUE(nsr);
+    // Each import as its list runs it: the file page, the rule it saved
+    // read back, the manager's import of the rule text; the report.
+    struct Kind {
+        const char* what;
+        std::function<std::unique_ptr<Tfrm_import_config>()> page;
+        std::function<void(std::string&, bool&)> readRule;
+        std::function<svc::Ref<svc::IErrorInfo>(const std::string&)> import;
+        const char* captionRowRefused;   // the caption row read as data
+    } kinds[] = {
+        {"persons", [&] { return FilePage(); },
+         [&](std::string& rule, bool& title) { nsr->ReadImportRule(kImportFileExcel, rule, title); },
+         [&](const std::string& param) {
+             svc::Ref<svc::INsrItems> list = nsr->NewNsrItems();
+             svc::Ref<svc::IImportInfo> info = nsr->NewImportInfo();
+             info->SetFileName(file);
+             info->SetFileType(1);
+             info->SetImportColumns(param);
+             EXPECT_EQ(nsr->ImportObjects(list, info.get(), true, nullptr), 0);
+             return nsr->GetLastError();
+         },
+         "行:1 \r\n证照类型不能为空。"},
+        {"wages", [&] { return FilePageOf(wages.get()); },
+         [&](std::string& rule, bool& title) { wages->ReadImportRule(0, rule, title); },
+         [&](const std::string& param) {
+             svc::Ref<svc::ITaxItems> items = wages->CreateTaxItems();
+             svc::Ref<svc::IImportInfo> info = wages->CreateImportInfo();
+             info->SetFileName(file);
+             info->SetFileType(1);
+             info->SetImportColumns(param);
+             EXPECT_EQ(wages->ImportObjects(items.get(), info.get(), nullptr, true), 0)
+                 << wages->GetLastError()->GetErrorMsg();
+             return wages->GetLastError();
+         },
+         "证照类型:证照类型"},
+    };
+    for (const Kind& kind : kinds)
+        for (bool ticked : {true, false}) {
+            SCOPED_TRACE(std::string(kind.what) + (ticked ? " ticked" : " not ticked"));
+            auto dlg = kind.page();
+            ASSERT_TRUE(dlg->ChooseFile(file));
+            dlg->cbtnHasTitleLine->SetChecked(ticked);
+            ASSERT_TRUE(dlg->Confirm());
+            std::string rule;
+            bool title = !ticked;
+            kind.readRule(rule, title);
+            EXPECT_EQ(title, ticked);
+            const std::string report = ImportReport(kind.import(ImportRuleParam(title, rule)).get());
+            EXPECT_NE(report.find(ticked ? "共读取[2]条信息" : "共读取[3]条信息"), std::string::npos) << report;
+            EXPECT_EQ(report.find(kind.captionRowRefused) == std::string::npos, ticked) << report;
+        }
+}

@@ -1,11 +1,13 @@
 // The list rules shared by the income controller and the simple-mode view.
 #include <gtest/gtest.h>
 
+#include "subapp/views/sheafview/importer/import_rule.h"
 #include "subapp/views/sheafview/income/income_base.h"
 
 namespace {
 
 using namespace sheafview::income;
+using sheafview::ImportRuleParam;
 
 TEST(IncomeRules, ColumnLookFollowsTheColumnType) {
     struct Case {
@@ -50,8 +52,9 @@ TEST(IncomeRules, ColumnEditSignsAndImportParameters) {
     EXPECT_EQ(EditColSign(4), "×");
     EXPECT_EQ(EditColSign(5), "÷");
     EXPECT_EQ(EditColSign(6), "");
-    EXPECT_EQ(ImportRuleParam(false, "A=1"), "1|A=1");
-    EXPECT_EQ(ImportRuleParam(true, "A=1"), "@1|A=1");
+    // The title-line tick reaches the manager as it stands.
+    EXPECT_EQ(ImportRuleParam(false, "A=1"), "0|A=1");
+    EXPECT_EQ(ImportRuleParam(true, "A=1"), "1|A=1");
     EXPECT_EQ(ImportFileKind("/x/a.TXT"), 0);
     EXPECT_EQ(ImportFileKind("a.xlsx"), 1);
     EXPECT_EQ(ImportFileKind("a.et"), 1);

@@ -239,6 +239,34 @@ TEST_F(StockOptionFramesTest, AddedExercisesMakeTheMonthsIncomeAndDeletingAsksOn
     EXPECT_FALSE(frame->btnDel->isEnabled());
 }
 
+// The clerk types the month's exercise income over the rows' sum: the
+// row is taxed on what is typed, and 含税收入额 shows it; the next exercise
+// added makes the income the rows' sum again.
+TEST_F(StockOptionFramesTest, ATypedExerciseIncomeIsTheIncomeTaxedUntilAnExerciseIsAdded) {
+    OpenFrame();
+    AddThroughDialog("4000", "12.5000", "10.0000");  // 10,000
+    ASSERT_EQ(frame->edtSRZE->text(), "10000.00");
+    QApplication::setActiveWindow(frame);
+    for (int i = 0; i < 50 && QApplication::activeWindow() != frame; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), frame);
+    frame->edtEdtLJXQSR->setFocus(Qt::TabFocusReason);   // the clerk comes from another field
+    QApplication::processEvents();
+    frame->edtEdtSRE->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->edtEdtSRE->hasFocus());
+    EXPECT_EQ(frame->edtEdtSRE->selectedText(), "10000.00");
+    incomeedittest::KeyClicks(frame->edtEdtSRE, "1000");
+    frame->edtEdtLJXQSR->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->edtEdtSRE->text(), "1000.00");
+    EXPECT_EQ(frame->edtSRZE->text(), "1000.00");
+    EXPECT_EQ(row->GetSRE_CJ(), incomeedittest::Money("1000"));
+    EXPECT_EQ(row->GetSRE(), incomeedittest::Money("1000"));
+    AddThroughDialog("2000", "12.5000", "10.0000");  // 5,000
+    EXPECT_EQ(frame->edtEdtSRE->text(), "15000.00");
+    EXPECT_EQ(frame->edtSRZE->text(), "15000.00");
+}
+
 TEST_F(StockOptionFramesTest, WithoutASelectionChangeAndDeleteSaySo) {
     OpenFrame();
     AddThroughDialog("4000", "12.5000", "10.0000");

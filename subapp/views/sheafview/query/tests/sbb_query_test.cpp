@@ -233,6 +233,45 @@ TEST_F(SbbQueryTest, ThePreviewsPagerArrowsShowTheirSignOnAButtonFace) {
     }
 }
 
+// The preview showed every column again, also those the clerk hid in the
+// income list of that manager.
+TEST_F(SbbQueryTest, ThePreviewKeepsTheColumnsTheClerkHidInTheManagersList) {
+    Record("202401", "SB0603", 2, 3, 1, "1000", "30", {"0101"});
+    auto tax = svcbase::GetTaxService();
+    auto list = tax ? tax->GetTaxItemManagerList() : svc::Ref<svc::ITaxItemManagers>();
+    ASSERT_TRUE(list);
+    svc::Ref<svc::ITaxItemManager> manager = list->GetItem(list->IndexOfSDXM("0101"));
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->Init(0), 0);
+    auto sets = svcbase::GetColumnSetManager();
+    ASSERT_TRUE(sets);
+    auto columns = svcbase::CreateColumnInfos();
+    columns->Assign(manager->GetColumnInfos().get());
+    auto items = sets->LoadColumnSet(manager->GetManagerName(), columns.get());
+    ASSERT_TRUE(items);
+    auto gh = items->FindByFieldName("GH");
+    ASSERT_TRUE(gh);
+    gh->SetIsVisible(false);
+    ASSERT_EQ(sets->SaveColumnSetItems(manager->GetManagerName(), items.get()), 0);
+
+    sheafview::query::TFrmShowQueryData preview(nullptr, manager.get());
+    preview.show();
+    querytest::WaitFor([&preview] { return !preview.tmInitSystem->isActive() && preview.isEnabled(); });
+    bool found = false;
+    for (int i = 0; i < preview.Grid()->Columns.Count(); ++i) {
+        if (preview.Grid()->Columns[i]->PropName != "GH") continue;
+        found = true;
+        EXPECT_FALSE(preview.Grid()->Columns[i]->Visible) << "hidden in the list, hidden here";
+    }
+    EXPECT_TRUE(found);
+    // The manager's own column list is left as it was.
+    bool visibleInManager = false;
+    auto own = manager->GetColumnInfos();
+    for (int i = 0; i < own->GetCount(); ++i)
+        if (own->GetItem(i)->GetPropName() == "GH") visibleInManager = own->GetItem(i)->GetVisible();
+    EXPECT_TRUE(visibleInManager);
+}
+
 TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {
     Record("202401", "SB0603", 2, 3, 2, "1000", "30", {"0101"});
     Record("202402", "SB0636", 2, 0, 1, "500.5", "100");
