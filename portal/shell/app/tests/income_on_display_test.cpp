@@ -784,13 +784,7 @@ TEST_F(IncomeOnDisplayTest, TheOpenIncomeFormsReadTheCorrectionWhenItBringsThemF
     EXPECT_EQ(s.Widget("lblSBLX", "frm_MainFrame")->text, "正常申报");
 
     // 日常扣缴 → 申报更正 lists the accepted report with its blue 更正 mark.
-    s = CloseBoxes();
-    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
-        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
-            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
-        });
-    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
-                   [](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
+    s = OpenTheCorrectionView([](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
     const QColor mark(0x36, 0x7A, 0xB4);
     QPoint at;
     for (int waited = 0; waited < kShortWait && at.isNull(); waited += 300) {

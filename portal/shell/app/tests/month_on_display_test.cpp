@@ -334,16 +334,10 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
 
     // The menu's 申报更正 lists the declared report, its month, time and
     // figures whole at the window's default size.
-    s = CloseBoxes();
-    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
-        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
-            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
-        });
-    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
-                   [](const WidgetState& st) {
-                       auto grid = st.Widget("VSTInfoList", "frm_MainFrame");
-                       return grid && grid->detail.find("应补（退）税额=") != std::string::npos;
-                   });
+    s = OpenTheCorrectionView([](const WidgetState& st) {
+        auto grid = st.Widget("VSTInfoList", "frm_MainFrame");
+        return grid && grid->detail.find("应补（退）税额=") != std::string::npos;
+    });
     {
         const std::string rows = s.Widget("VSTInfoList", "frm_MainFrame")->detail;
         EXPECT_NE(rows.find("所得月份=" + monthText), std::string::npos) << rows;

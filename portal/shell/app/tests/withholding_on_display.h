@@ -306,6 +306,16 @@ protected:
         for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
         return seen;
     }
+    // The left menu's 日常扣缴 → 申报更正 (its group opened first when
+    // needed), the boxes showing closed first, until shown holds.
+    WidgetState OpenTheCorrectionView(const std::function<bool(const WidgetState&)>& shown) {
+        const char* entry = "57103-03-00-00-00|57103-03-00-00-00";
+        WidgetState s = CloseBoxes();
+        if (!s.MenuButton("mnbrLeftMenu", entry))
+            s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴",
+                           [entry](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", entry).has_value(); });
+        return ClickUntil(s.MenuButton("mnbrLeftMenu", entry), "申报更正", shown);
+    }
     // The main view's step 申报表报送: the declaration view, once its 发送申报
     // takes clicks.
     WidgetState OpenTheDeclarationStep(WidgetState s) {
