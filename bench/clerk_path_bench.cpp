@@ -15,12 +15,16 @@
 // wage list's first page shows within 0.5 s and all its rows are read within
 // 2 s; the whole path takes at most 3 times the sum of its steps after a
 // restart; and at 100,000 persons the path takes at most 11 times what it
-// takes at 10,000.
+// takes at 10,000. At 10,000 and 100,000, the progress window (a view that
+// counts the chances it is given to repaint) goes at most 0.2 s without a
+// repaint in 报送 and 获取反馈; every step's longest stretch is reported.
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_installation.h"
@@ -43,11 +48,11 @@
 #include "contracts/services/tax_items.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/waiting.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/accessor.h"
-#include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
@@ -67,11 +72,15 @@ constexpr double kFirstPageSeconds = 0.5;
 constexpr double kAllRowsSeconds = 2.0;
 constexpr double kPathOverSteps = 3.0;
 constexpr double kGrowth = 11.0;
+constexpr double kStillSeconds = 0.2;
 
 // The steps of the path, in the clerk's order.
 enum Step { kPersons, kDeclare, kFeedback, kWageCheck, kWageSave, kListFirstPage, kListAllRows, kStepCount };
 constexpr const char* kStepNames[kStepCount] = {"persons", "declare", "feedback", "wage_check",
                                                 "wage_save", "list_first_page", "list_all_rows"};
+
+// The steps whose window must repaint at least every 0.2 s.
+constexpr Step kJudgedStill[] = {kDeclare, kFeedback};
 
 std::string IdNumber(int i) { return testkit::MadeIdNumber(i); }
 std::string PersonName(int i) { return testkit::MadePersonName(i); }
@@ -92,9 +101,79 @@ svc::Ref<svc::IExcelService> NewExcel() {
     return excel;
 }
 
+// The host's progress window as the clerk's window sees it: shown between
+// Show and Close, and given a chance to repaint at every call (the window's
+// view repaints then when its interval has passed). It notes the longest
+// stretch of a step without such a call, the step's start and end
+// included: the window stands still that long.
+class RepaintCountingView final : public svc::IProgressView {
+public:
+    int32_t QueryInterface(std::string_view, void** out) override {
+        if (out) *out = nullptr;
+        return svc::E_NOINTERFACE_;
+    }
+    int32_t AddRef() override { return ++count_; }
+    int32_t Release() override {
+        const int32_t n = --count_;
+        if (n == 0) delete this;
+        return n;
+    }
+    int GetMax() override { return max_; }
+    void SetMax(int max) override { max_ = max; }
+    int GetPosition() override { return position_; }
+    void SetPosition(int position) override {
+        position_ = position;
+        Repaint();
+    }
+    void SetCaption(const std::string&) override { Repaint(); }
+    bool WantsCaption() override { return showing_; }
+    void Show(const std::string&, int max, const std::string&) override {
+        max_ = max;
+        position_ = 0;
+        showing_ = true;
+        Repaint();
+    }
+    void Close() override {
+        showing_ = false;
+        Repaint();
+    }
+    bool IsShowing() override { return showing_; }
+    void Reshow() override { showing_ = true; }
+    void SetProgressRange(int from, int to) override {
+        to_ = to;
+        SetPosition(from);
+    }
+    void EndProgressStage() override { SetPosition(to_); }
+
+    void BeginStep() {
+        longest_ = 0;
+        last_ = Clock::now();
+    }
+    // The step's longest stretch without a repaint, in seconds.
+    double EndStep() {
+        Repaint();
+        return longest_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Repaint() {
+        const auto now = Clock::now();
+        const double gap = std::chrono::duration<double>(now - last_).count();
+        longest_ = std::max(longest_, gap);
+        last_ = now;
+    }
+    std::atomic<int32_t> count_{0};
+    int max_ = 0, position_ = 0, to_ = 0;
+    bool showing_ = false;
+    Clock::time_point last_ = Clock::now();
+    double longest_ = 0;
+};
+
 // The figures of one run of the path.
 struct PathRun {
     Span step[kStepCount];
+    double still[kStepCount] = {};   // the longest stretch without a repaint
     Span init;   // the taxpayer manager's start after the path
     Span Total() const {
         Span t;
@@ -144,12 +223,37 @@ public:
         declare_ = svc::QueryIntf<svc::ITaxNsrDeclare>(nsr_);
         wage_ = tallyforge::GetTaxService()->GetTaxZCGZXJManager();
         if (!nsr_ || !declare_ || !wage_) std::abort();
-        // The views pass the host's progress window; here one that shows
-        // nothing stands in for it (the host stand-in's view writes a log line
-        // per step; what the window costs is measured by its own benchmark).
-        progress_ = svc::Ref<svc::IProgressView>(new svcbase::TDefaultProgressView());
+        // The views pass the host's progress window; here one that counts
+        // the chances to repaint stands in for it (what painting costs is
+        // measured by the progress view's own benchmark).
+        view_ = new RepaintCountingView();
+        progress_ = svc::Ref<svc::IProgressView>(view_);
+        // The program waits on the server with its wait dialog, which keeps
+        // the window painting: here the work goes to a thread of its own
+        // while the window's chances to repaint are counted as the
+        // dialog's timer gives them.
+        winsys::SetWaitRunner([this](const std::string&, const winsys::WaitingWork& work) {
+            std::atomic<bool> done{false}, never{false};
+            std::exception_ptr error;
+            std::thread worker([&] {
+                try {
+                    work(never);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                done = true;
+            });
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                view_->SetPosition(view_->GetPosition());
+            }
+            worker.join();
+            if (error) std::rethrow_exception(error);
+            return false;
+        });
     }
     ~ClerkPathWorld() {
+        winsys::SetWaitRunner(nullptr);
         wage_ = nullptr;
         declare_ = nullptr;
         if (nsr_) nsr_->Clear();
@@ -238,29 +342,38 @@ public:
         PathRun run;
         auto step = [&](Step s, auto&& work) {
             if (restarts) Restart();
+            view_->BeginStep();
             Stopwatch w;
             work();
             run.step[s] = w.Stop();
+            run.still[s] = view_->EndStep();
         };
         step(kPersons, [&] { ImportPersons(n); });
         step(kDeclare, [&] { Declare(n); });
+        // The fake server's answer is made before the clerk's click.
+        QueueFeedback();
         step(kFeedback, [&] { Feedback(); });
         // The wage import's check and save come one after the other in the
         // wizard: a restart comes before the check only.
         svc::Ref<svc::ITaxItems> rows;
         step(kWageCheck, [&] { rows = CheckWages(n); });
         {
+            view_->BeginStep();
             Stopwatch w;
             SaveWages(rows.get(), n);
             run.step[kWageSave] = w.Stop();
+            run.still[kWageSave] = view_->EndStep();
         }
         rows = nullptr;
         if (restarts) Restart();
+        view_->BeginStep();
         Stopwatch list;
         OpenList(n);
         run.step[kListFirstPage] = list.Stop();
+        run.still[kListFirstPage] = view_->EndStep();
         ReadAllRows(n);
         run.step[kListAllRows] = list.Stop();
+        run.still[kListAllRows] = view_->EndStep();
         // All rows includes the first page: the step is what follows it.
         run.step[kListAllRows].wall -= run.step[kListFirstPage].wall;
         run.step[kListAllRows].cpu -= run.step[kListFirstPage].cpu;
@@ -307,9 +420,11 @@ private:
 
     // 获取反馈: the answer registers everyone (its report of the persons
     // is what the clerk is shown), then the list shown again.
-    void Feedback() {
+    void QueueFeedback() {
         server_.QueueJson("/dkdj/json/J064",
                           {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"" + feedbackData_ + "\"")});
+    }
+    void Feedback() {
         declare_->FeedBackNSRJCXX(progress_.get());
         auto errors = nsr_->GetLastError();
         if (errors->GetErrorCode() != svc::err::kReportFile) {
@@ -424,6 +539,7 @@ private:
     svc::Ref<svc::ITaxNsrManager> nsr_;
     svc::Ref<svc::ITaxNsrDeclare> declare_;
     svc::Ref<svc::ITaxItemManager> wage_;
+    RepaintCountingView* view_ = nullptr;   // progress_'s
     svc::Ref<svc::IProgressView> progress_;
     svc::Ref<svc::INsrItems> shown_;
     std::vector<std::string> columns_;
@@ -434,6 +550,7 @@ ClerkPathWorld& World() { return benchend::Once<ClerkPathWorld>(); }
 // The medians over the rounds of each step (wall time), by size.
 struct SizeFigures {
     double step[kStepCount] = {};
+    double still[kStepCount] = {};   // the longest over the session's rounds
     double restartStep[kStepCount] = {};
     double total = 0, restartTotal = 0, wageImport = 0, restartWageImport = 0;
 };
@@ -445,6 +562,7 @@ std::map<int, SizeFigures>& Figures() {
 void ReportCounters(benchmark::State& state, const SizeFigures& f, bool restarts) {
     for (int s = 0; s < kStepCount; ++s) {
         state.counters[std::string(kStepNames[s]) + "_ms"] = 1000 * f.step[s];
+        state.counters[std::string(kStepNames[s]) + "_still_ms"] = 1000 * f.still[s];
         if (restarts) state.counters[std::string("restart_") + kStepNames[s] + "_ms"] = 1000 * f.restartStep[s];
     }
     state.counters["path_ms"] = 1000 * f.total;
@@ -463,9 +581,11 @@ void BM_ClerkPath(benchmark::State& state) {
     auto& world = World();
     std::vector<double> steps[kStepCount], restartSteps[kStepCount], total, restartTotal, wage, restartWage, initWall,
         initCpu;
+    double still[kStepCount] = {};
     for (auto _ : state) {
         PathRun a = world.Run(n, false);
         for (int s = 0; s < kStepCount; ++s) steps[s].push_back(a.step[s].wall);
+        for (int s = 0; s < kStepCount; ++s) still[s] = std::max(still[s], a.still[s]);
         total.push_back(a.Total().wall);
         wage.push_back(a.WageImport().wall);
         initWall.push_back(a.init.wall);
@@ -474,6 +594,8 @@ void BM_ClerkPath(benchmark::State& state) {
                     1000 * a.Total().wall, 1000 * a.WageImport().wall, 1000 * a.step[kListFirstPage].wall,
                     1000 * a.step[kListAllRows].wall);
         for (int s = 0; s < kStepCount; ++s) std::printf("%s%s %.0f", s ? ", " : "", kStepNames[s], 1000 * a.step[s].wall);
+        std::printf("; longest without a repaint:");
+        for (int s = 0; s < kStepCount; ++s) std::printf("%s %s %.0f", s ? "," : "", kStepNames[s], 1000 * a.still[s]);
         std::printf(")\n");
         if (!restarts) continue;
         PathRun b = world.Run(n, true);
@@ -488,6 +610,7 @@ void BM_ClerkPath(benchmark::State& state) {
     for (int s = 0; s < kStepCount; ++s) {
         f.step[s] = Median(steps[s]);
         f.restartStep[s] = Median(restartSteps[s]);
+        f.still[s] = still[s];
     }
     f.total = Median(total);
     f.restartTotal = Median(restartTotal);
@@ -499,6 +622,10 @@ void BM_ClerkPath(benchmark::State& state) {
     state.counters["init_cpu_ms"] = 1000 * Median(initCpu);
 
     std::string missed;
+    if (n >= 10000)
+        for (Step s : kJudgedStill)
+            if (f.still[s] > kStillSeconds)
+                missed += std::string("the window goes more than 0.2 s without a repaint in ") + kStepNames[s] + "; ";
     if (restarts && n == 10000) {
         if (f.wageImport > kSessionOverRestart * f.restartWageImport)
             missed += "the session's wage import is more than 1.2 times the import after a restart; ";

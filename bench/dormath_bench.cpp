@@ -4,11 +4,14 @@
 // values each time) and once with one prepared statement reset and bound
 // again by hand, both connections with the same page cache size. The
 // "ratio" counter is Dormath's time over the bare loop's ("cpu_ratio" the
-// same in CPU time of the thread).
+// same in CPU time of the thread). Aim: Dormath at most 1.2 times the bare
+// loop, judged in CPU time (the wall time of a shared machine swings more
+// than that between two rounds).
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int kRows = 100000;
+constexpr double kAim = 1.2;
 constexpr const char* kKey = "bench-key";
 constexpr const char* kInsert = "INSERT INTO t(id, xm, je) VALUES(?, ?, ?)";
 
@@ -115,11 +119,15 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
     state.counters["dormath_ms"] = dormathSum.wall * 1000 / n;
     state.counters["ratio"] = dormathSum.wall / bareSum.wall;
     state.counters["cpu_ratio"] = dormathSum.cpu / bareSum.cpu;
+    std::fprintf(stderr, "Dormath %.3f times the bare loop in CPU time, %.3f in wall time (aim: at most %.1f)\n",
+                 dormathSum.cpu / bareSum.cpu, dormathSum.wall / bareSum.wall, kAim);
+    if (dormathSum.cpu / bareSum.cpu > kAim) state.SkipWithError("Dormath takes more than 1.2 times the bare loop");
 }
 BENCHMARK(BM_DormathInsertsAgainstBarePreparedLoop)
     ->UseManualTime()
-    ->Iterations(4)
-    ->Repetitions(5)
+    // One run of twenty rounds, judged on their sums: the benchmark library
+    // cannot sum up repetitions one of which reported a missed aim.
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
 // bench-libs: hostui sheetkit svcbase winsys
-// A 10,000-row loop of a wage import's check (the 25 cells of each row read
-// from the workbook's cell table and trimmed, its report line formatted)
-// with the progress dialog the program shows (offscreen), its figure set for
-// every row up to the bar's end and its caption built when the view wants
-// one, against the same loop without a progress. The two sides alternate
-// round by round after one untimed round of each; "ratio" is the median of
-// the rounds' ratios. Aim: the progress at most 5 % over the loop. The
-// three cells of a person's key alone (Arg 3, 7 ms for the 10,000 rows) are
-// reported too, without an aim: the window shown before so short a loop
-// already costs it about 4 % with no call at all.
+// A loop of a wage import's check over 100,000 rows (the 10,000 rows of a
+// workbook's cell table read ten times over: the 25 cells of each row read
+// and trimmed, its report line formatted) with the progress dialog the
+// program shows, its figure set for every row up to the bar's end and its
+// caption built when the view wants one, against the same loop without a
+// progress. The loop takes several of the view's repaint intervals, so the
+// repaints and event passes it makes are part of what is measured. The two
+// sides alternate round by round after one untimed round of each; "ratio"
+// is the median of the rounds' ratios. Aim: the progress at most 5 % over
+// the loop. The three cells of a person's key alone (Arg 3) are reported
+// too, without an aim. The platform is offscreen unless QT_QPA_PLATFORM
+// says otherwise: bench/check_benches.sh runs it again on a virtual X
+// server (xcb), where a repaint reaches a real window system.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,9 +31,12 @@
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kRows = 100000;
+constexpr int kTableRows = 10000;   // the workbook's; the loop reads them over
 constexpr int kCols = 25;
 constexpr double kAim = 1.05;
+// The window's progress view repaints at most this often (qt_ui_service.cpp).
+constexpr double kRepaintMs = 50;
 
 using benchtiming::Median;
 using benchtiming::Stopwatch;
@@ -44,7 +50,7 @@ public:
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
         cells_ = svc::Ref<sheetkit::CellTable>(new sheetkit::CellTable());
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < kTableRows; ++r) {
             cells_->SetCellText(0, r, " 姓名" + std::to_string(r) + " ");
             cells_->SetCellText(1, r, "居民身份证");
             char id[24];
@@ -66,15 +72,16 @@ public:
         Stopwatch watch;
         size_t sum = 0;
         for (int row = 0; row < kRows; ++row) {
+            const int at = row % kTableRows;
             if (view) {
                 view->SetPosition(row + 1);
                 if (view->WantsCaption()) view->SetCaption(svcbase::Format("正在读取文件[%d/%d]", row + 1, kRows));
             }
             std::string line = svcbase::Format("行:%d,证照类型:%s,证照号码:%s ", row + 1,
-                                               winsys::Trim(cells_->GetCellText(1, row)),
-                                               winsys::Trim(cells_->GetCellText(2, row)));
-            sum += line.size() + winsys::Trim(cells_->GetCellText(0, row)).size();
-            for (int c = 3; c < cols; ++c) sum += winsys::Trim(cells_->GetCellText(c, row)).size();
+                                               winsys::Trim(cells_->GetCellText(1, at)),
+                                               winsys::Trim(cells_->GetCellText(2, at)));
+            sum += line.size() + winsys::Trim(cells_->GetCellText(0, at)).size();
+            for (int c = 3; c < cols; ++c) sum += winsys::Trim(cells_->GetCellText(c, at)).size();
         }
         // What the loop left for the window is done before the time stops.
         QApplication::processEvents();
@@ -93,7 +100,7 @@ private:
 
 ProgressBenchWorld& World() { return benchend::Once<ProgressBenchWorld>(); }
 
-void BM_ProgressOverRowLoop10k(benchmark::State& state) {
+void BM_ProgressOverRowLoop100k(benchmark::State& state) {
     auto& w = World();
     const int cols = static_cast<int>(state.range(0));
     w.Loop(cols, false);
@@ -118,16 +125,19 @@ void BM_ProgressOverRowLoop10k(benchmark::State& state) {
     state.counters["rows"] = kRows;
     state.counters["plain_ms"] = Median(plain) * 1000;
     state.counters["progress_ms"] = Median(shown) * 1000;
+    state.counters["repaint_intervals"] = Median(shown) * 1000 / kRepaintMs;
     state.counters["ratio"] = ratio;
     std::fprintf(stderr, "%d cells a row: %.2f ms with the progress, %.2f ms without, %.3f times%s\n", cols,
                  Median(shown) * 1000, Median(plain) * 1000, ratio, cols == kCols ? " (aim: at most 1.05)" : "");
     if (cols == kCols && ratio > kAim) state.SkipWithError("the progress costs more than 5 % of the loop");
+    if (cols == kCols && Median(plain) * 1000 < 2 * kRepaintMs)
+        state.SkipWithError("the loop is too short to see the view's repaints (under two intervals)");
 }
-BENCHMARK(BM_ProgressOverRowLoop10k)
+BENCHMARK(BM_ProgressOverRowLoop100k)
     ->Arg(3)
     ->Arg(kCols)
     ->UseManualTime()
-    ->Iterations(21)
+    ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Times the clerk's first month with 10,000 persons in the real program on a
-# virtual display (persons import, 报送, 获取反馈, the wage import wizard, the
-# wage list opened again) and prints each step's figure with the program's
-# CPU, the window's responsiveness and the machine's load. The walk lives in
+# Times the clerk's first month with 10,000 persons (or the number given,
+# 100,000 say) in the real program on a virtual display (persons import,
+# 报送, 获取反馈, the wage import wizard, the wage list opened again) and
+# prints each step's figure with the program's CPU, the window's
+# responsiveness (the longest the screen, pictured every 50 ms, went without
+# a repaint, and the longest gap between the probe's writes) and the
+# machine's load. The walk lives in
 # the shell's display tests (ClerkWalk10kOnDisplayTest, skipped unless
 # CORVANE_CLERK_WALK is set); it drives the installation of the build named
 # by CORVANE_WALK_DIST (default: the test build's own dist/), so a Release

@@ -99,14 +99,15 @@ private:
 };
 
 struct Connection : std::enable_shared_from_this<Connection>, detail::BackendConnection {
-    Connection(std::string n, std::string f, std::unique_ptr<sqldb::Database> d)
-        : name(std::move(n)), file(std::move(f)), db(std::move(d)) {}
+    Connection(std::string n, std::string f, std::string k, std::unique_ptr<sqldb::Database> d)
+        : name(std::move(n)), file(std::move(f)), configuredKey(std::move(k)), db(std::move(d)) {}
 
     std::shared_ptr<IDBQuery> CreateQuery() override;
     std::shared_ptr<IDBCommand> CreateCommand() override;
     std::string Name() const override { return name; }
     std::string DescriptiveName() const override { return name + "(" + winsys::ExtractFileName(file) + ")"; }
     std::string Kind() const override { return "SQLITE3"; }
+    std::function<std::shared_ptr<BackendConnection>(std::string&)> Reopener() const override;
     bool BeginTrans(std::string& error) override { return TransControl(error, "BEGIN", false); }
     bool CommitTrans(std::string& error) override { return TransControl(error, "COMMIT", true); }
     bool RollbackTrans(std::string& error) override { return TransControl(error, "ROLLBACK", true); }
@@ -137,6 +138,8 @@ struct Connection : std::enable_shared_from_this<Connection>, detail::BackendCon
 
     std::string name;
     std::string file;
+    // The key of the configuration, as the first opening was given it.
+    std::string configuredKey;
     std::unique_ptr<sqldb::Database> db;
     std::mutex mutex;  // one statement at a time on the handle
 };
@@ -370,8 +373,22 @@ bool InitADOCon(const std::string& name, const std::string& file, const std::str
         return false;
     }
     RememberConnectionKey(file, used);
-    detail::RegisterConnection(name, std::make_shared<Connection>(name, path, std::move(db)));
+    detail::RegisterConnection(name, std::make_shared<Connection>(name, path, key, std::move(db)));
     return true;
+}
+
+std::function<std::shared_ptr<detail::BackendConnection>(std::string&)> Connection::Reopener() const {
+    return [name = name, file = file, key = configuredKey](std::string& error) -> std::shared_ptr<BackendConnection> {
+        std::string used;
+        try {
+            auto db = sqldb::OpenConnectionDatabase(name, file, key, false, &used);
+            RememberConnectionKey(file, used);
+            return std::make_shared<Connection>(name, file, key, std::move(db));
+        } catch (const sqldb::Error& e) {
+            error = e.what();
+            return nullptr;
+        }
+    };
 }
 
 std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::string& error) {
@@ -396,6 +413,38 @@ void CloseAllDBConn() {
         std::lock_guard<std::mutex> lock(g_dbMutex);
         old.swap(g_connections);
     }
+}
+
+TClosedDBConnections CloseAllDBConnForReopen() {
+    std::map<std::string, std::shared_ptr<detail::BackendConnection>> old;
+    {
+        std::lock_guard<std::mutex> lock(g_dbMutex);
+        old.swap(g_connections);
+    }
+    TClosedDBConnections closed;
+    for (const auto& [key, connection] : old) {
+        auto reopener = connection->Reopener();
+        const std::string name = connection->Name();
+        closed.entries.push_back({name, [name, reopener](std::string& error) {
+                                      auto again = reopener(error);
+                                      if (!again) return false;
+                                      std::lock_guard<std::mutex> lock(g_dbMutex);
+                                      // One opened meanwhile under the name stays.
+                                      g_connections.emplace(winsys::AsciiUpper(name), std::move(again));
+                                      return true;
+                                  }});
+    }
+    return closed;
+}
+
+bool ReopenDBConnections(const TClosedDBConnections& closed, std::string& error) {
+    error.clear();
+    for (const auto& entry : closed.entries) {
+        std::string why;
+        if (entry.reopen(why)) continue;
+        error += (error.empty() ? "" : "；") + std::string("数据库连接[") + entry.name + "]无法重新打开：" + why;
+    }
+    return error.empty();
 }
 
 namespace {

@@ -96,6 +96,21 @@ std::shared_ptr<IDBConnection> GetDBConnection(const std::string& name, std::str
 // database open until they are released.
 void CloseAllDBConn();
 
+// What CloseAllDBConnForReopen closed: how to open each connection again.
+struct TClosedDBConnections {
+    struct Entry {
+        std::string name;
+        std::function<bool(std::string& error)> reopen;
+    };
+    std::vector<Entry> entries;
+};
+// Closes every connection like CloseAllDBConn (a file copied meanwhile is
+// not written to) and answers how to open them again.
+TClosedDBConnections CloseAllDBConnForReopen();
+// Opens again each closed connection that no other took the name of
+// meanwhile; false with the names and reasons of those that did not open.
+bool ReopenDBConnections(const TClosedDBConnections& closed, std::string& error);
+
 // The database kind of a registered connection as the portal's settings name
 // it ("SQLITE3" for the SQLCipher files registered here); empty with the
 // reason in error when there is no such connection.

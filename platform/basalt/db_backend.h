@@ -2,6 +2,7 @@
 // MariaDB/MySQL server) offers the named-connection registry beyond the
 // public connection interface, and the pieces both backends share.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     virtual bool RollbackTrans(std::string& error) = 0;
     // Whether the table has the column (ASCII case ignored).
     virtual bool HasColumn(const std::string& table, const std::string& column) = 0;
+    // Opens the same database again as a new connection of the same name
+    // (file and key, or server and login); nullptr with the reason.
+    virtual std::function<std::shared_ptr<BackendConnection>(std::string& error)> Reopener() const = 0;
 };
 
 // Registers the connection under the name (ASCII case ignored), replacing an

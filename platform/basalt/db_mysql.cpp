@@ -336,6 +336,13 @@ public:
     }
     std::string Kind() const override { return "MYSQL"; }
     const MySQLConParams& Params() const { return params_; }
+    std::function<std::shared_ptr<BackendConnection>(std::string&)> Reopener() const override {
+        return [name = name_, params = params_](std::string& error) -> std::shared_ptr<BackendConnection> {
+            Handle h = Connect(params, error);
+            if (!h) return nullptr;
+            return std::make_shared<MySQLConnection>(name, params, std::move(h));
+        };
+    }
 
     bool BeginTrans(std::string& error) override {
         std::lock_guard<std::mutex> lock(mutex_);

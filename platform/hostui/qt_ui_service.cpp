@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -39,6 +40,14 @@ namespace hostui {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Where a file dialog opens: a proposed bare name (or none) in the clerk's
+// home folder, not in the program's working folder, the installation.
+QString StartingPlace(const std::string& path) {
+    const QString p = Q(path);
+    if (p.isEmpty()) return QDir::homePath();
+    return QDir::isRelativePath(p) ? QDir(QDir::homePath()).filePath(p) : p;
+}
 
 // The buttons of the program's message boxes speak its language, whatever
 // translations Qt has loaded.
@@ -375,7 +384,7 @@ public:
         return true;
     }
     bool OpenFileDialog(const std::string& title, const std::string& filter, std::string& path) override {
-        QFileDialog box(QApplication::activeWindow(), Q(title), Q(path), QtFilter(filter));
+        QFileDialog box(QApplication::activeWindow(), Q(title), StartingPlace(path), QtFilter(filter));
         box.setObjectName(QStringLiteral("OpenFileDialog"));
         box.setAcceptMode(QFileDialog::AcceptOpen);
         box.setFileMode(QFileDialog::ExistingFile);
@@ -386,7 +395,7 @@ public:
     }
     bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& defaultExt,
                         std::string& path) override {
-        QFileDialog box(QApplication::activeWindow(), Q(title), Q(path), QtFilter(filter));
+        QFileDialog box(QApplication::activeWindow(), Q(title), StartingPlace(path), QtFilter(filter));
         box.setObjectName(QStringLiteral("SaveFileDialog"));
         box.setAcceptMode(QFileDialog::AcceptSave);
         box.setFileMode(QFileDialog::AnyFile);

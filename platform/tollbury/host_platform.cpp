@@ -667,7 +667,12 @@ public:
     bool ShowOnlineHelps(const std::string& value, std::string& message) override {
         return WriteBool("ShowOnlineHelps", {value, message});
     }
-    std::string GetTutorvalePath() override { return Unbuilt("GetTutorvalePath"); }
+    // The classroom program lies in the program folder.
+    std::string GetTutorvalePath() override {
+        std::string scripted;
+        if (Answered("GetTutorvalePath", scripted)) return scripted;
+        return basalt::GetAppPath();
+    }
     void AddInnerURL(std::string& params, const std::string& url) override {
         params = portal::SetFuncParamsValue(params, "bstInnerURL", url);
     }

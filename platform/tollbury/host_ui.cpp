@@ -43,8 +43,14 @@ public:
     void SetMax(int max) override { max_ = max; }
     int GetPosition() override { return position_; }
     void SetPosition(int position) override {
+        // The same figure again shows nothing new (work that keeps a window
+        // live sets it every few milliseconds).
+        const bool moved = position != position_ || !noted_;
         position_ = position;
-        if (showing_) Note("position|" + std::to_string(position));
+        if (showing_ && moved) {
+            noted_ = true;
+            Note("position|" + std::to_string(position));
+        }
     }
     void SetCaption(const std::string& text) override {
         if (showing_) Note("caption|" + text);
@@ -52,6 +58,7 @@ public:
     void Show(const std::string& caption, int max, const std::string& title) override {
         max_ = max;
         position_ = 0;
+        noted_ = false;
         showing_ = true;
         Note("show|" + caption + "|" + std::to_string(max) + "|" + title);
     }
@@ -75,6 +82,7 @@ private:
     int from_ = 0;
     int to_ = 0;
     bool showing_ = false;
+    bool noted_ = false;   // a figure was noted since Show
 };
 
 class HostUIService final : public Object<svc::IUIService, IUIScript, svc::IUIQuestionCheck> {

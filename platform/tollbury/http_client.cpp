@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string_view>
 
@@ -26,6 +27,7 @@
 #include "platform/tollbury/object.h"
 #include "platform/tollbury/service_factory.h"
 #include "contracts/services/shared_values.h"
+#include "platform/winsys/json_scan.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -147,6 +149,8 @@ std::string Stamp() {
 }
 
 constexpr const char* kExchangeCaption = "正在与服务器交换数据，请稍候……";
+// A string of a JSON body longer than this goes into the log as its length.
+constexpr size_t kLogLongestString = 1024;
 
 class TFormEncoder final : public Object<svc::IMultiPartFormDataEncoder> {
 public:
@@ -352,12 +356,18 @@ public:
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         std::string stamp = Stamp();
-        LogLine(stamp, "request", "POST " + target + "\n" + MaskJsonPasswords(body, maskedKeys_));
-        CURLcode rc = Perform(t, kExchangeCaption);
+        // The log forms of a body of megabytes take a while: they are made
+        // beside the transfer, off the window's thread.
+        std::string answerLog;
+        CURLcode rc = Perform(
+            t, kExchangeCaption, [&] { LogLine(stamp, "request", "POST " + target + "\n" + JsonLog(body)); },
+            [&](CURLcode done) {
+                if (done == CURLE_OK) answerLog = JsonLog(answer);
+            });
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         bool ok = Finish(t, rc, status, true, sink.tooLong);
-        LogLine(stamp, "response", ok ? MaskJsonPasswords(answer, maskedKeys_) : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
+        LogLine(stamp, "response", ok ? answerLog : "失败：" + std::to_string(lastError_) + " " + lastErrorText_);
         if (!ok) answer.clear();
         return ok;
     }
@@ -424,13 +434,18 @@ private:
 
     // The transfer, off the window's thread where the program has a window;
     // a cancel by the user stops it (CURLE_ABORTED_BY_CALLBACK).
-    static CURLcode Perform(Transfer& t, const char* caption) {
+    // before and after run on the transfer's thread, before it and after
+    // it (with its result).
+    static CURLcode Perform(Transfer& t, const char* caption, const std::function<void()>& before = {},
+                            const std::function<void(CURLcode)>& after = {}) {
         CURLcode rc = CURLE_OK;
-        winsys::RunWaiting(caption, [&t, &rc](const std::atomic<bool>& cancelled) {
+        winsys::RunWaiting(caption, [&](const std::atomic<bool>& cancelled) {
+            if (before) before();
             curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
             curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancelled));
             rc = cancelled ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(t.curl);
+            if (after) after(rc);
         });
         return rc;
     }
@@ -496,6 +511,14 @@ private:
             text += k + "=" + (IsSecretField(k) && !v.empty() ? std::string("******") : v) + "\n";
         if (answer.hasBody) text += "DATA=<" + std::to_string(answer.body.size()) + "字节>\n";
         LogLine(stamp, "response", text);
+    }
+
+    // A JSON body as its log shows it: passwords and the request's masked
+    // members hidden, and long strings (a declaration's Base64 document of
+    // persons, megabytes) as their length, so a log stays small and holds
+    // no person's registration data.
+    std::string JsonLog(const std::string& body) const {
+        return winsys::JsonLogForm(body, maskedKeys_, kLogLongestString);
     }
 
     // One private file per exchange and direction in the log folder.

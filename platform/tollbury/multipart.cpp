@@ -3,8 +3,7 @@
 
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/winsys/json_scan.h"
 #include "platform/winsys/text.h"
 
 namespace tollbury {
@@ -76,35 +75,12 @@ bool ParseMultipart(const std::string& body, const std::string& boundary, std::v
     }
 }
 
-namespace {
-
-void MaskPasswords(nlohmann::json& j, const std::vector<std::string>& extraKeys) {
-    auto secret = [&](const std::string& key) {
-        // "sbmm" is the declaration password's digest in the credential request.
-        if (winsys::SameText(key, "password") || winsys::SameText(key, "sbmm")) return true;
-        for (const auto& k : extraKeys)
-            if (winsys::SameText(key, k)) return true;
-        return false;
-    };
-    if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (secret(it.key())) it.value() = "******";
-            else MaskPasswords(it.value(), extraKeys);
-        }
-    } else if (j.is_array()) {
-        for (auto& e : j) MaskPasswords(e, extraKeys);
-    }
-}
-
-}  // namespace
-
 std::string MaskJsonPasswords(const std::string& text) { return MaskJsonPasswords(text, {}); }
 
 std::string MaskJsonPasswords(const std::string& text, const std::vector<std::string>& extraKeys) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return text;
-    MaskPasswords(j, extraKeys);
-    return j.dump();
+    // One pass over the text: a request of megabytes is not parsed again
+    // only to hide a few members.
+    return winsys::JsonLogForm(text, extraKeys, std::string::npos);
 }
 
 }  // namespace tollbury

@@ -1,7 +1,9 @@
 // The compositing question asked of the X server through Qt's connection.
 #include "portal/kit/display_compositing.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 
@@ -45,6 +47,33 @@ bool DisplayCanComposite() {
     if (CompositingProbe()) return CompositingProbe()();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) return X11SelectionOwned();
     return true;
+}
+
+QImage PictureBehind(const QRect& screenRect, const QWidget* self, QWidget* under) {
+    QImage img(screenRect.size(), QImage::Format_ARGB32_Premultiplied);
+    auto reach = [&screenRect](const QWidget* w) {
+        const QRect common = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersected(screenRect);
+        return common.width() * common.height();
+    };
+    if (under && (under == self || !under->isVisible() || reach(under) <= 0)) under = nullptr;
+    if (!under) {
+        int most = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == self || !w->isVisible() || w->windowType() == Qt::ToolTip) continue;
+            if (const int area = reach(w); area > most) most = area, under = w;
+        }
+    }
+    const QWidget* colours = under ? under : self;
+    img.fill(colours ? colours->palette().color(QPalette::Window) : QColor(Qt::white));
+    if (under) {
+        const QPoint origin = under->mapFromGlobal(screenRect.topLeft());
+        const QRect part = QRect(origin, screenRect.size()).intersected(under->rect());
+        if (!part.isEmpty()) {
+            QPainter p(&img);
+            p.drawPixmap(QRect(part.topLeft() - origin, part.size()), under->grab(part));
+        }
+    }
+    return img;
 }
 
 void SetCompositingProbe(std::function<bool()> probe) { CompositingProbe() = std::move(probe); }

@@ -301,32 +301,9 @@ int TfrmProgressCake::HitTest(QPoint pos) const {
 }
 
 QImage TfrmProgressCake::CoveredPicture() const {
-    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
-    const QRect here = geometry();
     // The window the cake stands over: the application's, else the visible
     // window it covers most of.
-    QWidget* under = nullptr;
-    int most = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || w->windowType() == Qt::ToolTip) continue;
-        const QRect common = w->geometry().intersected(here);
-        const int area = common.width() * common.height();
-        if (area <= 0) continue;
-        if (w == ApplicationWindow()) {
-            under = w;
-            break;
-        }
-        if (area > most) most = area, under = w;
-    }
-    img.fill(under ? under->palette().color(QPalette::Window) : palette().color(QPalette::Window));
-    if (under) {
-        const QRect part = QRect(under->mapFromGlobal(here.topLeft()), here.size()).intersected(under->rect());
-        if (!part.isEmpty()) {
-            QPainter p(&img);
-            p.drawPixmap(QRect(part.topLeft() - under->mapFromGlobal(here.topLeft()), part.size()), under->grab(part));
-        }
-    }
-    return img;
+    return PictureBehind(geometry(), this, ApplicationWindow());
 }
 
 void TfrmProgressCake::paintEvent(QPaintEvent*) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/winsys/paths.h"
@@ -41,43 +42,85 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-bool ReadEntry(zip_t* z, zip_uint64_t index, std::string& out) {
-    zip_stat_t st;
-    if (zip_stat_index(z, index, 0, &st) != 0) return false;
+// Reads an entry in pieces, never more than limit bytes of what really
+// comes out of it: the size an entry declares is not trusted. Each piece
+// goes to sink (when given); size and digest are of the whole. False when
+// the entry does not read whole, is larger than limit, or sink refuses.
+bool StreamEntry(zip_t* z, zip_uint64_t index, int64_t limit, const std::function<bool(const char*, size_t)>& sink,
+                 int64_t& size, std::string& sha256) {
+    size = 0;
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f) return false;
-    out.assign(st.size, '\0');
-    zip_int64_t got = zip_fread(f, out.data(), out.size());
-    char extra;
-    // Reading past the end makes libzip check the entry's CRC.
-    zip_int64_t tail = zip_fread(f, &extra, 1);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    bool ok = md && EVP_DigestInit_ex(md.get(), EVP_sha256(), nullptr) == 1;
+    std::vector<char> piece(1 << 16);
+    while (ok) {
+        // Reading to the end makes libzip check the entry's CRC.
+        zip_int64_t n = zip_fread(f, piece.data(), piece.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        size += n;
+        ok = size <= limit && EVP_DigestUpdate(md.get(), piece.data(), static_cast<size_t>(n)) == 1 &&
+             (!sink || sink(piece.data(), static_cast<size_t>(n)));
+    }
     zip_fclose(f);
-    return got == static_cast<zip_int64_t>(out.size()) && tail == 0;
+    if (!ok) return false;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_DigestFinal_ex(md.get(), digest, &n);
+    static const char* hex = "0123456789abcdef";
+    sha256.clear();
+    for (unsigned i = 0; i < n; ++i) {
+        sha256 += hex[digest[i] >> 4];
+        sha256 += hex[digest[i] & 15];
+    }
+    return true;
 }
 
-// Writes bytes to a new private temporary beside target; false with the
-// reason (no temporary left).
-bool WriteTemporaryBeside(const std::string& target, const std::string& bytes, std::string& tmp, std::string& error) {
+bool ReadEntry(zip_t* z, zip_uint64_t index, int64_t limit, std::string& out) {
+    out.clear();
+    int64_t size = 0;
+    std::string sha;
+    return StreamEntry(
+        z, index, limit, [&out](const char* p, size_t n) { return out.append(p, n), true; }, size, sha);
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, p + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Extracts the entry to a new private temporary beside target, read within
+// the size the manifest gives it and checked against its digest; false with
+// the reason (no temporary left).
+bool ExtractBeside(zip_t* z, zip_uint64_t index, const ManifestEntry& entry, const std::string& target,
+                   std::string& tmp, std::string& error) {
     int fd = winsys::CreateTemporaryBeside(target, tmp);
     if (fd < 0) {
         error = "无法创建临时文件：" + target;
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    bool written = true;
+    int64_t size = 0;
+    std::string sha;
+    const bool read = StreamEntry(
+        z, index, entry.size,
+        [&](const char* p, size_t n) { return written = WriteAll(fd, p, n); }, size, sha);
+    const bool synced = written && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok) {
-        std::remove(tmp.c_str());
-        tmp.clear();
-        error = "无法写入文件：" + target;
-    }
-    return ok;
+    if (read && synced && size == entry.size && sha == entry.sha256) return true;
+    std::remove(tmp.c_str());
+    tmp.clear();
+    error = !written || !synced ? "无法写入文件：" + target : "备份文件中的[" + entry.name + "]与清单不符";
+    return false;
 }
 
 // The temporaries of a restore, removed unless they were renamed over
@@ -154,18 +197,21 @@ bool VerifyBackupArchive(const std::string& archive, std::vector<ManifestEntry>&
     zip_int64_t count = zip_get_num_entries(z.get(), 0);
     zip_int64_t mi = zip_name_locate(z.get(), kManifestName, 0);
     if (mi < 0) {
-        std::string bytes;
-        if (count != 1 || !ReadEntry(z.get(), 0, bytes)) {
-            error = "备份文件没有清单且不是单个数据库文件：" + archive;
+        int64_t size = 0;
+        std::string sha;
+        if (count != 1 || !StreamEntry(z.get(), 0, kMaxEntryBytes, {}, size, sha)) {
+            error = "备份文件没有清单且不是单个数据库文件，或其内容超过" + std::to_string(kMaxEntryBytes >> 30) +
+                    "GB：" + archive;
             return false;
         }
-        entries.push_back({zip_get_name(z.get(), 0, 0), static_cast<int64_t>(bytes.size()), Sha256Hex(bytes)});
+        entries.push_back({zip_get_name(z.get(), 0, 0), size, sha});
         return true;
     }
     std::string text;
     nlohmann::json manifest;
     try {
-        if (!ReadEntry(z.get(), static_cast<zip_uint64_t>(mi), text)) throw std::runtime_error("unreadable");
+        if (!ReadEntry(z.get(), static_cast<zip_uint64_t>(mi), kMaxManifestBytes, text))
+            throw std::runtime_error("unreadable");
         manifest = nlohmann::json::parse(text);
         for (auto& m : manifest)
             entries.push_back({m.at("name").get<std::string>(), m.at("size").get<int64_t>(),
@@ -182,9 +228,11 @@ bool VerifyBackupArchive(const std::string& archive, std::vector<ManifestEntry>&
     }
     for (auto& e : entries) {
         zip_int64_t i = zip_name_locate(z.get(), e.name.c_str(), 0);
-        std::string bytes;
-        if (i < 0 || !ReadEntry(z.get(), static_cast<zip_uint64_t>(i), bytes) ||
-            static_cast<int64_t>(bytes.size()) != e.size || Sha256Hex(bytes) != e.sha256) {
+        int64_t size = 0;
+        std::string sha;
+        if (e.size < 0 || e.size > kMaxEntryBytes || i < 0 ||
+            !StreamEntry(z.get(), static_cast<zip_uint64_t>(i), e.size, {}, size, sha) || size != e.size ||
+            sha != e.sha256) {
             error = "备份文件中的[" + e.name + "]与清单不符";
             entries.clear();
             return false;
@@ -217,17 +265,16 @@ bool RestoreBackupArchive(const std::string& archive, const std::map<std::string
     for (const auto& destination : destinations) {
         const std::string& name = destination.first;
         const std::string& dest = destination.second;
-        std::string bytes;
         zip_int64_t i = zip_name_locate(z.get(), name.c_str(), 0);
         auto e = std::find_if(entries.begin(), entries.end(), [&](const ManifestEntry& m) { return m.name == name; });
-        if (i < 0 || !ReadEntry(z.get(), static_cast<zip_uint64_t>(i), bytes) || Sha256Hex(bytes) != e->sha256) {
+        if (i < 0) {
             error = "备份文件中的[" + name + "]与清单不符";
             return false;
         }
         // A database's folder is readable by the user alone.
         winsys::ForcePrivateDirectories(winsys::ExtractFileDir(dest));
         std::string tmp;
-        if (!WriteTemporaryBeside(dest, bytes, tmp, error)) return false;
+        if (!ExtractBeside(z.get(), static_cast<zip_uint64_t>(i), *e, dest, tmp, error)) return false;
         extracted.files.emplace_back(dest, tmp);
         std::string why;
         if (check && !check(dest, tmp, why)) {

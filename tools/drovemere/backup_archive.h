@@ -13,6 +13,10 @@
 namespace drovemere {
 
 inline constexpr const char* kManifestName = "manifest.json";
+// The most an entry may really hold (what it declares is not trusted), and
+// the most the manifest may.
+inline constexpr int64_t kMaxEntryBytes = int64_t(8) << 30;
+inline constexpr int64_t kMaxManifestBytes = int64_t(1) << 20;
 
 struct ManifestEntry {
     std::string name;

@@ -49,8 +49,12 @@ int Restore(const winsys::IniFile& ini, const std::string& section, const std::s
     std::string archive = winsys::ToNativePath(ini.ReadString(section, archiveKey, ""));
     std::map<std::string, std::string> dest;
     for (auto& f : Files(ini, section)) dest[winsys::ExtractFileName(f)] = f;
-    if (archive.empty() || dest.empty()) {
+    if (archive.empty()) {
         message = "恢复参数不完整";
+        return 1;
+    }
+    if (dest.empty()) {
+        message = "备份文件中没有本安装的数据库，未恢复任何数据";
         return 1;
     }
     // Each file must open as the installation's database it replaces, under
@@ -85,8 +89,14 @@ int RunDrovemere(const std::vector<std::string>& args, const std::string& progra
             message = "备份文件名无效：" + name;
             return 1;
         }
-        return Backup(Files(ini, "ManualBakup"), ini.ReadString("ManualBakup", "ManualBakUpFilePath", ""), name,
-                      message);
+        const std::string folder = ini.ReadString("ManualBakup", "ManualBakUpFilePath", "");
+        const int rc = Backup(Files(ini, "ManualBakup"), folder, name, message);
+        // The portal tells the clerk where the backup went or why it was
+        // not made.
+        ini.WriteString("ManualBakup", "ResultFile",
+                        rc == 0 ? winsys::JoinPath(winsys::ToNativePath(winsys::Trim(folder)), name) : std::string());
+        ini.WriteString("ManualBakup", "ResultMsg", rc == 0 ? std::string() : message);
+        return rc;
     }
     if (cmd == "CorvaneDBBackup") {
         winsys::IniFile cfg(ini.ReadString("AutoBakUP", "AutoBakUPFile", ""));
@@ -102,10 +112,16 @@ int RunDrovemere(const std::vector<std::string>& args, const std::string& progra
         ini.WriteString("AutoBakUP", "ResultMsg", rc == 0 ? std::string() : message);
         return rc;
     }
-    if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20" || cmd == "CorvaneDBRestoreOrvix20")
-        return Restore(ini, "Restore", "OrvixPortal20DBPath", programFolder, message);
-    if (cmd == "CorvaneDBRestoreSpecial")
-        return Restore(ini, "autoBakup", "RestoreFileName", programFolder, message);
+    if (cmd == "CorvaneDBRestore" || cmd == "CorvaneDBRestoreEP20" || cmd == "CorvaneDBRestoreOrvix20" ||
+        cmd == "CorvaneDBRestoreSpecial") {
+        const bool special = cmd == "CorvaneDBRestoreSpecial";
+        const int rc = Restore(ini, special ? "autoBakup" : "Restore", special ? "RestoreFileName" : "OrvixPortal20DBPath",
+                               programFolder, message);
+        // The portal's next start tells the clerk a restore that was not made.
+        ini.WriteString(kRestoreResultSection, "Status", rc == 0 ? "done" : "failed");
+        ini.WriteString(kRestoreResultSection, "ResultMsg", rc == 0 ? std::string() : message);
+        return rc;
+    }
     message = "未知的运行参数：" + cmd;
     return 2;
 }

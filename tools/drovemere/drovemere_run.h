@@ -2,8 +2,10 @@
 // passes: a manual or automatic backup, or a restore, with its settings read
 // from "OrvixDBBackup.ini" in the program folder. The database files of a
 // run are listed under the key DBFiles of the run's section, separated by
-// "|". The automatic backup leaves its failure's reason under ResultMsg of
-// its section (empty when it was made).
+// "|". The automatic and the manual backup leave their failure's reason
+// under ResultMsg of their section (empty when it was made), the manual one
+// also the file it wrote under ResultFile. A restore leaves Status ("done"
+// or "failed") and ResultMsg in the section RestoreResult.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ inline constexpr const char* kSettingsFile = "OrvixDBBackup.ini";
 // Where the backup at close goes when its settings name no folder: this
 // folder of the installation, made when missing.
 inline constexpr const char* kDefaultBackupFolder = "DataBackup";
+inline constexpr const char* kRestoreResultSection = "RestoreResult";
 
 std::string DefaultBackupFolder(const std::string& programFolder);
 

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QFileDialog>
@@ -530,3 +532,36 @@ TEST(QtUIService, ResultViewerAnswersWhichOfItsButtonsWasPressed) {
 }
 
 }  // namespace
+
+// The export's proposed bare file name opens in the clerk's home folder, not
+// in the program's working folder; a proposed full path keeps its folder.
+TEST(QtUIService, FileDialogsOpenABareNameInTheHomeFolder) {
+    testkit::ScratchDir dir;
+    auto ui = hostui::NewQtUIService();
+    struct Case {
+        std::string proposed;
+        QString folder, name;
+    } cases[] = {{"公司(税号)_人员信息.xlsx", QDir::homePath(), QStringLiteral("公司(税号)_人员信息.xlsx")},
+                 {"", QDir::homePath(), QString()},
+                 {dir.file("导出.xlsx"), QString::fromStdString(dir.str()), QStringLiteral("导出.xlsx")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        for (const char* kind : {"SaveFileDialog", "OpenFileDialog"}) {
+            QString folder, name;
+            testkit::OnModal<QFileDialog>(
+                [&](QFileDialog* box) {
+                    folder = box->directory().absolutePath();
+                    if (auto* edit = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name = edit->text();
+                    box->reject();
+                },
+                {.name = kind});
+            std::string path = c.proposed;
+            if (std::string(kind) == "SaveFileDialog")
+                EXPECT_FALSE(ui->SaveFileDialog("导出", "(*.xlsx)|*.xlsx", "xlsx", path));
+            else
+                EXPECT_FALSE(ui->OpenFileDialog("打开", "(*.xlsx)|*.xlsx", path));
+            EXPECT_EQ(QDir(folder).canonicalPath(), QDir(c.folder).canonicalPath()) << kind;
+            if (std::string(kind) == "SaveFileDialog") EXPECT_EQ(name, c.name);
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -167,6 +168,7 @@ Tfrm_DbBackupRestoreInner::Tfrm_DbBackupRestoreInner(QWidget* parent) : kit::Tfr
     edtFileName->setReadOnly(true);
     edtFileName->setGeometry(88, 16, 400, 24);
     btnRestoreAddFile = new QPushButton(QStringLiteral("选择.."), res);
+    btnRestoreAddFile->setObjectName(QStringLiteral("btnRestoreAddFile"));
     btnRestoreAddFile->setGeometry(494, 16, 64, 24);
     auto* lblTime = new QLabel(QStringLiteral("备份时间："), res);
     lblTime->setGeometry(16, 52, 70, 24);
@@ -185,7 +187,13 @@ Tfrm_DbBackupRestoreInner::Tfrm_DbBackupRestoreInner(QWidget* parent) : kit::Tfr
         return SelectFileFolder(title, start, 2, folder) ? folder : std::string();
     };
     ChooseFile = [this](const std::string& title, const std::string& start, const std::string& filter) {
-        return S(QFileDialog::getOpenFileName(this, Q(title), Q(start), Q(filter)));
+        QFileDialog box(this, Q(title), Q(start), Q(filter));
+        box.setObjectName(QStringLiteral("OpenFileDialog"));
+        box.setAcceptMode(QFileDialog::AcceptOpen);
+        box.setFileMode(QFileDialog::ExistingFile);
+        box.setOption(QFileDialog::DontUseNativeDialog);
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::string();
+        return S(box.selectedFiles().first());
     };
 
     connect(tBtnOK, &QPushButton::clicked, this, [this] { tBtnOKClick(); });
@@ -362,17 +370,29 @@ void Tfrm_DbBackupRestoreInner::btnAddFileClick() {
 
 void Tfrm_DbBackupRestoreInner::btnRestoreAddFileClick() {
     std::string filter = "所有文件 (*)";
-    std::string start = winsys::ToNativePath("c:\\");
-    if (basalt::GetSysConfigParam("SysCofig", "RecordDBBackupPath", "") == "1") {
+    if (basalt::GetSysConfigParam("SysCofig", "RecordDBBackupPath", "") == "1")
         filter = "该连接对应的备份文件 (*_" + SystemCode + "_*.dat);;新数据备份文件 (*.dat);;原数据备份文件 (*.bak);;" + filter;
-        start = BaseFolder + "DataBackup";
-    }
+    // The picker opens where this page backs up to.
+    std::string start = winsys::ToNativePath(winsys::Trim(S(edtFolderName->text())));
+    if (start.empty() || !winsys::DirectoryExists(start)) start = winsys::ToNativePath(DefaultBackupFolder);
     std::string file = ChooseFile("选择数据备份文件", start, filter);
-    if (!file.empty()) {
-        edtFileName->setText(Q(file));
-        std::string t = BackupTimeOfFile(file);
-        backupTime->setText(Q(t));
-        deviceType->setText(t == " ——" ? QStringLiteral(" ——") : QStringLiteral("本地磁盘/网络共享目录"));
+    if (file.empty()) return;
+    edtFileName->setText(Q(file));
+    std::string t = BackupTimeOfFile(file);
+    backupTime->setText(Q(t));
+    deviceType->setText(t == " ——" ? QStringLiteral(" ——") : QStringLiteral("本地磁盘/网络共享目录"));
+    // A backup of this system that holds none of its databases would
+    // restore nothing: refused now, not at close. (A database on a server
+    // is told about at the restore itself.)
+    if (basalt::IsServerDBKind(DBKind) || OnlyServerDatabases(SystemCode)) return;
+    RestoreChoice choice{SystemCode, MainCode(), DBPath, cbDBConnName->currentIndex(), ConnNames};
+    std::vector<std::string> databases;
+    std::string refused;
+    if (AcceptRestoreFile(choice, file) && !RestorableDatabases(SystemCode, MainCode(), file, databases, refused)) {
+        edtFileName->clear();
+        backupTime->setText(QStringLiteral(" ——"));
+        deviceType->setText(QStringLiteral(" ——"));
+        ShowText(refused, kMbWarn);
     }
 }
 
@@ -517,12 +537,24 @@ void Tfrm_DbBackupRestoreInner::ManualBackup() {
                     if (winsys::FileExists(f)) files.push_back(f);
         }
     }
-    basalt::WriteDebugLog("正在关闭数据库，请勿强制终止软件...");
-    basalt::CloseAllDBConn();
+    // The tool copies quiescent files; the program works on with its
+    // connections opened again afterwards.
+    basalt::SplashStatus("正在关闭数据库，请勿强制终止软件...");
+    const basalt::TClosedDBConnections closed = basalt::CloseAllDBConnForReopen();
+    basalt::CloseSplash();
     std::string message;
     int rc = RunManualBackup(SystemCode, ConnName, S(edtFolderName->text()), name, files, message,
                              [] { QApplication::processEvents(); });
-    if (rc != 0) basalt::WriteDebugLog("手工备份未完成[" + std::to_string(rc) + "]" + message);
+    std::string reopenError;
+    const bool reopened = basalt::ReopenDBConnections(closed, reopenError);
+    if (!reopened) basalt::WriteDebugLog("手工备份后数据库连接未能重新打开：" + reopenError);
+    const std::string reopenText = reopened ? std::string() : "\n\n" + reopenError + "，请重新启动软件。";
+    if (rc != 0) {
+        basalt::WriteDebugLog("手工备份未完成[" + std::to_string(rc) + "]" + message);
+        ShowText("数据备份失败：" + message + reopenText, kMbWarn);
+        return;
+    }
+    ShowText("数据备份成功，备份文件：" + target + reopenText, reopened ? kMbOk : kMbWarn);
 }
 
 void Tfrm_DbBackupRestoreInner::Restore() {
@@ -536,13 +568,20 @@ void Tfrm_DbBackupRestoreInner::Restore() {
         ShowText(notice, kMbOk);
         if (basalt::IsServerDBKind(DBKind) || OnlyServerDatabases(SystemCode)) return;
     }
-    if (ShowText("即将进行数据库恢复操作，请确认是否选择正确的数据库，一旦操作将不可逆转。您确定继续进行吗？", kMbYesNoAsk) !=
-        kIdYes)
-        return;
+    // The file is judged before the question, so that the question can
+    // name what the restore replaces.
     RestoreChoice choice{SystemCode, MainCode(), DBPath, cbDBConnName->currentIndex(), ConnNames};
     if (!AcceptRestoreFile(choice, file)) return void(basalt::InforMsgA(109016, app, "", kMbOk));
+    std::vector<std::string> databases;
     std::string refused;
+    if (!RestorableDatabases(SystemCode, MainCode(), file, databases, refused)) return void(ShowText(refused, kMbWarn));
     if (!CheckRestoreKeys(SystemCode, MainCode(), file, refused)) return void(ShowText(refused, kMbWarn));
+    std::string replaced;
+    for (const std::string& d : databases) replaced += "\n    " + d;
+    if (ShowText("即将进行数据库恢复操作，请确认是否选择正确的数据库，一旦操作将不可逆转。您确定继续进行吗？\n\n"
+                 "备份文件：" + winsys::ExtractFileName(file) + "\n将被替换的数据库：" + replaced,
+                 kMbYesNoAsk) != kIdYes)
+        return;
     StoreRestoreRequest(MakeRestoreRequest(file));
     ShowText("为确保数据恢复的正确性，请您关闭软件，重新登录，系统将在本软件关闭后自动进行数据恢复操作。", kMbOk);
 }

@@ -82,13 +82,18 @@ bool AcceptRestoreFile(const RestoreChoice& c, const std::string& fullPath) {
 
 namespace {
 
+struct RestoreTarget {
+    std::string path;
+    std::string caption;
+};
+
 // The configured database files of the systems a restore is for, by file
 // name (the name a backup gives the file's entry).
-std::map<std::string, std::string> RestoreTargets(const std::string& systemCode, const std::string& baseCode) {
+std::map<std::string, RestoreTarget> RestoreTargets(const std::string& systemCode, const std::string& baseCode) {
     std::vector<std::string> codes =
         systemCode == "ALL" ? basalt::GetALLSubAppCodeList() : std::vector<std::string>{systemCode};
     if (systemCode == "ALL" && !baseCode.empty()) codes.push_back(baseCode);
-    std::map<std::string, std::string> targets;
+    std::map<std::string, RestoreTarget> targets;
     for (const auto& code : codes) {
         std::vector<std::string> names, captions, kinds, paths;
         std::string msg;
@@ -96,21 +101,33 @@ std::map<std::string, std::string> RestoreTargets(const std::string& systemCode,
         // A server's data source is a host, no file a backup could replace.
         for (size_t i = 0; i < paths.size(); ++i)
             if (!paths[i].empty() && !basalt::IsServerDBKind(kinds[i]))
-                targets.emplace(winsys::ExtractFileName(winsys::ToNativePath(paths[i])), paths[i]);
+                targets.emplace(winsys::ExtractFileName(winsys::ToNativePath(paths[i])),
+                                RestoreTarget{paths[i], i < captions.size() ? captions[i] : names[i]});
     }
     return targets;
 }
 
-// Copies the entry into the descriptor; false when it does not read whole.
+// The most a database entry of a backup may really hold; what an entry
+// declares is not trusted.
+constexpr int64_t kRestoreEntryLimit = int64_t(8) << 30;
+
+// Copies the entry into the descriptor; false when it does not read whole
+// or holds more than the limit.
 bool CopyZipEntryToFile(zip_t* z, zip_uint64_t index, int fd) {
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f) return false;
     bool ok = true;
+    int64_t total = 0;
     char buffer[65536];
     for (;;) {
         zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
         if (n <= 0) {
             ok = n == 0;
+            break;
+        }
+        total += n;
+        if (total > kRestoreEntryLimit) {
+            ok = false;
             break;
         }
         for (zip_int64_t done = 0; ok && done < n;) {
@@ -144,7 +161,7 @@ bool CheckRestoreKeys(const std::string& systemCode, const std::string& baseCode
         if (target == targets.end()) continue;
         // The copy is judged in a private file beside the live database.
         std::string copy;
-        int fd = winsys::CreateTemporaryBeside(winsys::ToNativePath(target->second), copy);
+        int fd = winsys::CreateTemporaryBeside(winsys::ToNativePath(target->second.path), copy);
         if (fd < 0) {
             message = "无法检查备份文件中的数据库[" + target->first + "]：临时文件无法创建";
             ok = false;
@@ -156,7 +173,7 @@ bool CheckRestoreKeys(const std::string& systemCode, const std::string& baseCode
         if (!copied) {
             message = "备份文件中的数据库[" + target->first + "]无法读取";
             ok = false;
-        } else if (!basalt::CopyOpensWithConnectionKey(target->second, copy, why)) {
+        } else if (!basalt::CopyOpensWithConnectionKey(target->second.path, copy, why)) {
             message = "备份文件中的数据库[" + target->first +
                       "]不能用本安装的密钥打开（可能是另一安装的备份），不能恢复；现有数据保持不变。";
             ok = false;
@@ -165,6 +182,30 @@ bool CheckRestoreKeys(const std::string& systemCode, const std::string& baseCode
     }
     zip_discard(z);
     return ok;
+}
+
+bool RestorableDatabases(const std::string& systemCode, const std::string& baseCode, const std::string& backupFile,
+                         std::vector<std::string>& databases, std::string& message) {
+    databases.clear();
+    message.clear();
+    const auto targets = RestoreTargets(systemCode, baseCode);
+    int zerr = 0;
+    zip_t* z = zip_open(winsys::ToNativePath(backupFile).c_str(), ZIP_RDONLY, &zerr);
+    if (!z) {
+        message = "所选文件不是可读的备份文件：" + winsys::ExtractFileName(backupFile);
+        return false;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const char* entry = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+        auto target = entry ? targets.find(entry) : targets.end();
+        if (target != targets.end())
+            databases.push_back(target->second.caption + "（" + winsys::ToNativePath(target->second.path) + "）");
+    }
+    zip_discard(z);
+    if (databases.empty())
+        message = "所选备份文件[" + winsys::ExtractFileName(backupFile) +
+                  "]中没有所选系统的数据库，无法恢复。请选择该系统的备份文件。";
+    return !databases.empty();
 }
 
 std::string BackupTimeOfFile(const std::string& fileName) {
@@ -186,20 +227,30 @@ std::string BackupTimeOfFile(const std::string& fileName) {
            ":" + d.substr(12, 2);
 }
 
+namespace {
+
+// What the tool is told to back up: "<system>_<connection>" for the whole
+// system, else "<system>_ALL".
+std::string ManualBackupParams(const std::string& systemCode, const std::string& connName) {
+    return systemCode == "ALL" ? systemCode + "_" + connName : systemCode + "_ALL";
+}
+
+}  // namespace
+
 std::string ManualBackupFileName(const std::string& systemCode, const std::string& connName) {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[16];
     std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
-    return "Backup_" + systemCode + "_" + connName + "_" + buf + ".dat";
+    return "Backup_" + ManualBackupParams(systemCode, connName) + "_" + buf + ".dat";
 }
 
 int RunManualBackup(const std::string& systemCode, const std::string& connName, const std::string& folder,
                     const std::string& fileName, const std::vector<std::string>& dbFiles, std::string& message,
                     const std::function<void()>& pump) {
     message.clear();
-    std::string params = systemCode == "ALL" ? systemCode + "_" + connName : systemCode + "_ALL";
+    const std::string params = ManualBackupParams(systemCode, connName);
     std::string files;
     for (auto& f : dbFiles) files += (files.empty() ? "" : "|") + f;
     winsys::IniFile ini(basalt::GetAppPath() + "OrvixDBBackup.ini");
@@ -208,7 +259,7 @@ int RunManualBackup(const std::string& systemCode, const std::string& connName, 
               ini.WriteString("ManualBakup", "ManualBakUpFileName", fileName) &&
               ini.WriteString("ManualBakup", "OrvixPoratalPath30", basalt::GetSubAppUserPath("01")) &&
               ini.WriteBool("ManualBakup", "IsOnTavrin", basalt::IsRunAtTavrin()) &&
-              ini.WriteString("ManualBakup", "DBFiles", files);
+              ini.WriteString("ManualBakup", "DBFiles", files) && ini.WriteString("ManualBakup", "ResultMsg", "");
     if (!ok) {
         message = "无法写入备份参数文件[OrvixDBBackup.ini]";
         return -1;
@@ -223,6 +274,10 @@ int RunManualBackup(const std::string& systemCode, const std::string& connName, 
     int code = -1;
     while (winsys::WaitProcess(pid, 100, &code) == winsys::WaitStatus::Timeout)
         if (pump) pump();
+    if (code != 0) {
+        message = winsys::Trim(winsys::IniFile(ini.FileName()).ReadString("ManualBakup", "ResultMsg", ""));
+        if (message.empty()) message = "数据管理工具返回" + std::to_string(code);
+    }
     return code;
 }
 

@@ -45,18 +45,29 @@ bool AcceptRestoreFile(const RestoreChoice& choice, const std::string& fullPath)
 bool CheckRestoreKeys(const std::string& systemCode, const std::string& baseCode, const std::string& backupFile,
                       std::string& message);
 
+// The configured databases of the chosen system ("ALL": every one) the
+// backup file holds, each as its caption and file, for the clerk to see
+// what a restore replaces. False with the reason when the file does not
+// open as a backup or holds none of them (entries under other names or
+// paths are no database a restore would replace).
+bool RestorableDatabases(const std::string& systemCode, const std::string& baseCode, const std::string& backupFile,
+                         std::vector<std::string>& databases, std::string& message);
+
 // "yyyy-mm-dd hh:nn:ss" from the 14 digits between the file name's last "_"
 // and the first "." after it; " ——" when there is no valid time there.
 std::string BackupTimeOfFile(const std::string& fileName);
 
-// "Backup_<system>_<connection>_<yyyymmddHHMMSS>.dat".
+// The name the data-management tool gives a manual backup, the one a
+// restore of the system takes back: "Backup_<system>_ALL_<yyyymmddHHMMSS>.dat",
+// for the whole system "Backup_ALL_<connection>_<yyyymmddHHMMSS>.dat".
 std::string ManualBackupFileName(const std::string& systemCode, const std::string& connName);
 
 // The manual backup: the settings go into "OrvixDBBackup.ini" (section
 // ManualBakup) and the data-management tool "drovemere" in the program
 // folder runs with the argument "CorvaneDBBackupManual" (as argv), waited
 // for. The database files of the run are listed under DBFiles. Answers the
-// tool's exit code, -1 when it could not be started (message says why).
+// tool's exit code, -1 when it could not be started; when not 0, message
+// says why (the tool's own reason where it left one).
 // While it runs, pump (the window's event processing) is called every 100 ms.
 int RunManualBackup(const std::string& systemCode, const std::string& connName, const std::string& folder,
                     const std::string& fileName, const std::vector<std::string>& dbFiles, std::string& message,

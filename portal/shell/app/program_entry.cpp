@@ -33,12 +33,21 @@ namespace {
 
 std::mutex g_entryMutex;
 std::atomic<bool> g_entryCloseJobsDone{false};
+// The main window's close was granted: the process ends as a terminated
+// one, with -1.
+std::atomic<bool> g_entryClosedByWindow{false};
+constexpr int kEntryWindowCloseExitCode = -1;
 
 void EntryDefaultExit() {
     // A refused start ends with its own status; the kill below ends with 0.
     if (const int status = ProgramExitStatus(); status != 0) {
         LogDebugText("Harrowport.ExitStatus:" + std::to_string(status));
         winsys::TerminateOwnProcess(status);
+        return;
+    }
+    if (g_entryClosedByWindow) {
+        LogDebugText("Harrowport.ExitStatus:" + std::to_string(kEntryWindowCloseExitCode));
+        winsys::TerminateOwnProcess(kEntryWindowCloseExitCode);
         return;
     }
     const ProcessId pid = winsys::CurrentProcessId();
@@ -91,20 +100,43 @@ TProgramExitRoutine SetProgramExitRoutine(TProgramExitRoutine routine) {
     return previous;
 }
 
+void ClaimMainFormCloseJobs() {
+    g_entryCloseJobsDone = true;
+    g_entryClosedByWindow = true;
+}
+
+void RunCloseBackupJob() {
+    LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");
+    const int backup = DoAutoBackupOnClose();
+    LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose Result:" + std::to_string(backup));
+}
+
+void RunCloseStartPrograms() { DoExcAppOnStartup(kMomentMainFormClose); }
+
+void RunCloseDatabaseJobs() {
+    LogDebugText("Harrowport.MainFormClose.CloseAllDBConn");
+    SplashStatus("正在关闭数据库，请勿强制终止软件 ...");
+    try {
+        basalt::CloseAllDBConn();
+    } catch (...) {
+        CloseSplash();
+        throw;
+    }
+    CloseSplash();
+    LogDebugText("FormCloseQuery 17");
+    LogDebugText("Harrowport.MainFormClose.ClearOrvixportalTempDir");
+    ClearOrvixportalTempDir();
+}
+
 void RunMainFormCloseJobs() {
     if (g_entryCloseJobsDone.exchange(true)) return;
     try {
-        LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose");
-        const int backup = DoAutoBackupOnClose();
-        LogDebugText("Harrowport.MainFormClose.DoAutoBackupOnClose Result:" + std::to_string(backup));
+        RunCloseBackupJob();
         // The portable device's records of merged companies and versions.
         WriteHZXXIni();
         WriteSubAppVerInfo();
-        DoExcAppOnStartup(kMomentMainFormClose);
-        LogDebugText("Harrowport.MainFormClose.ClearOrvixportalTempDir");
-        ClearOrvixportalTempDir();
-        LogDebugText("Harrowport.MainFormClose.CloseAllDBConn");
-        basalt::CloseAllDBConn();
+        RunCloseStartPrograms();
+        RunCloseDatabaseJobs();
     } catch (const std::exception& e) {
         LogDebugText(std::string("Harrowport.MainFormClose err :") + e.what());
     }

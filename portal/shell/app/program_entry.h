@@ -30,10 +30,20 @@ struct TProgramHooks {
 // replaced the exit routine (its exit status then: ProgramExitStatus).
 int RunHarrowport(const TProgramHooks& hooks);
 
-// The close of the main window: automatic backup of the local databases,
-// the start-up programs of the close, temporary folders and database
-// connections, in this order. Runs once; later calls do nothing.
+// The close of a run without the main window: automatic backup of the
+// local databases, the start-up programs of the close, database connections
+// and temporary folders, in this order. Runs once; later calls do nothing,
+// nor does a call after the main window's close claimed the jobs.
 void RunMainFormCloseJobs();
+
+// The main window's close runs the same jobs at its own places: it claims
+// them first (so they are not run again; the process then ends with the
+// exit code -1), then the backup, the start-up programs of the close, and
+// last the databases and temporary folders.
+void ClaimMainFormCloseJobs();
+void RunCloseBackupJob();
+void RunCloseStartPrograms();
+void RunCloseDatabaseJobs();
 
 // The clean-up of a failed start: splash, host window (unless the command
 // line went to a running instance), temporary folder, device close call,

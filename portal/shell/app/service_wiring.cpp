@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/frame_version.h"
+#include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/shell/app/app_init_frame.h"
@@ -94,10 +96,25 @@ void WireStartupServices() {
     s.LoadMessagesProc = [](std::string& error) { return GetAppFrameWork().LoadMessagesProc(error, nullptr); };
     s.CreateMainForm = []() -> winsys::HWND {
         TMainFrameHooks hooks;
-        // The window's close is the program's one close sequence; the loop
-        // ends after it.
+        // The clerk is asked before the window closes, unless the program
+        // runs silently for another one.
+        hooks.closeQuery = [] {
+            if (basalt::GetMainFrameDataVO()->getStringParameter("DLCS_silence", "") == "1") return true;
+            const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
+            constexpr int kYesNoQuestion = 0x24;
+            constexpr int kIdYes = 6;
+            return basalt::InforMsgA(101001, main ? main->appCode : std::string(), "", kYesNoQuestion) == kIdYes;
+        };
+        // The window's close is the program's one close sequence, its jobs
+        // at their places in it; the loop ends after it.
+        hooks.releaseInstance = [] {
+            ClaimMainFormCloseJobs();
+            GetAppInitFrame().CloseInstanceMutex();
+        };
+        hooks.backupOnClose = [] { RunCloseBackupJob(); };
+        hooks.closeStartPrograms = [] { RunCloseStartPrograms(); };
         hooks.onClose = [] {
-            RunMainFormCloseJobs();
+            RunCloseDatabaseJobs();
             QCoreApplication::quit();
         };
         g_wiringMainFrame = CreateMainFrame(hooks);
@@ -105,6 +122,14 @@ void WireStartupServices() {
             frame->OnInitDone = [] {
                 PortalHomeShown();
                 LogDebugText("Harrowport.MainFrameHomeShown [" + std::to_string(MsSinceProgramStart()) + "ms]");
+                // A restore asked for at the last close that was not made.
+                if (const std::string notice = TakeUnfinishedRestoreNotice(); !notice.empty()) {
+                    LogDebugText("Harrowport.UnfinishedRestore: " + notice);
+                    QTimer::singleShot(0, [notice] {
+                        constexpr int kMbIconWarning = 0x30;
+                        basalt::InfoMsgBox(notice, kMbIconWarning);
+                    });
+                }
             };
         GetAppFrameWork().SetMainFrame(g_wiringMainFrame.get());
         return g_wiringMainFrame ? g_wiringMainFrame->Handle() : 0;
@@ -202,6 +227,8 @@ void WireStartupServices() {
             const basalt::MicroPortalInfo* micro = basalt::GetMicroPortalInfo();
             return micro ? micro->appCode : std::string();
         });
+
+    ConnectModuleMessagesToMainFrame();
 
     SetMainWindowCloser([] {
         if (g_wiringMainFrame && !g_wiringMainFrame->IsClosed()) {

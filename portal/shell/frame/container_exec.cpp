@@ -343,7 +343,11 @@ bool TAppContainer::CanEnterSubApp(const std::string& appCode) {
     if (!PerformDeployment(appCode)) result = false;
     if (result && !LoadSubApp(appCode, error)) {
         result = false;
-        if (!error.empty()) cntr::ErrorLog(error);
+        // The clerk is told why the application does not open.
+        if (!error.empty()) {
+            cntr::ErrorLog(error);
+            basalt::InfoMsgBox(error);
+        }
     }
     // An application inside an external system is entered only once that
     // system's login lets the clerk go on.

@@ -23,9 +23,17 @@ struct TMainFrameHooks {
     // Asked before the window closes, unless the close is quiet
     // (CloseMainFrameQuietly); false keeps the window open. Empty: close.
     std::function<bool()> closeQuery;
-    // The program's one close sequence; called once, when the window closes,
-    // from inside the window's close handling: it may quit the loop but must
-    // leave freeing the window to whoever made it, after the loop.
+    // The program's close jobs, each called once at its place in the
+    // window's close, from inside its close handling. Once the close is
+    // granted: the single-instance lock is given up. Before anything is torn
+    // down: the backup at close. After the windows: the start-up programs of
+    // the close (a restore the clerk asked for among them).
+    std::function<void()> releaseInstance;
+    std::function<void()> backupOnClose;
+    std::function<void()> closeStartPrograms;
+    // Last, after the safe-exit signal: the databases close and the
+    // temporary folders go; it may quit the loop but must leave freeing the
+    // window to whoever made it, after the loop.
     std::function<void()> onClose;
 };
 

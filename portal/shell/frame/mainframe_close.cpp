@@ -3,6 +3,7 @@
 // reminder of the company, the companion browsers' end, the safe-exit signal
 // and the program's close jobs.
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,7 +193,17 @@ void Tfrm_MainFrame::RunCloseSequence() {
             LogDebugText(std::string(line) + " err");
         }
     };
-    step("FormCloseQuery 2", [] {});
+    auto hook = [](const std::function<void()>& fn) {
+        if (fn) fn();
+    };
+    LogDebugText("FormCloseQuery 1.1 ");
+    step("CloseInstanceMutex", [this, &hook] { hook(hooks_.releaseInstance); });
+    LogDebugText("FormCloseQuery 1.1 ");
+    step("FormCloseQuery 2", [this] {
+        std::vector<std::string> codes;
+        for (size_t i = 1; i < tabs_.size(); ++i) codes.push_back(tabs_[i]->FuncCode);
+        EndUsageOnClose(codes);
+    });
     step("FormCloseQuery 3", [this] { TavrinAppCABackOnClose(handle_); });
     // The cloud steps run only where a cloud store is configured: retry an
     // opening that could not be done at login, then the exit backup.
@@ -200,40 +211,43 @@ void Tfrm_MainFrame::RunCloseSequence() {
     step("FormCloseQuery 4", [cloudConfigured] {
         if (cloudConfigured) ::cloud::CheckAndAutoEnableCloud();
     });
-    step("FormCloseQuery 5", [this, cloudConfigured] {
+    step("FormCloseQuery 5", [cloudConfigured] {
         if (cloudConfigured) ::cloud::RunExitCloudBackup();
-        std::vector<std::string> codes;
-        for (size_t i = 1; i < tabs_.size(); ++i) codes.push_back(tabs_[i]->FuncCode);
-        EndUsageOnClose(codes);
     });
     step("FormCloseQuery 6", [] {
         const TViewHostCallbacks& cb = GetViewHostCallbacks();
         if (cb.freeSubAppViews) cb.freeSubAppViews();
         else LogDebugText("FreeSubAppViews: 容器未提供子应用视图的释放");
     });
-    step("FormCloseQuery 10", [this] { RunJDQTXWhenClose(""); });
+    // The backup at close, while everything it may ask about still stands.
+    step("FormCloseQuery 7", [this, &hook] { hook(hooks_.backupOnClose); });
+    step("FormCloseQuery 9", [] { WriteHZXXIni(); });
+    step("FormCloseQuery 10", [this] {
+        WriteSubAppVerInfo();
+        RunJDQTXWhenClose("");
+    });
     step("FormCloseQuery 10.1", [this] {
         // DoMyDestory: closing must not activate pages any more.
         pcWindows->ChangeEventAttached = false;
         CloseAllFormTabs();
+        CloseOnlineHelpProcesses();
     });
-    step("FormCloseQuery 11", [this] { CloseOnlineHelpProcesses(); });
-    step("FormCloseQuery 12", [this] {
+    step("FormCloseQuery 11", [this] {
+        QCoreApplication::processEvents();
         closing_ = true;
         tm_LoadDefault->stop();
         tmrcheckSvrTime->stop();
         tmrTime->stop();
     });
-    step("FormCloseQuery 12.1", [] { agent::GetAgentHelper().CloseAgentIfShown(); });
-    step("FormCloseQuery 13", [] {
+    step("FormCloseQuery 12", [] { agent::GetAgentHelper().CloseAgentIfShown(); });
+    step("FormCloseQuery 13", [this, &hook] { hook(hooks_.closeStartPrograms); });
+    step("FormCloseQuery 14", [] {
         if (auto env = orvix::GetOrvixEnvUpdateObject(); env && EnvUpdateEnabled()) env->Close();
     });
     step("FormCloseQuery 15", [] { SignalSafeExit(true); });
-    step("FormCloseQuery 17", [this] {
-        // The program's close jobs: backup, start-up programs of the close,
-        // temporary folders and the database connections.
-        if (hooks_.onClose) hooks_.onClose();
-    });
+    // The program's last jobs: the database connections and the temporary
+    // folders.
+    step("FormCloseQuery 16", [this, &hook] { hook(hooks_.onClose); });
     step("FormCloseQuery 18", [] {
         const std::string nsrsbh = CloseCurrentNsrsbh();
         if (!nsrsbh.empty()) basalt::SetCommonUserConfigParam("Login", "Nsrsbh", nsrsbh);

@@ -231,6 +231,11 @@ std::string GetHelpHtml();
 // made and while a sub-application loads, set again when the load ends.
 // While clear every close request is refused without a question.
 void SetMainCloseEnabled(bool enabled);
+
+// Lets the module library's dialogs and pages speak to the main window: a
+// message without text is sent to it, one with text as copy-data (F1 its
+// help, the tool page's maximise and restore).
+void ConnectModuleMessagesToMainFrame();
 bool IsMainCloseEnabled();
 
 // Main-thread routines that message 1366 may run, by registered id (never by

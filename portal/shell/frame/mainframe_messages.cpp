@@ -18,6 +18,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/process.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_menu_select.h"
@@ -525,6 +526,15 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
         }
         default: return 0;
     }
+}
+
+void ConnectModuleMessagesToMainFrame() {
+    kit::SetShellMessageSink([](int msg, int wparam, const std::string& text) {
+        const winsys::HWND main = basalt::GetMainFrameHandle();
+        if (!main) return;
+        if (text.empty()) winsys::SendMessage(main, static_cast<uint32_t>(msg), static_cast<winsys::WPARAM>(wparam), 0);
+        else winsys::SendCopyData(main, 0, static_cast<uintptr_t>(msg), text + std::string(1, '\0'));
+    });
 }
 
 }  // namespace harrowport

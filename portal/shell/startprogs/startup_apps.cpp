@@ -349,6 +349,13 @@ void PrepareDBBackupEntry(TAppExtInfo& info) {
         return;
     }
     const std::string& kind = request->Kind;
+    // Pending until the tool says how the restore went; the next start
+    // tells a restore that was not made.
+    if (kind == "2" || kind == "3") {
+        ini.EraseSection(kRestoreResultSection);
+        ini.WriteString(kRestoreResultSection, "File", request->RestoreFile);
+        ini.WriteString(kRestoreResultSection, "Status", "pending");
+    }
     // The tool replaces the files listed for the run, and only those: the
     // installation's databases the chosen backup holds.
     auto restoredFiles = [&request] {
@@ -383,6 +390,19 @@ void PrepareDBBackupEntry(TAppExtInfo& info) {
         ini.WriteString("ManualBakup", "OrvixPoratalPath30", userPath);
         ini.WriteBool("ManualBakup", "IsOnTavrin", tavrin);
     }
+}
+
+std::string TakeUnfinishedRestoreNotice() {
+    winsys::IniFile ini(StartupInstallFolder() + "OrvixDBBackup.ini");
+    const std::string file = ini.ReadString(kRestoreResultSection, "File", "");
+    if (file.empty()) return {};
+    const std::string status = ini.ReadString(kRestoreResultSection, "Status", "");
+    std::string why = winsys::Trim(ini.ReadString(kRestoreResultSection, "ResultMsg", ""));
+    ini.EraseSection(kRestoreResultSection);
+    if (status == "done") return {};
+    if (why.empty()) why = "数据管理工具没有运行";
+    return "上次关闭软件时的数据恢复没有完成，备份文件[" + winsys::ExtractFileName(winsys::ToNativePath(file)) +
+           "]未恢复：" + why + "。\n现有数据保持不变，如需恢复请重新操作。";
 }
 
 void SetStartupSubAppDbSource(std::function<std::vector<TStartupSubAppDb>()> source) {

@@ -60,6 +60,11 @@ bool IsStartupProgramAllowed(const std::string& nativePath);
 // automatic backup then runs awaited at close, and a failure is shown.
 void PrepareDBBackupEntry(TAppExtInfo& info);
 
+// A restore prepared at the last close that was not made (the tool failed,
+// or did not run): the text telling the clerk, empty when there was none or
+// it was made. The record is taken away, so it is told once.
+std::string TakeUnfinishedRestoreNotice();
+
 // What the repair tool is told of one sub-application.
 struct TStartupSubAppDb {
     std::string appCode;

@@ -25,6 +25,9 @@ using TAppExtInfoList = std::vector<TAppExtInfo>;
 inline constexpr const char* kOrvixDBBackup = "OrvixDBBackup";
 // The data tool's run of the automatic backup at close.
 inline constexpr const char* kCloseBackupRun = "CorvaneDBBackup";
+// The section of OrvixDBBackup.ini where a restore at close is recorded
+// (File, Status "pending", "done" or "failed", ResultMsg) for the next start.
+inline constexpr const char* kRestoreResultSection = "RestoreResult";
 
 class TStartupConfig {
 public:

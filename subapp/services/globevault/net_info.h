@@ -147,6 +147,8 @@ public:
     std::string GetJsonResponse() override { return jsonResponse_; }
     void SetJsonResponse(const std::string& v) override { jsonResponse_ = v; }
     std::string GetJsonRequest() override { return jsonRequest_; }
+    // The request without a copy (a declaration's is megabytes).
+    const std::string& JsonRequestText() const { return jsonRequest_; }
     void SetJsonRequest(const std::string& v) override { jsonRequest_ = v; }
     std::string GetErrorCode() override { return errorCode_; }
     void SetErrorCode(const std::string& v) override { errorCode_ = v; }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/winsys/ini_file.h"
+#include "platform/winsys/json_scan.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/waiting.h"
@@ -29,6 +30,7 @@
 #include "subapp/services/globevault/net_package.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/host_accessors.h"
+#include "subapp/services/svcbase/json_members.h"
 #include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -795,13 +797,20 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
 
 namespace {
 
-// A JSON member as text: strings as they are, null and absent as empty,
-// other values in their JSON form.
-std::string MemberText(const nlohmann::json& j, const char* name) {
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump();
+// How much of an answer that is not JSON goes into the log.
+constexpr size_t kLoggedAnswerBytes = 1024;
+
+// The request's text: our own record's without a copy, another's copied
+// into the given text.
+const std::string& RequestText(svc::INetInfo* info, std::string& copy) {
+    if (auto* own = dynamic_cast<TNetInfo*>(info)) return own->JsonRequestText();
+    copy = info->GetJsonRequest();
+    return copy;
+}
+
+bool RequestIsJsonObject(const std::string& text) {
+    std::vector<winsys::JsonMember> members;
+    return winsys::JsonTopMembers(text, members);
 }
 
 }  // namespace
@@ -834,8 +843,10 @@ int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
             j["yblsh"] = h->GetYBLSH();
             info->SetJsonRequest(j.dump());
         }
-        // Texts are UTF-8 inside already: the body is the text's bytes.
-        body_ = info->GetJsonRequest();
+        // Texts are UTF-8 inside already: the body is the text's bytes
+        // (sent from our own record where the request is one).
+        body_.clear();
+        bodyText_ = &RequestText(info, body_);
         svcbase::LogMessage("请求ID：" + h->GetACTION_CODE());
         svcbase::LogMessage("JSon请求URL：" + (kind == 2 ? h->GetJSONUrlFK() : h->GetJSONUrl()));
         svcbase::LogMessage("加密方式：" + h->GetSJJMFS());
@@ -853,18 +864,20 @@ int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
 }
 
 int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& answer) {
-    nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        svcbase::LogMessage("局端返回信息有误:" + answer);
+    // Read, not parsed into a document: the answer's document of persons is
+    // megabytes of Base64, and only the envelope's members are wanted here.
+    svcbase::TJsonMembers j;
+    if (!j.Read(answer)) {
+        svcbase::LogMessage("局端返回信息有误:" + winsys::JsonLogForm(answer, {}, kLoggedAnswerBytes));
         error_->SetError(1, "局端返回信息有误。");
         return -1;
     }
     info->SetJsonResponse(answer);
-    if (MemberText(j, "type") != "SUCCESS") {
-        info->SetErrorCode(MemberText(j, "errorCode"));
-        info->SetErrorMessage(MemberText(j, "errorMessage"));
-        info->SetReason(MemberText(j, "reason"));
-        error_->SetError(1, MemberText(j, "errorMessage"));
+    if (j.Text("type") != "SUCCESS") {
+        info->SetErrorCode(j.Text("errorCode"));
+        info->SetErrorMessage(j.Text("errorMessage"));
+        info->SetReason(j.Text("reason"));
+        error_->SetError(1, j.Text("errorMessage"));
         return -1;
     }
     return 0;
@@ -876,12 +889,12 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
         error_->SetError(1, "JSON请求配置地址为空！");
         return -1;
     }
-    {
-        nlohmann::json j = nlohmann::json::parse(info->GetJsonRequest(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            error_->SetError(1, "JSON请求字符串不合法！");
-            return -1;
-        }
+    // Checked in one pass over the text: a declaration's request is
+    // megabytes, and a document built only to be thrown away costs seconds.
+    std::string copy;
+    if (!RequestIsJsonObject(RequestText(info, copy))) {
+        error_->SetError(1, "JSON请求字符串不合法！");
+        return -1;
     }
     if (BuildHttpRequest(info, kind) != 0) return -1;
     auto client = Client();
@@ -909,7 +922,7 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
         }
     }
     std::string answer;
-    if (!client->PostStream(url, body_, answer)) {
+    if (!client->PostStream(url, bodyText_ ? *bodyText_ : body_, answer)) {
         svcbase::LogMessage("POST请求失败:" + url);
         error_->SetError(1, client->GetLastErrorCode() == svc::httperr::kCancelled ? kCancelledExchange
                                                                                   : "系统异常，请稍后再试！");
@@ -943,12 +956,13 @@ int TNetManagerJson::HttpPost(svc::INetInfo* info) {
             }
             r = SendRequest(info, 2);
             if (r == -1) return -1;
-            nlohmann::json j = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);
-            std::string code = j.is_object() ? MemberText(j, "errorCode") : std::string();
-            std::string msg = j.is_object() ? MemberText(j, "errorMessage") : std::string();
+            svcbase::TJsonMembers j;
+            j.Read(info->GetJsonResponse());
+            std::string code = j.Text("errorCode");
+            std::string msg = j.Text("errorMessage");
             info->SetErrorCode(code);
             info->SetErrorMessage(msg);
-            info->SetReason(j.is_object() ? MemberText(j, "reason") : std::string());
+            info->SetReason(j.Text("reason"));
             if (code.empty() || code == "null") {
                 error_->Clear();
                 return 0;

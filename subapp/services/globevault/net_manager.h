@@ -121,6 +121,9 @@ private:
     int ParseJsonAnswer(svc::INetInfo* info, const std::string& answer);
 
     std::string body_;
+    // What is sent: the request record's own text, or body_ when it had to
+    // be copied; set by BuildHttpRequest for the post that follows it.
+    const std::string* bodyText_ = nullptr;
 };
 
 // The tax-risk platform's manager: its server comes from the

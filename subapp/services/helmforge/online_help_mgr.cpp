@@ -120,8 +120,12 @@ void TOnlineHelpMgr::OpenCenterStudyContent(const std::string& key) { OpenByKey(
 
 
 bool TOnlineHelpMgr::StartTutorvale(const std::string& params) {
-    std::string exe = globalvars::GetPlatformManager()->GetTutorvalePath() + "Tutorvale.exe";
-    if (!winsys::FileExists(exe)) {
+    // The program's file is named without ".exe" on this system.
+    const std::string folder = globalvars::GetPlatformManager()->GetTutorvalePath();
+    std::string exe = folder + "Tutorvale.exe";
+    if (!winsys::FileExists(winsys::ToNativePath(exe)) && winsys::FileExists(winsys::ToNativePath(folder + "Tutorvale")))
+        exe = folder + "Tutorvale";
+    if (!winsys::FileExists(winsys::ToNativePath(exe))) {
         ShowUIMessage("学习中心浏览器组件文件不存在！");
         return false;
     }

@@ -15,7 +15,9 @@
 #include "subapp/services/payerforge/nsr_declare_support.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/default_progress_view.h"
+#include "subapp/services/svcbase/json_members.h"
 #include "subapp/services/svcbase/service_module.h"
 
 namespace payerforge {
@@ -35,36 +37,10 @@ std::string FeedbackChild(const pugi::xml_node& node, const char* name) {
     return winsys::Trim(node.child(name).text().get());
 }
 
-// A member as text: strings as they are, other values as JSON text, absent empty.
-std::string FeedbackMember(const nlohmann::json& j, const char* name) {
-    if (!j.is_object() || !j.contains(name) || j[name].is_null()) return {};
-    return j[name].is_string() ? j[name].get<std::string>() : j[name].dump();
-}
-
 void FeedbackAppend(std::string& report, const std::string& text) {
     if (!text.empty()) report += "\r\n" + text;
 }
 
-// Shows the view on creation and closes it on every path.
-class FeedbackProgress {
-public:
-    FeedbackProgress(svc::IProgressView* view, const char* caption, int position)
-        : view_(svcbase::ProgressOrDefault(view)) {
-        view_->Show(caption, 100, "进度");
-        view_->SetPosition(position);
-    }
-    ~FeedbackProgress() {
-        try {
-            view_->SetPosition(100);
-            view_->Close();
-        } catch (...) {
-        }
-    }
-    svc::IProgressView* operator->() { return view_.get(); }
-
-private:
-    svc::Ref<svc::IProgressView> view_;
-};
 
 }  // namespace
 
@@ -100,20 +76,19 @@ int TTaxNsrManager::LoadNsrSBInfo(svc::Ref<svc::INSRSBItems>& list) {
 
 bool TTaxNsrManager::WithdrawRequest(svc::INSRSBItem* request) {
     auto all = GetAllNsrItems();
-    auto copies = NewNsrItems();
+    std::vector<nsrdecl::DeclareState> states;
     for (int i = 0; i < all->GetCount(); ++i) {
         auto p = all->GetNsrItem(i);
         if (p->GetWYSBH() != request->GetYBLSH()) continue;
-        auto copy = NewNsrItem();
-        copy->AssignFrom(p.get());
-        copy->SetSBZT(0);
-        copies->AddNsr(copy.get());
+        auto state = nsrdecl::DeclareState::Of(p);
+        state.sbzt = 0;
+        states.push_back(std::move(state));
     }
     auto requests = NewNsrSBItems();
     const int before = request->GetSBZT();
     request->SetSBZT(4);
     requests->Add(request);
-    if (StoreDeclareState(copies.get(), requests.get(), 2) != 0) {
+    if (StoreDeclareState(states, requests.get(), 2) != 0) {
         request->SetSBZT(before);
         return false;
     }
@@ -133,71 +108,92 @@ void TTaxNsrManager::DoNsrXXTJSB(svc::INSRSBItem* request) {
 int TTaxNsrManager::DealWithNSRXXFKWJ(svc::INSRSBItem* request, const std::string& data, std::string& messages) {
     svcbase::MethodTrace trace("TTaxNsrManager.DealWithNSRXXFKWJ");
     try {
-        std::string xml;
-        pugi::xml_document doc;
-        if (!nsrdecl::Base64Decode(data, xml) || !doc.load_buffer(xml.data(), xml.size())) {
-            errors_->SetError(svc::err::kMessage, "人员信息反馈报文格式不正确，无法解析。");
-            return -1;
-        }
-        pugi::xml_node root = doc.child("taxML");
-        const std::string bsjg = FeedbackChild(root, "bsjg");
-        const std::string sbyy = FeedbackChild(root, "sbyy");
-        pugi::xml_node list = root.child("cjxxfkLb");
-        if (bsjg == "0" && !list) {
-            WithdrawRequest(request);
-            // Earlier requests' lines stay in the report beside this reason.
-            FeedbackAppend(messages, sbyy);
-            return -1;
-        }
-        if (bsjg == "2") {
-            FeedbackAppend(messages, sbyy);
-            return -1;
-        }
-        if (!list) return -1;
-
-        auto dict = FeedbackZZLXDict();
+        // What the answer says: read beside the window (megabytes of Base64
+        // and XML at ten thousand persons), the persons found by reading the
+        // list of all, which nothing changes meanwhile.
+        enum class Outcome { Unreadable, Withdrawn, Refused, Empty, Persons } outcome = Outcome::Unreadable;
+        std::string sbyy, lines;
+        std::vector<nsrdecl::DeclareState> states;
         auto all = GetAllNsrItems();
-        auto copies = NewNsrItems();
-        std::string lines;
-        for (pugi::xml_node e : list.children()) {
-            if (e.type() != pugi::node_element) continue;
-            std::string zzlx = dict->GetOldCode(FeedbackChild(e, "sfzjlxDm")).value_or("");
-            int at = all->IndexOfZZLXZZHM(zzlx, FeedbackChild(e, "sfzjhm"));
-            if (at < 0) continue;
-            auto copy = NewNsrItem();
-            copy->AssignFrom(all->GetNsrItem(at).get());
-            copy->SetZZRDJXH(FeedbackChild(e, "zrrdjxh"));
-            copy->SetZZRDZDAH(FeedbackChild(e, "zrrdah"));
-            copy->SetNSRSBH(FeedbackChild(e, "nsrsbh"));
-            const std::string sfyzzt = FeedbackChild(e, "sfyzzt");
-            if (!sfyzzt.empty()) {
-                if (sfyzzt == "0" || sfyzzt == "9")
-                    copy->SetRZZT(copy->GetZZLX() == dict->GetCode10() ? 1 : 4);
-                else
-                    copy->SetRZZT(sfyzzt == "1" ? 2 : 3);
+        svcbase::RunBesideProgress(busyView_, [&] {
+            std::string xml;
+            pugi::xml_document doc;
+            if (!nsrdecl::Base64Decode(data, xml) || !doc.load_buffer(xml.data(), xml.size())) return;
+            pugi::xml_node root = doc.child("taxML");
+            const std::string bsjg = FeedbackChild(root, "bsjg");
+            sbyy = FeedbackChild(root, "sbyy");
+            pugi::xml_node list = root.child("cjxxfkLb");
+            if (bsjg == "0" && !list) {
+                outcome = Outcome::Withdrawn;
+                return;
             }
-            std::string line = "\r\n姓名：" + copy->GetXM() + " 证照类型： " + dict->CodeToName(copy->GetZZLX()) +
-                               " 证照号码： " + copy->GetZZHM();
-            const std::string jdjg = FeedbackChild(e, "jdjg");
-            const bool checkOpen = jdjg == "99" || jdjg.empty();
-            if (jdjg == "00" || (checkOpen && FeedbackChild(e, "djjg") == "1")) {
-                copy->SetSBZT(2);
-                copy->SetFKXX("");
-                line += " 报送成功。 ";
-            } else {
-                std::string why = checkOpen ? FeedbackChild(e, "djsbyy") : FeedbackChild(e, "jdsbyy");
-                copy->SetSBZT(3);
-                copy->SetFKXX(why);
-                line += " 失败原因： " + why;
+            if (bsjg == "2") {
+                outcome = Outcome::Refused;
+                return;
             }
-            lines += line;
-            copies->AddNsr(copy.get());
+            if (!list) {
+                outcome = Outcome::Empty;
+                return;
+            }
+            outcome = Outcome::Persons;
+            auto dict = FeedbackZZLXDict();
+            for (pugi::xml_node e : list.children()) {
+                if (e.type() != pugi::node_element) continue;
+                std::string zzlx = dict->GetOldCode(FeedbackChild(e, "sfzjlxDm")).value_or("");
+                int at = all->IndexOfZZLXZZHM(zzlx, FeedbackChild(e, "sfzjhm"));
+                if (at < 0) continue;
+                auto person = all->GetNsrItem(at);
+                auto state = nsrdecl::DeclareState::Of(person);
+                state.zzrdjxh = FeedbackChild(e, "zrrdjxh");
+                state.zzrdzdah = FeedbackChild(e, "zrrdah");
+                state.nsrsbh = FeedbackChild(e, "nsrsbh");
+                const std::string sfyzzt = FeedbackChild(e, "sfyzzt");
+                if (!sfyzzt.empty()) {
+                    if (sfyzzt == "0" || sfyzzt == "9")
+                        state.rzzt = person->GetZZLX() == dict->GetCode10() ? 1 : 4;
+                    else
+                        state.rzzt = sfyzzt == "1" ? 2 : 3;
+                }
+                std::string line = "\r\n姓名：" + person->GetXM() + " 证照类型： " + dict->CodeToName(person->GetZZLX()) +
+                                   " 证照号码： " + person->GetZZHM();
+                const std::string jdjg = FeedbackChild(e, "jdjg");
+                const bool checkOpen = jdjg == "99" || jdjg.empty();
+                if (jdjg == "00" || (checkOpen && FeedbackChild(e, "djjg") == "1")) {
+                    state.sbzt = 2;
+                    state.fkxx.clear();
+                    line += " 报送成功。 ";
+                } else {
+                    std::string why = checkOpen ? FeedbackChild(e, "djsbyy") : FeedbackChild(e, "jdsbyy");
+                    state.sbzt = 3;
+                    state.fkxx = why;
+                    line += " 失败原因： " + why;
+                }
+                lines += line;
+                states.push_back(std::move(state));
+            }
+        }, nsrdecl::CreepTarget(busyView_));
+        switch (outcome) {
+            case Outcome::Unreadable:
+                errors_->SetError(svc::err::kMessage, "人员信息反馈报文格式不正确，无法解析。");
+                return -1;
+            case Outcome::Withdrawn:
+                WithdrawRequest(request);
+                // Earlier requests' lines stay in the report beside this reason.
+                FeedbackAppend(messages, sbyy);
+                return -1;
+            case Outcome::Refused:
+                FeedbackAppend(messages, sbyy);
+                return -1;
+            case Outcome::Empty:
+                return -1;
+            case Outcome::Persons:
+                break;
         }
         auto requests = NewNsrSBItems();
         const int before = request->GetSBZT();
         request->SetSBZT(3);
         requests->Add(request);
-        if (StoreDeclareState(copies.get(), requests.get(), 2) != 0) {
+        if (StoreDeclareState(states, requests.get(), 2) != 0) {
             request->SetSBZT(before);
             return -1;
         }
@@ -212,7 +208,8 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
     svcbase::MethodTrace trace("TTaxNsrManager.FeedBackNSRJCXX");
     try {
         errors_->Clear();
-        FeedbackProgress view(progress, "正在获取人员信息反馈", 20);
+        nsrdecl::DeclareProgress view(progress, "正在获取人员信息反馈", 20);
+        nsrdecl::BusyView busy(busyView_, view.get());
         svc::Ref<svc::INSRSBItems> requests = NewNsrSBItems();
         if (LoadNsrSBInfo(requests) != 0) return -1;
         const int count = requests->GetCount();
@@ -235,10 +232,10 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
             if (!text.empty()) failures.push_back(text);
         };
         const int step = 80 / count;
-        int position = 20;
         for (int i = 0; i < count; ++i) {
-            position += step;
-            view->SetPosition(position);
+            // The request's share of the bar starts here: its work creeps
+            // through it, the next request's start ends it.
+            view->SetPosition(20 + i * step);
             auto request = requests->GetSBItem(i);
             auto info = net->NewNetInfo("J064");
             if (!info) {
@@ -250,10 +247,18 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
             ask["yblsh"] = request->GetYBLSH();
             info->SetJsonRequest(ask.dump());
             const int posted = net->HttpPost(info.get());
-            nlohmann::json answer = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);
-            const bool isJson = !answer.is_discarded() && answer.is_object();
-            const std::string code = isJson ? FeedbackMember(answer, "errorCode") : std::string();
-            const std::string text = isJson ? FeedbackMember(answer, "errorMessage") : std::string();
+            // The answer is read in one pass, not parsed into a document: its
+            // data member is the Base64 document of every person.
+            std::string response, code, text, data;
+            bool isJson = false;
+            svcbase::RunBesideProgress(view.get(), [&] {
+                response = info->GetJsonResponse();
+                svcbase::TJsonMembers answer;
+                isJson = answer.Read(response);
+                code = answer.Text("errorCode");
+                text = answer.Text("errorMessage");
+                data = answer.Text("data");
+            });
             if (code == "10042") {   // still being processed: asked again next time
                 fail(svc::err::kMessage, text, "[TTaxNsrManager.FeedBackNSRJCXX]" + text);
                 continue;
@@ -270,7 +275,7 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
                      "[TTaxNsrManager.FeedBackNSRJCXX]  " + netError->GetErrorMsg());
                 continue;
             }
-            std::string data = FeedbackMember(answer, "data");
+
             if (data.empty() || data == "null") {
                 fail(svc::err::kMessage, "没有找到人员信息反馈报文",
                      "[TTaxNsrManager.FeedBackNSRJCXX] 没有找到人员信息反馈报文（data = '）");
@@ -289,7 +294,10 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
         if (!messages.empty()) {
             std::string report = messages;
             if (!errorText.empty()) report += "\r\n" + errorText;
-            errors_->SetError(svc::err::kReportFile, nsrdecl::WriteDeclareReport(report));
+            // A line a person: written beside the window.
+            std::string file;
+            svcbase::RunBesideProgress(view.get(), [&] { file = nsrdecl::WriteDeclareReport(report); }, 99);
+            errors_->SetError(svc::err::kReportFile, file);
             return -1;
         }
         if (failed == 0) {

@@ -3,6 +3,7 @@
 // number (white list), and J075 for the identity verification results of a
 // list of registered persons.
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -250,24 +251,23 @@ int TTaxNsrManager::DealWithRyxxCxFKWJ(const std::string& data) {
         if (!list) return -1;
         auto dict = LookupZZLXDict();
         auto all = GetAllNsrItems();
-        auto copies = NewNsrItems();
+        std::vector<nsrdecl::DeclareState> states;
         for (pugi::xml_node e : list.children()) {
             if (e.type() != pugi::node_element) continue;
             int at = all->IndexOfZZLXZZHM(dict->GetOldCode(LookupChild(e, "sfzjlxDm")).value_or(""),
                                           LookupChild(e, "sfzjhm"));
             if (at < 0) continue;
-            auto copy = NewNsrItem();
-            copy->AssignFrom(all->GetNsrItem(at).get());
-            copy->SetZZRDJXH(LookupChild(e, "djxh"));
-            copy->SetZZRDZDAH(LookupChild(e, "zrrdah"));
-            copy->SetNSRSBH(LookupChild(e, "nsrsbh"));
+            auto state = nsrdecl::DeclareState::Of(all->GetNsrItem(at));
+            state.zzrdjxh = LookupChild(e, "djxh");
+            state.zzrdzdah = LookupChild(e, "zrrdah");
+            state.nsrsbh = LookupChild(e, "nsrsbh");
             const std::string sfyzzt = LookupChild(e, "sfyzzt");
             // Any state but "0" (passed) and "1" (checking), an empty one too, is a failed check: the
             // person must show among those whose identity was not verified.
-            copy->SetRZZT(sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3);
-            copies->AddNsr(copy.get());
+            state.rzzt = sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3;
+            states.push_back(std::move(state));
         }
-        return StoreDeclareState(copies.get(), nullptr, 0);
+        return StoreDeclareState(states, nullptr, 0);
     } catch (const std::exception& e) {
         return FailWith("DealWithRyxxCxFKWJ", e);
     }

@@ -4,7 +4,7 @@
 // feedback, stored together before anything is sent.
 #include <memory>
 #include <stdexcept>
-#include <unordered_set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +20,7 @@
 #include "subapp/services/payerforge/nsr_items.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/owned_transaction.h"
@@ -103,27 +104,6 @@ bool DeclareSaveRows(svc::INSRSBItems* requests, int mode, int kjywrid, svc::IEr
     }
     return true;
 }
-
-// Shows the view on creation and closes it on every path.
-class DeclareProgress {
-public:
-    DeclareProgress(svc::IProgressView* view, const char* caption, int position)
-        : view_(svcbase::ProgressOrDefault(view)) {
-        view_->Show(caption, 100, "进度");
-        view_->SetPosition(position);
-    }
-    ~DeclareProgress() {
-        try {
-            view_->SetPosition(100);
-            view_->Close();
-        } catch (...) {
-        }
-    }
-    svc::IProgressView* operator->() { return view_.get(); }
-
-private:
-    svc::Ref<svc::IProgressView> view_;
-};
 
 }  // namespace
 
@@ -265,11 +245,18 @@ bool TTaxNsrManager::BulidNsrJCXXJson(std::string& json, svc::INsrItems* items, 
         flush();
         file.Close();
 
-        nlohmann::ordered_json j;
+        // {"yblsh":…,"data":…} written out as a JSON writer writes it: the
+        // number and Base64 need no escapes, and a document of megabytes is
+        // not copied into a JSON value first.
         const std::string yblsh = NsrNewIDText();
-        j["yblsh"] = yblsh;
-        j["data"] = nsrdecl::Base64Encode(file.ReadAll());
-        json = j.dump();
+        const std::string data = nsrdecl::Base64Encode(file.ReadAll());
+        json.clear();
+        json.reserve(data.size() + yblsh.size() + 24);
+        json += "{\"yblsh\":";
+        json += nlohmann::json(yblsh).dump();
+        json += ",\"data\":\"";
+        json += data;
+        json += "\"}";
 
         request->SetYBLSH(yblsh);
         request->SetSBZT(1);
@@ -300,34 +287,42 @@ int TTaxNsrManager::SaveNsrSBInfo(svc::INSRSBItems* requests, int mode) {
     }
 }
 
-int TTaxNsrManager::StoreDeclareState(svc::INsrItems* persons, svc::INSRSBItems* requests, int mode) {
+int TTaxNsrManager::StoreDeclareState(const std::vector<nsrdecl::DeclareState>& states, svc::INSRSBItems* requests,
+                                      int mode) {
     auto conn = globalvars::GetDKDJConnection();
     if (!conn) throw std::runtime_error("连接代扣代缴数据库失败！");
     const int kjywrid = CurrentKjywrid();
-    {
+    bool stored = false;
+    std::string why;
+    // The statements off the window's thread; the loaded lists, which the
+    // window reads, are brought in line after them on this thread.
+    svcbase::RunBesideProgress(busyView_, [&] {
         svcbase::TOwnedTransaction tx(conn.get(), "TTaxNsrManager.StoreDeclareState");
-        for (int i = 0; persons && i < persons->GetCount(); ++i) {
-            std::string why;
-            if (!nsrdecl::StorePersonDeclareState(persons->GetNsrItem(i).get(), kjywrid, why)) {
-                svcbase::LogMessage("[TTaxNsrManager.StoreDeclareState]" + why);
-                errors_->SetError(svc::err::kDatabase, kDeclareDbFailed);
-                return -1;
-            }
+        if (!nsrdecl::StoreDeclareStates(states, kjywrid, why)) {
+            svcbase::LogMessage("[TTaxNsrManager.StoreDeclareState]" + why);
+            errors_->SetError(svc::err::kDatabase, kDeclareDbFailed);
+            return;
         }
-        if (requests && mode != 0 && !DeclareSaveRows(requests, mode, kjywrid, errors_.get())) return -1;
+        if (requests && mode != 0 && !DeclareSaveRows(requests, mode, kjywrid, errors_.get())) return;
         tx.Commit();
-    }
-    // The loaded lists take the stored values; a record both lists hold
-    // (the month's persons are records of the list of all) takes them once.
-    std::unordered_set<svc::INsrItem*> updated;
-    for (auto* list : {allNsrItems_.get(), nsrItems_.get()}) {
-        if (!list) continue;
-        for (int i = 0; persons && i < persons->GetCount(); ++i) {
-            auto p = persons->GetNsrItem(i);
-            auto own = list->GetNsrItem(list->IndexOfNSRID(p->GetNSRID()));
-            if (own && own.get() != p.get() && updated.insert(own.get()).second) own->AssignFrom(p.get());
+        stored = true;
+    }, nsrdecl::CreepTarget(busyView_));
+    if (!stored) return -1;
+    // The records given and the loaded lists' records of the same persons
+    // (the month's persons are records of the list of all) take the state,
+    // here on the window's thread, the window given its chance to repaint
+    // every thousand persons.
+    size_t done = 0;
+    for (const auto& s : states) {
+        if (busyView_ && ++done % 1024 == 0) busyView_->SetPosition(busyView_->GetPosition());
+        s.ApplyTo(s.person.get());
+        for (auto* list : {allNsrItems_.get(), nsrItems_.get()}) {
+            if (!list) continue;
+            auto own = list->GetNsrItem(list->IndexOfNSRID(s.person->GetNSRID()));
+            if (own && own.get() != s.person.get()) s.ApplyTo(own.get());
         }
     }
+    if (busyView_) busyView_->SetPosition(busyView_->GetPosition());
     if (inited_) RecountCurSdyf();
     return 0;
 }
@@ -337,38 +332,53 @@ int TTaxNsrManager::DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* pr
     try {
         errors_->Clear();
         if (!items || items->GetCount() == 0) return -1;
-        DeclareProgress view(progress, "正在提交人员信息", 20);
+        nsrdecl::DeclareProgress view(progress, "正在提交人员信息", 20);
+        nsrdecl::BusyView busy(busyView_, view.get());
 
         std::string messages;
-        if (CheckDataBeforeDeclare(items, messages) != 0) {
-            if (!messages.empty()) errors_->SetError(svc::err::kReportFile, nsrdecl::WriteDeclareReport(messages));
-            return -1;
-        }
+        int checked = 0;
+        bool built = false;
         auto requests = NewNsrSBItems();
         auto request = requests->NewItem();
         std::string json;
-        if (!BulidNsrJCXXJson(json, items, request.get())) return -1;
+        // The checks and the document read the persons and touch no window.
+        svcbase::RunBesideProgress(view.get(), [&] {
+            checked = CheckDataBeforeDeclare(items, messages);
+            if (checked == 0) built = BulidNsrJCXXJson(json, items, request.get());
+        }, 40);
+        if (checked != 0) {
+            if (!messages.empty()) errors_->SetError(svc::err::kReportFile, nsrdecl::WriteDeclareReport(messages));
+            return -1;
+        }
+        if (!built) return -1;
 
         view->SetPosition(40);
-        auto copies = NewNsrItems();
-        for (int i = 0; i < items->GetCount(); ++i) {
-            auto copy = NewNsrItem();
-            copy->AssignFrom(items->GetNsrItem(i).get());
-            copy->SetSBZT(1);
-            copy->SetWYSBH(request->GetYBLSH());
-            copies->AddNsr(copy.get());
-        }
+        std::vector<nsrdecl::DeclareState> states;
+        svcbase::RunBesideProgress(view.get(), [&] {
+            states.reserve(items->GetCount());
+            for (int i = 0; i < items->GetCount(); ++i) {
+                auto state = nsrdecl::DeclareState::Of(items->GetNsrItem(i));
+                state.sbzt = 1;
+                state.wysbh = request->GetYBLSH();
+                states.push_back(std::move(state));
+            }
+        });
         // The persons and the request row are stored together or not at all,
         // and before the request leaves: a lost answer is found again by the
         // feedback run.
-        if (StoreDeclareState(copies.get(), requests.get(), 1) != 0) return -1;
+        if (StoreDeclareState(states, requests.get(), 1) != 0) return -1;
 
         view->SetPosition(60);
         auto net = globalvars::GetNetManagerJson();
         if (!net) throw std::runtime_error("创建JSON网络管理接口失败！");
         auto info = net->NewNetInfo("J063");
         if (info) {
-            info->SetJsonRequest(json);
+            // Copied into the exchange's record beside the window: fresh
+            // pages for megabytes take a while.
+            svcbase::RunBesideProgress(view.get(), [&] {
+                info->SetJsonRequest(json);
+                std::string().swap(json);
+            });
             if (net->HttpPost(info.get()) == 0) return 0;
         }
         errors_->Assign(net->GetLastError().get());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "subapp/services/payerforge/nsr_dao.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/default_progress_view.h"
 
 namespace payerforge::nsrdecl {
 
@@ -108,27 +110,115 @@ std::string WriteDeclareReport(const std::string& text) {
     return file;
 }
 
-bool StorePersonDeclareState(svc::INsrItem* item, int kjywrid, std::string& why) {
+DeclareProgress::DeclareProgress(svc::IProgressView* view, const char* caption, int position)
+    : view_(svcbase::ProgressOrDefault(view)) {
+    view_->Show(caption, 100, "进度");
+    view_->SetPosition(position);
+}
+
+DeclareProgress::~DeclareProgress() {
+    try {
+        view_->SetPosition(100);
+        view_->Close();
+    } catch (...) {
+    }
+}
+
+DeclareState DeclareState::Of(const svc::Ref<svc::INsrItem>& person) {
+    DeclareState s;
+    s.person = person;
+    s.sbzt = person->GetSBZT();
+    s.wysbh = person->GetWYSBH();
+    s.zzrdjxh = person->GetZZRDJXH();
+    s.zzrdzdah = person->GetZZRDZDAH();
+    s.nsrsbh = person->GetNSRSBH();
+    s.rzzt = person->GetRZZT();
+    s.fkxx = person->GetFKXX();
+    return s;
+}
+
+void DeclareState::ApplyTo(svc::INsrItem* item) const {
+    item->SetSBZT(sbzt);
+    item->SetWYSBH(wysbh);
+    item->SetZZRDJXH(zzrdjxh);
+    item->SetZZRDZDAH(zzrdzdah);
+    item->SetNSRSBH(nsrsbh);
+    item->SetRZZT(rzzt);
+    item->SetFKXX(fkxx);
+}
+
+namespace {
+
+constexpr const char* kStateColumns = "SBZT, WYSBH, ZZRDJXH, ZZRDZDAH, NSRSBH, RZZT, FKXX";
+// Nine values a row: a hundred rows stay below SQLite's 999 parameters.
+constexpr size_t kStateRowsPerInsert = 100;
+
+std::string StateInsertSQL(size_t rows) {
+    std::string sql = "INSERT OR REPLACE INTO temp.NsrDeclareState(NSRID, SFYC, SBZT, WYSBH, ZZRDJXH, ZZRDZDAH, "
+                      "NSRSBH, RZZT, FKXX) VALUES";
+    for (size_t i = 0; i < rows; ++i) sql += i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+}  // namespace
+
+bool StoreDeclareStates(const std::vector<DeclareState>& states, int kjywrid, std::string& why) {
+    if (states.empty()) return true;
     auto conn = globalvars::GetDKDJConnection();
     if (!conn) {
         why = "连接代扣代缴数据库失败！";
         return false;
     }
-    // The table name comes from our own two choices (persons and abnormal persons).
-    std::string table = TNsrDAO::GetNsrjcxxzbTableName(item);
     auto cmd = conn->NewCommand();
-    bool ok = cmd->ExecSQL("UPDATE " + table +
-                               " SET SBZT = ?, WYSBH = ?, ZZRDJXH = ?, ZZRDZDAH = ?, NSRSBH = ?, RZZT = ?, FKXX = ? "
-                               "WHERE KJYWRID = ? AND NSRID = ?",
-                           {int64_t(item->GetSBZT()), item->GetWYSBH(), item->GetZZRDJXH(), item->GetZZRDZDAH(),
-                            item->GetNSRSBH(), int64_t(item->GetRZZT()), item->GetFKXX(), int64_t(kjywrid),
-                            item->GetNSRID()});
-    if (!ok) {
+    auto run = [&](const std::string& sql, dormath::Params params = {}) {
+        if (cmd->ExecSQL(sql, std::move(params))) return true;
         why = cmd->GetLastError();
         return false;
+    };
+    // Untyped columns: the values keep the kinds they are bound with, and
+    // the persons' tables give them their own column types on the update.
+    if (!run("CREATE TEMP TABLE IF NOT EXISTS NsrDeclareState(NSRID PRIMARY KEY, SFYC, SBZT, WYSBH, ZZRDJXH, "
+             "ZZRDZDAH, NSRSBH, RZZT, FKXX)") ||
+        !run("DELETE FROM temp.NsrDeclareState"))
+        return false;
+    bool tables[2] = {false, false};   // the persons' table, the abnormal persons' table
+    const std::string full = StateInsertSQL(kStateRowsPerInsert);
+    for (size_t at = 0; at < states.size(); at += kStateRowsPerInsert) {
+        const size_t rows = std::min(kStateRowsPerInsert, states.size() - at);
+        dormath::Params params;
+        params.reserve(rows * 9);
+        for (size_t i = at; i < at + rows; ++i) {
+            const DeclareState& s = states[i];
+            const bool abnormal = TNsrDAO::GetNsrjcxxzbTableName(s.person.get()) == std::string(kNsrAbnormalTable);
+            tables[abnormal] = true;
+            params.insert(params.end(), {s.person->GetNSRID(), int64_t(abnormal), int64_t(s.sbzt), s.wysbh, s.zzrdjxh,
+                                         s.zzrdzdah, s.nsrsbh, int64_t(s.rzzt), s.fkxx});
+        }
+        if (!run(rows == kStateRowsPerInsert ? full : StateInsertSQL(rows), std::move(params))) return false;
     }
-    if (cmd->RowsAffected() < 1) {
-        why = "当前扣缴义务人没有该人员：" + item->GetXM();
+    int64_t updated = 0;
+    for (int abnormal = 0; abnormal < 2; ++abnormal) {
+        if (!tables[abnormal]) continue;
+        // The table name is one of our own two.
+        const std::string table = abnormal ? kNsrAbnormalTable : kNsrMainTable;
+        if (!run("UPDATE " + table + " SET (" + kStateColumns + ") = (SELECT " + kStateColumns +
+                     " FROM temp.NsrDeclareState s WHERE s.NSRID = " + table + ".NSRID) "
+                     "WHERE KJYWRID = ? AND NSRID IN (SELECT NSRID FROM temp.NsrDeclareState WHERE SFYC = ?)",
+                 {int64_t(kjywrid), int64_t(abnormal)}))
+            return false;
+        updated += cmd->RowsAffected();
+    }
+    auto q = conn->NewQuery();
+    if (!q->OpenSQL("SELECT COUNT(*) AS N FROM temp.NsrDeclareState")) {
+        why = q->GetLastError();
+        return false;
+    }
+    const int64_t persons = q->GetFields()->GetField(0)->AsInteger();
+    q->Close();
+    run("DELETE FROM temp.NsrDeclareState");
+    if (updated < persons) {
+        // Only the count: the person's name is not for the log.
+        why = "当前扣缴义务人没有其中" + std::to_string(persons - updated) + "位人员";
         return false;
     }
     return true;

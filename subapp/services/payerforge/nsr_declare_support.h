@@ -3,10 +3,13 @@
 // show, the narrow writes of a person's declaration state and of the
 // request rows (NSRJCXXSBB), always bound and limited to the current agent.
 #pragma once
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "contracts/services/nsr_item.h"
 #include "contracts/services/nsr_items.h"
+#include "contracts/services/ui_service.h"
 
 namespace payerforge::nsrdecl {
 
@@ -40,10 +43,61 @@ private:
 // answers its name.
 std::string WriteDeclareReport(const std::string& text);
 
-// One statement: SBZT, WYSBH, ZZRDJXH, ZZRDZDAH, NSRSBH, RZZT and FKXX of the
-// person's row of the current agent. false with the reason when the
-// statement fails or no row of this agent matched.
-bool StorePersonDeclareState(svc::INsrItem* item, int kjywrid, std::string& why);
+// The declaration state of a person: what the declaration, its feedback
+// and the registration lookups store of a person, beside the record it
+// belongs to (which tells the row, NSRID, and its table, SFYC).
+struct DeclareState {
+    svc::Ref<svc::INsrItem> person;
+    int sbzt = 0;
+    std::string wysbh, zzrdjxh, zzrdzdah, nsrsbh;
+    int rzzt = 0;
+    std::string fkxx;
+
+    // The person's state as its record holds it.
+    static DeclareState Of(const svc::Ref<svc::INsrItem>& person);
+    void ApplyTo(svc::INsrItem* item) const;
+};
+
+// SBZT, WYSBH, ZZRDJXH, ZZRDZDAH, NSRSBH, RZZT and FKXX of the persons' rows
+// of the current agent, set-wise: the states go into a temporary table a
+// hundred rows a statement, then one statement per persons table updates
+// the rows from it (the last state of a person named twice wins). Runs in
+// the caller's transaction. false with the reason when a statement fails
+// or a person has no row of this agent.
+bool StoreDeclareStates(const std::vector<DeclareState>& states, int kjywrid, std::string& why);
+
+// The caller's progress view (or one that shows nothing), shown on creation
+// at the position and closed on every path.
+class DeclareProgress {
+public:
+    DeclareProgress(svc::IProgressView* view, const char* caption, int position);
+    ~DeclareProgress();
+    DeclareProgress(const DeclareProgress&) = delete;
+    DeclareProgress& operator=(const DeclareProgress&) = delete;
+    svc::IProgressView* operator->() { return view_.get(); }
+    svc::IProgressView* get() { return view_.get(); }
+
+private:
+    svc::Ref<svc::IProgressView> view_;
+};
+
+// The progress view a manager's declaration work keeps live, set for a
+// scope (the one before put back at its end).
+class BusyView {
+public:
+    BusyView(svc::IProgressView*& slot, svc::IProgressView* view) : slot_(slot), before_(slot) { slot = view; }
+    ~BusyView() { slot_ = before_; }
+    BusyView(const BusyView&) = delete;
+    BusyView& operator=(const BusyView&) = delete;
+
+private:
+    svc::IProgressView*& slot_;
+    svc::IProgressView* before_;
+};
+
+// How far the busy view's bar may creep while a step of the declaration's
+// work runs beside it: a little past its figure, short of its end.
+inline int CreepTarget(svc::IProgressView* view) { return view ? std::min(view->GetPosition() + 15, 99) : 0; }
 
 // "yyyy-mm-dd hh:nn:ss"; the minimum date-time as "0100-01-01 00:00:00".
 std::string DeclareTimeText(double dt);

@@ -18,6 +18,7 @@
 #include "contracts/services/tax_nsr_manager.h"
 #include "contracts/services/text_service.h"
 #include "platform/dormath/dormath.h"
+#include "subapp/services/payerforge/nsr_declare_support.h"
 #include "subapp/services/svcbase/business_object.h"
 
 namespace payerforge {
@@ -209,6 +210,9 @@ private:
     svc::Ref<svc::INsrItems> nsrItems_;      // working list
     svc::Ref<svc::INsrItems> ycryItems_;     // abnormal persons
     svc::Ref<svc::INsrItems> allNsrItems_;   // every taxpayer loaded by Init
+    // The progress view of the declaration or feedback under way, whose
+    // window is kept live while its work runs (nsrdecl::BusyView).
+    svc::IProgressView* busyView_ = nullptr;
     svc::Ref<svc::INsrItems> extraItems_;
     svc::Ref<svc::INsrItems> pageItems_;
     bool inited_ = false;
@@ -292,9 +296,11 @@ public:
     int LoadDataByClipboard(svc::INsrItems* dest, const std::string& params, svc::IProgressView* progress) override;
 
     // Stores the persons' declaration state (and the request rows in the
-    // given mode, 0 for none) in one transaction, then brings the loaded
-    // lists in line. -1 with the reason in the error list, nothing stored.
-    int StoreDeclareState(svc::INsrItems* persons, svc::INSRSBItems* requests, int mode);
+    // given mode, 0 for none) in one transaction, beside the busy view when
+    // one is set, then gives the state to the records and the loaded lists'
+    // records of the same persons. -1 with the reason in the error list,
+    // nothing stored or changed.
+    int StoreDeclareState(const std::vector<nsrdecl::DeclareState>& states, svc::INSRSBItems* requests, int mode);
     // DoNsrXXTJSB without its log lines; false when nothing could be stored.
     bool WithdrawRequest(svc::INSRSBItem* request);
     // Posts J057 for one person: 0 with the answer text, -1 with the

@@ -259,6 +259,8 @@ std::string TTaxItemManager::DoGetTextByColumn(const std::string& stored, svc::I
     }
     if (prop == "YXLZJZBL") return svcbase::GetYXLZJZECodeDict()->CodeToName(stored);
     if (prop == "SFTGCCYZPZ") return stored == "1" ? "是" : stored == "0" ? "否" : stored;
+    // A yes/no number shows as the yes/no dictionary's text.
+    if (prop == "SFYZS") return svcbase::GetSIFUCodeDict()->GetTextByCode(stored).value_or(stored);
     if (column->GetColumnType() == 11)
         return IoInBarList(IoUpper(stored), "|1|TRUE|T|Y|是|对|正确|有|") ? "是" : "否";
     return stored;
@@ -336,6 +338,10 @@ bool TTaxItemManager::DoSetValueByColumn(svc::ITaxItem* item, svc::IColumnInfo* 
     }
     if (prop == "SFTGCCYZPZ") return store(text == "是" ? "1" : (text == "否" || IoTrim(text).empty()) ? "0" : "");
     if (prop == "FYKCBZ") return store(text == "不减除" ? "0.00" : text);
+    if (prop == "SFYZS") {
+        const int8_t yes = svcbase::GetSIFUCodeDict()->ParseYesNo(IoTrim(text));
+        return store(yes == 1 ? "1" : yes == 0 ? "0" : text);
+    }
     switch (column->GetColumnType()) {
         case 11: return store(IoInBarList(text, "|是|有|True|T|Y|1|对|正确|") ? "1" : "0");
         case 10: {

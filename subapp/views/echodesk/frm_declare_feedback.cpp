@@ -189,12 +189,23 @@ void TFrmDeclareFeedback::BuildControls() {
     btnSignData->hide();
     btnSignData->setToolTip(QString::fromUtf8(kSignHint));
     btnSKJN = Button(this, "btnSKJN", "立即缴款", 90);
-    pmFSSB = new QMenu(this);
+    // The drop-down menus stand out from the view with a frame of their own
+    // (the platform's menu look draws none on this white view).
+    auto framed = [this] {
+        auto* menu = new QMenu(this);
+        menu->setStyleSheet(QStringLiteral(
+            "QMenu { background: white; border: 1px solid #B4B4B4; padding: 2px 0; }"
+            "QMenu::item { color: #333333; padding: 6px 28px 6px 16px; }"
+            "QMenu::item:selected { background: #E8F1FD; color: #1B6FD8; }"
+            "QMenu::item:disabled { color: #999999; }"));
+        return menu;
+    };
+    pmFSSB = framed();
     mniWLSB = pmFSSB->addAction(QStringLiteral("网络申报"));
     mniWLSB->setObjectName(QStringLiteral("mniWLSB"));
     mniJZSB = pmFSSB->addAction(QStringLiteral("介质申报"));
     mniJZSB->setObjectName(QStringLiteral("mniJZSB"));
-    pmHQFK = new QMenu(this);
+    pmHQFK = framed();
     mniWLFK = pmHQFK->addAction(QStringLiteral("网络反馈"));
     mniWLFK->setObjectName(QStringLiteral("mniWLFK"));
     mniJZFK = pmHQFK->addAction(QStringLiteral("介质反馈"));

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/vcl/qt_color.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/kit/kit_skin.h"
 
 namespace viewfw {
@@ -86,7 +87,9 @@ TControlMsgHint::TControlMsgHint(QWidget* owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName("ControlMsgHint");
     setWindowTitle("ControlMsgHint");
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque: a display without compositing shows a translucent window's
+    // clear pixels black. The rounded corners and the arrow's sides carry
+    // what lies behind instead (ShowAt).
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -122,17 +125,23 @@ QPoint TControlMsgHint::PositionFor(const QRect& r) const {
     return {x, y};
 }
 
-void TControlMsgHint::DoShow() {
-    move(PositionFor(controlRect_));
+void TControlMsgHint::DoShow() { ShowAt(PositionFor(controlRect_)); }
+
+void TControlMsgHint::ShowAt(QPoint at) {
+    shown_ = kit::PictureBehind(QRect(at, picture_.size()), this, parentWidget() ? parentWidget()->window() : nullptr);
+    QPainter p(&shown_);
+    p.drawImage(0, 0, picture_);
+    p.end();
+    move(at);
     show();
+    update();
 }
 
 void TControlMsgHint::Follow(QWidget* control) {
     if (!control) return;
     const QRect r = ScreenRectOf(control);
     if (r == controlRect_) return;
-    move(PositionFor(r));
-    show();
+    ShowAt(PositionFor(r));
     controlRect_ = r;
 }
 
@@ -197,7 +206,7 @@ void TControlMsgHint::Render() {
 void TControlMsgHint::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, picture_);
+    p.drawImage(0, 0, shown_.isNull() ? picture_ : shown_);
 }
 
 bool TControlMsgHint::event(QEvent* e) {

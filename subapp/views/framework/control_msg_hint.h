@@ -93,6 +93,8 @@ public:
     const QRect& ControlRect() const { return controlRect_; }
     int LineCount() const { return lineCount_; }
     const QImage& Picture() const { return picture_; }
+    // What the window shows: the picture over what lies behind it there.
+    const QImage& Shown() const { return shown_; }
     TPostionCheckThread* PositionThread() const { return positionThread_; }
     // Where the bubble's top-left goes for a control rectangle.
     QPoint PositionFor(const QRect& controlRect) const;
@@ -104,6 +106,7 @@ protected:
 private:
     void Render();
     void DoShow();   // the posted show message
+    void ShowAt(QPoint at);
 
     QString hintText_;
     vcl::TColor bkColor_ = 0xEFF0FE, fontColor_ = 0x4155FC;
@@ -113,7 +116,7 @@ private:
     int placement_ = 1;
     bool followControl_ = false;
     int gap_ = 0, shift_ = 0;
-    QImage picture_;
+    QImage picture_, shown_;
     TPostionCheckThread* positionThread_ = nullptr;
 };
 

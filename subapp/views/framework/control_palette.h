@@ -31,6 +31,11 @@ enum THintType : uint8_t { htNull, htErr };
 constexpr vcl::TColor kDisabledFill = 0xF5F2F0;   // disabled or read-only background
 constexpr vcl::TColor kHotText = 0x333333;
 constexpr vcl::TColor kIdleText = 0x999999;
+// What a field holds reads as entered text, hot or not; only a prompt shown
+// in an empty field (a placeholder) is light, so that a filled field never
+// looks like an empty one.
+constexpr vcl::TColor kFilledText = kHotText;
+constexpr vcl::TColor kPromptText = 0xC0C0C0;
 // Width of the system's scroll thumb and scroll bar (SM_CXHTHUMB, SM_CYHSCROLL).
 constexpr int kSysThumbWidth = 17;
 

@@ -12,6 +12,7 @@
 
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/display_compositing.h"
 #include "portal/kit/kit_skin.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/view_services.h"
@@ -62,7 +63,7 @@ public:
             if (!w || text.isEmpty()) return false;
             if (!window_) window_ = new TCustomHint();
             const auto* he = static_cast<QHelpEvent*>(e);
-            window_->ActivateHint(he->globalPos() + QPoint(0, 16), text);
+            window_->ActivateHint(he->globalPos() + QPoint(0, 16), text, w->window());
             return true;
         }
         if (window_ && (e->type() == QEvent::Leave || e->type() == QEvent::MouseButtonPress ||
@@ -196,7 +197,8 @@ TCustomHint::TCustomHint(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("CustomHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque: a display without compositing shows a translucent window's
+    // clear pixels black; the bitmap carries what lies behind instead.
     settings_ = new Tfrm_GSDKDJHint(this);
     hideTimer_ = new QTimer(this);
     hideTimer_->setSingleShot(true);
@@ -224,7 +226,7 @@ bool TCustomHint::CustomHintsOn() { return g_router != nullptr; }
 int TCustomHint::HintPause() { return g_hintPause; }
 int TCustomHint::HintHidePause() { return g_hintHidePause; }
 
-void TCustomHint::ActivateHint(QPoint proposed, const QString& text) {
+void TCustomHint::ActivateHint(QPoint proposed, const QString& text, QWidget* under) {
     const bool tax = IsTaxManagementMode();
     const QFont font = tax ? settings_->lbl_ng_Font->font() : settings_->lbl_Font->font();
     const QFontMetrics fm(font);
@@ -246,6 +248,11 @@ void TCustomHint::ActivateHint(QPoint proposed, const QString& text) {
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TDrawHint.HintTextOut]") + e.what());
     }
+    // The screen under the box, so that the rounded corners show it.
+    shown_ = kit::PictureBehind(place.box, this, under);
+    QPainter p(&shown_);
+    p.drawImage(0, 0, bitmap_);
+    p.end();
     setGeometry(place.box);
     show();
     raise();
@@ -258,7 +265,7 @@ void TCustomHint::HideHint() { hide(); }
 void TCustomHint::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, bitmap_);
+    p.drawImage(0, 0, shown_.isNull() ? bitmap_ : shown_);
 }
 
 }  // namespace viewfw

@@ -76,11 +76,14 @@ public:
     static int HintPause();
     static int HintHidePause();
 
-    // Shows the text for a control at the proposed point (screen).
-    void ActivateHint(QPoint proposed, const QString& text);
+    // Shows the text for a control at the proposed point (screen); the box
+    // carries what lies behind it, from the window under (the control's).
+    void ActivateHint(QPoint proposed, const QString& text, QWidget* under = nullptr);
     void HideHint();
     bool PointerOnTop() const { return pointerOnTop_; }
     const QImage& Bitmap() const { return bitmap_; }
+    // What the window shows: the bitmap over what lies behind it.
+    const QImage& Shown() const { return shown_; }
     Tfrm_GSDKDJHint* Settings() const { return settings_; }
 
 protected:
@@ -89,7 +92,7 @@ protected:
 private:
     Tfrm_GSDKDJHint* settings_;
     class QTimer* hideTimer_;
-    QImage bitmap_;
+    QImage bitmap_, shown_;
     bool pointerOnTop_ = true;
 };
 

@@ -472,7 +472,8 @@ void TgsLumaskinDateEdit::changeEvent(QEvent* e) {
 
 void TgsLumaskinDateEdit::UpdateLook() {
     QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Text, hot_ ? QColor(51, 51, 51) : QColor(153, 153, 153));
+    pal.setColor(QPalette::Text, vcl::ToQColor(kFilledText));
+    pal.setColor(QPalette::PlaceholderText, vcl::ToQColor(kPromptText));
     pal.setColor(QPalette::Base, Qt::white);
     edit_->setPalette(pal);
     edit_->setVisible(isEnabled());

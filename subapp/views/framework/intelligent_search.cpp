@@ -277,10 +277,10 @@ QImage TIntelligentSearch::Render() const {
     p.setFont(font());
     const QFontMetrics fm(font());
     QString shown = text_;
-    QColor colour = enabled && hot_ ? palette().color(QPalette::WindowText) : vcl::ToQColor(kIdleText);
+    QColor colour = vcl::ToQColor(enabled ? kFilledText : kIdleText);
     if (shown.isEmpty() && !defaultText_.isEmpty()) {
         shown = defaultText_;
-        colour = QColor(0xC0, 0xC0, 0xC0);
+        colour = vcl::ToQColor(kPromptText);
     }
     p.setPen(colour);
     p.drawText(QRect(5, (h - fm.height()) / 2, w - 30, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);

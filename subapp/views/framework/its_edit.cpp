@@ -72,7 +72,8 @@ void TITSEdit::ApplyColors() {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, vcl::ToQColor(color_));
     pal.setColor(QPalette::Window, vcl::ToQColor(color_));
-    if (isEnabled()) pal.setColor(QPalette::Text, vcl::ToQColor(hot_ ? kHotText : kIdleText));
+    if (isEnabled()) pal.setColor(QPalette::Text, vcl::ToQColor(kFilledText));
+    pal.setColor(QPalette::PlaceholderText, vcl::ToQColor(kPromptText));
     setPalette(pal);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/ciphers/cfg_file.h"
 #include "platform/ciphers/crypt_settings.h"
@@ -316,6 +317,99 @@ TEST_F(DrovemereInstallationTest, TheBackupAtCloseGoesIntoTheInstallationsBackup
     EXPECT_EQ(drovemere::RunDrovemere({"CorvaneDBBackup"}, home_, message), 1);
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("AutoBakUP", "ResultMsg", ""), message);
+}
+
+// Sets the uncompressed size an archive's only entry declares, in its local
+// header and in the central directory alike (a forged archive).
+void DeclareSize(const std::string& archive, uint32_t size) {
+    std::string bytes = testkit::ScratchDir::read(archive);
+    auto put = [&bytes, size](size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    const std::string local("PK\x03\x04", 4), central("PK\x01\x02", 4);
+    ASSERT_EQ(bytes.rfind(local, 0), 0u);
+    put(22);
+    const size_t c = bytes.find(central);
+    ASSERT_NE(c, std::string::npos);
+    put(c + 24);
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// An archive that declares far more than it holds is read within what it
+// really holds: the tool, held to 1 GB of memory, refuses it with a reason
+// (it does not make room for the declared size first), and the restore's
+// outcome is left for the portal.
+TEST_F(DrovemereInstallationTest, AnArchiveDeclaringMoreThanItHoldsIsRefusedWithinItsRealSize) {
+    const std::string archive = dir_.file("Backup_03_ALL_20260101000000.dat");
+    int err = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    const std::string content(65536, 'A');
+    ASSERT_GE(zip_file_add(z, "DKDJ.db", zip_source_buffer(z, content.data(), content.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    DeclareSize(archive, 0xF0000000u);  // 3.75 GB
+    winsys::IniFile(home_ + "OrvixDBBackup.ini").WriteString("Restore", "OrvixPortal20DBPath", archive);
+    const std::string dkdjBefore = testkit::ScratchDir::read(DkdjDb());
+
+    const std::string exe = testkit::DistDir() + "/drovemere";
+    ::setenv("CORVANE_HOME", home_.c_str(), 1);
+    std::string why;
+    const auto pid = winsys::StartProcess("/bin/sh", {"-c", "ulimit -v 1048576; exec \"$0\" CorvaneDBRestore", exe},
+                                          home_, &why);
+    ASSERT_GT(pid, 0) << why;
+    int code = -1;
+    ASSERT_EQ(winsys::WaitProcess(pid, 30000, &code), winsys::WaitStatus::Exited);
+    ::unsetenv("CORVANE_HOME");
+    EXPECT_EQ(code, 1) << "refused with a reason, not aborted";
+    winsys::IniFile ini(home_ + "OrvixDBBackup.ini");
+    EXPECT_EQ(ini.ReadString("RestoreResult", "Status", ""), "failed");
+    EXPECT_NE(ini.ReadString("RestoreResult", "ResultMsg", "").find("现有数据保持不变"), std::string::npos);
+    EXPECT_EQ(testkit::ScratchDir::read(DkdjDb()), dkdjBefore);
+
+    // The entry is taken at the size it really holds.
+    std::vector<ManifestEntry> entries;
+    ASSERT_TRUE(drovemere::VerifyBackupArchive(archive, entries, why)) << why;
+    EXPECT_EQ(entries.at(0).size, 65536);
+}
+
+// A restore that is made says so for the portal's next start.
+TEST_F(DrovemereInstallationTest, AMadeRestoreLeavesItsOutcomeForThePortal) {
+    MakeDatabase(dir_.file("backed/MainApp.db"), "kept-main-key", "backed-up portal");
+    MakeDatabase(dir_.file("backed/DKDJ.db"), "kept-dkdj-key", "backed-up withholding");
+    Archive(dir_.file("backed/MainApp.db"), dir_.file("backed/DKDJ.db"));
+    winsys::IniFile ini(home_ + "OrvixDBBackup.ini");
+    ini.WriteString("RestoreResult", "Status", "pending");
+    std::string message;
+    ASSERT_EQ(drovemere::RunDrovemere({"CorvaneDBRestore"}, home_, message), 0) << message;
+    EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("RestoreResult", "Status", ""), "done");
+
+    // No database of the installation to replace: said, not passed over.
+    ini.WriteString("Restore", "DBFiles", "");
+    EXPECT_EQ(drovemere::RunDrovemere({"CorvaneDBRestore"}, home_, message), 1);
+    EXPECT_NE(message.find("没有本安装的数据库"), std::string::npos) << message;
+    EXPECT_EQ(winsys::IniFile(home_ + "OrvixDBBackup.ini").ReadString("RestoreResult", "Status", ""), "failed");
+}
+
+// The manual backup leaves the file it wrote, or why it wrote none, for
+// the portal to tell the clerk.
+TEST_F(DrovemereInstallationTest, TheManualBackupLeavesItsFileOrItsReason) {
+    winsys::IniFile ini(home_ + "OrvixDBBackup.ini");
+    ini.WriteString("ManualBakup", "ManualBakUpFilePath", dir_.file("manual"));
+    ini.WriteString("ManualBakup", "ManualBakUpFileName", "Backup_03_ALL_20260102030405.dat");
+    ini.WriteString("ManualBakup", "DBFiles", DkdjDb());
+    std::string message;
+    ASSERT_EQ(drovemere::RunDrovemere({"CorvaneDBBackupManual"}, home_, message), 0) << message;
+    winsys::IniFile after(home_ + "OrvixDBBackup.ini");
+    EXPECT_EQ(after.ReadString("ManualBakup", "ResultFile", ""), dir_.file("manual/Backup_03_ALL_20260102030405.dat"));
+    EXPECT_EQ(after.ReadString("ManualBakup", "ResultMsg", "x"), "");
+
+    const std::string blocker = dir_.write("blocker", "a file");
+    ini.WriteString("ManualBakup", "ManualBakUpFilePath", blocker + "/sub");
+    EXPECT_EQ(drovemere::RunDrovemere({"CorvaneDBBackupManual"}, home_, message), 1);
+    EXPECT_FALSE(message.empty());
+    winsys::IniFile failed(home_ + "OrvixDBBackup.ini");
+    EXPECT_EQ(failed.ReadString("ManualBakup", "ResultMsg", ""), message);
+    EXPECT_EQ(failed.ReadString("ManualBakup", "ResultFile", "x"), "");
 }
 
 TEST_F(DrovemereTest, TheProgramTakesItsRunAsArgvAndPathsWithBlanks) {

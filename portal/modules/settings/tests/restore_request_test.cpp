@@ -158,4 +158,26 @@ TEST_F(ManualBackupTest, TheToolRunsWithItsArgumentAndWritesTheArchive) {
     EXPECT_EQ(ini.ReadString("ManualBakup", "ManualBakUpFilePath", ""), folder);
 }
 
+// A manual backup of one sub-application carries the name its restore
+// takes; a failed one answers the tool's own reason.
+TEST_F(ManualBackupTest, ASubApplicationsBackupIsTheFileItsRestoreTakesAndAFailureSaysWhy) {
+    std::filesystem::create_symlink(testkit::DistDir() + "/drovemere", dir_.file("drovemere"));
+    std::string db = dir_.write("Data/VADIZ.db", "bytes of the withholding");
+    std::string folder = dir_.file("backups") + "/";
+    winsys::ForceDirectories(folder);
+    ::setenv("CORVANE_HOME", dir_.str().c_str(), 1);
+    const std::string name = keelhub::ManualBackupFileName("03", "VADIZMainCon");
+    EXPECT_EQ(name.rfind("Backup_03_ALL_", 0), 0u) << name;
+    std::string msg;
+    EXPECT_EQ(keelhub::RunManualBackup("03", "VADIZMainCon", folder, name, {db}, msg), 0) << msg;
+    EXPECT_TRUE(winsys::FileExists(folder + name));
+    const keelhub::RestoreChoice choice{"03", "02", db, 1, {"VADIZMainCon"}};
+    EXPECT_TRUE(keelhub::AcceptRestoreFile(choice, folder + name));
+
+    const std::string blocker = dir_.write("blocker", "a file");
+    EXPECT_EQ(keelhub::RunManualBackup("03", "VADIZMainCon", blocker + "/sub", name, {db}, msg), 1);
+    ::unsetenv("CORVANE_HOME");
+    EXPECT_NE(msg.find("备份目录不存在"), std::string::npos) << msg;
+}
+
 }  // namespace

@@ -241,6 +241,89 @@ TEST_F(BackupWindowTest, RestoreLeavesARequestOnlyForAMatchingConfirmedFile) {
     basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
 }
 
+// The clerk's own backup and restore in the window: the backup says where it
+// went and the program's connections are open again afterwards; the picker
+// opens in the backup folder; the restore takes the backup and its question
+// names the database it replaces; a failed backup says why.
+TEST_F(BackupWindowTest, TheWindowsOwnBackupIsToldAndRestoredAndTheConnectionsStayOpen) {
+    settingstest::KeyedDb(dir_.file("Data/VADIZ.db.new"), "k");
+    std::filesystem::rename(dir_.file("Data/VADIZ.db.new"), subDb_);
+    std::string err;
+    ASSERT_TRUE(basalt::InitADOCon("WorkCon", dir_.file("Data/work.db"), "", err, true)) << err;
+    std::filesystem::create_symlink(testkit::DistDir() + "/drovemere", dir_.file("drovemere"));
+    ::setenv("CORVANE_HOME", dir_.str().c_str(), 1);
+    Tfrm_DbBackupRestoreInner w;
+    Hook(w);
+    std::string pickerStart;
+    w.ChooseFile = [&](const std::string&, const std::string& start, const std::string&) {
+        pickerStart = start;
+        return file_;
+    };
+    Choose(w.cbSystemName, "扣缴客户端");
+    w.cbSystemNameChange();
+    w.cbDBConnName->setCurrentIndex(1);
+    w.cbDBConnNameChange();
+    w.pgcBackupRestore->setCurrentIndex(0);
+    w.tBtnOKClick();
+    ASSERT_FALSE(texts_.empty());
+    const std::string told = texts_.back();
+    const std::string prefix = "数据备份成功，备份文件：" + dir_.str() + "/DataBackup/Backup_03_ALL_";
+    ASSERT_EQ(told.rfind(prefix, 0), 0u) << told;
+    const std::string backup = told.substr(std::string("数据备份成功，备份文件：").size());
+    EXPECT_TRUE(winsys::FileExists(backup)) << backup;
+    EXPECT_TRUE(basalt::GetDBConnection("WorkCon", err)) << "the connection is open again: " << err;
+
+    // The restore of that file, chosen where the page backs up to.
+    w.pgcBackupRestore->setCurrentIndex(2);
+    file_ = backup;
+    w.btnRestoreAddFileClick();
+    EXPECT_EQ(pickerStart, dir_.str() + "/DataBackup");
+    EXPECT_EQ(w.edtFileName->text().toStdString(), backup);
+    texts_.clear();
+    w.tBtnOKClick();
+    ASSERT_EQ(texts_.size(), 2u) << (texts_.empty() ? "" : texts_.back());
+    EXPECT_EQ(texts_[0].rfind("即将进行数据库恢复操作，请确认是否选择正确的数据库，一旦操作将不可逆转。您确定继续进行吗？", 0), 0u);
+    EXPECT_NE(texts_[0].find("业务库（" + subDb_ + "）"), std::string::npos) << texts_[0];
+    auto* r = basalt::GetMainFrameDataVO()->getObjectAs<keelhub::TResotrParams>(keelhub::kRestoreParamName);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->RestoreFile, backup);
+    basalt::GetMainFrameDataVO()->delParameter(keelhub::kRestoreParamName);
+
+    // Without the data tool the backup fails, says why, and the connections
+    // are open again all the same.
+    std::filesystem::remove(dir_.file("drovemere"));
+    w.pgcBackupRestore->setCurrentIndex(0);
+    w.tBtnOKClick();
+    EXPECT_EQ(texts_.back().rfind("数据备份失败：无法启动数据管理工具", 0), 0u) << texts_.back();
+    EXPECT_TRUE(basalt::GetDBConnection("WorkCon", err)) << err;
+    ::unsetenv("CORVANE_HOME");
+    basalt::CloseAllDBConn();
+}
+
+// An archive of the chosen system that holds none of its databases (only
+// other files, or paths outside) is refused when it is chosen.
+TEST_F(BackupWindowTest, AnArchiveWithNothingToRestoreIsRefusedWhenChosen) {
+    Tfrm_DbBackupRestoreInner w;
+    Hook(w);
+    Choose(w.cbSystemName, "扣缴客户端");
+    w.cbSystemNameChange();
+    w.cbDBConnName->setCurrentIndex(1);
+    w.cbDBConnNameChange();
+    w.pgcBackupRestore->setCurrentIndex(2);
+    const std::string other = dir_.write("other.txt", "not a database");
+    for (const char* entry : {"other.txt", "../VADIZ.db", "Data/VADIZ.db"}) {
+        texts_.clear();
+        file_ = settingstest::BackupZip(dir_.file("Backup_03_ALL_20260105080910.dat"), {{entry, other}});
+        w.btnRestoreAddFileClick();
+        ASSERT_EQ(texts_.size(), 1u) << entry;
+        EXPECT_NE(texts_[0].find("中没有所选系统的数据库"), std::string::npos) << texts_[0];
+        EXPECT_TRUE(w.edtFileName->text().isEmpty()) << entry;
+        w.tBtnOKClick();
+        EXPECT_EQ(numbers_.back(), 109013) << "nothing is left to restore";
+    }
+    EXPECT_EQ(basalt::GetMainFrameDataVO()->getObjectParameter(keelhub::kRestoreParamName, nullptr), nullptr);
+}
+
 TEST_F(BackupWindowTest, APortalDatabaseOnAServerIsTheServersToBackUpAndRestore) {
     basalt::RegisterADOConNamePath("02", {{"MainAppCon", "门户", "MYSQL", "db.office.lan", "CVP1:00"}});
     const std::string folder = dir_.file("bak");

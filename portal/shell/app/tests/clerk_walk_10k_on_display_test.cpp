@@ -48,8 +48,10 @@ std::string IdNumber(int i) { return testkit::MadeIdNumber(i); }
 std::string PersonName(int i) { return testkit::MadePersonName(i); }
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Samples, every 100 ms, the program's CPU time, the probe file's write
-// time and, in a thread of its own, a digest of the screen.
+// Samples, every 100 ms, the program's CPU time and the probe file's write
+// time and, in a thread of its own, a digest of the screen every 50 ms: the
+// longest the screen stayed the same is the longest the window did not
+// repaint anything new.
 class Sampler {
 public:
     Sampler(std::string probe, xtest::VirtualDisplay& display) : probe_(std::move(probe)), display_(display) {}
@@ -63,17 +65,27 @@ public:
         shots_ = std::thread([this] {
             while (!stop_) {
                 Sample s;
-                const QImage shot = display_.Shot();
+                const auto began = Clock::now();
+                // The frame buffer's bytes as they are: a picture made of them
+                // takes longer than the interval.
+                std::string bytes = display_.ScreenBytes();
+                QImage shot;
+                if (bytes.empty()) {
+                    shot = display_.Shot();
+                    if (!shot.isNull())
+                        bytes.assign(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes());
+                }
                 s.at = Clock::now();
                 s.cpu = -1;
-                if (!shot.isNull()) {
+                if (!bytes.empty()) {
                     s.shot = true;
-                    s.digest = std::hash<std::string_view>()(
-                        std::string_view(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()));
+                    s.digest = std::hash<std::string_view>()(bytes);
                     std::lock_guard<std::mutex> lock(mutex_);
                     samples_.push_back(s);
                 }
-                ::usleep(200 * 1000);
+                // A picture every 50 ms, the time taking it included.
+                const auto next = began + std::chrono::milliseconds(50);
+                if (Clock::now() < next) std::this_thread::sleep_until(next);
             }
         });
     }
@@ -119,7 +131,7 @@ public:
         char line[256];
         std::snprintf(line, sizeof line,
                       "cpu %.1f s; longest gap between probe writes %.2f s; screen changed %d times in %d pictures, "
-                      "longest unchanged %.1f s",
+                      "longest without a repaint %.2f s",
                       cpu1 - cpu0, maxGap, changes, shots, maxStill);
         return line;
     }

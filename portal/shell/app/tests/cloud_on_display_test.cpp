@@ -256,7 +256,7 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     // elsewhere and asks whether to retry.
     store_.ClearRequests();
     store_.InjectError("sfs/lock", 88880045, 1, "当前企业正在其它环境备份");
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     s = Await("the retry question", [](const WidgetState& st) {
         auto retry = st.Widget("btnEnter", "frm_DealConflict");
         return retry && retry->flag && st.Widget("rchContent", "frm_DealConflict");
@@ -407,7 +407,7 @@ TEST_F(CloudOnDisplayTest, TheClerkOpensTheCloudAtLoginTheExitBackupSendsTheMont
     PictureShowing(s, "cloud_restored_income_forms", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
 
     // Closed: the restored rows stay in the new installation's database.
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << fresh_.Log();
     pid_ = -1;
     sqldb::Database db(fresh_.Root() + shelltest::kDkdjDb, fresh_.KeptKey("DKDJDBKey"));
@@ -444,7 +444,7 @@ TEST_F(CloudOnDisplayTest, ABackupRestoresIntoAnInstallationThatNumbersTheCompan
     });
     ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
     ASSERT_TRUE(Has(store_.Services(), "sfs/upload")) << Joined(store_.Services());
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
 
@@ -497,7 +497,7 @@ TEST_F(CloudOnDisplayTest, ABackupRestoresIntoAnInstallationThatNumbersTheCompan
     s = CloseTheFirstNotice();
     s = OpenTheIncomeForms(s, "10000.00");
     EXPECT_EQ(s.Widget("lblYNSE", "frm_MainFrame")->text, "290.00");
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << fresh_.Log();
     pid_ = -1;
 

@@ -37,7 +37,7 @@ TEST_F(CompanyNameOnDisplayTest, TheStatusLineNamesTheRegisteredCompanyAfterARes
     const std::string named = std::string("当前操作企业：") + kCompany + "[" + kNsrsbh + "]";
     EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text, named);
 
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
 

@@ -112,6 +112,19 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
                                            "the platform view lists no policy");
     // At the window's first size the help panel beside the grid shows whole.
     for (const auto& fault : shelltest::RightPanelFaults(platform, s)) ADD_FAILURE() << fault;
+
+    // The pension view: the note beside its tabs is read whole inside the
+    // view, wrapped at its edge.
+    s = OpenFromMenu(s, "57101-02-06-02-00", "the platform pension view", [](const WidgetState& st) {
+        return st.Widget("Label2", "frm_MainFrame") && st.Widget("btnDownload", "frm_MainFrame");
+    });
+    PointerAway();
+    s = Now();
+    auto note = s.Widget("Label2", "frm_MainFrame");
+    auto tabs = s.Widget("pnlTabs", "frm_MainFrame");
+    ASSERT_TRUE(note && tabs);
+    EXPECT_TRUE(tabs->rect.contains(note->rect)) << "the note leaves the tab bar";
+    Picture("insurance_platform_pension");
 }
 
 // The platform view's 业务指引 on a desktop without a document opener (its

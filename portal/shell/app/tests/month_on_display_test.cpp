@@ -231,7 +231,7 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
 
     // The program closed by its close button; in the database the month's
     // report stands accepted with the month's tax.
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
     {

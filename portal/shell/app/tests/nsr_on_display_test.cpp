@@ -7,10 +7,12 @@
 // the pictures.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <unistd.h>
-#include <variant>
+
+#include <QImage>
+#include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
@@ -186,6 +188,31 @@ TEST_F(NsrOnDisplayTest, TheTickedTitleLineIsNotImportedAsAPerson) {
                count->text == "共3条记录";
     }, "", "import_title_line_result_", results);
     EXPECT_NE(results.find("共读取[3]条信息，其中[3]条信息正确"), std::string::npos) << results;
+}
+
+// 业务指引 beside the taxpayer list opens the function's business guide in
+// the classroom program of the installation (a stand-in that keeps what it
+// was given).
+TEST_F(NsrOnDisplayTest, TheBusinessGuideButtonOpensTheFunctionsGuideInTheClassroomProgram) {
+    const std::string seen = install_.Root() + "classroom-args.txt";
+    install_.SetIni("Tutorvale", "#!/bin/sh\nprintf '%s' \"$1\" > '" + seen + ".part' && mv '" + seen + ".part' '" +
+                                     seen + "'\n");
+    std::filesystem::permissions(install_.Root() + "Tutorvale", std::filesystem::perms::owner_all);
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = OpenTaxpayerView(s);
+    ClickOn(s.Widget("imgYWZY", "frm_MainFrame"), "the business guide button 业务指引");
+    for (int waited = 0; waited < kLongWait && !std::filesystem::exists(seen); waited += 50) ::usleep(50 * 1000);
+    if (!std::filesystem::exists(seen)) {
+        std::string logs;
+        for (const std::string& f : install_.LogFiles()) logs += f + "\n";
+        for (const char* stem : {"DKDJ", "Tollbury", "Warn", "Error", "Info"}) logs += install_.Log(stem);
+        FAIL() << "the classroom program was not started\n" << logs;
+    }
+    const std::string args = testkit::ScratchDir::read(seen);
+    EXPECT_NE(args.find("type=content"), std::string::npos) << args;
+    // The page of 人员信息采集's business guide, as the parameter text writes it.
+    EXPECT_NE(args.find("bstInnerURL=https://help.corvane.example/dkdj/ywzy?page"), std::string::npos) << args;
+    EXPECT_NE(args.find("rycj"), std::string::npos) << args;
 }
 
 }  // namespace

@@ -279,6 +279,18 @@ protected:
         ClickUntil(s.WidgetWithText("QMessageBox", button), "the message's button " + button,
                    [&](const WidgetState& st) { return !st.WindowShows("QMessageBox", part); });
     }
+    // The close button and 是 to the question it asks: the program then
+    // goes on to its end.
+    void CloseThroughTheButton() {
+        const WidgetState s =
+            ClickUntil(Now().MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button",
+                       [](const WidgetState& st) { return st.WindowShows("QMessageBox", kCloseQuestion); });
+        ConfirmTheClose(s);
+    }
+    // 是 to the close question shown in s. The program may end before its
+    // widgets are listed again: the caller waits for what follows.
+    void ConfirmTheClose(const WidgetState& s) { ClickOn(s.WidgetWithText("QMessageBox", "是"), "是 to the close question"); }
+    static constexpr const char* kCloseQuestion = "确定要退出系统吗？";
     // What the picture of the message box showing now lacks, once it has
     // had the time to show: the box is listed as it maps, its first paint
     // may follow a moment later, and a window manager may still place it, so

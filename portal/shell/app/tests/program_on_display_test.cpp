@@ -278,7 +278,7 @@ TEST_F(ProgramOnDisplayTest, AClerkLogsInAddsTheCompanyWorksInTheMainWindowAndCl
     EXPECT_TRUE(changedFaults.empty()) << changedFaults.front();
 
     // The close button ends the program through its shut-down.
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_TRUE(install_.WaitForLog("FormCloseQuery 0", kShortWait)) << "the close button starts the close";
     const shelltest::ChildResult r = ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;

@@ -53,6 +53,19 @@ TEST_F(QueryOnDisplayTest, AClerkOpensTheDeclarationOverviewFromTheMainViewAndTh
     // wage rows of both persons.
     s = SearchTheDeclaredRows(s);
     PictureShowing(s, "query_detail", "frm_MainFrame", "tbcClientPanel", 100, "the detail query shows no row");
+    // Its income-item picker opens under 所得项目 inside the window, its
+    // close image in reach.
+    s = ClickUntil(s.Widget("edtSDXM", "frm_MainFrame"), "所得项目", [](const WidgetState& st) {
+        return st.Widget("pnlReportTree", "frm_MainFrame").has_value();
+    });
+    auto picker = s.Widget("pnlReportTree", "frm_MainFrame");
+    auto mainWindow = s.Window("frm_MainFrame");
+    ASSERT_TRUE(picker && mainWindow);
+    EXPECT_TRUE(mainWindow->rect.contains(picker->rect))
+        << "the picker at " << picker->rect.x() << "," << picker->rect.y() << " " << picker->rect.width() << "x"
+        << picker->rect.height() << " leaves the window";
+    ExpectFitsTheScreen(s, "the detail query's income-item picker");
+    Picture("query_detail_item_picker");
 }
 
 }  // namespace

@@ -6,16 +6,22 @@
 // folder to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/sqldb/sqldb.h"
+#include "platform/winsys/ini_file.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
 
 using shelltest::WidgetState;
+using shelltest::kLongWait;
 
 constexpr char kCentre[] = "frm_ParamCenter";
 
@@ -207,6 +213,15 @@ TEST_F(SettingsOnDisplayTest, WhatTheClerkTypesIntoThePagesIsSavedAndShownAgain)
         return st.Window("QMessageBox") || st.Window("frmSZSBMM");
     });
     if (s.Window("frmSZSBMM")) {
+        // Borderless: under a window manager too it shows its own title
+        // strip only, no frame of the manager's around it.
+        const WidgetState now = Now();
+        auto dialog = now.Window("frmSZSBMM");
+        auto close = now.Widget("sbtn_Close", "frmSZSBMM");
+        ASSERT_TRUE(dialog && close);
+        EXPECT_EQ(dialog->rect.size(), QSize(463, 288)) << "a frame around the dialog";
+        EXPECT_TRUE(dialog->rect.contains(close->rect));
+        Picture("settings_first_password");
         TypeInto("frmSZSBMM", "edtSbmm1", "First@Pass3", true);
         TypeInto("frmSZSBMM", "edtSbmm2", "First@Pass3", true);
         s = ClickUntil(Now().Widget("btnOK", "frmSZSBMM"), "the first password's 确认",
@@ -319,7 +334,7 @@ TEST_F(SettingsOnDisplayTest, TheLoginPasswordSwitchedOnIsAskedAtTheChannelAndAt
         });
         if (auto close = s.Widget("sbtn_Close", kCentre))
             s = ClickUntil(close, "the centre's close button", [](const WidgetState& st) { return !st.Window(kCentre); });
-        ClickOn(Now().MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+        CloseThroughTheButton();
         ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
         pid_ = -1;
         StartProgram();
@@ -381,6 +396,96 @@ TEST_F(SettingsOnDisplayTest, TheLoginPasswordSwitchedOnIsAskedAtTheChannelAndAt
         return !st.Window("FrmCompanyMgrView") && !st.Window("FrmDKDJLogin") && st.Window("frm_MainFrame");
     });
     EXPECT_EQ(s.Widget("lbl_qymc_bottom", "frm_MainFrame")->text.rfind("当前操作企业：", 0), 0u);
+}
+
+// 数据备份与恢复 as the clerk uses it: the first system of the list backed
+// up, told where the file went; a change made to its database after that;
+// the program's databases work on (the withholding channel lists its
+// company); the restore page takes the file from the backup folder and its
+// question names the database; the restore runs at close, the change is
+// gone, and the next start has nothing to tell.
+TEST_F(SettingsOnDisplayTest, TheClerkBacksUpChangesRestoresThatBackupAtCloseAndTheChangeIsGone) {
+    WidgetState s = StartToTheHomePage();
+    s = Await("the left menu's system services", [](const WidgetState& st) {
+        return st.MenuButton("mnbrLeftMenu", "G09NOFUNC|G09NOFUNC").has_value();
+    });
+    s = RunMenuEntry(s, "系统服务", "数据备份与恢复", [](const WidgetState& st) {
+        return st.Widget("cbSystemName", "frm_MainFrame").has_value() && st.Widget("tBtnOK", "frm_MainFrame");
+    });
+    // The first system of the list, chosen with the keyboard in its box.
+    auto chosen = [](const WidgetState& st) {
+        auto conn = st.Widget("cbDBConnName", "frm_MainFrame");
+        auto system = st.Widget("cbSystemName", "frm_MainFrame");
+        return system && conn && system->text != "--请选择--" && conn->text != "--请选择--";
+    };
+    for (int attempt = 0; attempt < 3 && !chosen(Now()); ++attempt) {
+        ClickOn(Now().Widget("cbSystemName", "frm_MainFrame"), "the system box");
+        ASSERT_TRUE(display_.Key("Down"));
+        ASSERT_TRUE(display_.Key("Return"));
+        shelltest::WaitForState(state_, chosen, shelltest::kShortWait);
+    }
+    ASSERT_TRUE(chosen(Now())) << testkit::ScratchDir::read(state_);
+
+    s = ClickUntil(Now().Widget("tBtnOK", "frm_MainFrame"), "备份",
+                   [](const WidgetState& st) { return st.WindowShows("QMessageBox", "数据备份成功，备份文件："); });
+    const std::string told = s.Widget("qt_msgbox_label", "QMessageBox")->text;
+    const std::string backup = told.substr(told.find("：") + std::string("：").size());
+    EXPECT_EQ(backup.rfind(install_.Root() + "DataBackup/Backup_", 0), 0u) << told;
+    EXPECT_TRUE(std::filesystem::exists(backup)) << backup;
+    const std::vector<std::string> faults = MessagePictureFaultsOnceShown("backup_success");
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    AnswerMessage("数据备份成功", "确定");
+
+    // A change after the backup, which the restore takes back.
+    const std::string portalDb = install_.Root() + "Data/MainApp.db";
+    {
+        sqldb::Database db(portalDb, install_.KeptKey("MainAppDBKey"), false);
+        db.ExecScript("CREATE TABLE AFTER_THE_BACKUP(V TEXT); INSERT INTO AFTER_THE_BACKUP VALUES('changed');");
+    }
+
+    // The restore of that file.
+    s = ClickUntil(Now().Tab("pgcBackupRestore", "恢复设置"), "the page 恢复设置", [](const WidgetState& st) {
+        auto button = st.Widget("btnRestoreAddFile", "frm_MainFrame");
+        return button && button->flag;
+    });
+    s = ClickUntil(s.Widget("btnRestoreAddFile", "frm_MainFrame"), "选择..",
+                   [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+    TypeInto("OpenFileDialog", "fileNameEdit", backup);
+    ASSERT_TRUE(display_.Key("Return"));
+    s = Await("the chosen backup", [&backup](const WidgetState& st) {
+        auto file = st.Widget("edtFileName", "frm_MainFrame");
+        return !st.Window("OpenFileDialog") && file && file->text == backup;
+    });
+    s = ClickUntil(Now().Widget("tBtnOK", "frm_MainFrame"), "恢复",
+                   [](const WidgetState& st) { return st.WindowShows("QMessageBox", "即将进行数据库恢复操作"); });
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "将被替换的数据库：")) << testkit::ScratchDir::read(state_);
+    const std::vector<std::string> asked = MessagePictureFaultsOnceShown("restore_question");
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    AnswerMessage("即将进行数据库恢复操作", "是");
+    AnswerMessage("系统将在本软件关闭后自动进行数据恢复操作", "确定");
+
+    // The databases were opened again after the backup: the withholding
+    // channel reads its company.
+    s = ClickUntil(Now().MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellClerk", "frm_MainFrame").has_value(); });
+
+    CloseThroughTheButton();
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
+    const std::string settings = install_.Root() + "OrvixDBBackup.ini";
+    auto status = [&settings] { return winsys::IniFile(settings).ReadString("RestoreResult", "Status", ""); };
+    for (int waited = 0; waited < kLongWait && status() != "done" && status() != "failed"; waited += 50) ::usleep(50 * 1000);
+    EXPECT_EQ(status(), "done") << winsys::IniFile(settings).ReadString("RestoreResult", "ResultMsg", "");
+    {
+        sqldb::Database db(portalDb, install_.KeptKey("MainAppDBKey"), false);
+        EXPECT_FALSE(db.TableExists("AFTER_THE_BACKUP")) << "the portal's database is the backed-up one again";
+    }
+
+    // The next start: the home page, and nothing to tell about the restore.
+    StartProgram(startEnv_);
+    Await("the main window again", [](const WidgetState& st) { return st.Window("frm_MainFrame").has_value(); });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    EXPECT_EQ(install_.Log().find("Harrowport.UnfinishedRestore"), std::string::npos);
 }
 
 }  // namespace

@@ -369,8 +369,8 @@ TEST(ShellProgramTest, DifferingServerDateEndsThroughTheNormalShutdown) {
         << log;
     std::string missing;
     EXPECT_TRUE(LinesInOrder(log,
-                             {"Harrowport.RequestShutdown", "Harrowport.MainFormClose.ClearOrvixportalTempDir",
-                              "Harrowport.MainFormClose.CloseAllDBConn", "Harrowport.AppInitFrame.FinallyApp",
+                             {"Harrowport.RequestShutdown", "Harrowport.MainFormClose.CloseAllDBConn",
+                              "Harrowport.MainFormClose.ClearOrvixportalTempDir", "Harrowport.AppInitFrame.FinallyApp",
                               "Harrowport.TerminateProcess"},
                              missing))
         << "missing: " << missing << "\n" << log;
@@ -442,8 +442,20 @@ TEST(ShellProgramTest, CloseWritesACheckedBackupOfThePortalDatabase) {
     auto check = restored.Scalar("PRAGMA integrity_check");
     ASSERT_TRUE(check);
     EXPECT_EQ(std::get<std::string>(*check), "ok");
+    // The backup is made early in the close; the log the close writes after
+    // it (the company's synchronisation at the safe-exit signal) is all the
+    // live database holds beyond it.
     sqldb::Database live(install.Root() + "Data/MainApp.db", key, false);
-    EXPECT_EQ(Rows(restored), Rows(live));
+    auto withoutTheLog = [](std::vector<std::string> rows) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const std::string& row) {
+                                      return row.find("TAsyncExecProcess.DoSyncCompanyToQoxCommon") != std::string::npos ||
+                                             row.rfind("Orvix_LOG|", 0) == 0;
+                                  }),
+                   rows.end());
+        return rows;
+    };
+    EXPECT_EQ(withoutTheLog(Rows(restored)), withoutTheLog(Rows(live)));
     EXPECT_TRUE(restored.TableExists("Orvix_PARAMS"));
 }
 

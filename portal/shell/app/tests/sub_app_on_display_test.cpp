@@ -62,13 +62,16 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
     });
     ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
 
-    // The withholding channel opens the sub-application's main view.
-    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
-                   [](const WidgetState& st) {
-                       auto month = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
-                       return st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") &&
-                              month && !month->text.empty();
-                   });
+    // The withholding channel opens the sub-application's main view, which
+    // says that the report it asked about was accepted.
+    ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+               [](const WidgetState& st) { return st.WindowShows("QMessageBox", "获取反馈成功"); });
+    AnswerMessage("获取反馈成功，申报结果如下", "确定");
+    s = Await("the main view", [](const WidgetState& st) {
+        auto month = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+        return st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") && month &&
+               !month->text.empty() && !st.Window("QMessageBox");
+    });
     // The view asked the tax authority for the sent report's answer under
     // the serial the sending kept.
     bool asked = false;
@@ -96,7 +99,7 @@ TEST_F(SubAppOnDisplayTest, AClerkOpensTheWithholdingApplicationAndSeesTheMonthA
 
     // The close button ends the program through its shut-down.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;
     ASSERT_FALSE(r.timedOut) << install_.Log();
@@ -204,7 +207,7 @@ TEST_F(SubAppOnDisplayTest, OnAFreshInstallationTheClerkRegistersTheCompanyOpens
 
     // The close button ends the program through its shut-down.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     const shelltest::ChildResult r = shelltest::ShellInstall::Wait(pid_, kLongWait);
     pid_ = -1;
     ASSERT_FALSE(r.timedOut) << install_.Log();
@@ -340,7 +343,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
 
     // The next start asks for the company's login password.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickOn(s.MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button");
+    CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
     StartProgram();

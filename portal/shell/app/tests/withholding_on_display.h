@@ -160,8 +160,13 @@ protected:
             << "the lit month row shows black";
         if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
             shot.copy(guide).save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + "_window.png", "PNG");
-        // The button: 72 by 28, 12 from the right and the top.
-        const QPoint finish(guide.right() - 12 - 36, guide.top() + 12 + 14);
+        // The button: 72 by 28, 12 from the right, under the banner (92
+        // from the top), where it leaves the window's own buttons in sight.
+        const QRect button(guide.right() - 12 - 72 + 1, guide.top() + 92, 72, 28);
+        for (const char* own : {"ORVIX-MAINMENU", "ORVIX-MIN", "ORVIX-MAX", "ORVIX-RESTORE", "ORVIX-CLOSE"})
+            if (auto b = s.MenuButton("Sysbar", own))
+                EXPECT_FALSE(b->rect.intersects(button)) << "我知道了 covers the window's button " << own;
+        const QPoint finish = button.center();
         for (int attempt = 0; attempt < 3; ++attempt) {
             EXPECT_TRUE(display_.Click(finish.x(), finish.y()));
             WidgetState last("");
@@ -224,6 +229,27 @@ protected:
             return true;
         }
         return false;
+    }
+    // The boxes over a view closed; a question (a list's first-load offer
+    // to import) answered 否.
+    WidgetState AnswerBoxes() {
+        WidgetState s = Now();
+        for (int round = 0; round < 8 && BoxShows(s); ++round) {
+            if (auto no = s.WidgetWithText("QMessageBox", "否"))
+                ClickUntil(no, "a question's 否", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+            else if (!CloseBox(s))
+                break;
+            s = Now();
+        }
+        return s;
+    }
+    // The income edit dialog that shows now, by its 保存; empty when none.
+    static std::string EditDialog(const WidgetState& s) {
+        auto w = s.Find([&s](const ProbeEntry& e) {
+            return e.kind == 'W' && e.name == "btnSave" && e.window != "frm_MainFrame" &&
+                   s.Widget("edtEdtXM", e.window).has_value();
+        });
+        return w ? w->window : std::string();
     }
     // A first start with taxpayers shows the sub-application's notice a
     // moment after the main view (late under load, over whatever the clerk

@@ -180,6 +180,17 @@ public:
     // show an unpainted box where a message is.) A shaped window counts only
     // inside its shape: where it is cut open (the function guide's
     // highlight), the window under it shows, as on the screen.
+    // The server's screen as its frame-buffer file holds it (empty where the
+    // server keeps none): cheap enough to compare many times a second.
+    std::string ScreenBytes() {
+        if (screenFolder_.empty()) return {};
+        std::ifstream file(screenFolder_ + "/Xvfb_screen0", std::ios::binary | std::ios::ate);
+        std::string bytes(file ? static_cast<size_t>(file.tellg()) : 0, '\0');
+        file.seekg(0);
+        if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+        return bytes;
+    }
+
     QImage Shot() {
         // The server's own screen: what the monitor shows. Asking the server
         // for the root's or a window's contents instead answers black for a

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
+#include "platform/sqldb/sqldb.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/ini_file.h"
@@ -61,6 +63,28 @@ TEST_F(ContainerExecTest, DefaultSubAppOpensItsMainViewInATabAndBecomesCurrent) 
     basalt::SetCurSubAppCode("VZ");
     harrowport::GetAppFrameWork().LoadDefaultSubApp("QQ");
     EXPECT_FALSE(basalt::GetCurSubAppCode(code)) << "an application that cannot open leaves none current";
+}
+
+// A sub-application whose database this installation cannot open is not
+// entered, and the clerk is told why.
+TEST_F(ContainerExecTest, ASubApplicationWhoseDatabaseDoesNotOpenIsNotEnteredAndSaysWhy) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", {}, {}, {}, {}, "<DBCONFIG>DB\\Vz.dbc</DBCONFIG>");
+    Enciphered("AppModules/VADIZ/DB/Vz.dbc",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBCONFIG><DATABASES><DATABASE><NAME>VADIZMainCon</NAME>"
+               "<ENABLE>1</ENABLE><DBTYPE>SQLITE3</DBTYPE><LOCALDB>Data\\Vz.db</LOCALDB>"
+               "<DETAILS><PASSWORD>vz-key</PASSWORD></DETAILS></DATABASE></DATABASES></DBCONFIG>");
+    // The database file of another installation, under its own key.
+    winsys::ForceDirectories(root_ + "Data");
+    {
+        sqldb::Database other(root_ + "Data/Vz.db", "another-installations-key", true);
+        other.ExecScript("CREATE TABLE T(V TEXT);");
+    }
+    LoadContainer();
+    texts_.clear();
+    EXPECT_FALSE(GetAppContainer().CanEnterSubApp("VZ"));
+    ASSERT_EQ(texts_.size(), 1u) << LogText();
+    EXPECT_NE(texts_[0].find("VADIZMainCon"), std::string::npos) << texts_[0];
+    EXPECT_EQ(FakeCount(kInits), 0);
 }
 
 TEST_F(ContainerExecTest, DefaultViewComesFromTheDefaultPortalWhenThereIsNoMicroPortal) {

@@ -107,7 +107,7 @@ protected:
     void WriteContainerInstallation(const std::string& frameVersion = "V3.10.0",
                                     const std::string& vzFrameLow = "V3.9.0", const std::string& vzMainView = {},
                                     const std::string& portalMainView = {}, const std::string& vzModules = {},
-                                    const std::string& vzFuncs = {}) {
+                                    const std::string& vzFuncs = {}, const std::string& vzExtra = {}) {
         Enciphered("AppComs/Main/application.app",
                    "<?xml version=\"1.0\"?><APPLICATION><MAINAPP><APPNAME>Harrowport</APPNAME>"
                    "<APPFRAMECODE>A01</APPFRAMECODE><BASEAPPCONFIG>Mirova.app</BASEAPPCONFIG><VERSION>" +
@@ -125,8 +125,8 @@ protected:
                    AppFile("VZ", "<SUBAPPNAME>扣缴</SUBAPPNAME><PRODUCTCODE>PVZ</PRODUCTCODE><VERSION>1.2</VERSION>"
                                  "<ROOTPATH>AppModules\\VADIZ\\</ROOTPATH><ENABLE>1</ENABLE><VISIBLE>1</VISIBLE>"
                                  "<FRAMELOWVERSION>" + vzFrameLow + "</FRAMELOWVERSION>"
-                                 "<FUNCONFIG>Funcs\\VzFunc.fnc</FUNCONFIG><FUNCONFIGTYPE>Funcs\\VzType.fnc</FUNCONFIGTYPE>"
-                                 "<MAINVIEW><MODULECODE>VZ01</MODULECODE>" + vzMainView + "</MAINVIEW>"
+                                 "<FUNCONFIG>Funcs\\VzFunc.fnc</FUNCONFIG><FUNCONFIGTYPE>Funcs\\VzType.fnc</FUNCONFIGTYPE>" +
+                                 vzExtra + "<MAINVIEW><MODULECODE>VZ01</MODULECODE>" + vzMainView + "</MAINVIEW>"
                                  "<MODULES><MODULE><MODULECODE>VZ01</MODULECODE><DLL_NAME>" FAKE_VIEW_MODULE
                                  "</DLL_NAME></MODULE>" + vzModules + "</MODULES>"));
         Enciphered("AppModules/VADIZ/Funcs/VzFunc.fnc",

@@ -141,6 +141,58 @@ TEST_F(MainFrameCloseTest, TheSafeExitSignalReachesAWaitingProgramBeforeTheDatab
     EXPECT_EQ(synced, std::vector<std::string>{"RecordLoginNsr=0"});
 }
 
+// The program's close jobs run at their places: the single-instance lock
+// goes once the close is granted, the backup at close and the start-up
+// programs of the close (a restore among them) before the safe-exit signal,
+// the databases after it; the log lines mark the steps in order.
+TEST_F(MainFrameCloseTest, TheBackupAndTheCloseProgramsRunBeforeTheSafeExitSignalAndTheDatabasesAfter) {
+    auto waiting = winsys::NamedEvent::Create(harrowport::kSafeExitEventName, false);
+    ASSERT_TRUE(waiting);
+    std::vector<std::string> jobs;
+    auto job = [&](const char* name) {
+        return [&jobs, &waiting, name] { jobs.push_back(std::string(name) + (waiting->IsSet() ? " after" : " before")); };
+    };
+    harrowport::TMainFrameHooks hooks;
+    hooks.releaseInstance = job("instance");
+    hooks.backupOnClose = job("backup");
+    hooks.closeStartPrograms = job("programs");
+    hooks.onClose = job("databases");
+    CloseOne(hooks);
+    EXPECT_EQ(jobs, (std::vector<std::string>{"instance before", "backup before", "programs before", "databases after"}));
+    const std::string log = LogText();
+    size_t at = 0;
+    for (const char* line : {"FormCloseQuery 0", "FormCloseQuery 1", "FormCloseQuery 1.1 ", "FormCloseQuery 1.1 ",
+                             "FormCloseQuery 2", "FormCloseQuery 6", "FormCloseQuery 7", "FormCloseQuery 9",
+                             "FormCloseQuery 10", "FormCloseQuery 10.1", "FormCloseQuery 11", "FormCloseQuery 13",
+                             "FormCloseQuery 14", "FormCloseQuery 15", "FormCloseQuery 16", "FormCloseQuery 18"}) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after position " << at << "\n" << log;
+        at = found + std::string(line).size();
+    }
+}
+
+// A close the clerk declines changes nothing: no job runs and the window
+// stays; asked again and granted, it closes.
+TEST_F(MainFrameCloseTest, ADeclinedCloseRunsNoJobAndTheWindowStays) {
+    bool allow = false;
+    int asked = 0;
+    std::vector<std::string> jobs;
+    harrowport::TMainFrameHooks hooks;
+    hooks.closeQuery = [&] { return ++asked, allow; };
+    hooks.releaseInstance = [&] { jobs.push_back("instance"); };
+    hooks.backupOnClose = [&] { jobs.push_back("backup"); };
+    hooks.onClose = [&] { jobs.push_back("databases"); };
+    frame_ = std::make_unique<Tfrm_MainFrame>(std::move(hooks));
+    harrowport::SetMainCloseEnabled(true);
+    EXPECT_FALSE(frame_->CloseMainFrame(false));
+    EXPECT_FALSE(frame_->IsClosed());
+    EXPECT_TRUE(jobs.empty());
+    allow = true;
+    EXPECT_TRUE(frame_->CloseMainFrame(false));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(jobs, (std::vector<std::string>{"instance", "backup", "databases"}));
+}
+
 TEST_F(MainFrameCloseTest, OnThePortableDeviceTheCloseBacksTheCertificatesUpWithTheMainWindow) {
     std::vector<uint64_t> windows;
     harrowport::TCloseJobsEnv env;

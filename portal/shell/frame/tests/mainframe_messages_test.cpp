@@ -24,6 +24,7 @@
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/mainframe_splitter.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
@@ -79,6 +80,20 @@ protected:
     std::unique_ptr<Tfrm_MainFrame> frame_;
     std::vector<std::string> helpRuns_;
 };
+
+// The module library's dialogs and pages reach the main window once the
+// program connected them: F1 in a dialog runs the help, a message with a
+// text (the tool page's maximise, a status text) arrives with its text.
+TEST_F(MainFrameMessagesTest, AModuleDialogsF1AndItsTextMessagesReachTheMainWindow) {
+    std::vector<std::string>& ran = InstallHelpFunction();
+    Tfrm_MainFrame& f = Make();
+    harrowport::ConnectModuleMessagesToMainFrame();
+    kit::SendShellMessage(harrowport::kShellPageHelpMsg);
+    EXPECT_EQ(ran, std::vector<std::string>{"HELP-01"});
+    kit::SendShellMessageStr(1328, "模块发来的文字");
+    EXPECT_EQ(f.lblAppUserInfo->text().toStdString(), "模块发来的文字");
+    kit::SetShellMessageSink(nullptr);
+}
 
 TEST_F(MainFrameMessagesTest, APagesHelpKeyRunsTheHelpFunctionAndMessage1286ClosesAnOpenHelpPane) {
     std::vector<std::string>& ran = InstallHelpFunction();

@@ -272,6 +272,46 @@ TEST_F(StartupAppsTest, ARestoreRequestPreparesTheBackupEntry) {
     }
 }
 
+// A restore prepared at close is told at the next start when it was not
+// made: the tool failed (its reason), or never ran; a made one is not told,
+// and each is told once.
+TEST_F(StartupAppsTest, ARestoreThatWasNotMadeIsToldOnceAtTheNextStart) {
+    portal::TResotrParams request;
+    request.Kind = "3";
+    request.RestoreFile = "/b/Backup_03_ALL_20260101000000.dat";
+    basalt::GetMainFrameDataVO()->setObjectParameter(portal::kRestoreParamName, &request);
+    struct Case {
+        const char* status;  // what the tool left; nullptr: it did not run
+        const char* reason;
+        const char* told;    // part of the notice; nullptr: none
+    } cases[] = {
+        {nullptr, "", "数据管理工具没有运行"},
+        {"failed", "数据恢复失败，现有数据保持不变：备份文件中的[DKDJ.db]与清单不符", "备份文件中的[DKDJ.db]与清单不符"},
+        {"done", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        TStartupConfig config;
+        config.AddDefaultBackupEntry();
+        TAppExtInfo info = config.Item(0);
+        harrowport::PrepareDBBackupEntry(info);
+        if (c.status) {
+            winsys::IniFile ini(Root() + "OrvixDBBackup.ini");
+            ini.WriteString("RestoreResult", "Status", c.status);
+            ini.WriteString("RestoreResult", "ResultMsg", c.reason);
+        }
+        const std::string notice = harrowport::TakeUnfinishedRestoreNotice();
+        if (c.told) {
+            EXPECT_NE(notice.find("上次关闭软件时的数据恢复没有完成"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("Backup_03_ALL_20260101000000.dat"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(c.told), std::string::npos) << notice;
+        } else {
+            EXPECT_EQ(notice, "");
+        }
+        EXPECT_EQ(harrowport::TakeUnfinishedRestoreNotice(), "") << "told once";
+    }
+    basalt::GetMainFrameDataVO()->delParameter(portal::kRestoreParamName);
+}
+
 // A restore run is told which of the installation's database files it
 // replaces: those the chosen backup holds, whatever the backup's kind.
 TEST_F(StartupAppsTest, ARestoreRunListsTheInstallationsDatabasesTheBackupHolds) {

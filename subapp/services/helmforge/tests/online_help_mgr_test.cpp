@@ -70,7 +70,7 @@ TEST_F(OnlineHelp, PortalHelpDisplayGetsTheCataloguedAddress) {
 TEST_F(OnlineHelp, ClassroomProgramGetsTheParameterStringAsOneArgument) {
     InstallTutorvale();
     auto m = Create<svc::IOnlineHelpMgr>();
-    m->ShowYWZY("93101-01-00-00-00");
+    m->ShowYWZY("57101-01-00-00-00");
     auto args = Arguments(1);
     ASSERT_EQ(args.size(), 1u);
     EXPECT_EQ(args[0].rfind("act=2;sh=91310000MA1TEST07;cp=", 0), 0u) << args[0];
@@ -133,7 +133,7 @@ TEST_F(OnlineHelp, WithoutTheProgramOrTheCatalogueNothingStarts) {
     EXPECT_TRUE(PortalCalls("ShowOnlineHelps").empty());
     InstallTutorvale();
     empty->OpenCenterStudy("1");
-    empty->ShowYWZY("93101-01-00-00-00");
+    empty->ShowYWZY("57101-01-00-00-00");
     EXPECT_TRUE(m->OpenCenterStudyByParams("FunCode=93;"));
     EXPECT_EQ(Arguments(1).size(), 1u);
 }

@@ -6,14 +6,18 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <pugixml.hpp>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/payerforge/tests/nsr_declare_fixture.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 
 namespace {
 
@@ -349,6 +353,93 @@ TEST_F(NsrDeclare, AMalformedAnswerIsAnErrorOfThatRequest) {
     EXPECT_EQ(d->FeedBackNSRJCXX(nullptr), -1);
     EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "没有找到人员信息反馈报文");
     EXPECT_EQ(RequestState(Yblsh()), "1");
+}
+
+// ---- storing and logging ----
+
+TEST_F(NsrDeclare, WithAShowingViewTheSendAndItsFeedbackStoreTheSameAndTouchTheViewOnlyHere) {
+    svctest::ThreadNotingView view;
+    ASSERT_EQ(d->DeclareNSRJCXX(Persons().get(), &view), 0) << m->GetLastError()->GetErrorMsg();
+    const std::string yblsh = Yblsh();
+    for (const char* id : {"A", "B"}) EXPECT_EQ(PersonText(id, "SBZT"), "1") << id;
+    QueueTaxML("J064", FeedbackXml("1", "", {{"201", "110101199001011237", "DJ001", "00", "", "0", "", ""},
+                                             {"208", "P1234567", "DJ002", "01", "", "9", "证件不符", ""}}));
+    EXPECT_EQ(d->FeedBackNSRJCXX(&view), -1);   // the report of the persons
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kReportFile);
+    EXPECT_EQ(RequestState(yblsh), "3");
+    EXPECT_EQ(PersonText("A", "ZZRDJXH"), "DJ001");
+    EXPECT_EQ(PersonText("B", "FKXX"), "证件不符");
+    svc::Ref<svc::INsrItem> b;
+    m->FindNsrItem("208", "P1234567", b);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetSBZT(), 3);
+    EXPECT_EQ(b->GetZZRDJXH(), "DJ002");
+    EXPECT_EQ(view.shows, 2);
+    EXPECT_FALSE(view.showing);
+    EXPECT_EQ(view.foreign.load(), 0);
+}
+
+TEST_F(NsrDeclare, APersonNamedTwiceInAnAnswerTakesItsLastState) {
+    Declare();
+    QueueTaxML("J064", FeedbackXml("1", "", {{"201", "110101199001011237", "DJ001", "00", "", "0", "", ""},
+                                             {"201", "110101199001011237", "DJ009", "02", "", "1", "校验失败", ""}}));
+    d->FeedBackNSRJCXX(nullptr);
+    EXPECT_EQ(PersonText("A", "SBZT"), "3");
+    EXPECT_EQ(PersonText("A", "ZZRDJXH"), "DJ009");
+    EXPECT_EQ(PersonText("A", "FKXX"), "校验失败");
+    EXPECT_EQ(PersonText("A", "RZZT"), "2");
+}
+
+TEST_F(NsrDeclare, APersonWithoutARowOfThisAgentStoresNothingAndItsNameStaysOutOfTheLog) {
+    auto items = m->NewNsrItems();
+    auto persons = Persons();
+    for (int i = 0; i < persons->GetCount(); ++i) items->AddNsr(persons->GetNsrItem(i).get());
+    auto stranger = m->NewNsrItem();
+    stranger->SetNSRID("Z");
+    stranger->SetZZLX("10");
+    stranger->SetZZHM("110101198505051234");
+    stranger->SetXM("欧阳无名");
+    stranger->SetGJ("156");
+    stranger->SetSFWZS(1);
+    items->AddNsr(stranger.get());
+    payertest::LogTail log;
+    EXPECT_EQ(d->DeclareNSRJCXX(items.get(), nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    EXPECT_EQ(Yblsh(), "<none>");
+    EXPECT_EQ(PersonText("A", "SBZT"), "0");
+    EXPECT_EQ(Persons()->GetNsrItem(0)->GetSBZT(), 0) << "the loaded record keeps its state";
+    EXPECT_TRUE(server_.JsonRequests(PathOf("J063")).empty());
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("StoreDeclareState"), std::string::npos) << text;
+    EXPECT_EQ(text.find("欧阳无名"), std::string::npos) << text;
+}
+
+TEST_F(NsrDeclare, TheExchangeLogsHoldNeitherThePersonsDocumentNorItsFeedback) {
+    Declare();
+    const std::string sent = nlohmann::json::parse(server_.JsonRequests(PathOf("J063")).back().body).value("data", "");
+    std::vector<Fk> answer = {{"201", "110101199001011237", "DJ001", "00", "", "0", "", ""}};
+    // Persons the agent does not have make the answer's document long.
+    for (int i = 0; i < 6; ++i) answer.push_back({"201", "11010119900101" + std::to_string(1000 + i), "DJX", "00", "", "0", "", ""});
+    const std::string taxml = FeedbackXml("1", "", answer);
+    QueueTaxML("J064", taxml);
+    d->FeedBackNSRJCXX(nullptr);
+    ASSERT_EQ(PersonText("A", "ZZRDJXH"), "DJ001");
+    const std::string received = payerforge::nsrdecl::Base64Encode(taxml);
+    ASSERT_GT(sent.size(), 1024u);
+    ASSERT_GT(received.size(), 1024u);
+    const std::string logs = globalvars::GetSubAppInfo()->GetPath() + "/Logs/NetworkInteraction";
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(logs)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        std::ifstream f(e.path(), std::ios::binary);
+        std::ostringstream text;
+        text << f.rdbuf();
+        EXPECT_EQ(text.str().find(sent.substr(0, 64)), std::string::npos) << e.path();
+        EXPECT_EQ(text.str().find(received.substr(0, 64)), std::string::npos) << e.path();
+        EXPECT_LT(text.str().size(), 4096u) << e.path();
+    }
+    EXPECT_GE(files, 4) << "a request and an answer of each exchange";
 }
 
 }  // namespace

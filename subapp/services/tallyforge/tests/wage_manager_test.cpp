@@ -468,5 +468,25 @@ TEST_F(WageForeignManagerTest, FailingVoucherRemovalFailsTheDelete) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CQWJRPZXXB"), "1");
 }
 
+// The list and the export show 是否有固定住所 as the yes/no dictionary's
+// text, and an import takes that text (or the number) back.
+TEST_F(WageForeignManagerTest, AFixedResidenceShowsAsYesOrNoAndIsTakenBackFromEither) {
+    auto cols = foreignMgr_->GetColumnInfos();
+    const int index = cols->IndexOfPropName("SFYZS");
+    ASSERT_GE(index, 0);
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"是", "1", "是"}, {"否", "0", "否"}, {"1", "1", "是"}, {"0", "0", "否"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        row_->SetPropTextByName("SFYZS", c.stored[0] == '1' ? "0" : "1");
+        foreignMgr_->SetValueByColumn(row_.get(), index, c.typed);
+        EXPECT_EQ(row_->GetPropTextByName("SFYZS"), c.stored);
+        EXPECT_EQ(foreignMgr_->GetTextByColumn(row_.get(), index), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace tallytest

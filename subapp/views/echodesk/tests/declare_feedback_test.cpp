@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -420,6 +421,27 @@ TEST_F(TwoReports, SevenThousandAndOneForTwoReportsFetchesNoFeedbackOnItsOwn) {
     EXPECT_EQ(desk_->DeclarationsReceived(), 2);
     EXPECT_FALSE(waited);
     EXPECT_EQ(desk_->FeedbackPolls(), 0);
+}
+
+// The drop-downs of 发送申报 and 获取反馈 show a frame line around their
+// white face, so they stand out from the white view under them.
+TEST_F(DeclareFeedbackView, TheSendAndFeedbackDropDownsHaveAFrame) {
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    for (QMenu* menu : {view->pmFSSB, view->pmHQFK}) {
+        SCOPED_TRACE(menu->actions().value(0) ? menu->actions().value(0)->text().toStdString() : std::string());
+        menu->popup(view->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(WaitFor([menu] { return menu->isVisible() && menu->width() > 20; }));
+        const QImage face = menu->grab().toImage();
+        auto grey = [](QRgb c) { return qRed(c) < 200 && qGreen(c) < 200 && qBlue(c) < 200; };
+        const int midX = face.width() / 2, midY = face.height() / 2;
+        EXPECT_TRUE(grey(face.pixel(midX, 0))) << "top edge " << std::hex << face.pixel(midX, 0);
+        EXPECT_TRUE(grey(face.pixel(midX, face.height() - 1))) << "bottom edge";
+        EXPECT_TRUE(grey(face.pixel(0, midY))) << "left edge";
+        EXPECT_TRUE(grey(face.pixel(face.width() - 1, midY))) << "right edge";
+        EXPECT_EQ(face.pixel(face.width() - 4, 3) & 0xFFFFFF, 0xFFFFFFu) << "the white face";
+        menu->hide();
+    }
 }
 
 }  // namespace

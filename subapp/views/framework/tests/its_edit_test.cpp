@@ -1,14 +1,17 @@
 // The in-house edit: numeric styles, key filter, Enter, frame and bubble.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <functional>
 #include <QVBoxLayout>
 
 #include "subapp/views/framework/control_msg_hint.h"
+#include "subapp/views/framework/intelligent_search.h"
 #include "subapp/views/framework/its_edit.h"
 #include "vf_test_util.h"
 
@@ -445,9 +448,45 @@ TEST(ItsEdit, MouseOverMakesItHotAndFiresTheEvents) {
     EXPECT_EQ(e.palette().color(QPalette::Text).rgb() & 0xFFFFFF, Rgb(0x333333));
     vftest::Leave(&e);
     EXPECT_FALSE(e.Hot());
-    EXPECT_EQ(e.palette().color(QPalette::Text).rgb() & 0xFFFFFF, Rgb(0x999999));
+    // What it holds stays dark when it is no longer hot (grey would read
+    // as an empty field's prompt).
+    EXPECT_EQ(e.palette().color(QPalette::Text).rgb() & 0xFFFFFF, Rgb(0x333333));
     EXPECT_EQ(in, 1);
     EXPECT_EQ(out, 1);
+}
+
+// A filled field reads as entered text, hot or not; only the prompt of an
+// empty field is light: the darkest pixel of each tells them apart.
+TEST(ItsEdit, AFilledFieldReadsAsEnteredTextAndOnlyAnEmptyFieldsPromptIsLight) {
+    auto form = vftest::ShownForm(360, 200);
+    auto darkest = [](const QImage& img) {
+        int least = 255;
+        for (int y = 3; y < img.height() - 3; ++y)
+            for (int x = 3; x < img.width() - 3; ++x) least = std::min(least, qGray(img.pixel(x, y)));
+        return least;
+    };
+    auto* filled = new TITSEdit(form.get());
+    filled->setGeometry(10, 10, 150, 26);
+    filled->setText(QStringLiteral("张三"));
+    auto* prompt = new TITSEdit(form.get());
+    prompt->setGeometry(10, 50, 150, 26);
+    prompt->setPlaceholderText(QStringLiteral("请输入申报密码"));
+    auto* search = new TIntelligentSearch(form.get());
+    search->setGeometry(10, 90, 150, 26);
+    auto* searchPrompt = new TIntelligentSearch(form.get());
+    searchPrompt->setGeometry(10, 130, 150, 26);
+    searchPrompt->SetDefaultText(QStringLiteral("请选择"));
+    auto* elsewhere = new QLineEdit(form.get());
+    elsewhere->setGeometry(200, 10, 100, 26);
+    form->show();
+    search->SetText(QStringLiteral("中国"));
+    vftest::Focus(elsewhere);
+    QApplication::processEvents();
+    EXPECT_FALSE(filled->Hot());
+    EXPECT_LT(darkest(filled->grab().toImage()), 0x70) << "a filled field's text is grey";
+    EXPECT_GT(darkest(prompt->grab().toImage()), 0xA0) << "an empty field's prompt is dark";
+    EXPECT_LT(darkest(search->Render()), 0x70) << "a chosen search entry is grey";
+    EXPECT_GT(darkest(searchPrompt->Render()), 0xA0) << "the search's prompt is dark";
 }
 
 TEST(ItsEdit, Snapshot) {

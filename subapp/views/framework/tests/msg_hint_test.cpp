@@ -106,6 +106,31 @@ TEST(MsgHint, PictureShowsTheBoxTheArrowAndTheText) {
     kit::SaveImageSnapshot(img, vftest::SnapshotFolder(), "vf_msg_hint");
 }
 
+// The bubble's window is opaque (a display without compositing would show
+// a translucent window's clear pixels black): beside its arrow and at its
+// rounded corners it shows the form under it, also once it followed the
+// form.
+TEST(MsgHint, TheWindowIsOpaqueAndBesideTheArrowShowsTheFormBehind) {
+    auto form = vftest::ShownForm();
+    QPalette green = form->palette();
+    green.setColor(QPalette::Window, QColor(0x20, 0xA0, 0x40));
+    form->setPalette(green);
+    form->setAutoFillBackground(true);
+    auto* edit = new QLineEdit(form.get());
+    edit->setGeometry(20, 40, 150, 24);
+    vftest::Activate(form.get());
+    auto* h = new TControlMsgHint(edit);
+    EXPECT_FALSE(h->testAttribute(Qt::WA_TranslucentBackground));
+    h->ShowHintFor("请选择证件类型", edit, 0, 0);
+    ASSERT_TRUE(vftest::PumpUntil([&] { return h->isVisible(); }, 300));
+    ASSERT_EQ(h->Placement(), 1);
+    ASSERT_EQ(h->Shown().size(), h->Picture().size());
+    EXPECT_EQ(h->Shown().pixel(0, 0) & 0xFFFFFF, 0x20A040u) << "beside the arrow: the form";
+    EXPECT_EQ(qAlpha(h->Shown().pixel(0, 0)), 255);
+    EXPECT_EQ(h->Shown().pixel(21, 5) & 0xFFFFFF, vftest::Rgb(0xEFF0FE)) << "inside the arrow";
+    delete h;
+}
+
 TEST(MsgHint, FollowsAMovedControlWithinAFewRoundsAndStopsWhenTheControlGoes) {
     auto form = vftest::ShownForm();
     auto* edit = new QLineEdit(form.get());

@@ -46,12 +46,76 @@ QStringList WrapWhole(const QString& text, const QFontMetrics& fm, int width) {
     return lines;
 }
 
+// How a cell's elements measure in a text area of a width: their fonts,
+// widths, wrapped lines and heights, and the content's whole height.
+struct TCellMeasure {
+    const TSubList& list;
+    bool wide;
+    int textWidth;
+
+    QFont Font(const TSubElement& e) const { return CellFont(list.Horizontal ? 11 : (wide ? 10 : e.FontSize()), e.Style()); }
+    int Width(const TSubElement& e) const {
+        int w = QFontMetrics(Font(e)).horizontalAdvance(QString::fromStdString(e.Caption()));
+        if (!e.Picture.empty()) w += kElementPicture + 4;
+        return w;
+    }
+    // A description in a column of elements wraps at the cell's edge rather
+    // than being cut there; a row of elements keeps each on one line.
+    QStringList Lines(const TSubElement& e) const {
+        const QString caption = QString::fromStdString(e.Caption());
+        if (list.Horizontal) return QStringList{caption};
+        const int room = textWidth - (e.Picture.empty() ? 0 : kElementPicture + 4);
+        QStringList lines = WrapWhole(caption, QFontMetrics(Font(e)), std::max(1, room));
+        if (lines.isEmpty()) lines << QString();
+        return lines;
+    }
+    int Height(const TSubElement& e) const {
+        const int lines = static_cast<int>(Lines(e).size());
+        return std::max(QFontMetrics(Font(e)).height() * lines, e.Picture.empty() ? 0 : kElementPicture);
+    }
+    // The title's lines and the elements' rows.
+    int Content(const QStringList& titleLines, const QFontMetrics& tfm) const {
+        int content = titleLines.isEmpty() ? 0 : static_cast<int>(titleLines.size()) * (tfm.height() + 4) - 4 + 8;
+        int rows = 0, rowHeight = 0, x = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TSubElement* e = list.Get(i);
+            if (!e->Visible()) continue;
+            rowHeight = std::max(rowHeight, Height(*e));
+            if (list.Horizontal) {
+                if (rows == 0) rows = 1;
+                x += Width(*e) + 4;
+                if (textWidth - x < 2) {
+                    x = 0;
+                    ++rows;
+                }
+            } else {
+                ++rows;
+            }
+        }
+        if (rows > 0) content += rows * (rowHeight + 4) - 4;
+        return content;
+    }
+};
+
 }  // namespace
 
 TFlowGridCell::TFlowGridCell(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setMinimumSize(40, 30);
+}
+
+int TFlowGridCell::NeededHeight() const {
+    // The frame's and the padding's rows as Paint takes them off.
+    const int margins = cell_.Bordered ? 16 : 8;
+    int textWidth = width() - 16;
+    if (cell_.HasPicture) textWidth -= kPictureWidth + 8;
+    if (textWidth <= 0) return 0;
+    const TCellMeasure measure{cell_.Elements(), Wide(), textWidth};
+    const QFontMetrics tfm(CellFont(12));
+    const QStringList titleLines =
+        cell_.Title.empty() ? QStringList() : WrapWhole(QString::fromStdString(cell_.Title), tfm, textWidth);
+    return measure.Content(titleLines, tfm) + margins;
 }
 
 bool TFlowGridCell::Wide() const { return parentWidget() && parentWidget()->width() > 1000; }
@@ -103,59 +167,18 @@ void TFlowGridCell::Paint(QPainter& p) {
 
     const TSubList& list = cell_.Elements();
     const bool horizontal = list.Horizontal;
-    auto elementFont = [&](const TSubElement& e) {
-        const int size = horizontal ? 11 : (Wide() ? 10 : e.FontSize());
-        return CellFont(size, e.Style());
-    };
-    auto elementWidth = [&](const TSubElement& e) {
-        QFontMetrics fm(elementFont(e));
-        int w = fm.horizontalAdvance(QString::fromStdString(e.Caption()));
-        if (!e.Picture.empty()) w += kElementPicture + 4;
-        return w;
-    };
-    // A description in a column of elements wraps at the cell's edge rather
-    // than being cut there; a row of elements keeps each on one line.
-    auto captionRoom = [&](const TSubElement& e) {
-        return text.width() - (e.Picture.empty() ? 0 : kElementPicture + 4);
-    };
-    auto elementLines = [&](const TSubElement& e) {
-        const QString caption = QString::fromStdString(e.Caption());
-        if (horizontal) return QStringList{caption};
-        QStringList lines = WrapWhole(caption, QFontMetrics(elementFont(e)), std::max(1, captionRoom(e)));
-        if (lines.isEmpty()) lines << QString();
-        return lines;
-    };
-    auto elementHeight = [&](const TSubElement& e) {
-        QFontMetrics fm(elementFont(e));
-        const int lines = static_cast<int>(elementLines(e).size());
-        return std::max(fm.height() * lines, e.Picture.empty() ? 0 : kElementPicture);
-    };
+    const TCellMeasure measure{list, Wide(), text.width()};
+    auto elementFont = [&](const TSubElement& e) { return measure.Font(e); };
+    auto elementWidth = [&](const TSubElement& e) { return measure.Width(e); };
+    auto elementLines = [&](const TSubElement& e) { return measure.Lines(e); };
+    auto elementHeight = [&](const TSubElement& e) { return measure.Height(e); };
 
     // The content's height, for centring it vertically.
     const QFont titleFont = CellFont(12);
     const QFontMetrics tfm(titleFont);
     const QStringList titleLines =
         cell_.Title.empty() ? QStringList() : WrapWhole(QString::fromStdString(cell_.Title), tfm, text.width());
-    int content = titleLines.isEmpty() ? 0 : static_cast<int>(titleLines.size()) * (tfm.height() + 4) - 4 + 8;
-    {
-        int rows = 0, rowHeight = 0, x = 0;
-        for (int i = 0; i < list.Count(); ++i) {
-            const TSubElement* e = list.Get(i);
-            if (!e->Visible()) continue;
-            rowHeight = std::max(rowHeight, elementHeight(*e));
-            if (horizontal) {
-                if (rows == 0) rows = 1;
-                x += elementWidth(*e) + 4;
-                if (text.width() - x < 2) {
-                    x = 0;
-                    ++rows;
-                }
-            } else {
-                ++rows;
-            }
-        }
-        if (rows > 0) content += rows * (rowHeight + 4) - 4;
-    }
+    const int content = measure.Content(titleLines, tfm);
     // The larger half of the spare height goes above; below only what is
     // left, so that an odd spare pixel never pushes the content out.
     const int free = text.height() - content;

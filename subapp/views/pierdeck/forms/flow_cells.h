@@ -28,6 +28,8 @@ public:
     void SetPictureFinder(TPictureFinder finder) { pictures_ = std::move(finder); }
     // Wide while the parent is wider than 1,000 pixels.
     bool Wide() const;
+    // The height that shows the title and every element at the cell's width.
+    int NeededHeight() const;
     bool MouseInside() const { return mouseInside_; }
 
     // The cell painted into an image of its size (tests and snapshots).

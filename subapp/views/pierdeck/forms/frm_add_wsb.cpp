@@ -43,10 +43,11 @@ Tfrm_AddWSB::Tfrm_AddWSB(const std::string& month, QWidget* owner) : Tfrm_DKDJCu
     lblQuestion->setGeometry(30, 24, 360, 24);
 
     // The year and month lists only enter the failure message: their panel
-    // is one pixel high.
+    // stays hidden (a sliver of it would show as two empty boxes).
     pnlYearMonth = new kit::TPlovaPanel(body);
     pnlYearMonth->setObjectName(QStringLiteral("pnlYearMonth"));
     pnlYearMonth->setGeometry(30, 54, 360, 1);
+    pnlYearMonth->hide();
     cbbYear = new viewfw::TITSComboBox(pnlYearMonth);
     cbbYear->setObjectName(QStringLiteral("cbbYear"));
     cbbYear->setGeometry(0, 0, 100, 24);

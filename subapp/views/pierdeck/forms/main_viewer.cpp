@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QBoxLayout>
 #include <QGridLayout>
+#include <QLayoutItem>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -116,7 +119,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     // than standing as an empty band over the month.
     pnlToolBar->hide();
 
-    auto* body = new QWidget(pnlClient);
+    auto* body = body_ = new QWidget(pnlClient);
     body->setObjectName(QStringLiteral("pnlMainBody"));
     vcl::SetAlign(body, vcl::alClient);
     auto* column = new QVBoxLayout(body);
@@ -158,6 +161,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     for (int i = 0; i < 3; ++i) flowLayout_->setColumnStretch(i, flowColumns[i]);
     for (int i = 0; i < 3; ++i) flowLayout_->setRowStretch(i, flowRows[i]);
     column->addWidget(grdViewers, 62);
+    grdViewers->installEventFilter(this);
 
     grdNews = new QWidget(body);
     grdNews->setObjectName(QStringLiteral("grdNews"));
@@ -169,6 +173,7 @@ Tfrm_MainViewer::Tfrm_MainViewer(QWidget* owner) : Tfrm_DKDJCustomForm(owner, vf
     newsLayout_->setRowStretch(0, 300);
     for (int i = 1; i <= 4; ++i) newsLayout_->setRowStretch(i, 175);
     column->addWidget(grdNews, 38);
+    body->installEventFilter(this);
 
     pnlBottom = new kit::TPlovaPanel(body);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -257,6 +262,12 @@ void Tfrm_MainViewer::resizeEvent(QResizeEvent* e) {
 }
 
 bool Tfrm_MainViewer::eventFilter(QObject* o, QEvent* e) {
+    if (o == grdViewers && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+        FitFlowRows();
+    if (o == body_ && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().height() != static_cast<QResizeEvent*>(e)->oldSize().height())
+        FitNoticeRows();
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
         (o == dtSDYF || o == imgSDYF || o->parent() == dtSDYF)) {
         ToggleMonthPicker();
@@ -511,6 +522,44 @@ void Tfrm_MainViewer::BuildFlowGrid() {
     RefreshMarks();
 }
 
+void Tfrm_MainViewer::FitNoticeRows() {
+    // The last notices are left out, then the title, while the view's
+    // column cannot hold what the steps need above them: a row without
+    // room goes whole rather than drawn cut.
+    QLayout* column = body_ ? body_->layout() : nullptr;
+    if (!column) return;
+    const int rows = newsLayout_->rowCount();
+    auto show = [this](int row, bool on) {
+        for (int c = 0; c < newsLayout_->columnCount(); ++c)
+            if (QLayoutItem* item = newsLayout_->itemAtPosition(row, c); item && item->widget())
+                item->widget()->setVisible(on);
+    };
+    for (int row = 0; row < rows; ++row) show(row, true);
+    int shown = rows;
+    for (int last = rows - 1; last >= 0; --last) {
+        column->invalidate();
+        if (column->minimumSize().height() <= body_->height()) break;
+        show(last, false);
+        shown = last;
+    }
+    // Without a row the notices take no share of the height: the steps do.
+    if (auto* box = qobject_cast<QBoxLayout*>(column)) box->setStretchFactor(grdNews, shown > 0 ? 38 : 0);
+}
+
+void Tfrm_MainViewer::FitFlowRows() {
+    // The title row keeps its share; each row of steps at least what its
+    // tallest cell needs at its width.
+    for (int row = 1; row < flowLayout_->rowCount(); ++row) {
+        int needed = 0;
+        for (int column = 0; column < flowLayout_->columnCount(); ++column)
+            if (QLayoutItem* item = flowLayout_->itemAtPosition(row, column))
+                if (auto* cell = qobject_cast<TFlowGridCell*>(item->widget()))
+                    needed = std::max(needed, cell->NeededHeight());
+        if (flowLayout_->rowMinimumHeight(row) != needed) flowLayout_->setRowMinimumHeight(row, needed);
+    }
+    FitNoticeRows();
+}
+
 void Tfrm_MainViewer::RefreshMarks() {
     if (declareCell_ && std::find(flowCells_.begin(), flowCells_.end(), declareCell_) != flowCells_.end()) {
         try {
@@ -533,6 +582,8 @@ void Tfrm_MainViewer::RefreshMarks() {
         }
         ++it;
     }
+    // A state line more or less changes what the steps need.
+    FitFlowRows();
 }
 
 void Tfrm_MainViewer::FillNotices() {
@@ -575,6 +626,7 @@ void Tfrm_MainViewer::FillNotices() {
         place(date, row, 1);
         ++row;
     }
+    FitNoticeRows();
 }
 
 // ---- the income month ----

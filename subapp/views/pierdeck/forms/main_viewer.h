@@ -79,6 +79,11 @@ public:
     // 0x0414: the counts of the taxpayer cell and the declaration step's
     // states.
     void RefreshMarks();
+    // Gives each row of steps the height its cells need to show every line
+    // (on a small window the notices under them give up the room).
+    void FitFlowRows();
+    // Shows the notices that fit the room left under the steps, whole.
+    void FitNoticeRows();
     // The month change to the picker's month (dtSDYFCloseUp): true when the
     // income month changed.
     bool dtSDYFCloseUp();
@@ -135,6 +140,7 @@ private:
     std::vector<std::string> menus_;
     QGridLayout* flowLayout_ = nullptr;
     QGridLayout* newsLayout_ = nullptr;
+    QWidget* body_ = nullptr;   // the month, the steps and the notices, one under another
     bool startWorkDone_ = false, toolsDone_ = false, noticeDone_ = false;
     // The shell's function guide of this view, held while the view lives.
     svc::Ref<portal::IFunctionNavInterface> guide_;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QImage>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/services/net_manager.h"
 #include "contracts/services/user_db_config.h"
+#include "portal/kit/shadow_frame.h"
 #include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/pierdeck/settings/declare_security.h"
 #include "subapp/views/pierdeck/settings/forms/frm_declare_security.h"
@@ -188,6 +191,36 @@ TEST_F(DeclareSecurityPage, ACompanyWithoutAPasswordAtTheAuthorityGoesToTheFirst
     EXPECT_EQ(asked, 1) << ::testing::PrintToString((*ui)->Shown());
     EXPECT_TRUE(server.FormRequests().empty()) << "no change is sent for a company without a password";
     for (const auto& s : (*ui)->Shown()) EXPECT_NE(s, "message|申报安全设置保存成功。");
+}
+
+}  // namespace
+
+namespace {
+
+// The first password's dialog has no frame of the window system (its own
+// title strip is its only title bar), a drop shadow, its title and close
+// button in the strip, and stands centred on the desktop.
+TEST_F(DeclareSecurityPage, TheFirstPasswordDialogIsBorderlessWithOneTitleStripAndAShadow) {
+    pierdeck::TfrmSZSBMM dialog;
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.size(), QSize(463, 288));
+    bool shadowed = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shadow = qobject_cast<kit::TFormShadow*>(w); shadow && shadow->TargetForm() == &dialog) shadowed = true;
+    EXPECT_TRUE(shadowed) << "no drop shadow";
+    QWidget* strip = dialog.lblTitle->parentWidget();
+    ASSERT_NE(strip, &dialog);
+    EXPECT_EQ(dialog.sbtn_Close->parentWidget(), strip);
+    EXPECT_EQ(dialog.lblTitle->text(), QStringLiteral("申报密码设置"));
+    EXPECT_EQ(strip->y(), 1);
+    EXPECT_TRUE(strip->geometry().contains(dialog.sbtn_Close->geometry().translated(strip->pos())));
+    dialog.show();
+    QApplication::processEvents();
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(dialog.geometry().center().x() - desk.center().x()), 1);
+    EXPECT_LE(std::abs(dialog.geometry().center().y() - desk.center().y()), 1);
+    dialog.sbtn_Close->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 }  // namespace

@@ -295,6 +295,24 @@ TEST_F(MainViewServices, TheAddDialogOffersTheYearsBeforeTheWithholdingMonth) {
     kit::SaveSnapshot(&dlg, Pictures(), "add_report_month");
 }
 
+// The question box shows its question and buttons and nothing half drawn:
+// every control that shows in its body is whole, none a sliver.
+TEST_F(MainViewServices, TheAddDialogShowsNoSliverOfAControl) {
+    pierdeck::Tfrm_AddWSB dlg("202312");
+    dlg.show();
+    Pump(50);
+    for (QWidget* w : dlg.pnlDlgClient->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QRect on(w->mapTo(dlg.pnlDlgClient, QPoint(0, 0)), w->size());
+        const QRect seen = on.intersected(w->parentWidget()->rect().translated(w->parentWidget()->mapTo(dlg.pnlDlgClient, QPoint(0, 0))));
+        EXPECT_TRUE(seen.height() >= 10 || seen.isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " shows " << seen.height()
+            << " pixels of its " << w->height();
+    }
+    EXPECT_TRUE(dlg.lblQuestion->isVisible());
+    EXPECT_FALSE(dlg.cbbYear->Text().isEmpty()) << "the lists still hold the month for the failure message";
+}
+
 // ---- the feedback with tax to pay ----
 
 // The declaration service's feedback as the test scripts it: what the fetch
@@ -606,6 +624,35 @@ TEST_F(MainViewTest, TheCellsDescriptionsAreNotCutAtTheCellsEdge) {
         }
     }
     EXPECT_GT(checked, 0) << "no description was drawn";
+}
+
+// In the main window at its smallest (800 x 600, which leaves the view
+// about 595 x 415) every step still shows every line it has: the
+// declaration step its report's state, the schedules step its three links.
+TEST_F(MainViewTest, AtTheSmallestWindowEveryStepShowsAllItsLinesAndStates) {
+    Show();
+    for (const QSize size : {QSize(595, 415), QSize(1100, 680)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        view->resize(size);
+        Pump(50);
+        int drawn = 0;
+        for (pierdeck::TFlowGridCell* cell : view->FlowCells()) {
+            if (!cell->isVisible()) continue;
+            (void)cell->Render();
+            EXPECT_LE(cell->mapTo(view, QPoint(0, cell->height())).y(), view->height())
+                << cell->Cell().Title << " reaches below the view";
+            pierdeck::TSubList& list = cell->Cell().Elements();
+            for (int i = 0; i < list.Count(); ++i) {
+                pierdeck::TSubElement* e = list.Get(i);
+                if (!e->Visible() || e->Caption().empty()) continue;
+                EXPECT_FALSE(e->Bounds().Empty()) << cell->Cell().Title << " drops " << e->Caption() << " in "
+                                                  << cell->width() << "x" << cell->height();
+                EXPECT_LE(e->Bounds().bottom, cell->height()) << cell->Cell().Title << " / " << e->Caption();
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 3);
+    }
 }
 
 TEST_F(MainViewTest, AStepWhoseFunctionIsNotConfiguredShowsTheContainersAnswer) {

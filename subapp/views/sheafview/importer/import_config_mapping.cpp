@@ -7,6 +7,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/importer/import_config_form.h"
@@ -44,8 +45,23 @@ bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::strin
     textLines_.clear();
     ClearPreview();
 
-    TFileCheck check = excel ? CheckExcelImportFile(fileName) : CheckTextImportFile(fileName);
+    // Reading a workbook of ten thousand rows and matching its columns take
+    // seconds: both run beside the progress window, which shows from the
+    // read on.
+    svc::Ref<svc::IProgressView> progress;
+    if (auto ui = viewfw::UIServiceOrNull()) progress = ui->GetProgressView();
+    if (progress) progress->Show("正在处理文件，请稍等", 100, "进度");
+    TFileCheck check;
+    try {
+        svcbase::RunBesideProgress(progress.get(), [&] {
+            check = excel ? CheckExcelImportFile(fileName) : CheckTextImportFile(fileName);
+        }, 50);
+    } catch (const std::exception& e) {
+        check.ok = false;
+        check.message = e.what();
+    }
     if (!check.ok) {
+        if (progress) progress->Close();
         // A file that cannot be used is not matched either.
         RefuseFile(fileName, check.message);
         forceMatch_ = false;
@@ -60,18 +76,20 @@ bool Tfrm_import_config::LoadFile(const std::string& importKey, const std::strin
         forceMatch_ = true;
     }
 
+    if (!forceMatch_ && progress) progress->Close();
     if (forceMatch_) {
         forceMatch_ = false;
-        svc::Ref<svc::IProgressView> progress;
         try {
-            if (auto ui = viewfw::UIServiceOrNull()) progress = ui->GetProgressView();
-            if (progress) progress->Show("正在处理文件，请稍等", 100, "进度");
+            if (progress) progress->SetPosition(50);
             const std::string spec = globalvars::GetSubAppInfo()->GetConfigsPath() + "DKDJInfoDict.xml;" + importKey;
             TExcelDataEncode encoder;
             if (importKey == "SHGXHLTaxRuleKey") encoder.SetHeaderKeywords("股票代码");
             const std::string defaults = captions_->DefaultMatches();
             // The workbook the check read: the file is read once.
-            int loaded = excel ? encoder.LoadExcel(check.workbook, spec, defaults) : encoder.LoadText(fileName, spec, defaults);
+            int loaded = 0;
+            svcbase::RunBesideProgress(progress.get(), [&] {
+                loaded = excel ? encoder.LoadExcel(check.workbook, spec, defaults) : encoder.LoadText(fileName, spec, defaults);
+            }, 99);
             if (progress) progress->Close();
             progress = nullptr;
             if (loaded == -1) {

@@ -1,11 +1,46 @@
 // The grid of the income edit frames' controls.
 #include "subapp/views/sheafview/incomeedit/income_frame_layout.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QObject>
+
 namespace sheafview {
 
 namespace {
 constexpr char kCaptionProperty[] = "incomeCaptionLabel";
-}
+
+// A caption longer than its place (right-aligned, it would lose its first
+// characters) takes a font just small enough to show whole, whenever its
+// font or text is set (the skin sets the frames' fonts after they are laid
+// out).
+class TCaptionFit : public QObject {
+public:
+    explicit TCaptionFit(QLabel* label) : QObject(label), label_(label) {
+        label->installEventFilter(this);
+        Fit();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == label_ && (e->type() == QEvent::FontChange || e->type() == QEvent::Show ||
+                            e->type() == QEvent::Resize))
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit() {
+        const int room = label_->contentsRect().width();
+        QFont font = label_->font();
+        auto wide = [&] { return QFontMetrics(font).horizontalAdvance(label_->text()) > room; };
+        if (font.pointSizeF() > 0)
+            while (wide() && font.pointSizeF() > 7) font.setPointSizeF(font.pointSizeF() - 0.5);
+        else
+            while (wide() && font.pixelSize() > 9) font.setPixelSize(font.pixelSize() - 1);
+        if (font != label_->font()) label_->setFont(font);
+    }
+    QLabel* label_;
+};
+}  // namespace
 
 QLabel* TIncomeFrameGrid::Section(const char* caption) {
     auto* l = new QLabel(QString::fromUtf8(caption), owner_);
@@ -21,6 +56,7 @@ QLabel* TIncomeFrameGrid::Caption(int column, const char* caption) {
     auto* l = new QLabel(QString::fromUtf8(caption), owner_);
     l->setGeometry(X(column), y_ + 3, kCaptionWidth, 24);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    new TCaptionFit(l);
     return l;
 }
 

@@ -1,7 +1,10 @@
 // The insurance platform health and pension views and their Show exports.
 #include "subapp/views/sheafview/insure/insurance_platform_views.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QResizeEvent>
+#include <algorithm>
 
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -160,14 +163,37 @@ TfrmZBXSYYLBX::TfrmZBXSYYLBX(QWidget* owner) : TZbxInsuranceBase(owner) {
     Label2 = NewLabel(btnUnDone->parentWidget(), "Label2",
                       "“月度平均保费”仅出现于年度凭证下每月抵扣参考，默认为年度保费/（交费止期-交费起期+1），"
                       "如需调整，可在自动扣除后进入税延养老保险附表页面自行修改“月度保费”。");
-    Label2->setGeometry(btnUnDone->x() + btnUnDone->width() + 16, 4, 900, 28);
     Label2->setStyleSheet(QStringLiteral("color: #808080;"));
+    Label2->setWordWrap(true);
+    Label2->parentWidget()->installEventFilter(this);
+    LayoutTabNote();
     manager_ = svcbase::GetZBXSYYLBXManager();
     InitGrid();
     ClearConditions();
 }
 
 TfrmZBXSYYLBX::~TfrmZBXSYYLBX() = default;
+
+bool TfrmZBXSYYLBX::eventFilter(QObject* o, QEvent* e) {
+    if (Label2 && o == Label2->parentWidget() && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+        LayoutTabNote();
+    return TZbxInsuranceBase::eventFilter(o, e);
+}
+
+void TfrmZBXSYYLBX::LayoutTabNote() {
+    QWidget* bar = Label2->parentWidget();
+    const int left = btnUnDone->x() + btnUnDone->width() + 16;
+    const int width = std::max(bar->width() - left - 12, 120);
+    const int height = std::max(28, Label2->heightForWidth(width));
+    Label2->setGeometry(left, 4, width, height);
+    const int barHeight = std::max(36, height + 8);
+    if (bar->height() != barHeight) {
+        bar->resize(bar->width(), barHeight);
+        // The panels aligned under it move with it.
+        if (bar->parentWidget()) QCoreApplication::postEvent(bar->parentWidget(), new QEvent(QEvent::LayoutRequest));
+    }
+}
 
 std::vector<TZbxInsuranceBase::TColumnDef> TfrmZBXSYYLBX::Columns() const {
     return {{"工号", "GH", 100, true, false},           {"姓名", "XM", 100, true, false},

@@ -55,6 +55,10 @@ public:
     QLabel* Label2;   // the note on the monthly average premium
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // The note fills the tab bar right of the tabs, wrapped at its edge; the
+    // bar grows to hold its lines.
+    void LayoutTabNote();
     std::string LogName() const override { return "TfrmZBXSYYLBX"; }
     std::vector<TColumnDef> Columns() const override;
     int Kind() const override { return 1; }

@@ -393,7 +393,7 @@ void TfrmNsrMgrBase::InitForm(std::string& message, bool& closeForm) {
             for (QWidget* w : {static_cast<QWidget*>(chbBYWSR), static_cast<QWidget*>(chbBYWSK),
                                static_cast<QWidget*>(chbSYWSR), static_cast<QWidget*>(chbSYWSK)})
                 w->show();
-            pnlBasicSearch->setFixedHeight(pnlBasicSearch->height() + 24);
+            LayoutSearchPanel();
         }
         rightPanel_ = true;
         pnlRight1->show();
@@ -676,6 +676,9 @@ void TfrmNsrMgrBase::LayoutTip() {
 }
 
 bool TfrmNsrMgrBase::eventFilter(QObject* o, QEvent* e) {
+    if (o == pnlSearchArea && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+        LayoutSearchPanel();
     if (o == pnlCount && e->type() == QEvent::Resize &&
         static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
         LayoutTip();

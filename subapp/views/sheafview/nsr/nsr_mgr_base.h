@@ -280,6 +280,9 @@ protected:
     virtual void CloseQuery(TCloseQueryRec* rec);
     void BuildToolBar();
     void BuildSearchPanel();
+    // Lays the search panel's fields out in as many columns as its width
+    // holds, its height following the rows.
+    void LayoutSearchPanel();
     void BuildBody();
     void LayoutToolBar();
     svc::IProgressView* HostProgress();
@@ -297,6 +300,13 @@ protected:
     svc::Ref<svc::IProgressView> progress_;   // the host's, while the view lives
     bool startedUp_ = false;
     bool rightPanel_ = false;   // the help panel, once the start-up showed it
+    // The search panel's cells in their order: each its widgets at their
+    // places in the cell, and how many columns it takes.
+    struct TSearchCell {
+        std::vector<std::pair<QWidget*, QPoint>> parts;
+        int span = 1;
+    };
+    std::vector<TSearchCell> searchCells_;
 };
 
 // The keys of the nationality search edit and its list: true when taken.

@@ -44,20 +44,25 @@ void SearchFill(viewfw::TITSComboBox* combo, const QStringList& items, bool prom
 
 bool SearchNoChoice(const QString& text) { return text.trimmed() == QString::fromUtf8(viewfw::kSelectPrompt); }
 
-QLabel* SearchCaption(const char* text, QWidget* parent, int x, int y, int w = 80) {
+QLabel* SearchCaption(const char* text, QWidget* parent, int w = 80) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setGeometry(x, y, w, 26);
+    l->resize(w, 26);
     return l;
 }
 
 template <class T>
-T* SearchField(QWidget* parent, const char* name, int x, int y, int w = 150) {
+T* SearchField(QWidget* parent, const char* name, int w = 150) {
     auto* f = new T(parent);
     f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(x, y, w, 26);
+    f->resize(w, 26);
     return f;
 }
+
+// A column of the search panel, and the pitch of its rows.
+constexpr int kCellWidth = 250, kRowPitch = 32, kTopMargin = 6, kBottomMargin = 10;
+// Where a cell's field starts, right of its caption.
+constexpr int kFieldLeft = 84;
 
 }  // namespace
 
@@ -71,20 +76,19 @@ void TfrmNsrMgrBase::BuildSearchPanel() {
     pnlBasicSearch->setFixedHeight(112);
     vcl::SetAlign(pnlBasicSearch, vcl::alTop);
     QWidget* p = pnlBasicSearch;
+    auto cell = [this](std::vector<std::pair<QWidget*, QPoint>> parts, int span = 1) {
+        searchCells_.push_back({std::move(parts), span});
+    };
+    auto field = [&cell](QLabel* caption, QWidget* f) { cell({{caption, {0, 0}}, {f, {kFieldLeft, 0}}}); };
 
-    const int c0 = 0, c1 = 250, c2 = 500, c3 = 750, r0 = 6, r1 = 38, r2 = 70;
-    SearchCaption("工号:", p, c0, r0);
-    edtGH_search = SearchField<viewfw::TITSEdit>(p, "edtGH_search", c0 + 84, r0);
-    SearchCaption("姓名:", p, c1, r0);
-    edtXM_search = SearchField<viewfw::TITSEdit>(p, "edtXM_search", c1 + 84, r0);
-    SearchCaption("证照类型:", p, c2, r0);
-    cbxZZLX_search = SearchField<viewfw::TITSComboBox>(p, "cbxZZLX_search", c2 + 84, r0);
-    SearchCaption("证照号码:", p, c3, r0);
-    edtZZHM_search = SearchField<viewfw::TITSEdit>(p, "edtZZHM_search", c3 + 84, r0);
+    field(SearchCaption("工号:", p), edtGH_search = SearchField<viewfw::TITSEdit>(p, "edtGH_search"));
+    field(SearchCaption("姓名:", p), edtXM_search = SearchField<viewfw::TITSEdit>(p, "edtXM_search"));
+    field(SearchCaption("证照类型:", p), cbxZZLX_search = SearchField<viewfw::TITSComboBox>(p, "cbxZZLX_search"));
+    field(SearchCaption("证照号码:", p), edtZZHM_search = SearchField<viewfw::TITSEdit>(p, "edtZZHM_search"));
 
-    SearchCaption("国籍(地区):", p, c0, r1);
-    cbxGJ_search = SearchField<viewfw::TITSComboBox>(p, "cbxGJ_search", c0 + 84, r1);
-    edtGJ = SearchField<viewfw::TITSEdit>(p, "edtGJ", c0 + 84, r1, 124);
+    auto* gjCaption = SearchCaption("国籍(地区):", p);
+    cbxGJ_search = SearchField<viewfw::TITSComboBox>(p, "cbxGJ_search");
+    edtGJ = SearchField<viewfw::TITSEdit>(p, "edtGJ", 124);
     edtGJ->setPlaceholderText(QString::fromUtf8(kGJHint));
     edtGJ->SetTabOnEnter(false);
     edtGJ->hide();
@@ -94,7 +98,7 @@ void TfrmNsrMgrBase::BuildSearchPanel() {
     edtGJ->OnExit = [this](QObject*) { edtGJExit(); };
     pnlSearch = new kit::TPlovaPanel(p);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setGeometry(c0 + 84 + 124, r1, 26, 26);
+    pnlSearch->resize(26, 26);
     img3 = new QLabel(QStringLiteral("🔍"), pnlSearch);
     img3->setObjectName(QStringLiteral("img3"));
     img3->setAlignment(Qt::AlignCenter);
@@ -102,51 +106,54 @@ void TfrmNsrMgrBase::BuildSearchPanel() {
     img3->setCursor(Qt::PointingHandCursor);
     img3->installEventFilter(this);
     pnlSearch->hide();
-    lblGXSJ = SearchCaption("更新时间：", p, c1, r1);
+    cell({{gjCaption, {0, 0}}, {cbxGJ_search, {kFieldLeft, 0}}, {edtGJ, {kFieldLeft, 0}}, {pnlSearch, {kFieldLeft + 124, 0}}});
+    lblGXSJ = SearchCaption("更新时间：", p);
     lblGXSJ->setObjectName(QStringLiteral("lblGXSJ"));
-    dtGXSJ_Q = SearchField<viewfw::TgsLumaskinDateEdit>(p, "dtGXSJ_Q", c1 + 84, r1, 120);
+    dtGXSJ_Q = SearchField<viewfw::TgsLumaskinDateEdit>(p, "dtGXSJ_Q", 120);
     auto* to = new QLabel(QStringLiteral("至"), p);
-    to->setGeometry(c1 + 208, r1, 16, 26);
-    dtGXSJ_Z = SearchField<viewfw::TgsLumaskinDateEdit>(p, "dtGXSJ_Z", c1 + 228, r1, 120);
+    to->resize(16, 26);
+    dtGXSJ_Z = SearchField<viewfw::TgsLumaskinDateEdit>(p, "dtGXSJ_Z", 120);
     for (viewfw::TgsLumaskinDateEdit* d : {dtGXSJ_Q, dtGXSJ_Z}) {
         d->SetDateFmt(QStringLiteral("yyyy-mm-dd"));
         d->SetDisplayText(QString());
     }
-    SearchCaption("人员状态:", p, c3, r1);
-    cbxNSRZT_search = SearchField<viewfw::TITSComboBox>(p, "cbxNSRZT_search", c3 + 84, r1);
+    cell({{lblGXSJ, {0, 0}}, {dtGXSJ_Q, {kFieldLeft, 0}}, {to, {208, 0}}, {dtGXSJ_Z, {228, 0}}}, 2);
+    field(SearchCaption("人员状态:", p), cbxNSRZT_search = SearchField<viewfw::TITSComboBox>(p, "cbxNSRZT_search"));
 
-    SearchCaption("是否孤疾残老:", p, c0, r2);
-    cbxSFJCLSGL_search = SearchField<viewfw::TITSComboBox>(p, "cbxSFJCLSGL_search", c0 + 84, r2);
-    SearchCaption("是否股东、投资者:", p, c1 - 30, r2, 110);
-    cbxSFGDTZZ_search = SearchField<viewfw::TITSComboBox>(p, "cbxSFGDTZZ_search", c1 + 84, r2);
-    lblSFGY = SearchCaption("是否雇员：", p, c2, r2);
+    field(SearchCaption("是否孤疾残老:", p),
+          cbxSFJCLSGL_search = SearchField<viewfw::TITSComboBox>(p, "cbxSFJCLSGL_search"));
+    cell({{SearchCaption("是否股东、投资者:", p, 110), {-30, 0}},
+          {cbxSFGDTZZ_search = SearchField<viewfw::TITSComboBox>(p, "cbxSFGDTZZ_search"), {kFieldLeft, 0}}});
+    lblSFGY = SearchCaption("是否雇员：", p);
     lblSFGY->setObjectName(QStringLiteral("lblSFGY"));
-    cbxSFGY_search = SearchField<viewfw::TITSComboBox>(p, "cbxSFGY_search", c2 + 84, r2);
+    field(lblSFGY, cbxSFGY_search = SearchField<viewfw::TITSComboBox>(p, "cbxSFGY_search"));
     btn1 = new viewfw::TITSSpeedButton(p);
     btn1->setObjectName(QStringLiteral("btn1"));
     btn1->SetCaption(QStringLiteral("查询"));
-    btn1->setGeometry(c3 + 84, r2, 70, 28);
+    btn1->resize(70, 28);
     btn1->OnClick = [this](QObject*) { LoadData(true); };
     btn6 = new viewfw::TITSSpeedButton(p);
     btn6->setObjectName(QStringLiteral("btn6"));
     btn6->SetCaption(QStringLiteral("重置"));
     btn6->SetButtonKind(viewfw::mbkCancel);
-    btn6->setGeometry(c3 + 162, r2, 70, 28);
+    btn6->resize(70, 28);
     btn6->OnClick = [this](QObject*) { ResetQueryConditions(); };
+    cell({{btn1, {kFieldLeft, 0}}, {btn6, {kFieldLeft + 78, 0}}});
 
-    // The income flags of the "Tavrin2" mode, under the rest.
-    const int r3 = 102;
-    chbBYWSR = SearchField<viewfw::TITSCheckBox>(p, "chbBYWSR", c0 + 84, r3, 100);
+    // The income flags of the "Tavrin2" mode, on a line under the rest.
+    chbBYWSR = SearchField<viewfw::TITSCheckBox>(p, "chbBYWSR", 100);
     chbBYWSR->setText(QStringLiteral("本月无收入"));
-    chbBYWSK = SearchField<viewfw::TITSCheckBox>(p, "chbBYWSK", c1 + 84, r3, 100);
+    chbBYWSK = SearchField<viewfw::TITSCheckBox>(p, "chbBYWSK", 100);
     chbBYWSK->setText(QStringLiteral("本月无税款"));
-    chbSYWSR = SearchField<viewfw::TITSCheckBox>(p, "chbSYWSR", c2 + 84, r3, 100);
+    chbSYWSR = SearchField<viewfw::TITSCheckBox>(p, "chbSYWSR", 100);
     chbSYWSR->setText(QStringLiteral("上月无收入"));
-    chbSYWSK = SearchField<viewfw::TITSCheckBox>(p, "chbSYWSK", c3 + 84, r3, 100);
+    chbSYWSK = SearchField<viewfw::TITSCheckBox>(p, "chbSYWSK", 100);
     chbSYWSK->setText(QStringLiteral("上月无税款"));
     for (QWidget* w : {static_cast<QWidget*>(chbBYWSR), static_cast<QWidget*>(chbBYWSK),
                        static_cast<QWidget*>(chbSYWSR), static_cast<QWidget*>(chbSYWSK)})
         w->hide();
+    pnlSearchArea->installEventFilter(this);
+    LayoutSearchPanel();
 
     // The nationality drop list, placed under edtGJ when it shows.
     pnlListBox = new kit::TPlovaPanel(pnlSearchArea);
@@ -159,6 +166,37 @@ void TfrmNsrMgrBase::BuildSearchPanel() {
     pnlListBox->hide();
     // The panel starts closed.
     pnlSearchArea->hide();
+}
+
+void TfrmNsrMgrBase::LayoutSearchPanel() {
+    // As many columns as the view is wide (the last cell's field ends 16
+    // pixels short of its column), at least one: nothing lies beyond the
+    // view's right edge at any width.
+    const int columns = std::max(1, (pnlSearchArea->width() + 16) / kCellWidth);
+    int column = 0, row = 0;
+    for (const TSearchCell& c : searchCells_) {
+        const int span = std::min(c.span, columns);
+        if (column > 0 && column + span > columns) column = 0, ++row;
+        QPoint at(column * kCellWidth, kTopMargin + row * kRowPitch);
+        // A caption longer than its place reaches into the column before;
+        // in the first column it pushes its cell right instead.
+        for (const auto& part : c.parts) at.setX(std::max(at.x(), -part.second.x()));
+        for (const auto& [w, offset] : c.parts) w->move(at + offset);
+        column += span;
+    }
+    int height = kTopMargin + (row + 1) * kRowPitch + kBottomMargin;
+    if (!chbBYWSR->isHidden()) {
+        const int y = kTopMargin + (row + 1) * kRowPitch;
+        int i = 0;
+        for (QWidget* w : {static_cast<QWidget*>(chbBYWSR), static_cast<QWidget*>(chbBYWSK),
+                           static_cast<QWidget*>(chbSYWSR), static_cast<QWidget*>(chbSYWSK)}) {
+            w->move(i % columns * kCellWidth + kFieldLeft, y + i / columns * 24);
+            ++i;
+        }
+        height += 24 * ((4 + columns - 1) / columns);
+    }
+    if (pnlBasicSearch->height() != height) pnlBasicSearch->setFixedHeight(height);
+    if (pnlSearchArea->isVisible() && pnlSearchArea->height() != height) pnlSearchArea->setFixedHeight(height);
 }
 
 void TfrmNsrMgrBase::InitControlsValue() {
@@ -250,6 +288,7 @@ void TfrmNsrMgrBase::ResetQueryConditions() {
 void TfrmNsrMgrBase::btnSearchClick() {
     const bool open = pnlSearchArea->isHidden();
     pnlSearchArea->setVisible(open);
+    LayoutSearchPanel();
     pnlSearchArea->setFixedHeight(pnlBasicSearch->height());
     btnSearch->SetDown(open);
     btnSearch->SetCaption(open ? QStringLiteral("收折查询条件") : QStringLiteral("展开查询条件"));

@@ -272,8 +272,14 @@ void TSBMXPicker::Toggle() {
     }
     if (rows_ == 0) return;
     if (!choice_.TreeBuilt()) Fill();
-    if (anchor_ && panel_->parentWidget()) {
-        const QPoint at = anchor_->mapTo(panel_->parentWidget(), QPoint(0, anchor_->height()));
+    if (QWidget* host = panel_->parentWidget(); anchor_ && host) {
+        // Under its edit, kept inside the view: an edit near the right edge
+        // leaves the drop-down and its close image within reach; without
+        // room below, it opens above the edit.
+        QPoint at = anchor_->mapTo(host, QPoint(0, anchor_->height()));
+        if (at.y() + panel_->height() > host->height() && at.y() - anchor_->height() - panel_->height() >= 0)
+            at.setY(at.y() - anchor_->height() - panel_->height());
+        at.setX(std::clamp(at.x(), 0, std::max(0, host->width() - panel_->width())));
         panel_->move(at);
     }
     panel_->show();

@@ -179,3 +179,24 @@ TEST(CustomHint, BubbleIsARoundedBoxWithItsPointerWhereAsked) {
             if (qGray(up.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 20);
 }
+
+// The hint window is opaque (a display without compositing would show a
+// translucent window's clear pixels black): beside its pointer it shows the
+// window under it.
+TEST(CustomHint, TheWindowIsOpaqueAndBesideItsPointerShowsTheWindowBehind) {
+    QWidget form;
+    form.setGeometry(60, 60, 400, 300);
+    QPalette green = form.palette();
+    green.setColor(QPalette::Window, QColor(0x20, 0xA0, 0x40));
+    form.setPalette(green);
+    form.setAutoFillBackground(true);
+    form.show();
+    TCustomHint hint;
+    hint.ActivateHint(form.mapToGlobal(QPoint(200, 100)), QStringLiteral("本月实际支付的税前收入额。"), &form);
+    EXPECT_FALSE(hint.testAttribute(Qt::WA_TranslucentBackground));
+    const QImage shown = hint.Shown();
+    ASSERT_EQ(shown.size(), hint.Bitmap().size());
+    EXPECT_EQ(shown.pixel(20, 6) & 0xFFFFFF, 0x20A040u) << "beside the pointer: the form";
+    EXPECT_EQ(qAlpha(shown.pixel(0, shown.height() - 1)), 255) << "a corner: opaque";
+    EXPECT_EQ(shown.pixel(shown.width() - 15, shown.height() - 8) & 0xFFFFFF, 0xFFFFFFu) << "the white fill";
+}

@@ -1,7 +1,11 @@
 #include "subapp/views/pierdeck/settings/forms/frm_declare_security.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -16,6 +20,8 @@
 #include "contracts/services/user_db_config.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/shadow_frame.h"
+#include "portal/kit/window_drag.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
@@ -46,12 +52,29 @@ void StoreDeclarePassword(const std::string& password) {
 TfrmSZSBMM::TfrmSZSBMM(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmSZSBMM"));
     setWindowTitle(QStringLiteral("申报密码设置"));
+    // Borderless with a drop shadow: its own title strip is the only one.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(463, 288);
-    lblTitle = new QLabel(QStringLiteral("申报密码设置"), this);
-    lblTitle->setGeometry(16, 8, 300, 24);
-    sbtn_Close = new QPushButton(QStringLiteral("×"), this);
+    auto* shadow = new kit::TFormShadow(this);
+    shadow->SetTargetForm(this);
+    shadow->SetShadowActive(true);
+    titleStrip_ = new QWidget(this);
+    titleStrip_->setObjectName(QStringLiteral("pnlTitle"));
+    titleStrip_->setGeometry(1, 1, width() - 2, 36);
+    titleStrip_->setAutoFillBackground(true);
+    QPalette strip = titleStrip_->palette();
+    strip.setColor(QPalette::Window, QColor(0x41, 0x85, 0xF2));
+    strip.setColor(QPalette::WindowText, Qt::white);
+    titleStrip_->setPalette(strip);
+    titleStrip_->installEventFilter(this);
+    lblTitle = new QLabel(QStringLiteral("申报密码设置"), titleStrip_);
+    lblTitle->setGeometry(15, 6, 300, 24);
+    lblTitle->installEventFilter(this);
+    sbtn_Close = new QPushButton(QStringLiteral("×"), titleStrip_);
     sbtn_Close->setObjectName(QStringLiteral("sbtn_Close"));
-    sbtn_Close->setGeometry(427, 6, 28, 24);
+    sbtn_Close->setGeometry(titleStrip_->width() - 34, 6, 28, 24);
+    sbtn_Close->setFlat(true);
+    sbtn_Close->setStyleSheet(QStringLiteral("color: white; font-size: 16px; border: none;"));
     auto* notice = new QLabel(
         QStringLiteral(" 为了您的申报安全，请先设置申报密码，\r\n 该密码每次申报时都要使用，请牢记并保管好该密码。"), this);
     notice->setGeometry(40, 40, 400, 48);
@@ -86,6 +109,32 @@ TfrmSZSBMM::TfrmSZSBMM(QWidget* owner) : QDialog(owner) {
     connect(btnCancle, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbtn_Close, &QPushButton::clicked, this, &QDialog::reject);
     (oldRequired_ ? edtOldSbmm : edtSbmm1)->setFocus();
+}
+
+void TfrmSZSBMM::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Centred on the desktop.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->availableGeometry();
+        move(desk.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TfrmSZSBMM::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    QPainter p(this);
+    p.setPen(QColor(0x41, 0x85, 0xF2));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TfrmSZSBMM::eventFilter(QObject* o, QEvent* e) {
+    // The title strip moves the dialog.
+    if ((o == titleStrip_ || o == lblTitle) && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        kit::StartWindowDrag(this, static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TfrmSZSBMM::btnOKClick() {

@@ -37,8 +37,14 @@ public:
 
     void btnOKClick();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     bool oldRequired_ = false;
+    QWidget* titleStrip_ = nullptr;
 };
 
 // Opens TfrmSZSBMM modally; true when the password was set.

@@ -81,6 +81,14 @@ protected:
     std::string UserValue(const std::string& section, const std::string& key) {
         return globalvars::GetUserConfig()->ReadUserValue(section, key, "<none>");
     }
+    // What the clerk was told: the notes but the progress window's own.
+    std::vector<std::string> Told() {
+        std::vector<std::string> out;
+        for (const auto& s : Shown())
+            if (s.rfind("show|", 0) != 0 && s != "close" && s.rfind("position|", 0) != 0 && s.rfind("caption|", 0) != 0)
+                out.push_back(s);
+        return out;
+    }
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
         for (const auto& s : Shown())
@@ -719,13 +727,18 @@ TEST_F(ImportWizardTest, TheWageWizardRefusesAnUnreadableFileOnceAndKeepsImportO
             EXPECT_FALSE(dlg->ChooseFile(c.file));
             EXPECT_TRUE(dlg->btnOK->isVisible()) << "导入 shows";
             EXPECT_FALSE(dlg->btnOK->isEnabled()) << "导入 stays off";
-            const auto shown = Shown();
-            ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+            // The read runs under the progress window, closed before the refusal.
+            const auto all = Shown();
+            ASSERT_GE(all.size(), 3u) << ::testing::PrintToString(all);
+            EXPECT_EQ(all.front(), "show|正在处理文件，请稍等|100|进度");
+            EXPECT_EQ(all[all.size() - 2], "close");
+            const auto shown = Told();
+            ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(Shown());
             EXPECT_NE(shown[0].find(c.file), std::string::npos) << shown[0];
             EXPECT_EQ(shown[0].find("2002018"), std::string::npos) << shown[0];
             // Pressing it does nothing more.
             dlg->btnOKClick();
-            EXPECT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
+            EXPECT_EQ(Told().size(), 1u) << ::testing::PrintToString(Shown());
             EXPECT_NE(dlg->result(), QDialog::Accepted);
         }
     }

@@ -8,10 +8,13 @@
 // restricted shares' count limit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QKeyEvent>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "contracts/services/tax_item_fgzxj.h"
 #include "contracts/services/tax_item_stock_annuity.h"
@@ -113,12 +116,14 @@ TEST_F(IncomeFramesTest, TheMixedRatioOpensTheDonationAndAnotherLetsTheRowComput
     EXPECT_EQ(Text("ZYKCJZE"), "3000.00");
 }
 
-TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
-    struct Case {
-        const char* code;
-        std::function<viewfw::TFrameBase*(IncomeFramesTest*)> open;
-    };
-    const Case cases[] = {
+// The frames of the incomes with a donation ratio, each opened on a row of
+// its code.
+struct TDonationFrame {
+    const char* code;
+    std::function<viewfw::TFrameBase*(IncomeFramesTest*)> open;
+};
+std::vector<TDonationFrame> DonationFrames() {
+    return {
         {"0501", [](IncomeFramesTest* t) { return t->Open<Tfrm_gcsd>("0501"); }},
         {"0601", [](IncomeFramesTest* t) { return t->Open<Tfrm_txqsyfsd>("0601"); }},
         {"0802", [](IncomeFramesTest* t) { return t->Open<Tfrm_grfwczsd>("0802"); }},
@@ -133,7 +138,10 @@ TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
         {"0113", [](IncomeFramesTest* t) { return t->Open<Tfrm_njlq>("0113", 0, Contributions); }},
         {"0905", [](IncomeFramesTest* t) { return t->Open<Tfrm_pmsd>("0905"); }},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
+    for (const auto& c : DonationFrames()) {
         ASSERT_TRUE(c.open(this)) << c.code;
         EXPECT_EQ(Combo("YXLZJZBL")->count(), 3) << c.code;
         EXPECT_EQ(Combo("YXLZJZBL")->currentText(), "0.3") << c.code;
@@ -143,6 +151,31 @@ TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
         EXPECT_FALSE(Text("YNSSDE").empty()) << c.code;
         std::string prop, error;
         EXPECT_NE(frame->DoVerify(prop, error), -1) << c.code << " " << prop << " " << error;
+        delete frame;
+        frame = nullptr;
+        row = {};
+    }
+}
+
+// Every caption of the income frames shows whole: none is wider than its
+// place (the 稿酬 frame's "累计收入额(不含本次)：" lost its first character).
+TEST_F(IncomeFramesTest, EveryCaptionOfTheFramesShowsWhole) {
+    for (const auto& c : DonationFrames()) {
+        ASSERT_TRUE(c.open(this)) << c.code;
+        frame->show();
+        QApplication::processEvents();
+        for (QLabel* l : frame->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_LE(needed, l->contentsRect().width())
+                << c.code << " " << l->text().toStdString() << " needs " << needed << " of " << l->width();
+            EXPECT_GE(l->x(), 0) << c.code << " " << l->text().toStdString();
+            // Nothing of the frame lies over the caption.
+            for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != l && w->isVisible() && l->parentWidget() == frame && !qobject_cast<QLabel*>(w))
+                    EXPECT_FALSE(w->geometry().intersects(l->geometry()))
+                        << c.code << " " << w->objectName().toStdString() << " lies over " << l->text().toStdString();
+        }
         delete frame;
         frame = nullptr;
         row = {};

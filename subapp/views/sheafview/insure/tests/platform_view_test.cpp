@@ -406,3 +406,28 @@ TEST_F(PlatformViewTest, TheDeductionDialogOffersFourIncomeItemsAndItsWordingByK
 }
 
 }  // namespace
+
+// The note on the monthly average premium is read whole at any width: it
+// wraps at the tab bar's right edge, and the bar grows to hold its lines,
+// the grid moving down under it.
+TEST_F(PlatformViewTest, ThePensionViewsTabNoteWrapsInsideTheTabBarAtEveryWidth) {
+    ASSERT_TRUE(OpenPension());
+    QLabel* note = pension->Label2;
+    QWidget* bar = note->parentWidget();
+    for (const int width : {1340, 1000, 800}) {
+        SCOPED_TRACE(width);
+        pension->resize(width, 640);
+        WaitFor([&] {
+            QWidget* data = bar->parentWidget()->findChild<QWidget*>("pnlData");
+            return bar->width() <= width && data && data->y() > bar->geometry().bottom();
+        }, 2000);
+        EXPECT_LE(note->geometry().right(), bar->width()) << "the note leaves the bar";
+        const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 10000), Qt::TextWordWrap, note->text());
+        EXPECT_LE(needed.width(), note->width()) << "the note is cut";
+        EXPECT_LE(needed.height(), note->height()) << "the note is cut";
+        EXPECT_GE(bar->height(), note->geometry().bottom()) << "the bar cuts the note";
+        QWidget* data = bar->parentWidget()->findChild<QWidget*>("pnlData");
+        ASSERT_TRUE(data);
+        EXPECT_GE(data->y(), bar->geometry().bottom()) << "the grid lies under the bar";
+    }
+}

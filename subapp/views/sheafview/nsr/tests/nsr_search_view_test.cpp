@@ -184,3 +184,37 @@ TEST_F(NsrSearchViewTest, TheForeignListsNationalityEditCountsOnlyWithANameTyped
 }
 
 }  // namespace
+
+// The open panel keeps every field, 查询 and 重置 inside the view at any
+// width (the main window's first size leaves the view about 800 pixels):
+// the fields wrap onto more lines, none lies over another, and the grid
+// starts under the panel.
+TEST_F(NsrSearchViewTest, TheOpenPanelWrapsItsFieldsInsideTheViewAtEveryWidth) {
+    ASSERT_TRUE(OpenView());
+    view->btnSearchClick();
+    for (const int width : {1200, 805, 560}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 700);
+        WaitFor([this, width] { return view->pnlSearchArea->width() <= width && view->pnlGrid->y() >= view->pnlSearchArea->geometry().bottom(); });
+        QWidget* panel = view->pnlBasicSearch;
+        std::vector<QWidget*> shown;
+        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden()) shown.push_back(w);
+        for (QWidget* name : {static_cast<QWidget*>(view->edtZZHM_search), static_cast<QWidget*>(view->cbxNSRZT_search),
+                              static_cast<QWidget*>(view->btn1), static_cast<QWidget*>(view->btn6)})
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name->objectName().toStdString();
+        const QRect inside(0, 0, view->pnlSearchArea->width(), panel->height());
+        for (QWidget* w : shown) {
+            const std::string n = w->objectName().isEmpty() ? (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString()).toStdString()
+                                                           : w->objectName().toStdString();
+            EXPECT_TRUE(inside.contains(w->geometry()))
+                << n << " at " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height() << " outside "
+                << inside.width() << "x" << inside.height();
+            for (QWidget* other : shown)
+                if (other != w && other->parentWidget() == w->parentWidget() && qobject_cast<QLabel*>(w) == nullptr)
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry()) && qobject_cast<QLabel*>(other) == nullptr)
+                        << n << " lies over " << other->objectName().toStdString();
+        }
+        EXPECT_GE(view->pnlGrid->y(), view->pnlSearchArea->geometry().bottom()) << "the grid starts under the panel";
+    }
+}

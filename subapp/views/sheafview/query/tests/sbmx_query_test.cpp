@@ -295,3 +295,31 @@ TEST_F(SbmxQueryTest, PrintNeedsRowsAndHandsTheRowsToTheReportPrinter) {
 }
 
 }  // namespace
+
+// The drop-down opens under its edit and stays inside the view, its close
+// image too, at the main window's first size as at a wide one.
+TEST_F(SbmxQueryTest, TheItemPickerOpensInsideTheViewWithItsCloseImage) {
+    TfrmSBMXQuery* c = Open();
+    ASSERT_TRUE(c);
+    c->Frame()->cbxSBB->setCurrentIndex(1);
+    for (const int width : {1200, 805, 700}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 600);
+        QApplication::processEvents();
+        c->ToggleReportTree();
+        QWidget* panel = c->Picker()->Panel();
+        ASSERT_TRUE(panel->isVisible());
+        QWidget* host = panel->parentWidget();
+        EXPECT_TRUE(host->rect().contains(panel->geometry()))
+            << panel->x() << "," << panel->y() << " " << panel->width() << "x" << panel->height() << " in "
+            << host->width() << "x" << host->height();
+        for (QWidget* w : panel->findChildren<QWidget*>())
+            if (w->isVisible())
+                EXPECT_TRUE(host->rect().contains(QRect(w->mapTo(host, QPoint(0, 0)), w->size())))
+                    << w->metaObject()->className() << " " << w->objectName().toStdString();
+        const QRect edit(c->Frame()->edtSDXM->mapTo(host, QPoint(0, 0)), c->Frame()->edtSDXM->size());
+        EXPECT_FALSE(panel->geometry().intersects(edit)) << "the drop-down leaves its edit in sight";
+        c->ToggleReportTree();
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
