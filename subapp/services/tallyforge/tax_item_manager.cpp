@@ -263,7 +263,9 @@ std::string TTaxItemManager::CurSdyf() { return globalvars::GetSBInfo()->GetSDYF
 std::string TTaxItemManager::CurKjyf() { return globalvars::GetSBInfo()->GetKJYF(); }
 int TTaxItemManager::CurCbbz() { return globalvars::GetSBInfo()->GetCBBZ(); }
 
-bool TTaxItemManager::MonthDeclared() { return globalvars::GetSBInfo()->SBLock(GetBBLB(), ""); }
+bool TTaxItemManager::MonthDeclared(const std::string& month) {
+    return globalvars::GetSBInfo()->SBLock(GetBBLB(), month);
+}
 
 void TTaxItemManager::WriteReportFile(const std::string& text) {
     // A report this one replaces (a save's inside a copy) is shown by nobody.

@@ -352,8 +352,12 @@ public:
     std::string CurSdyf();
     std::string CurKjyf();
     int CurCbbz();
-    // True when the current income month is declared for GetBBLB.
-    bool MonthDeclared();
+    // True when the month (the current income month when empty) is
+    // declared for GetBBLB.
+    bool MonthDeclared(const std::string& month = {});
+    // Refuses (-1, the refusal in LastError) a save that would change a
+    // declared month: the month given, else each month the rows belong to.
+    int RefuseDeclaredMonths(svc::ITaxItems* items, const std::string& month);
     // Writes a report to a new private ".~tmp" file (GBK) and records its
     // path with number 2.
     void WriteReportFile(const std::string& text);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -304,6 +305,10 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
         return 6;
     }
     if (!whole && CheckSaveRows(items, type) != 0) return -1;
+    // A declared month keeps the rows the tax office got, whichever list
+    // still shows them; only the deletion of the declaration itself
+    // (CANCELFFYF) takes them.
+    if (type != "CANCELFFYF" && RefuseDeclaredMonths(whole ? nullptr : items, month) != 0) return -1;
     TSaveCommand insert, update, del;
     insert.Type = "INSERT";
     update.Type = "UPDATE";
@@ -363,6 +368,18 @@ int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& typ
     if (refused.empty()) return 0;
     tim::RefuseBatch(LastError.get(), refused);
     return -1;
+}
+
+int TTaxItemManager::RefuseDeclaredMonths(svc::ITaxItems* items, const std::string& month) {
+    std::set<std::string> months;
+    if (!month.empty()) months.insert(month);
+    for (int i = 0; items && i < items->GetCount(); ++i) months.insert(items->GetTaxItem(i)->GetSDYF());
+    for (const auto& m : months) {
+        if (!MonthDeclared(m)) continue;
+        LastError->SetError(svc::err::kMessage, "您本月[" + m + "]数据已经申报，不能修改明细数据！");
+        return -1;
+    }
+    return 0;
 }
 
 int TTaxItemManager::DoBeforeSaveObjects(TSaveCommand*& current, TSaveCommand& insert, svc::IProgressView* progress,

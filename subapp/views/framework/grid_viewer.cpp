@@ -670,6 +670,18 @@ const TVSTDataList& TVSTGridViewer::GetSelectedData() {
     return selected_;
 }
 
+svc::IBusinessObject* TVSTGridViewer::FocusChosenRow() {
+    TVSTStringTree* tree = vstMain();
+    TVSTNode* focused = tree->FocusedNode();
+    if (focused && focused->Selected) return RowOf(focused);
+    // A tick selects a row without moving the focus: the focus may still
+    // stand on a row the clerk has unticked since.
+    TVSTNode* chosen = tree->GetFirstSelected();
+    if (!chosen) return nullptr;
+    tree->SetFocusedNode(chosen);
+    return RowOf(chosen);
+}
+
 const TVSTDataList& TVSTGridViewer::GetCheckedData() {
     checked_.clear();
     if (!Options.ShowCheckBox) return checked_;

@@ -227,6 +227,10 @@ public:
     void EndUpdate();
     svc::IBusinessObject* GetFocusedData();
     const TVSTDataList& GetSelectedData();
+    // The row the clerk sees chosen: the focused row when it is selected
+    // (ticked), else the first selected row, which then takes the focus;
+    // null when nothing is selected.
+    svc::IBusinessObject* FocusChosenRow();
     const TVSTDataList& GetCheckedData();
     TVSTColumn* GetFocusedColumn();
     std::string GetBookmark();

@@ -115,13 +115,7 @@ TEST_F(DeclareOnDisplayTest, AClerkSendsTheMonthsReportAndItsFeedbackMarksItAcce
         << "the step shows no green state";
 
     // The correction view lists the accepted report.
-    s = CloseBoxes();
-    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
-        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
-            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
-        });
-    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
-                   [](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
+    s = OpenTheCorrectionView([](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
     EXPECT_TRUE(s.PageNamed("申报更正"));
     PictureShowing(s, "correct_declare", "frm_MainFrame", "VSTInfoList", 150, "the correction view lists nothing");
 }

@@ -11,15 +11,17 @@
 
 #include <QDate>
 #include <QImage>
+#include <QPoint>
 #include <fstream>
 #include <functional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 #include <unistd.h>
 
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
+#include "subapp/services/testing/fake_declare_desk.h"
 
 namespace {
 
@@ -133,6 +135,82 @@ protected:
             CloseBoxes();
         }
         throw std::runtime_error("修改 of " + form + " opened no dialog\n" + testkit::ScratchDir::read(state_));
+    }
+    // 张三's wage of 8,000 beside 李四's, in the month SeedPersons fills.
+    void SeedASecondWage() {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        const QDate first = QDate::currentDate().addMonths(-1);
+        const QDate start(first.year(), first.month(), 1);
+        db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, SRE_CJ, "
+                "FYKCBZ, YNSSDE, SL, SSKCS, YNSE, YINGKJSE, SJYNSE) VALUES(?, 'W-P1', 'P1', '0101', ?, ?, ?, ?, 0, "
+                "'SB0603', 8000, 8000, 5000, 3000, 3, 0, 90, 90, 90)",
+                {int64_t(shelltest::kSubAppKjywrId), start.toString("yyyy-MM-dd").toStdString(),
+                 start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(),
+                 start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString()});
+    }
+    // The i-th row of the wage grid as its description tells it (its
+    // columns "caption=text" joined by "|").
+    static std::string GridRow(const WidgetState& s, size_t i) {
+        auto grid = s.Widget("vstMain", "frm_MainFrame");
+        if (!grid) return {};
+        std::vector<std::string> rows;
+        size_t from = 0;
+        for (size_t at; (at = grid->detail.find("; ", from)) != std::string::npos; from = at + 2)
+            rows.push_back(grid->detail.substr(from, at - from));
+        rows.push_back(grid->detail.substr(from));
+        return i < rows.size() ? rows[i] : std::string();
+    }
+    // The centre of a row of the wage grid (under its 36-pixel header, rows
+    // of 36), at x pixels from the grid's left edge; its tick box lies 8
+    // pixels in.
+    static QPoint GridPoint(const WidgetState& s, int row, int x) {
+        const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+        return {grid.left() + x, grid.top() + 36 + 36 * row + 18};
+    }
+    // The stored income of a person's wage rows of every month, "<none>"
+    // without one.
+    std::string StoredWage(const std::string& nsrid) {
+        const std::string kept = install_.KeptKey("DKDJDBKey");
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, kept.empty() ? shelltest::kDkdjDbKey : kept, false);
+        const auto v = db.Scalar("SELECT group_concat(CAST(SRE_CJ AS TEXT)) FROM ZCGZXJMXB WHERE NSRID = ?", {nsrid});
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string("<none>");
+    }
+    // 李四's wage of the month in a report generated and not sent, the forms
+    // and the wage list opened; then 申报表报送 from the main view sends the
+    // report, which the tax office accepts. Answers the declaration view.
+    WidgetState DeclareTheMonthWithTheWageListOpen(taxfake::FakeDeclareDesk& desk) {
+        const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+        const std::string now = QDate::currentDate().toString("yyyyMM").toStdString();
+        WidgetState s = OpenWithholdingChannel("cellIncomeFill", [&] {
+            SeedPersons();
+            shelltest::SetSubAppSysConfig(install_, "SimpleDeclareMode", "1");
+            shelltest::SetSubAppSysConfig(install_, "AutoFeedbackTime", "2");
+            sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+            const int64_t agent = shelltest::kSubAppKjywrId;
+            db.Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'DJ' || NSRID", {});
+            db.Exec("INSERT INTO SBZB(KJYWRID, WYSBH, BBLB, SDYF, KJYF, SBLX, SBCS, XZCS, SBBZ, SBFKBZ, KKFKBZ, SBFS, "
+                    "NSRS, CBBZ, SJYNSE, SJYJSE, ZFSRE, SBSJ) VALUES(?, ?, 'SB0603', ?, ?, 0, 1, 0, 1, 0, 0, 0, 1, 0, "
+                    "290, 0, 10000, '0100-01-01')",
+                    {agent, "SB0603_" + month + "_LOCKED_0_01", month, now});
+            db.Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(?, ?, 'SB0603', '0101', 0, 1, 10000)",
+                    {agent, month});
+            db.Exec("INSERT INTO KJSDSBGB(KJYWRID, NSRID, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, SRE, FYKCBZ, YNSSDE, SL, "
+                    "SSKCS, YNSE, SJYNSE, CBBZ, BBLB) VALUES(?, 'P2', '李四', '10', '110101199002021230', '0101', ?, ?, "
+                    "10000, 5000, 5000, 10, 210, 290, 290, 0, 'SB0603')",
+                    {agent, month, now});
+        });
+        s = CloseTheFirstNotice();
+        s = OpenTheIncomeForms(s, "10000.00");
+        s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+        EXPECT_TRUE(s.Widget("btn_Modify", "frm_MainFrame")->flag);
+        s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+            auto tab = st.Tab("pcWindows", "代扣代缴");
+            return tab && tab->flag && st.Widget("cellDeclare", "frm_MainFrame");
+        });
+        s = OpenTheDeclarationStep(s);
+        const std::string seen = SendAndFetchTheFeedback(s, desk, "locked_list_declared");
+        EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
+        return AnswerTheFeedbackAndAwaitTheReportAccepted(seen);
     }
     // Two title rows, the captions, then the three persons' wages.
     std::string WageBook() {
@@ -585,6 +663,190 @@ TEST_F(IncomeOnDisplayTest, AnAmountRetypedInTheForeignWagesDetailIsTheOneTotall
     const auto abroad = db.Scalar("SELECT CAST(JNSDJWZF AS REAL) FROM WJRYXJMXB WHERE NSRID = 'P4'", {});
     ASSERT_TRUE(abroad && std::holds_alternative<double>(*abroad));
     EXPECT_DOUBLE_EQ(std::get<double>(*abroad), 500.55);
+}
+
+
+// The clerk clicks the first row, unticks it and ticks the second: 修改
+// opens the ticked row, the one the list shows chosen, not the one the
+// first click left the focus on.
+TEST_F(IncomeOnDisplayTest, ModifyOpensTheTickedRowNotTheOneTheFirstClickFocused) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] {
+        SeedPersons();
+        SeedASecondWage();
+    });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "18000.00");
+    s = OpenTheWageList(s, "尚有[1]名员工没有工资信息", 2);
+    const std::string first = GridRow(s, 0), second = GridRow(s, 1);
+    ASSERT_FALSE(second.empty()) << s.Widget("vstMain", "frm_MainFrame")->detail;
+    const std::string secondName = second.find("张三") != std::string::npos ? "张三" : "李四";
+    ASSERT_EQ(first.find(secondName), std::string::npos) << first;
+
+    const QPoint firstCell = GridPoint(s, 0, 160), firstBox = GridPoint(s, 0, 8), secondBox = GridPoint(s, 1, 8);
+    ASSERT_TRUE(display_.Click(firstCell.x(), firstCell.y()));
+    ::usleep(400 * 1000);
+    ASSERT_TRUE(display_.Click(firstBox.x(), firstBox.y()));
+    ::usleep(400 * 1000);
+    ASSERT_TRUE(display_.Click(secondBox.x(), secondBox.y()));
+    ::usleep(400 * 1000);
+    s = Now();
+    PictureShowing(s, "income_second_row_ticked", "frm_MainFrame", "vstMain", 400, "the grid shows no row");
+
+    auto editing = [](const WidgetState& st) { return st.Widget("edtEdtXM").has_value() && st.Widget("edtEdtSRE"); };
+    s = ClickUntil(s.Widget("btn_Modify", "frm_MainFrame"), "修改",
+                   [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
+    ASSERT_TRUE(editing(s)) << testkit::ScratchDir::read(state_);
+    const std::string dialog = DialogOf(s, "edtEdtXM");
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(s.Widget("edtEdtXM", dialog)->text, secondName);
+    PictureShowing(s, "income_modify_ticked_row", dialog, "edtEdtXM", 5, "the dialog shows no name");
+    ClickUntil(s.Widget("btnCancel", dialog), "关闭", [&](const WidgetState& st) { return !st.Window(dialog) || BoxShows(st); });
+}
+
+// The wage list left open, the clerk changes 税款所属月份 in the main view:
+// the list of the month left closes with the change, and the forms of the
+// new month open on that month.
+TEST_F(IncomeOnDisplayTest, ChangingTheMonthWithTheWageListOpenClosesTheList) {
+    const QDate working = QDate::currentDate().addMonths(-1);
+    const QDate other = working.month() > 1 ? working.addMonths(-1) : working.addMonths(1);
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [&] {
+        SeedPersons();
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        db.Exec("INSERT INTO SBZB(KJYWRID, SDYF, KJYF, BBLB, CBBZ, SBBZ, SBLX, SBCS) VALUES(?, ?, ?, 'SB0603', 0, 0, 0, 0)",
+                {int64_t(shelltest::kSubAppKjywrId), other.toString("yyyyMM").toStdString(),
+                 other.addMonths(1).toString("yyyyMM").toStdString()});
+    });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[2]名员工没有工资信息", 1);
+    ASSERT_TRUE(s.Tab("pcWindows", "正常工资薪金收入"));
+
+    s = ClickUntil(s.Tab("pcWindows", "代扣代缴"), "the tab 代扣代缴", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "代扣代缴");
+        return tab && tab->flag && st.Widget("dtSDYF", "frm_MainFrame");
+    });
+    const std::string label = "lbl" + std::to_string(other.month()) + "YF";
+    s = ClickUntil(s.Widget("dtSDYF", "frm_MainFrame"), "税款所属月份",
+                   [&label](const WidgetState& st) { return st.Widget(label, "frm_MainFrame").has_value(); });
+    Picture("month_picker_open");
+    s = ClickUntil(s.Widget(label, "frm_MainFrame"), "the month " + other.toString("yyyyMM").toStdString(),
+                   [&](const WidgetState& st) {
+                       auto m = st.Widget("qt_spinbox_lineedit", "frm_MainFrame");
+                       return !st.Tab("pcWindows", "正常工资薪金收入") && m &&
+                              m->text == other.toString("yyyy年MM月").toStdString();
+                   });
+    EXPECT_FALSE(s.Tab("pcWindows", "扣缴所得税报告表填写")) << "the forms of the month left stay open";
+    WalkPicture(s, "month_changed_lists_closed");
+
+    // The forms opened again read the new month.
+    s = OpenTheIncomeForms(s, "0.00");
+    EXPECT_EQ(s.Widget("lblSDYF", "frm_MainFrame")->text, other.toString("yyyy年MM月").toStdString());
+}
+
+// The wage list opened, then the month declared in 申报表报送 and accepted:
+// back in the list's tab the clerk is told the month is declared, 修改 and
+// 删除 are greyed, and the stored wage is the declared one.
+TEST_F(IncomeOnDisplayTest, AWageListOpenedBeforeTheDeclarationLocksWhenTheClerkComesBack) {
+    taxfake::FakeDeclareDesk desk(server_);
+    const QDate working = QDate::currentDate().addMonths(-1);
+    WidgetState s = DeclareTheMonthWithTheWageListOpen(desk);
+
+    // Back to the wage list's tab: the month is declared.
+    const std::string refusal = "您本月[" + working.toString("yyyy年MM月").toStdString() + "]数据已经申报，不能修改明细数据！";
+    s = ClickUntil(s.Tab("pcWindows", "正常工资薪金收入"), "the wage list's tab", [&refusal](const WidgetState& st) {
+        return st.Window("QMessageBox") && st.WindowShows("QMessageBox", refusal);
+    });
+    Picture("income_list_declared_meanwhile");
+    AnswerMessage(refusal, "确定");
+    s = Await("the list locked", [](const WidgetState& st) {
+        auto modify = st.Widget("btn_Modify", "frm_MainFrame");
+        auto del = st.Widget("btn_Del", "frm_MainFrame");
+        return modify && !modify->flag && del && !del->flag && !st.Window("QMessageBox");
+    });
+    EXPECT_FALSE(s.Widget("btn_Add", "frm_MainFrame")->flag);
+    WalkPicture(s, "income_list_locked_after_declaration");
+    EXPECT_EQ(StoredWage("P2"), "10000");
+}
+
+
+// The income forms left open while the month was declared and a correction
+// of it started in 申报更正: when the correction brings the forms forward
+// they read "更正申报", not "正常申报", and the wage list locked since the
+// declaration opens again for the correction.
+TEST_F(IncomeOnDisplayTest, TheOpenIncomeFormsReadTheCorrectionWhenItBringsThemForward) {
+    taxfake::FakeDeclareDesk desk(server_);
+    WidgetState s = DeclareTheMonthWithTheWageListOpen(desk);
+    s = ClickUntil(s.Tab("pcWindows", "扣缴所得税报告表填写"), "the forms' tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        auto type = st.Widget("lblSBLX", "frm_MainFrame");
+        return tab && tab->flag && type && !type->text.empty();
+    });
+    EXPECT_EQ(s.Widget("lblSBLX", "frm_MainFrame")->text, "正常申报");
+
+    // 日常扣缴 → 申报更正 lists the accepted report with its blue 更正 mark.
+    s = OpenTheCorrectionView([](const WidgetState& st) { return st.Widget("VSTInfoList", "frm_MainFrame").has_value(); });
+    const QColor mark(0x36, 0x7A, 0xB4);
+    QPoint at;
+    for (int waited = 0; waited < kShortWait && at.isNull(); waited += 300) {
+        const QImage shot = display_.Shot();
+        const QRect list = Now().Widget("VSTInfoList", "frm_MainFrame")->rect.intersected(shot.rect());
+        long sx = 0, sy = 0, n = 0;
+        for (int y = list.top(); y <= list.bottom(); ++y)
+            for (int x = list.left(); x <= list.right(); ++x)
+                if (QColor(shot.pixel(x, y)) == mark) sx += x, sy += y, ++n;
+        if (n > 300) at = QPoint(int(sx / n), int(sy / n));
+        else ::usleep(300 * 1000);
+    }
+    ASSERT_FALSE(at.isNull()) << "no 更正 mark in the correction view";
+    Picture("correct_declare_listed");
+    ASSERT_TRUE(display_.Click(at.x(), at.y()));
+
+    // Its questions answered yes, its tip taken note of, until the forms come
+    // forward with the correction.
+    auto formsCorrected = [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "扣缴所得税报告表填写");
+        auto type = st.Widget("lblSBLX", "frm_MainFrame");
+        return tab && tab->flag && type && type->text == "更正申报" && !st.Window("QMessageBox") &&
+               !st.Window("TipWithCheck");
+    };
+    for (int round = 0; round < 6 && !formsCorrected(s); ++round) {
+        if (!shelltest::WaitForState(state_, [&](const WidgetState& st) {
+                return formsCorrected(st) || st.Window("QMessageBox") || st.Window("TipWithCheck");
+            }, kLongWait, &s))
+            break;
+        if (s.Window("TipWithCheck")) {
+            ClickUntil(s.WidgetWithText("TipWithCheck", "确定"), "the tip's 确定",
+                       [](const WidgetState& st) { return !st.Window("TipWithCheck"); });
+        } else if (s.Window("QMessageBox")) {
+            auto yes = s.WidgetWithText("QMessageBox", "是");
+            if (!yes) yes = s.WidgetWithText("QMessageBox", "确定");
+            ASSERT_TRUE(yes) << testkit::ScratchDir::read(state_);
+            ClickUntil(yes, "the message's " + yes->text, [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+        }
+        s = Now();
+    }
+    ASSERT_TRUE(formsCorrected(s)) << testkit::ScratchDir::read(state_);
+    PictureShowing(s, "income_forms_correction", "frm_MainFrame", "VSTShowInfo", 300, "the forms show no rows");
+
+    // The wage list, locked since the declaration, opens again for the
+    // correction when the clerk goes back to it (its first load asks again
+    // about the persons without a wage: not now).
+    s = ClickUntil(s.Tab("pcWindows", "正常工资薪金收入"), "the wage list's tab", [](const WidgetState& st) {
+        auto tab = st.Tab("pcWindows", "正常工资薪金收入");
+        return tab && tab->flag;
+    });
+    s = Await("the list open again", [](const WidgetState& st) {
+        auto modify = st.Widget("btn_Modify", "frm_MainFrame");
+        return (modify && modify->flag && !st.Window("QMessageBox")) ||
+               (st.Window("QMessageBox") && st.WindowShows("QMessageBox", "没有工资信息"));
+    });
+    if (s.Window("QMessageBox")) AnswerMessage("没有工资信息", "否");
+    s = Await("the list open again", [](const WidgetState& st) {
+        auto modify = st.Widget("btn_Modify", "frm_MainFrame");
+        auto add = st.Widget("btn_Add", "frm_MainFrame");
+        return modify && modify->flag && add && add->flag && !st.Window("QMessageBox");
+    });
+    WalkPicture(s, "income_list_open_for_correction");
 }
 
 }  // namespace

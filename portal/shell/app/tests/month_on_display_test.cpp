@@ -211,15 +211,7 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
     const std::string seen = SendAndFetchTheFeedback(s, desk, "13_auto_feedback");
     EXPECT_EQ(desk.DeclarationsReceived(), 1) << seen;
     EXPECT_GE(desk.FeedbackPolls(), 1) << seen;
-    // The feedback's outcome comes as a message after the report is stored
-    // accepted; one not answered yet is answered here.
-    if (seen.find("获取反馈成功") == std::string::npos) {
-        Await("the feedback's message", [](const WidgetState& st) {
-            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "获取反馈成功");
-        });
-        AnswerMessage("获取反馈成功", "确定");
-    }
-    s = AwaitTheReportAccepted();
+    s = AnswerTheFeedbackAndAwaitTheReportAccepted(seen);
     const QRect grid = s.Widget("VSTSBFKGrid", "frm_MainFrame")->rect;
     const QImage accepted =
         PictureShowing(s, "walk_14_declare_accepted", "frm_MainFrame", "VSTSBFKGrid", 150, "the grid shows no report");
@@ -342,16 +334,10 @@ TEST_F(MonthOnDisplayTest, AClerksMonthFromAFreshInstallationToTheAcceptedDeclar
 
     // The menu's 申报更正 lists the declared report, its month, time and
     // figures whole at the window's default size.
-    s = CloseBoxes();
-    if (!s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"))
-        s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴", [](const WidgetState& st) {
-            return st.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00").has_value();
-        });
-    s = ClickUntil(s.MenuButton("mnbrLeftMenu", "57103-03-00-00-00|57103-03-00-00-00"), "申报更正",
-                   [](const WidgetState& st) {
-                       auto grid = st.Widget("VSTInfoList", "frm_MainFrame");
-                       return grid && grid->detail.find("应补（退）税额=") != std::string::npos;
-                   });
+    s = OpenTheCorrectionView([](const WidgetState& st) {
+        auto grid = st.Widget("VSTInfoList", "frm_MainFrame");
+        return grid && grid->detail.find("应补（退）税额=") != std::string::npos;
+    });
     {
         const std::string rows = s.Widget("VSTInfoList", "frm_MainFrame")->detail;
         EXPECT_NE(rows.find("所得月份=" + monthText), std::string::npos) << rows;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
@@ -68,6 +69,70 @@ TEST_F(NsrOnDisplayTest, TheForeignTabShowsItsColumnCaptions) {
     const QRect tree = grid(s)->rect;
     const QRect header(tree.left() + 40, tree.top(), std::min(tree.width() - 40, 600), 28);
     EXPECT_GT(shelltest::CountPixels(shot, header, shelltest::IsDark), 150) << "the foreign tab shows no column caption";
+}
+
+constexpr char kId[] = "110101199001011237";
+
+// A new person typed under the identity number 张三丰 holds: 保存 asks
+// whether to update that person; 否 leaves him as he is and the form open,
+// 是 updates him under the new name, which the list shows.
+TEST_F(NsrOnDisplayTest, AddingUnderAnotherPersonsNumberAsksAndUpdatesThatPersonOnlyOnYes) {
+    WidgetState s = OpenWithholdingChannel("cellClerk", [this] {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, LXDZ, RZSGRQ, "
+                "GXSJ, GXBZ) VALUES(?, 'P1', '10', ?, '张三丰', '156', 1, 0, 0, 0, '13800000000', '上海市浦东新区2号', "
+                "'2020-05-01', datetime('now', 'localtime'), 1)",
+                {int64_t(shelltest::kSubAppKjywrId), std::string(kId)});
+        db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                "VALUES(?, 'P1', '200001', '999999', 0, 0, 1, 0, -1)",
+                {int64_t(shelltest::kSubAppKjywrId)});
+    });
+    s = CloseTheFirstNotice();
+    s = OpenTaxpayerView(s, 1);
+    auto stored = [this](const std::string& sql) {
+        const std::string kept = install_.KeptKey("DKDJDBKey");
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, kept.empty() ? shelltest::kDkdjDbKey : kept, false);
+        const auto v = db.Scalar(sql, {});
+        return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v)
+               : v && std::holds_alternative<int64_t>(*v) ? std::to_string(std::get<int64_t>(*v))
+                                                          : std::string("<none>");
+    };
+    const std::string question = "]已经存在，是否更新该人员信息？";
+    s = FillPersonInTheEditForm(s, "李四", kId, "13900000000", "nsr_add_existing_number");
+    for (const char* answer : {"否", "是"}) {
+        SCOPED_TRACE(answer);
+        ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
+        s = Await("the question about the person who holds the number", [&question](const WidgetState& st) {
+            return st.Window("QMessageBox") && st.WindowShows("QMessageBox", question);
+        });
+        EXPECT_TRUE(s.WindowShows("QMessageBox", std::string("人员[姓名: 李四 证照类型: 居民身份证 证照号码: ") + kId +
+                                                    question));
+        if (std::string(answer) == "否") Picture("nsr_add_existing_number_question");
+        AnswerMessage(question, answer);
+        if (std::string(answer) == "否") {
+            // Nothing changes; the clerk's typing stays in the open form.
+            ::usleep(500 * 1000);
+            s = Now();
+            EXPECT_TRUE(s.Window("frmNsrEditView"));
+            EXPECT_FALSE(s.Window("QMessageBox"));
+            EXPECT_EQ(s.Widget("edtEdtXM", "frmNsrEditView")->text, "李四");
+            EXPECT_EQ(stored("SELECT XM || '|' || LXDZ FROM NSRJCXXZB"), "张三丰|上海市浦东新区2号");
+        }
+    }
+    // 是: the update of that person, told as such, and the list shows him
+    // under the new name.
+    s = CloseBoxesUntil("the updated person in the list", [](const WidgetState& st) {
+        auto grid = st.Widget("vstMain", "frm_MainFrame");
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return !st.Window("frmNsrEditView") && count && count->text == "共1条记录" && grid &&
+               grid->detail.find("李四") != std::string::npos;
+    });
+    EXPECT_EQ(s.Widget("vstMain", "frm_MainFrame")->detail.find("张三丰"), std::string::npos);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM NSRJCXXZB"), "1");
+    EXPECT_EQ(stored("SELECT XM || '|' || NSRID FROM NSRJCXXZB"), "李四|P1");
+    EXPECT_EQ(stored("SELECT CZNR FROM RZB ORDER BY RZID DESC LIMIT 1"),
+              std::string("纳税人：【张三丰】（居民身份证-") + kId + "）的姓名改为【李四】");
+    PictureShowing(s, "nsr_add_existing_number_updated", "frm_MainFrame", "pnlGrid", 100, "the grid shows no row");
 }
 
 TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUnderTheMatchedCaptions) {

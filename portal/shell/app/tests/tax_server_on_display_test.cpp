@@ -137,12 +137,7 @@ TEST_F(TaxServerOnDisplayTest, TheAddressSavedOnTheNetworkPageCarriesTheNextDecl
         auto cell = st.Widget("cellDeclare", "frm_MainFrame");
         return cell && cell->detail.rfind("扣缴所得税报告表：", 0) == 0;
     });
-    s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
-                   [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
-    s = CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
-        auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
-        return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
-    });
+    s = OpenTheDeclarationStep(s);
     const std::string seen = SendAndFetchTheFeedback(s, desk, "tax_server_declared");
     EXPECT_EQ(seen.find("连接税务局受理服务器失败"), std::string::npos) << seen;
     EXPECT_EQ(desk.DeclarationsReceived(), 1) << "the report did not reach the saved address\n" << seen;

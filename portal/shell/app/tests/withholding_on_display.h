@@ -332,6 +332,26 @@ protected:
         for (int i = 0; i < 100 && desk.FeedbackPolls() < 1; ++i) ::usleep(100 * 1000);
         return seen;
     }
+    // The left menu's 日常扣缴 → 申报更正 (its group opened first when
+    // needed), the boxes showing closed first, until shown holds.
+    WidgetState OpenTheCorrectionView(const std::function<bool(const WidgetState&)>& shown) {
+        const char* entry = "57103-03-00-00-00|57103-03-00-00-00";
+        WidgetState s = CloseBoxes();
+        if (!s.MenuButton("mnbrLeftMenu", entry))
+            s = ClickUntil(s.MenuButton("mnbrLeftMenu", "G01NOFUNC|G01NOFUNC"), "the group 日常扣缴",
+                           [entry](const WidgetState& st) { return st.MenuButton("mnbrLeftMenu", entry).has_value(); });
+        return ClickUntil(s.MenuButton("mnbrLeftMenu", entry), "申报更正", shown);
+    }
+    // The main view's step 申报表报送: the declaration view, once its 发送申报
+    // takes clicks.
+    WidgetState OpenTheDeclarationStep(WidgetState s) {
+        s = ClickUntil(s.Widget("cellDeclare", "frm_MainFrame"), "the step 申报表报送",
+                       [](const WidgetState& st) { return st.Widget("VSTSBFKGrid", "frm_MainFrame") || BoxShows(st); });
+        return CloseBoxesUntil("the declaration view", [](const WidgetState& st) {
+            auto send = st.Widget("btnFSSBWL", "frm_MainFrame");
+            return st.Widget("VSTSBFKGrid", "frm_MainFrame") && send && send->flag;
+        });
+    }
     // Closes the boxes that come up until the check holds with none showing.
     WidgetState CloseBoxesUntil(const std::string& what, const std::function<bool(const WidgetState&)>& check) {
         for (int round = 0; round < 8; ++round) {
@@ -362,6 +382,18 @@ protected:
         }
         ADD_FAILURE() << widget << " did not come to rest";
         return last;
+    }
+    // After SendAndFetchTheFeedback said seen: the feedback's outcome comes
+    // as a message once the report is stored accepted, and one not answered
+    // yet is answered here; then AwaitTheReportAccepted.
+    WidgetState AnswerTheFeedbackAndAwaitTheReportAccepted(const std::string& seen) {
+        if (seen.find("获取反馈成功") == std::string::npos) {
+            Await("the feedback's message", [](const WidgetState& st) {
+                return st.Window("QMessageBox") && st.WindowShows("QMessageBox", "获取反馈成功");
+            });
+            AnswerMessage("获取反馈成功", "确定");
+        }
+        return AwaitTheReportAccepted();
     }
     // The company's reports the program stored as accepted by the tax
     // authority (the database keyed anew at the program's start).
@@ -506,6 +538,17 @@ protected:
     // persons; the form pictured as picture and picture + "_filled".
     WidgetState AddPersonInTheEditForm(WidgetState s, const std::string& name, const std::string& id,
                                        const std::string& phone, int rows, const std::string& picture) {
+        s = FillPersonInTheEditForm(s, name, id, phone, picture);
+        ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
+        return CloseBoxesUntil("the saved person in the list", [rows](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return !st.Window("frmNsrEditView") && count && count->text == "共" + std::to_string(rows) + "条记录";
+        });
+    }
+    // 添加 in the taxpayer view and a resident typed into the edit form, not
+    // saved yet.
+    WidgetState FillPersonInTheEditForm(WidgetState s, const std::string& name, const std::string& id,
+                                        const std::string& phone, const std::string& picture) {
         s = ClickUntil(s.Widget("btnAdd", "frm_MainFrame"), "添加",
                        [](const WidgetState& st) { return st.Widget("edtEdtXM", "frmNsrEditView").has_value(); });
         Picture(picture);
@@ -531,11 +574,7 @@ protected:
         s = WidgetState(testkit::ScratchDir::read(state_));
         EXPECT_EQ(s.Widget("cbbEdtZZLX", "frmNsrEditView")->text, "居民身份证");
         Picture(picture + "_filled");
-        ClickOn(s.Widget("btnSave", "frmNsrEditView"), "保存");
-        return CloseBoxesUntil("the saved person in the list", [rows](const WidgetState& st) {
-            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
-            return !st.Window("frmNsrEditView") && count && count->text == "共" + std::to_string(rows) + "条记录";
-        });
+        return s;
     }
     // The taxpayer view's import wizard (导入 → 导入文件) with the workbook
     // chosen in its file dialog, its preview showing the row of firstName.

@@ -116,6 +116,51 @@ TEST_F(TaxItemManagerSave, SaveJoinsTheCallersTransaction) {
     EXPECT_EQ(RowCount("201812"), 0);
 }
 
+// Once a month is declared its rows stay as the tax office got them,
+// whether the save comes while that month is the working one or from a
+// list left open after the clerk moved on to the next month; the deletion
+// of the declaration itself still takes them.
+TEST_F(TaxItemManagerSave, EverySaveDeleteAndClearingOfADeclaredMonthIsRefused) {
+    auto rows = mgr_->CreateTaxItems();
+    rows->AddTaxItem(NewItem("1001", "10000").get());
+    rows->AddTaxItem(NewItem("1002", "8000").get());
+    ASSERT_EQ(mgr_->SaveObjects(rows.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    Exec("UPDATE SBZB SET SBBZ=2, SBFKBZ=3 WHERE KJYWRID=7 AND SDYF='201812'");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    auto changed = rows->GetTaxItem(0);
+    changed->SetSRE_CJ(winsys::Currency::Parse("25000").value());
+    ASSERT_EQ(changed->CalcTax(""), 0);
+    const char* refusal = "您本月[201812]数据已经申报，不能修改明细数据！";
+    struct Case {
+        const char* params;
+        bool withRows;
+    } cases[] = {{"SAVETYPE=UPDATE;", true},  {"SAVETYPE=INSERT;", true}, {"SAVETYPE=DELETE;", true},
+                 {"SAVETYPE=DELFFYF;", false}, {"SAVETYPE=DELETEBySJLY;DELSJLY=0;", false}};
+    for (const char* working : {"201812", "201901"}) {
+        if (std::string(working) != "201812") ChangeMonth(working);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(working) + " " + c.params);
+            // A whole-month clearing names the declared month when another
+            // month is the working one.
+            std::string params = c.params;
+            if (!c.withRows && std::string(working) != "201812") params += "DELSDYF=201812;";
+            auto none = mgr_->CreateTaxItems();
+            EXPECT_EQ(mgr_->SaveObjects(c.withRows ? rows.get() : none.get(), params, nullptr), -1);
+            EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), refusal);
+            EXPECT_EQ(RowCount("201812"), 2);
+            EXPECT_EQ(Scalar("SELECT SUM(SRE_CJ) FROM ZCGZXJMXB WHERE SDYF='201812'"), "18000");
+        }
+    }
+    // The undeclared working month takes its own rows.
+    auto next = mgr_->CreateTaxItems();
+    next->AddTaxItem(NewItem("1003", "6000").get());
+    EXPECT_EQ(mgr_->SaveObjects(next.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(RowCount("201901"), 1);
+    EXPECT_EQ(mgr_->SaveObjects(nullptr, "SAVETYPE=CANCELFFYF;DELSDYF=201812;", nullptr), 0)
+        << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(RowCount("201812"), 0);
+}
+
 TEST_F(TaxItemManagerSave, SaveKindsAndTheirRefusals) {
     auto empty = mgr_->CreateTaxItems();
     struct Case {

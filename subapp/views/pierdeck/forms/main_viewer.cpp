@@ -712,6 +712,9 @@ bool Tfrm_MainViewer::ChangeMonth(const std::string& month) {
             }
             sb->RefreshDeclareInfos();
         }
+        // The lists and forms open in other tabs hold the month left: they
+        // close with it, as they do when the company's data changed.
+        basalt::CloseALLOtherForm();
         PostSelf(kMsgRefreshMarks);
         UpdateReductionMenu();
         business_.LoadDeclareInfos();

@@ -691,6 +691,22 @@ TEST_F(MainViewTest, SwitchingToAMonthWithoutItsReportOffersToAddIt) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SBZB WHERE SDYF = '202401' AND BBLB = 'SB0603'"), "1");
 }
 
+// The lists of other tabs hold the month left: a month change closes them,
+// a declined one or the same month leaves them.
+TEST_F(MainViewTest, AChangedMonthClosesTheFormsOfTheOtherTabs) {
+    Show();
+    int closed = 0;
+    basalt::SetCloseOtherFormsRoutine([&closed] { ++closed; });
+    EXPECT_FALSE(view->ChangeMonth("202402"));
+    WhenShown<pierdeck::Tfrm_AddWSB>([](pierdeck::Tfrm_AddWSB* dlg) { dlg->reject(); });
+    EXPECT_FALSE(view->ChangeMonth("202401"));
+    EXPECT_EQ(closed, 0);
+    WhenShown<pierdeck::Tfrm_AddWSB>([](pierdeck::Tfrm_AddWSB* dlg) { dlg->BtnConfirmClick(); });
+    EXPECT_TRUE(view->ChangeMonth("202401"));
+    EXPECT_EQ(closed, 1);
+    basalt::SetCloseOtherFormsRoutine({});
+}
+
 TEST_F(MainViewTest, TheSameMonthDoesNothingAndAMonthAboveTheBoundLeavesTheFieldOnTheWorkingMonth) {
     Show();
     (*ui)->ClearShown();

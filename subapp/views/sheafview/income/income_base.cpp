@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <exception>
 #include <stdexcept>
@@ -134,6 +135,7 @@ void TIncomeBase::Create(TFrmIncomeBase* host) {
         }
         std::string month;
         if (auto sb = globalvars::GetSBInfo()) month = sb->GetSDYF();
+        month_ = month;
         std::string shown = month;
         if (auto funcs = viewfw::BaseFuncsOrNull()) shown = funcs->FormatYM(month, "yyyy年MM月");
         LBYF->clear();
@@ -297,6 +299,38 @@ void TIncomeBase::LoadDataOnTimer() {
     firstLoadDone_ = true;
 }
 
+void TIncomeBase::BroughtForward() {
+    if (!firstLoadDone_ || !host_) return;
+    // After the show: neither a message nor a close belongs inside it.
+    QPointer<TFrmIncomeBase> host(host_);
+    QTimer::singleShot(0, host_, [this, host] {
+        if (!host || host->ControllerObject() != this || !manager_) return;
+        try {
+            auto sb = globalvars::GetSBInfo();
+            if (!sb) return;
+            // Its rows, totals and day counts are another month's than the
+            // one every other view now works on.
+            if (sb->GetSDYF() != month_) {
+                host->close();
+                return;
+            }
+            if (!locked_) {
+                CheckDeclared();
+            } else if (!MonthDeclared()) {
+                // A correction opened the month again: what the lock closed
+                // opens, and the rows and columns load as at the first load.
+                locked_ = false;
+                grid_->Editable = true;
+                for (viewfw::TITSSpeedButton* b : {BtnAdd, BtnImport}) b->setEnabled(true);
+                miZeroIncome->setEnabled(true);
+                LoadDataOnTimer();
+            }
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[TIncomeBase.BroughtForward]") + e.what());
+        }
+    });
+}
+
 void TIncomeBase::ShowCheckResult(svc::ITaxItems* errors) {
     // The rows and their reasons, where the clerk may also clear them.
     int cleared = 0;
@@ -333,8 +367,7 @@ void TIncomeBase::LoadDataAfterProcess(std::string& message, bool& cancel) {
     cancel = false;
 }
 
-void TIncomeBase::CheckDeclared() {
-    if (!manager_) return;
+bool TIncomeBase::MonthDeclared() {
     std::string report = manager_->GetBBLB();
     if (report.empty()) report = "SB0603";
     try {
@@ -342,7 +375,12 @@ void TIncomeBase::CheckDeclared() {
     } catch (const std::exception&) {
     }
     auto sb = globalvars::GetSBInfo();
-    locked_ = sb && sb->SBLock(report, sb->GetSDYF());
+    return sb && sb->SBLock(report, sb->GetSDYF());
+}
+
+void TIncomeBase::CheckDeclared() {
+    if (!manager_) return;
+    locked_ = MonthDeclared();
     if (!locked_) return;
     RefreshButtons();
     IncomeTell(LockedMonthText(LBYF->currentText().toStdString()));
@@ -699,7 +737,7 @@ void TIncomeBase::ModifyData() {
             IncomeTell("请选择修改数据！");
             return;
         }
-        auto* row = dynamic_cast<svc::ITaxItem*>(grid_->GetFocusedData() ? grid_->GetFocusedData() : selected.front());
+        auto* row = dynamic_cast<svc::ITaxItem*>(grid_->FocusChosenRow());
         if (!row) throw std::runtime_error("表格数据的关联对象为NIL！");
         currentRow_ = row;
         bookmark_ = grid_->GetBookmark();

@@ -152,6 +152,13 @@ public:
     void PreviousPage();
     void SetNewPageSize();
     void OnLoadTimer();
+    // The list's window shown again (its tab brought forward): a list of a
+    // month that is no longer the working one closes, one whose month was
+    // declared meanwhile locks as a declared month opens, and a locked one
+    // whose month a correction opened again loads anew, unlocked.
+    void BroughtForward();
+    // The working month is declared for this list's report.
+    bool MonthDeclared();
     void ShowTSLHZInfo();
     void EditNavigate(bool next, svc::Ref<svc::ITaxItem>& row, bool& atEnd, bool& atStart);
     void EditSaved(bool inPlace);
@@ -250,6 +257,8 @@ protected:
     std::vector<svc::Ref<svc::ITaxItem>> pageRows_;
     bool locked_ = false;
     bool firstLoadDone_ = false;
+    // The income month the list was opened for.
+    std::string month_;
     winsys::Currency taxSum_{};
     std::string bookmark_;
 

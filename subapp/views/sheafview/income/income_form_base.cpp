@@ -20,6 +20,7 @@
 #include "subapp/views/framework/pager_button.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/sheafview/income/income_base.h"
 
 namespace sheafview::income {
 
@@ -256,6 +257,7 @@ void TFrmIncomeBase::FormShow() {
         const std::string title = TitleOfFuncCode();
         setWindowTitle(QString::fromStdString(title));
         lblBBInfo->setText(QString::fromStdString(title));
+        if (TIncomeBase* controller = ControllerObject()) controller->BroughtForward();
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TFrmIncomeBase.FormShow]") + e.what());
     }

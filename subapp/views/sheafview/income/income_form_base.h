@@ -90,8 +90,8 @@ public:
     // (logged "[TFrmIncomeBase.InitIncome]").
     int InitIncome(const std::string& funcCode, svc::Ref<IIncomeBase> controller);
     IIncomeBase* Controller() const { return controller_.get(); }
-    // The controller as its class; a seam for tests, which reach its grid
-    // and state.
+    // The controller as its class (the window tells it when it is shown
+    // again; tests reach its grid and state).
     TIncomeBase* ControllerObject() const;
     // Run by the controller after every button refresh; empty here.
     virtual void UpdateButtonState() {}

@@ -202,18 +202,7 @@ svc::Ref<svc::IRFModeCategoryItem> TFrmIncomeBZSB::CategoryOf(QTreeWidgetItem* n
 void TFrmIncomeBZSB::FormInit() {
     svcbase::MethodTrace trace("TFrmIncomeBZSB.FormInit");
     try {
-        auto sb = SBInfo();
-        sdyf_ = sb ? sb->GetSDYF() : std::string();
-        lblSDYF->setText(Q(MonthText(sdyf_)));
-        lblSDYF->adjustSize();
-        svc::Ref<svc::IDeclareInfo> record = sb ? sb->GetCurDeclareInfo() : svc::Ref<svc::IDeclareInfo>();
-        if (record) {
-            if (record->GetSBLX() == 0) lblSBLX->setText(QStringLiteral("正常申报"));
-            else if (record->GetSBLX() == 1) lblSBLX->setText(QStringLiteral("更正申报"));
-        } else {
-            lblSBLX->setText(QStringLiteral("正常申报"));
-        }
-        lblSBLX->adjustSize();
+        ShowDeclareInfo();
         GetGatherInfo();
         ShowGatherInfo();
         VSTShowInfo->clear();
@@ -222,6 +211,21 @@ void TFrmIncomeBZSB::FormInit() {
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
+}
+
+void TFrmIncomeBZSB::ShowDeclareInfo() {
+    auto sb = SBInfo();
+    sdyf_ = sb ? sb->GetSDYF() : std::string();
+    lblSDYF->setText(Q(MonthText(sdyf_)));
+    lblSDYF->adjustSize();
+    svc::Ref<svc::IDeclareInfo> record = sb ? sb->GetCurDeclareInfo() : svc::Ref<svc::IDeclareInfo>();
+    if (record) {
+        if (record->GetSBLX() == 0) lblSBLX->setText(QStringLiteral("正常申报"));
+        else if (record->GetSBLX() == 1) lblSBLX->setText(QStringLiteral("更正申报"));
+    } else {
+        lblSBLX->setText(QStringLiteral("正常申报"));
+    }
+    lblSBLX->adjustSize();
 }
 
 void TFrmIncomeBZSB::GetGatherInfo() {
@@ -737,7 +741,13 @@ void TFrmIncomeBZSB::FormShow() {
     viewfw::Tfrm_DKDJCustomForm::FormShow();
     hideAsked_ = false;
     // Shown again (its tab chosen after a list in another tab saved or
-    // deleted incomes): the totals and the forms' state are read anew.
+    // deleted incomes, a correction started or the month moved): the month,
+    // the declaration type, the totals and the forms' state are read anew.
+    try {
+        ShowDeclareInfo();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TFrmIncomeBZSB.FormShow]") + e.what());
+    }
     GetGatherInfo();
     ShowGatherInfo();
     tmrShowInfo->start();

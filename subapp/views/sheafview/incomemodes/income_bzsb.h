@@ -48,6 +48,8 @@ public:
     winsys::Currency Income, Tax, TaxToWithhold;
 
     void FormInit();
+    // The income month and the declaration type of the current record.
+    void ShowDeclareInfo();
     void FormShow() override;
     winsys::LRESULT WndProc(uint32_t msg, winsys::WPARAM wParam, winsys::LPARAM lParam) override;
 

@@ -330,7 +330,28 @@ void TFrmIncomeJYSB::LayoutSidePanel() {
 
 void TFrmIncomeJYSB::showEvent(QShowEvent* e) {
     viewfw::Tfrm_DKDJCustomForm::showEvent(e);
-    QTimer::singleShot(0, this, [this] {
+    const bool again = loadedOnce_ && !e->spontaneous();
+    QTimer::singleShot(0, this, [this, again] {
+        // Shown again (its tab brought forward): a month that is no longer
+        // the working one closes the view, one declared meanwhile locks.
+        if (again) {
+            auto sb = globalvars::GetGlobalVars()->GetSBInfo();
+            if (sb && sb->GetSDYF() != sdyf_) {
+                close();
+                return;
+            }
+            if (!locked_) {
+                CheckDeclared();
+            } else if (!MonthDeclared()) {
+                // A correction opened the month again: what the lock closed
+                // opens, and the rows load as at the first load.
+                locked_ = false;
+                if (grid_) grid_->Editable = true;
+                for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnImport)}) w->setEnabled(true);
+                for (QAction* a : {miEditCol, miMonthDelete, miZeroIncome}) a->setEnabled(true);
+                LoadDataOnTimer();
+            }
+        }
         if (!plovapnlSearch->isHidden()) edtGH->setFocus();
         else if (grid_) grid_->vstMain()->setFocus();
     });
@@ -380,17 +401,21 @@ void TFrmIncomeJYSB::ShowTotals() {
     Relayout();
 }
 
+bool TFrmIncomeJYSB::MonthDeclared() {
+    auto hub = globalvars::GetGlobalVars();
+    auto sb = hub->GetSBInfo();
+    auto config = hub->GetSysConfig();
+    const std::string report =
+        config && config->GetConnectedBIMS() ? std::string(kReportSB0603)
+                                             : (manager_ && !manager_->GetBBLB().empty() ? manager_->GetBBLB()
+                                                                                         : std::string(kReportSB0603));
+    return sb && sb->SBLock(report, sdyf_);
+}
+
 void TFrmIncomeJYSB::CheckDeclared() {
     svcbase::MethodTrace trace("TIncomeBase.CheckDeclared");
     try {
-        auto hub = globalvars::GetGlobalVars();
-        auto sb = hub->GetSBInfo();
-        auto config = hub->GetSysConfig();
-        const std::string report =
-            config && config->GetConnectedBIMS() ? std::string(kReportSB0603)
-                                                 : (manager_ && !manager_->GetBBLB().empty() ? manager_->GetBBLB()
-                                                                                             : std::string(kReportSB0603));
-        locked_ = sb && sb->SBLock(report, sdyf_);
+        locked_ = MonthDeclared();
         if (!locked_) return;
         for (QWidget* w : {static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete),
                            static_cast<QWidget*>(btnEdit), static_cast<QWidget*>(btnCopy),
@@ -691,13 +716,12 @@ void TFrmIncomeJYSB::AddData() {
 void TFrmIncomeJYSB::ModifyData() {
     svcbase::MethodTrace trace("TIncomeBase.ModifyData");
     try {
-        viewfw::TVSTStringTree* tree = grid_ ? grid_->vstMain() : nullptr;
-        viewfw::TVSTNode* focused = tree ? tree->FocusedNode() : nullptr;
-        if (!focused) {
+        svc::IBusinessObject* chosen = grid_ ? grid_->FocusChosenRow() : nullptr;
+        if (!chosen) {
             UI()->ShowMessage("请选择修改数据！");
             return;
         }
-        auto row = svc::QueryIntf<svc::ITaxItem>(viewfw::RowOf(focused));
+        auto row = svc::QueryIntf<svc::ITaxItem>(chosen);
         if (!row) throw std::runtime_error("表格数据的关联对象为NIL！");
         const std::string bookmark = grid_->GetBookmark();
         TIncomeEditRequest request;
@@ -755,8 +779,7 @@ void TFrmIncomeJYSB::DoDeleteData() {
         if (selected.size() > 1) {
             question = "确认要删除这[" + std::to_string(selected.size()) + "]条信息？";
         } else {
-            auto focused = svc::QueryIntf<svc::ITaxItem>(grid_->GetFocusedData());
-            auto one = focused ? focused : svc::QueryIntf<svc::ITaxItem>(selected.front());
+            auto one = svc::QueryIntf<svc::ITaxItem>(grid_->FocusChosenRow());
             question = "确认要删除[" + (one ? one->GetXM() : std::string()) + "]这条信息？";
         }
         if (UI()->ShowQuestion(question, svc::kQuestionYesNo) != svc::kAnswerYes) return;

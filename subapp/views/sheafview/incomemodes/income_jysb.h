@@ -69,6 +69,8 @@ public:
     // ---- operations ----
     void ShowDeclareInfo();
     void CheckDeclared();
+    // The view's month is declared for its report.
+    bool MonthDeclared();
     void EditFocusedRow();
     void GetQueryCondition();
     void LoadDataOnTimer();

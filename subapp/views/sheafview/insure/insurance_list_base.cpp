@@ -424,13 +424,7 @@ svc::IBusinessObject* TInsuranceListBase::FocusedRow() { return grid_ ? grid_->G
 void TInsuranceListBase::btn_ModifyClick() {
     std::vector<svc::IBusinessObject*> selected = CheckSelection(btn_Modify->Caption().toStdString());
     if (selected.empty()) return;
-    viewfw::TVSTStringTree* tree = grid_->vstMain();
-    for (viewfw::TVSTNode* n : tree->GetSelectedNodes())
-        if (viewfw::RowOf(n) == selected.front()) {
-            tree->SetFocusedNode(n);
-            break;
-        }
-    ModifyRow(selected.front());
+    ModifyRow(grid_->FocusChosenRow());
 }
 
 void TInsuranceListBase::btn_ExportClick() {

@@ -139,11 +139,15 @@ bool TfrmNsrEditView::CheckData() {
     try {
         auto funcs = BaseFuncs();
         std::string params = mode_ != 0 ? "SAVETYPE=UPDATE;" : "SAVETYPE=INSERT;";
+        svc::Ref<svc::INsrItem> found;
+        // A check after an earlier yes starts again from the new person.
+        if (holder_) item_->SetNSRID(ownNsrid_);
+        holder_ = nullptr;
         if (mode_ == 0) {
             auto all = manager_->GetNsrItems();
             const int at = all->IndexOfZZLXZZHM(item_->GetZZLX(), item_->GetZZHM());
             if (at >= 0) {
-                auto found = all->GetNsrItem(at);
+                found = all->GetNsrItem(at);
                 params = "SAVETYPE=UPDATE;";
                 if (found->GetSFJWRY() != item_->GetSFJWRY()) {
                     const char* kind = item_->GetSFJWRY() ? "境内人员" : "境外人员";
@@ -152,9 +156,6 @@ bool TfrmNsrEditView::CheckData() {
                         svcbase::GetZZLXCodeDict()->CodeToName(item_->GetZZLX()), item_->GetZZHM(), kind, kind));
                     return false;
                 }
-                // The save that follows updates this person, under its own key.
-                item_->SetNSRID(found->GetNSRID());
-                if (auto bd = item_->GetNsrBDItems()) bd->AssignItems(found->GetNsrBDItems().get());
             }
         } else if (source_) {
             if (item_->GetZZLX() != source_->GetZZLX()) params = funcs->SetParamValue(params, svc::kNsrTagUserChange, "ZZLX");
@@ -165,9 +166,22 @@ bool TfrmNsrEditView::CheckData() {
         params = funcs->SetParamValue(params, svc::kNsrTagEditGH, funcs->BoolToText(ghChanged));
         saveParams_ = params;
 
+        // A new person under a document another person holds is checked as
+        // the insert it is: the manager then asks whether to update that
+        // person, and only a yes turns the add into his update.
+        std::string verifyParams = params;
+        if (found) verifyParams.replace(0, std::string("SAVETYPE=UPDATE;").size(), "SAVETYPE=INSERT;");
         std::string caption;
-        const int answer = manager_->VerifyObject(item_.get(), caption, params);
-        return AcceptVerifyAnswer(answer, manager_->GetLastError()->GetErrorMsg(), false);
+        const int answer = manager_->VerifyObject(item_.get(), caption, verifyParams);
+        if (!AcceptVerifyAnswer(answer, manager_->GetLastError()->GetErrorMsg(), false)) return false;
+        if (found) {
+            // The save that follows updates this person, under his own key.
+            ownNsrid_ = item_->GetNSRID();
+            item_->SetNSRID(found->GetNSRID());
+            if (auto bd = item_->GetNsrBDItems()) bd->AssignItems(found->GetNsrBDItems().get());
+            holder_ = found;
+        }
+        return true;
     } catch (const std::exception& e) {
         trace.Fail(e.what());
         return false;
@@ -196,11 +210,14 @@ bool TfrmNsrEditView::DoSave() {
             }
         }
 
+        // The person as recorded before: the one modified, or the one an add
+        // updates.
+        svc::INsrItem* before = mode_ != 0 ? source_.get() : holder_.get();
         std::string oldName, oldType, oldNumber;
-        if (mode_ != 0 && source_) {
-            oldName = source_->GetXM();
-            oldType = source_->GetZZLX();
-            oldNumber = source_->GetZZHM();
+        if (before) {
+            oldName = before->GetXM();
+            oldType = before->GetZZLX();
+            oldNumber = before->GetZZHM();
         }
         auto list = manager_->NewNsrItems();
         list->Add(item_.get());
@@ -220,14 +237,13 @@ bool TfrmNsrEditView::DoSave() {
                     page->RefreshPage();
                 }
             }
-        } else if (source_) {
-            if (item_->GetXM() != oldName) {
-                globalvars::GetGlobalVars()->WriteDKDJLog(
-                    "纳税人：【" + oldName + "】（" + svcbase::GetZZLXCodeDict()->CodeToName(oldType) + "-" + oldNumber +
-                    "）的姓名改为【" + item_->GetXM() + "】");
-            }
-            source_->AssignFrom(item_.get());
         }
+        if (before && item_->GetXM() != oldName) {
+            globalvars::GetGlobalVars()->WriteDKDJLog(
+                "纳税人：【" + oldName + "】（" + svcbase::GetZZLXCodeDict()->CodeToName(oldType) + "-" + oldNumber +
+                "）的姓名改为【" + item_->GetXM() + "】");
+        }
+        if (mode_ != 0 && source_) source_->AssignFrom(item_.get());
         return true;
     } catch (const std::exception& e) {
         trace.Fail(e.what());

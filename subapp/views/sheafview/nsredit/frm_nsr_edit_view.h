@@ -235,6 +235,10 @@ private:
     svc::Ref<svc::ITaxNsrManager> manager_;
     svc::Ref<svc::INsrItem> item_;
     svc::Ref<svc::INsrItem> source_;
+    // In add mode, the recorded person who already holds the typed
+    // document, once the clerk agreed to update him.
+    svc::Ref<svc::INsrItem> holder_;
+    std::string ownNsrid_;
     std::unique_ptr<viewfw::TGSDKDJHintMgr> hints_;
     std::vector<viewfw::TgsLumaskinDateEdit*> dates_;
     svc::Ref<svc::ICqwjrRyxxItem> certRecord_;

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 
 #include "subapp/views/framework/edit_col_dialog.h"
 #include "subapp/views/framework/its_check_box.h"
@@ -13,6 +15,10 @@
 #include "subapp/views/framework/search_frame.h"
 #include "subapp/views/framework/vst_tree.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
+#include "subapp/views/sheafview/incomeedit/frm_income_edit_base.h"
+#include "subapp/views/framework/its_edit.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
+#include "contracts/services/sb_info.h"
 
 namespace {
 
@@ -150,6 +156,79 @@ TEST_F(IncomeListTest, DeletingTheSelectedRowAsksByNameAndTakesItOut) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF='202402'"), "1");
     EXPECT_EQ(grid()->DataList.size(), 1u);
     EXPECT_EQ(w->lblRS->text().toStdString(), "1");
+}
+
+// The clerk clicks the first row, unticks it and ticks the second: 修改
+// opens the ticked row, not the one the click left the focus on.
+TEST_F(IncomeListTest, ModifyOpensTheTickedRowNotTheFocusedOne) {
+    AddPeopleWithWages(2);
+    TFrmIncomeNormalBase* w = Open(kNormalWages);
+    ASSERT_NE(w, nullptr) << answer;
+    viewfw::TVSTStringTree* tree = grid()->vstMain();
+    viewfw::TVSTNode* first = tree->VisibleRow(0);
+    viewfw::TVSTNode* second = tree->VisibleRow(1);
+    ASSERT_TRUE(first && second);
+    QTest::mouseClick(tree, Qt::LeftButton, {}, tree->CellRect(first, 2).center());
+    ASSERT_EQ(tree->FocusedNode(), first);
+    tree->SetCheckState(first, Qt::Unchecked);
+    tree->SetCheckState(second, Qt::Checked);
+    ASSERT_EQ(grid()->GetSelectedData().size(), 1u);
+    const std::string ticked = dynamic_cast<svc::ITaxItem*>(grid()->GetSelectedData().front())->GetXM();
+    ASSERT_EQ(tree->FocusedNode(), first) << "a tick leaves the focus where it was";
+    std::string opened;
+    OnModal("sheafview::TFrmIncomeEditBase", [&](QWidget* d) {
+        auto* dialog = static_cast<sheafview::TFrmIncomeEditBase*>(d);
+        opened = dialog->edtEdtXM->text().toStdString();
+        dialog->close();
+    });
+    w->BtnModify->OnClick(w->BtnModify);
+    EXPECT_EQ(opened, ticked);
+    EXPECT_EQ(tree->FocusedNode(), second) << "the focus moves to the row opened";
+}
+
+// A list left open in its tab while the month was declared elsewhere locks
+// when it comes forward again, and opens again once a correction of the
+// month started; one whose month is no longer the working month closes.
+TEST_F(IncomeListTest, ShownAgainTheListLocksADeclaredMonthOpensACorrectedOneAndClosesOnAnotherMonth) {
+    AddPeopleWithWages(2);
+    TFrmIncomeNormalBase* w = Open(kNormalWages);
+    ASSERT_NE(w, nullptr) << answer;
+    w->show();
+    ASSERT_TRUE(w->BtnModify->isEnabled());
+    w->hide();
+    LockMonth();
+    w->show();
+    EXPECT_TRUE(WaitFor([this] { return controller()->Locked(); }));
+    EXPECT_EQ(CountSaid("message|您本月[2024年02月]数据已经申报，不能修改明细数据！"), 1);
+    EXPECT_FALSE(w->BtnModify->isEnabled());
+    EXPECT_FALSE(w->btn_Del->isEnabled());
+    EXPECT_FALSE(grid()->Editable);
+    w->hide();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(CountSaid("message|您本月[2024年02月]数据已经申报，不能修改明细数据！"), 1) << "told once";
+
+    // A correction of the month started elsewhere: the list opens again.
+    w->hide();
+    Exec("UPDATE SBZB SET SBBZ=0, SBLX=1, XZCS=1 WHERE KJYWRID=7 AND SDYF='202402'");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    w->show();
+    EXPECT_TRUE(WaitFor([this] { return !controller()->Locked() && controller()->Host()->isEnabled(); }));
+    EXPECT_TRUE(w->BtnModify->isEnabled());
+    EXPECT_TRUE(w->BtnAdd->isEnabled());
+    EXPECT_TRUE(w->btn_Del->isEnabled());
+    EXPECT_TRUE(grid()->Editable);
+    EXPECT_EQ(grid()->DataList.size(), 2u);
+
+    QPointer<TFrmIncomeNormalBase> open(w);
+    w->hide();
+    auto sb = globalvars::GetSBInfo();
+    sb->SetCurDeclareInfo(nullptr);
+    sb->SetSDYF("202403");
+    w->show();
+    EXPECT_TRUE(WaitFor([&open] { return !open || !open->isVisible(); }));
+    if (!open) window = nullptr;
+    sb->SetSDYF("202402");
 }
 
 TEST_F(IncomeListTest, APageSizeThatIsNoPositiveNumberShowsAThousandRows) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -148,6 +149,42 @@ TEST_F(SimpleModeTest, AnIncomeChangedInItsCellIsSavedWithItsTaxAndTheTotalsFoll
     EXPECT_EQ(Scalar("SELECT YNSE + 0.0 FROM ZCGZXJMXB WHERE WYID = 'W1'"), "490");
     EXPECT_EQ(view->lblSRZE->text().toStdString(), "12000.00元");
     EXPECT_EQ(view->lblYNSE->text().toStdString(), "490.00元");
+}
+
+// The view left open in its tab while the month was declared elsewhere
+// locks when it comes forward again and opens again once a correction of
+// the month started; once another month is the working one it closes.
+TEST_F(SimpleModeTest, ShownAgainTheViewLocksADeclaredMonthOpensACorrectedOneAndClosesOnAnotherMonth) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    ASSERT_FALSE(view->Locked());
+    view->hide();
+    LockMonth();
+    view->show();
+    EXPECT_TRUE(modestest::WaitFor([this] { return view->Locked(); }));
+    EXPECT_TRUE(WasShown("message|您本月[202402]数据已经申报，不能修改明细数据！"));
+    EXPECT_FALSE(view->btnEdit->isEnabled());
+    EXPECT_FALSE(view->btnDelete->isEnabled());
+
+    // A correction of the month started elsewhere: the view opens again.
+    view->hide();
+    Exec("UPDATE SBZB SET SBBZ=0, SBLX=1 WHERE KJYWRID=7 AND SDYF='202402'");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    view->show();
+    EXPECT_TRUE(modestest::WaitFor([this] { return !view->Locked() && view->isEnabled(); }));
+    EXPECT_TRUE(view->btnAdd->isEnabled());
+    EXPECT_TRUE(view->btnEdit->isEnabled());
+    EXPECT_TRUE(view->Grid()->Editable);
+
+    QPointer<TFrmIncomeJYSB> open(view);
+    view->hide();
+    auto sb = globalvars::GetSBInfo();
+    sb->SetCurDeclareInfo(nullptr);
+    sb->SetSDYF("202403");
+    view->show();
+    EXPECT_TRUE(modestest::WaitFor([&open] { return !open || !open->isVisible(); }));
+    if (!open) view = nullptr;
+    sb->SetSDYF("202402");
 }
 
 TEST_F(SimpleModeTest, ADeclaredMonthIsReadOnly) {

@@ -228,6 +228,27 @@ TEST_F(StandardModeTest, RemovingAFormOfADeclaredMonthIsRefused) {
     EXPECT_TRUE(bonus->GetEnable());
 }
 
+// The view left open while a correction of the month was started in
+// another tab: brought forward again, it reads the declaration type anew.
+TEST_F(StandardModeTest, ShownAgainAfterACorrectionStartedItReadsTheDeclarationTypeAnew) {
+    Exec("INSERT INTO SBZB(KJYWRID, SDYF, KJYF, BBLB, CBBZ, SBBZ, SBLX, SBCS) VALUES(7, ?, ?, 'SB0603', 0, 0, 0, 0)",
+         {std::string(sheaftest::kMonth), std::string(sheaftest::kMonth)});
+    auto sb = globalvars::GetSBInfo();
+    auto current = [&sb] {
+        sb->RefreshDeclareInfos();
+        sb->SetCurDeclareInfo(sb->GetDeclareInfos()->FindDeclareInfo(sheaftest::kMonth, "SB0603").get());
+    };
+    current();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(view->lblSBLX->text().toStdString(), "正常申报");
+    view->hide();
+    Exec("UPDATE SBZB SET SBLX=1 WHERE KJYWRID=7 AND SDYF=?", {std::string(sheaftest::kMonth)});
+    current();
+    view->show();
+    EXPECT_EQ(view->lblSBLX->text().toStdString(), "更正申报");
+    EXPECT_EQ(view->lblSDYF->text().toStdString(), "2024年02月");
+}
+
 TEST_F(StandardModeTest, ClearingAFormDeletesTheMonthsRowsAndRefreshesTheTotals) {
     Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
     ASSERT_TRUE(Open());

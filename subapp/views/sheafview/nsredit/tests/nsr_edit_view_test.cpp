@@ -186,11 +186,58 @@ TEST_F(NsrEditViewTest, AddingAPersonAlreadyRecordedUpdatesThatPersonInsteadOfIn
     form->edtEdtLXDH->setText("13700000000");
     (*ui)->QueueAnswer(svc::kAnswerYes);   // the manager's question about the existing person
     form->btnSaveClick();
+    ASSERT_FALSE(Shown().empty()) << "no question before the update";
+    EXPECT_EQ(Shown().front(), std::string("question|人员[姓名: 钱七 证照类型: 居民身份证 证照号码: ") + kGoodID +
+                                   "]已经存在，是否更新该人员信息？|6");
     EXPECT_EQ(form->SaveParams().find("SAVETYPE=UPDATE;"), 0u) << form->SaveParams();
     EXPECT_EQ(form->result(), sheafview::kNsrEditSaved);
     EXPECT_EQ(Rows(), "1") << "no second row for the same person";
     EXPECT_EQ(Scalar("SELECT NSRID FROM NSRJCXXZB"), nsrid);
     EXPECT_EQ(Scalar("SELECT LXDH FROM NSRJCXXZB"), "13700000000");
+}
+
+// A new person typed under the document another person holds: the clerk
+// is asked first; 否 leaves that person as he was, 是 updates him under the
+// new name with the rename's log line.
+TEST_F(NsrEditViewTest, AddingUnderAnotherPersonsDocumentAsksAndUpdatesOnlyOnYes) {
+    struct Case {
+        int answer;
+        const char* name;
+        const char* address;
+        bool saved;
+    } cases[] = {{svc::kAnswerNo, "张三丰", "", false}, {svc::kAnswerYes, "李四", "北京市海淀区1号", true}};
+    auto holder = Recorded("张三丰", "10", kGoodID, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string logged = Scalar("SELECT COUNT(*) FROM RZB");
+        (*ui)->ClearShown();
+        Open(sheafview::kNsrEditAdd, nullptr, false);
+        form->edtEdtXM->setText("李四");
+        form->edtEdtZZHM->setText(kGoodID);
+        form->edtEdtLXDH->setText("13700000000");
+        form->edtEdtLXDZ->setText("北京市海淀区1号");
+        (*ui)->QueueAnswer(c.answer);
+        form->btnSaveClick();
+        const auto shown = Shown();
+        ASSERT_FALSE(shown.empty());
+        // The question, with the clerk's answer.
+        EXPECT_EQ(shown.front(), std::string("question|人员[姓名: 李四 证照类型: 居民身份证 证照号码: ") + kGoodID +
+                                     "]已经存在，是否更新该人员信息？|" + std::to_string(c.answer));
+        EXPECT_EQ(form->result() == sheafview::kNsrEditSaved, c.saved);
+        EXPECT_EQ(form->isVisible(), !c.saved) << "否 keeps the form with what the clerk typed";
+        EXPECT_EQ(Rows(), "1");
+        EXPECT_EQ(Scalar("SELECT XM FROM NSRJCXXZB"), c.name);
+        EXPECT_EQ(Scalar("SELECT IFNULL(LXDZ, '') FROM NSRJCXXZB"), c.address);
+        if (c.saved) {
+            EXPECT_EQ(std::stoi(Scalar("SELECT COUNT(*) FROM RZB")), std::stoi(logged) + 1);
+            EXPECT_EQ(Scalar("SELECT CZNR FROM RZB ORDER BY RZID DESC LIMIT 1"),
+                      std::string("纳税人：【张三丰】（居民身份证-") + kGoodID + "）的姓名改为【李四】");
+        } else {
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RZB"), logged);
+        }
+        delete form;
+        form = nullptr;
+    }
 }
 
 TEST_F(NsrEditViewTest, AddingAForeignPersonWhomTheDomesticListHoldsIsRefused) {
