@@ -33,7 +33,7 @@ svc::IKJSBReportData* gDeclareReportCache = nullptr;
 constexpr const char* kDeclareRowTexts[] = {"NSRID", "GH", "XM", "ZZLX", "ZZHM", "SDXM", "SDYF", "QSRQ", "ZZRQ"};
 constexpr const char* kDeclareRowMoney[] = {"SRE",   "MSSD",  "YLBX", "YLOBX", "SYBX", "ZFGJJ",
                                             "QT",    "FYKCBZ", "YNSSDE", "SL",  "SSKCS", "YNSE",
-                                            "JMSE",  "YSBSE", "SJYNSE"};
+                                            "JMSE",  "YINGKJSE", "YSBSE", "SJYNSE"};
 
 int DeclareCBBZ() {
     try {

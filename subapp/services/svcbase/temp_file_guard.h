@@ -1,12 +1,13 @@
 // TTempFileGuard: a temporary file (or folder) that goes when the work that
 // made it ends, on every way out, so that no copy of the clerk's data stays
-// behind in the temporary folder.
+// behind in the temporary folder; DropReportFile for a report an error names.
 #pragma once
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "contracts/services/error_info.h"
 #include "platform/winsys/paths.h"
 
 namespace svcbase {
@@ -44,5 +45,12 @@ private:
     }
     std::string path_;
 };
+
+// Removes the report file an error names (number 2) once nobody will show
+// it: its text is about to be replaced, or it was read or shown.
+inline void DropReportFile(svc::IErrorInfo* error) {
+    if (!error || error->GetErrorCode() != svc::err::kReportFile) return;
+    TTempFileGuard gone(error->GetErrorMsg());
+}
 
 }  // namespace svcbase

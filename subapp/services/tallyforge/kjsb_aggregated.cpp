@@ -20,6 +20,7 @@
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/tax_service.h"
@@ -68,6 +69,8 @@ void TTaxAggregatedManager::CollectMessage(std::vector<std::string>& lines, svc:
     auto e = m->GetLastError();
     if (!e) return;
     std::string text = e->GetErrorCode() == svc::err::kReportFile ? AggReportFileText(e->GetErrorMsg()) : e->GetErrorMsg();
+    // Its text goes on in this manager's own report.
+    svcbase::DropReportFile(e.get());
     if (text.empty()) return;
     if (!lines.empty()) lines.emplace_back();
     lines.push_back(text);

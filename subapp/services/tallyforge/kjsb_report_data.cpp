@@ -80,9 +80,12 @@ std::vector<std::string> KjsbColumnsOf(svc::IDBMechanism* con, const std::string
 }  // namespace
 
 const std::vector<std::string>& KjsbReportCodes() {
-    static const std::vector<std::string> codes = {"0101", "0102", "0103", "0104", "0107", "0108", "0109",
-                                                   "0111", "0112", "0113", "0401", "0501", "0601", "0701",
-                                                   "0801", "0901", "0905", "1001", "9901"};
+    // Every form the report's fill modes offer is declared with it: the
+    // lease and transfer sub-kinds and the tax-deferred pension under their
+    // own codes beside the wage family and the other non-wage items.
+    static const std::vector<std::string> codes = {
+        "0101", "0102", "0103", "0104", "0107", "0108", "0109", "0111", "0112", "0113", "0401", "0501", "0601",
+        "0701", "0801", "0802", "0803", "0901", "0907", "0902", "0905", "0906", "0999", "1001", "9901", "9999"};
     return codes;
 }
 

@@ -18,6 +18,7 @@
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
@@ -144,7 +145,10 @@ TTaxItemManager::~TTaxItemManager() = default;
 int TTaxItemManager::FailWith(const std::string& method, const std::exception& e) {
     std::string text = "[" + std::string(ClassName()) + "." + method + "]" + e.what();
     svcbase::LogMessage(text);
-    if (LastError) LastError->SetError(svc::err::kUnexpected, text);
+    if (LastError) {
+        svcbase::DropReportFile(LastError.get());
+        LastError->SetError(svc::err::kUnexpected, text);
+    }
     return -1;
 }
 
@@ -262,7 +266,10 @@ int TTaxItemManager::CurCbbz() { return globalvars::GetSBInfo()->GetCBBZ(); }
 bool TTaxItemManager::MonthDeclared() { return globalvars::GetSBInfo()->SBLock(GetBBLB(), ""); }
 
 void TTaxItemManager::WriteReportFile(const std::string& text) {
-    LastError->SetError(svc::err::kReportFile, tim::WriteReportText(text));
+    // A report this one replaces (a save's inside a copy) is shown by nobody.
+    std::string file = tim::WriteReportText(text);
+    svcbase::DropReportFile(LastError.get());
+    LastError->SetError(svc::err::kReportFile, file);
 }
 
 int TTaxItemManager::Init(int flag) {

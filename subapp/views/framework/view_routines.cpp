@@ -16,6 +16,7 @@
 #include "platform/winsys/window.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/date_edit.h"
 #include "subapp/views/framework/intelligent_search.h"
@@ -48,8 +49,7 @@ int ShowErrorInfo(const std::string& caption, svc::IErrorInfo* errorInfo, const 
     if (errorInfo->GetErrorCode() == svc::err::kReportFile) {
         if (message.empty()) return 0;
         const int pressed = ui ? ui->ShowResult(message, true, buttonCaption, caption) : 0;
-        std::error_code ec;
-        std::filesystem::remove(winsys::ToNativePath(message), ec);
+        svcbase::DropReportFile(errorInfo);
         return pressed;
     }
     // Numbers of the system errors reach the user as the system's text.

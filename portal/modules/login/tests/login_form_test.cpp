@@ -185,16 +185,20 @@ double Contrast(QColor a, QColor b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
-TEST_F(LoginFormTest, TheShippedBackgroundCarriesTheNetworkLinkReadablyForEveryEdition) {
-    // The portal's folder as the program has it: the login form's pictures
-    // are the installation's own.
+// The portal's folder as the program has it: the login form's pictures are
+// the installation's own.
+void UseTheInstallationsPictures(testkit::ScratchDir& dir) {
     basalt::SubAppInfo main;
     main.appCode = "02";
     basalt::SetMainFrameInfo(std::move(main));
-    std::filesystem::create_directories(dir_.file("main/Image"));
+    std::filesystem::create_directories(dir.file("main/Image"));
     std::error_code none;
-    std::filesystem::copy(testkit::DistDir() + "/AppComs/Main/Image/Tradition", dir_.file("main/Image/Tradition"),
+    std::filesystem::copy(testkit::DistDir() + "/AppComs/Main/Image/Tradition", dir.file("main/Image/Tradition"),
                           std::filesystem::copy_options::recursive, none);
+}
+
+TEST_F(LoginFormTest, TheShippedBackgroundCarriesTheNetworkLinkReadablyForEveryEdition) {
+    UseTheInstallationsPictures(dir_);
     for (const char* edition : {"10", "50", "100"}) {
         basalt::SetAppVerTypeCode(edition);
         Tfrm_Login form;
@@ -222,13 +226,7 @@ TEST_F(LoginFormTest, TheShippedBackgroundCarriesTheNetworkLinkReadablyForEveryE
 // A skin naming a picture it does not hold left the form without any (the
 // network link white on white); the edition's default picture stands in.
 TEST_F(LoginFormTest, ASkinPictureThatIsMissingFallsBackToTheEditionsDefault) {
-    basalt::SubAppInfo main;
-    main.appCode = "02";
-    basalt::SetMainFrameInfo(std::move(main));
-    std::filesystem::create_directories(dir_.file("main/Image"));
-    std::error_code none;
-    std::filesystem::copy(testkit::DistDir() + "/AppComs/Main/Image/Tradition", dir_.file("main/Image/Tradition"),
-                          std::filesystem::copy_options::recursive, none);
+    UseTheInstallationsPictures(dir_);
     for (const char* edition : {"10", "50", "100"}) {
         basalt::SetAppVerTypeCode(edition);
         Tfrm_Login form;

@@ -78,21 +78,6 @@ protected:
                      start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(), agent, std::string(r.nsrid)});
     }
 
-    // The boxes over a list closed; a question (the first load's offer to
-    // import) answered 否.
-    WidgetState AnswerBoxes() {
-        WidgetState s = Now();
-        for (int round = 0; round < 8 && BoxShows(s); ++round) {
-            if (auto no = s.WidgetWithText("QMessageBox", "否")) {
-                ClickUntil(no, "a question's 否", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
-            } else if (!CloseBox(s)) {
-                break;
-            }
-            s = Now();
-        }
-        return s;
-    }
-
     // What the windows over the main window say (a box's texts).
     static std::string BoxText(const WidgetState& s) {
         std::string said;
@@ -104,15 +89,6 @@ protected:
                 said += "\n";
             }
         return said;
-    }
-
-    // The income edit dialog that shows now, by its 保存; empty when none.
-    static std::string EditDialog(const WidgetState& s) {
-        auto w = s.Find([&s](const ProbeEntry& e) {
-            return e.kind == 'W' && e.name == "btnSave" && e.window != "frm_MainFrame" &&
-                   s.Widget("edtEdtXM", e.window).has_value();
-        });
-        return w ? w->window : std::string();
     }
 
     // The dialog as it shows, settled: inside the screen with 保存, 关闭 and

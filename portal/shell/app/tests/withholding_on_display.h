@@ -230,6 +230,27 @@ protected:
         }
         return false;
     }
+    // The boxes over a view closed; a question (a list's first-load offer
+    // to import) answered 否.
+    WidgetState AnswerBoxes() {
+        WidgetState s = Now();
+        for (int round = 0; round < 8 && BoxShows(s); ++round) {
+            if (auto no = s.WidgetWithText("QMessageBox", "否"))
+                ClickUntil(no, "a question's 否", [](const WidgetState& st) { return !st.Window("QMessageBox"); });
+            else if (!CloseBox(s))
+                break;
+            s = Now();
+        }
+        return s;
+    }
+    // The income edit dialog that shows now, by its 保存; empty when none.
+    static std::string EditDialog(const WidgetState& s) {
+        auto w = s.Find([&s](const ProbeEntry& e) {
+            return e.kind == 'W' && e.name == "btnSave" && e.window != "frm_MainFrame" &&
+                   s.Widget("edtEdtXM", e.window).has_value();
+        });
+        return w ? w->window : std::string();
+    }
     // A first start with taxpayers shows the sub-application's notice a
     // moment after the main view (late under load, over whatever the clerk
     // does then): the clerk reads it and closes it first.

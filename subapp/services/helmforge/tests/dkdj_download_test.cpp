@@ -93,6 +93,20 @@ protected:
     }
     // qyjbxx.zip as the server sends it: the entries zipped and enciphered
     // with the installation's data-file key.
+    // The server's answer of the agent's record (6002: former code, new code, registration and its
+    // replacement mark) and of one rule file (6021).
+    void ServeAgentRecord(const std::string& oldCode, const std::string& newCode, const std::string& djxh, int ghbz) {
+        std::string data = Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"" +
+                               oldCode + "\" NSRBM_NEW=\"" + newCode + "\" SWDJZH=\"" + newCode +
+                               "\" KJYWRMC=\"新名称\" DJXH=\"" + djxh + "\" DJXHHZBZ=\"" + std::to_string(ghbz) +
+                               "\" /></SB_KJYWRJBXX></DATA>");
+        FormAnswer info;
+        info.files = {EncipheredBasicData({{"jbxx.xml", data}})};
+        server->SetAnswer("6002", info);
+        FormAnswer rules;
+        rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+        server->SetAnswer("6021", rules);
+    }
     ZipEntry EncipheredBasicData(const std::vector<ZipEntry>& entries) {
         std::string plain = dir.file("plain.zip"), sealed = dir.file("sealed.dat");
         std::ofstream(plain, std::ios::binary) << taxfake::MakeZip(entries);
@@ -625,16 +639,7 @@ TEST_F(DkdjNet, ReceivedAgentInformationMustBelongToTheCurrentCompany) {
         current->SetDJXH(c.currentDjxh);
         current->SetDJXHGHBZ(c.currentGhbz);
         ASSERT_EQ(current->SaveKjywrInfo(), 0) << current->GetErrorInfo()->GetErrorMsg();
-        std::string data = Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"" +
-                               c.oldCode + "\" NSRBM_NEW=\"" + c.newCode + "\" SWDJZH=\"" + c.newCode +
-                               "\" KJYWRMC=\"新名称\" DJXH=\"" + c.djxh + "\" DJXHHZBZ=\"" + std::to_string(c.ghbz) +
-                               "\" /></SB_KJYWRJBXX></DATA>");
-        FormAnswer info;
-        info.files = {EncipheredBasicData({{"jbxx.xml", data}})};
-        server->SetAnswer("6002", info);
-        FormAnswer rules;
-        rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
-        server->SetAnswer("6021", rules);
+        ServeAgentRecord(c.oldCode, c.newCode, c.djxh, c.ghbz);
         int r = Download();
         auto m = Manager();
         if (c.error == 0) {
@@ -663,15 +668,7 @@ TEST_F(DkdjNet, ATaxNumberThePortalDoesNotTakeFailsTheDownload) {
         current->SetDJXH("D1");
         current->SetDJXHGHBZ(0);
         ASSERT_EQ(current->SaveKjywrInfo(), 0) << current->GetErrorInfo()->GetErrorMsg();
-        std::string data = Gbk("<?xml version=\"1.0\" encoding=\"GBK\"?><DATA><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"" +
-                               std::string(kCode) + "\" NSRBM_NEW=\"" + newCode + "\" SWDJZH=\"" + newCode +
-                               "\" KJYWRMC=\"新名称\" DJXH=\"D2\" DJXHHZBZ=\"1\" /></SB_KJYWRJBXX></DATA>");
-        FormAnswer info;
-        info.files = {EncipheredBasicData({{"jbxx.xml", data}})};
-        server->SetAnswer("6002", info);
-        FormAnswer rules;
-        rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
-        server->SetAnswer("6021", rules);
+        ServeAgentRecord(kCode, newCode, "D2", 1);
         platform->SetAnswer("StartChangeNsrsbhTool", answer);
         platform->ClearCalls();
         const int r = Download();

@@ -134,6 +134,27 @@ TEST_F(KjsbReportTest, MonthOfTwoWagesAndALabourFeeTotalsSevenHundredSixty) {
     EXPECT_EQ(rows->GetTaxItem(2)->GetSDXM(), "0401");
 }
 
+// A royalty beside another property's lease: both are rows of the report,
+// each under its own code, with the tax to withhold they were computed with.
+TEST_F(KjsbReportTest, ALeaseBesideARoyaltyIsInTheReportWithItsTaxToWithhold) {
+    SaveRow(tax_->GetManagerBySDXM("0501").get(), "0501", "1001", "5000", "800");
+    SaveRow(tax_->GetManagerBySDXM("0803").get(), "0803", "1002", "4000", "640");
+    const std::string royalty = Scalar("SELECT printf('%.2f', YINGKJSE) FROM FGZXJB WHERE SDXM='0501'");
+    EXPECT_NE(royalty, "0.00");
+    EXPECT_EQ(Scalar("SELECT printf('%.2f', YINGKJSE) FROM FGZXJB WHERE SDXM='0803'"), "640.00");
+    EXPECT_EQ(Generate(), 2);
+    svc::TKJSBReportTotals t;
+    ASSERT_EQ(data_->GetReportTotals("SB0603", "201812", t), 0);
+    EXPECT_EQ(t.SRE, KjsbMoney("9000"));
+    EXPECT_EQ(t.YNSE, KjsbMoney("1440"));
+    auto rows = ReportRows();
+    ASSERT_EQ(rows->GetCount(), 2);
+    EXPECT_EQ(rows->GetTaxItem(0)->GetSDXM(), "0501");
+    EXPECT_EQ(rows->GetTaxItem(0)->GetPropTextByName("YINGKJSE"), royalty);
+    EXPECT_EQ(rows->GetTaxItem(1)->GetSDXM(), "0803");
+    EXPECT_EQ(rows->GetTaxItem(1)->GetPropTextByName("YINGKJSE"), "640.00");
+}
+
 TEST_F(KjsbReportTest, RegeneratingReplacesOnlyThisCompanysMonth) {
     SeedMonth();
     Exec("INSERT INTO KJSDSBGB(KJYWRID, NSRID, SDXM, SDYF, CBBZ, YNSE) VALUES(8, '9001', '0101', '201812', 0, 99)");

@@ -2,6 +2,7 @@
 // month, whole-column edits, zero-income rows, the taxpayer list, import.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "contracts/services/tax_items.h"
 #include "platform/winsys/log.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 
@@ -81,6 +83,32 @@ TEST_F(TaxItemManagerOps, CopyTakesTheNewStandardClearsDeclaredTaxAndRecomputes)
     EXPECT_EQ(Scalar("SELECT QSRQ || '/' || ZZRQ || '/' || KJYF FROM ZCGZXJMXB WHERE SDYF='201810'"),
               "2018-10-01/2018-10-31/" + globalvars::GetSBInfo()->GetKJYF());
     EXPECT_EQ(RowCount("201809"), 1) << "the source month stays";
+}
+
+// Copying a month leaves one report in the temporary folder, the one its
+// error names for the clerk (the report of the save inside the copy goes),
+// and none once it was shown; a copy that fails leaves none.
+TEST_F(TaxItemManagerOps, ACopyLeavesOnlyTheReportItNamesInTheTemporaryFolder) {
+    SaveSeptember({{"1001", "10000", ""}, {"1002", "8000", ""}});
+    ASSERT_EQ(mgr_->GetLastError()->GetErrorCode(), 2);
+    const std::filesystem::path folder = std::filesystem::path(mgr_->GetLastError()->GetErrorMsg()).parent_path();
+    svcbase::DropReportFile(mgr_->GetLastError().get());
+    auto reports = [&folder] {
+        int n = 0;
+        for (const auto& f : std::filesystem::directory_iterator(folder)) n += f.path().extension() == ".~tmp" ? 1 : 0;
+        return n;
+    };
+    const int before = reports();
+    ASSERT_EQ(mgr_->ImportFromPreMonth("201809", 0, nullptr, nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_NE(ReportText().find("成功复制【2】条"), std::string::npos);
+    EXPECT_EQ(reports(), before + 1);
+    svcbase::DropReportFile(mgr_->GetLastError().get());
+    EXPECT_EQ(reports(), before);
+
+    // A copy that fails (from a later month) leaves nothing behind.
+    EXPECT_EQ(mgr_->ImportFromPreMonth("201811", 0, nullptr, nullptr), -1);
+    EXPECT_NE(mgr_->GetLastError()->GetErrorCode(), 2);
+    EXPECT_EQ(reports(), before);
 }
 
 TEST_F(TaxItemManagerOps, CopyReportsEveryRefusedAndFailedRow) {

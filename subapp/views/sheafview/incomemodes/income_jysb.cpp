@@ -27,6 +27,7 @@
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/custom_col_dialog.h"
 #include "subapp/views/framework/edit_col_dialog.h"
@@ -957,6 +958,9 @@ bool TFrmIncomeJYSB::DoImportFromPreMonth(const std::string& month) {
             viewfw::ShowErrorInfo("导入结果", manager_->GetLastError().get(), "关闭");
             return false;
         }
+        // This view tells the outcome in its own words: the copy's report
+        // is read by nobody.
+        svcbase::DropReportFile(manager_->GetLastError().get());
         progress->EndProgressStage();
         progress->SetProgressRange(50, 100);
         auto none = manager_->CreateTaxItems();

@@ -135,7 +135,9 @@ void TDeclareRepProvider::AddIncomeItemRows(svc::IDeclareInfo* record, TDeclareR
     const std::string month = record->GetSDYF();
     for (int i = 0; i < subs->GetCount(); ++i) {
         svc::Ref<svc::ISBCBItem> sub = subs->GetSBCBItem(i);
-        if (!sub) continue;
+        // An item without persons in the generated report was not declared
+        // with it, whatever its income list holds.
+        if (!sub || sub->GetRS() <= 0) continue;
         const int at = managers->IndexOfSDXM(sub->GetSDXM());
         if (at < 0) continue;
         svc::Ref<svc::ITaxItemManager> m = managers->GetItem(at);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "contracts/values/func_params.h"
@@ -268,6 +269,31 @@ TEST_F(SimpleModeTest, AfterTheImportTheGridShowsFromItsLeftEdge) {
     view->DoImport();
     EXPECT_TRUE(wizard);
     EXPECT_EQ(tree->OffsetX(), 0);
+}
+
+// 复制 takes last month's wages and says so in its own words: the copy's
+// report, which this view shows nobody, does not stay in the temporary
+// folder.
+TEST_F(SimpleModeTest, CopyingLastMonthLeavesNoReportInTheTemporaryFolder) {
+    Income("ZCGZXJMXB", "J1", "P1", "0101", "8000", "202401");
+    Income("ZCGZXJMXB", "J2", "P2", "0101", "6000", "202401");
+    (*ui)->QueueAnswer(svc::kAnswerNo);   // no wizard
+    (*ui)->QueueAnswer(svc::kAnswerNo);   // no zero wages
+    ASSERT_TRUE(Open());
+    const std::string probe = globalvars::GetBaseFuncs()->GetTempFileName(".~probe");
+    const std::filesystem::path folder = std::filesystem::path(probe).parent_path();
+    std::filesystem::remove(probe);
+    auto reports = [&folder] {
+        int n = 0;
+        for (const auto& f : std::filesystem::directory_iterator(folder)) n += f.path().extension() == ".~tmp" ? 1 : 0;
+        return n;
+    };
+    const int before = reports();
+    view->btnCopy->OnClick(view->btnCopy);
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(WasShown("message|系统已经从[202401]月份数据生成了[202402]月份的工资薪金数据，请检查！"))
+        << ::testing::PrintToString(Said());
+    EXPECT_EQ(reports(), before);
 }
 
 }  // namespace

@@ -12,10 +12,16 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 
+#include "contracts/services/data_access.h"
 #include "contracts/values/func_params.h"
+#include "platform/winsys/text.h"
+#include "subapp/services/testing/fake_declare_desk.h"
+#include "subapp/services/testing/fake_tax_server.h"
 #include "subapp/views/sheafview/income/income_kinds.h"
 #include "subapp/views/sheafview/incomemodes/income_bzsb.h"
 #include "subapp/views/sheafview/incomemodes/tests/modes_fixture.h"
@@ -484,6 +490,102 @@ TEST_F(StandardModeTest, WithEveryFormTickedTheVerticalBarCoversNoOperation) {
     ASSERT_TRUE(clear) << "the labour form is not filled";
     QToolButton* del = Action("劳务报酬所得", "imgDelete");
     ASSERT_TRUE(del);
+}
+
+// Every form the page offers is declared with the report: beside a royalty
+// (5,000.00, tax 560.00), each offered form with one row (4,000.00, tax
+// 640.00) gives the page's grand totals, and the package the fake tax server
+// receives carries both rows under their own codes, in its rows and in its
+// head, with the page's totals.
+TEST_F(StandardModeTest, EveryOfferedFormIsDeclaredWithTheReportAndThePackageTotalsTheFormsPage) {
+    taxfake::FakeTaxServer server;
+    taxfake::FakeDeclareDesk desk(server);
+    std::ofstream(root_ + "DKDJ/Action.ini") << "[6012]\nIsCrypt=0\nYBFK=2\n";
+    (*platform)->SetAnswer("GetAcceptServerAddress:" + globalvars::GetSubAppInfo()->GetCode(),
+                           "http://127.0.0.1|" + server.Path() + "|" + std::to_string(server.Port()) + "|5");
+    Exec("INSERT INTO SBZB(KJYWRID, WYSBH, SDYF, KJYF, BBLB, CBBZ, SBBZ, SBLX, SBCS) "
+         "VALUES(7, 'SB0603_91310000MA1TEST07_202402', ?, ?, 'SB0603', 0, 1, 0, 1)",
+         {std::string(sheaftest::kMonth), std::string(sheaftest::kMonth)});
+    svc::IDataAccessService* cache = nullptr;
+    auto service = svcbase::GetService(cache, "创建数据库访问接口失败！");
+    ASSERT_TRUE(service);
+    auto record = [] {
+        auto sb = globalvars::GetSBInfo();
+        sb->RefreshDeclareInfos();
+        auto list = sb->NewDeclareInfos();
+        if (auto r = sb->GetDeclareInfos()->FindDeclareInfo(sheaftest::kMonth, "SB0603")) list->Add(r.get());
+        return list;
+    };
+    struct Form {
+        std::string name, code, table;
+    };
+    std::vector<Form> forms;
+    auto categories = svcbase::GetReportFillModeManager()->GetCategory();
+    for (int c = 0; c < categories->GetCount(); ++c) {
+        auto reports = categories->GetCategory(c)->GetReportItems();
+        for (int i = 0; i < reports->GetCount(); ++i) {
+            auto m = reports->GetReport(i)->GetTaxManager();
+            ASSERT_TRUE(m) << reports->GetReport(i)->GetReportName();
+            const std::string code = winsys::Trim(winsys::Split(m->GetSDXMText(), ',', false).front());
+            if (code != "0501") forms.push_back({reports->GetReport(i)->GetReportName(), code, m->GetTableName()});
+        }
+    }
+    ASSERT_GT(forms.size(), 15u);
+    auto row = [this](const std::string& table, const char* wyid, const char* nsrid, const std::string& code,
+                      const char* sre, const char* tax) {
+        Exec("INSERT INTO " + table +
+                 "(KJYWRID, WYID, NSRID, GH, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, QSRQ, ZZRQ, SRE, SRE_CJ, YNSE, YINGKJSE, "
+                 "SJYNSE, CBBZ, XZCS, SJLY) SELECT 7, ?, NSRID, GH, XM, ZZLX, ZZHM, ?, ?, ?, '2024-02-01', "
+                 "'2024-02-29', ?, ?, ?, ?, ?, 0, 0, 0 FROM NSRJCXXZB WHERE KJYWRID = 7 AND NSRID = ?",
+             {std::string(wyid), code, std::string(sheaftest::kMonth), std::string(sheaftest::kMonth),
+              std::string(sre), std::string(sre), std::string(tax), std::string(tax), std::string(tax),
+              std::string(nsrid)});
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name + " " + form.code);
+        Exec("DELETE FROM KJSDSBGB");
+        for (const Form& other : forms) Exec("DELETE FROM " + other.table);
+        Exec("DELETE FROM FGZXJB");
+        Exec("UPDATE SBZB SET SBBZ=1, SBFKBZ=0, KKFKBZ=0, SBFKXX='' WHERE KJYWRID=7");
+        Exec("DELETE FROM SBFSJLB");
+        row("FGZXJB", "R1", "P1", "0501", "5000", "560");
+        row(form.table, "F1", "P2", form.code, "4000", "640");
+
+        ASSERT_TRUE(Open());
+        const std::string income = view->lblSRZE->text().toStdString(), tax = view->lblYBTSE->text().toStdString();
+        delete view;
+        view = nullptr;
+        EXPECT_EQ(income, "9000.00");
+        EXPECT_EQ(tax, "1200.00");
+
+        auto generate = service->GetGenerateReportData();
+        ASSERT_EQ(generate->GenerateReportData(record()->GetDeclareInfo(0).get(), nullptr), 0)
+            << generate->GetLastError()->GetErrorMsg();
+        auto feedback = service->GetDeclareFeedback();
+        ASSERT_EQ(feedback->Declare(feedback->NewDeclareParam().get(), record().get(), nullptr), 0)
+            << feedback->GetLastError()->GetErrorMsg();
+        const auto kept = desk.KeptDeclarations();
+        ASSERT_FALSE(kept.empty());
+        ASSERT_EQ(kept.back().entries.size(), 2u);
+        pugi::xml_document head, rows;
+        ASSERT_TRUE(head.load_string(kept.back().entries[0].data.c_str()));
+        ASSERT_TRUE(rows.load_string(kept.back().entries[1].data.c_str()));
+        EXPECT_EQ(std::string(head.child("SBZB").child_value("ZFSRE")), income);
+        EXPECT_EQ(std::string(head.child("SBZB").child_value("SJYNSE")), tax);
+        EXPECT_EQ(std::string(head.child("SBZB").child_value("HS")), "2");
+        std::vector<std::string> codes;
+        winsys::Currency sre, sjynse, withheld;
+        for (auto r : rows.child("KJSDSBGB").children("ROW")) {
+            codes.push_back(r.child_value("SDXM"));
+            sre = sre + winsys::Currency::ParseOr(r.child_value("SRE"));
+            sjynse = sjynse + winsys::Currency::ParseOr(r.child_value("SJYNSE"));
+            withheld = withheld + winsys::Currency::ParseOr(r.child_value("YINGKJSE"));
+        }
+        EXPECT_EQ(codes, (std::vector<std::string>{"0501", form.code}));
+        EXPECT_EQ(sre.ToString(2), income);
+        EXPECT_EQ(sjynse.ToString(2), tax);
+        EXPECT_EQ(withheld.ToString(2), tax);
+    }
 }
 
 }  // namespace

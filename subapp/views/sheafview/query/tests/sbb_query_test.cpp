@@ -14,7 +14,10 @@
 #include <fstream>
 #include <memory>
 
+#include <pugixml.hpp>
+
 #include "contracts/services/column_set_manager.h"
+#include "platform/ciphers/cfg_file.h"
 #include "platform/winsys/module.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/shared_objects.h"
@@ -110,6 +113,19 @@ TEST_F(SbbQueryTest, OnlySentAndNotRefusedRecordsAreListedAndAWithholdingReportU
     EXPECT_EQ(view->Grid()->SummaryValues[1], "记录数：6");
     EXPECT_TRUE(view->ToolBar->btn_Export->isEnabled());
     EXPECT_TRUE(view->ToolBar->btnCKMX->isEnabled());
+}
+
+// A form whose rows were not in the generated report (no persons in its
+// detail row) is not listed under the report as if it had been declared.
+TEST_F(SbbQueryTest, AReportUnfoldsOnlyIntoTheItemsItDeclared) {
+    Record("202402", "SB0603", 2, 3, 1, "5000", "560", {"0501"});
+    Exec("INSERT INTO SBCB(KJYWRID, SDYF, BBLB, SDXM, GXBZ, RS, SRE) VALUES(7, '202402', 'SB0603', '0803', 0, 0, 0)");
+    globalvars::GetSBInfo()->RefreshDeclareInfos();
+    ASSERT_TRUE(Open());
+    Search(0, 0);
+    auto list = svcbase::GetTaxService()->GetTaxItemManagerList();
+    const std::string royalty = list->GetItem(list->IndexOfSDXM("0501"))->GetManagerName();
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"扣缴所得税报告表", royalty}));
 }
 
 // The clerk reads each report's whole state (a void included) and sees a
@@ -349,6 +365,51 @@ TEST_F(SbbQueryTest, TheBuiltModuleExportsTheQueryAndStatisticsViews) {
         const std::string answer(bytes.data());
         EXPECT_EQ(answer.rfind(given + "UI_HANDLE=", 0), 0u) << answer;
     }
+}
+
+// The declaration view opens this query when the clerk clicks a report's
+// name: the installation's function file configures that code as the
+// query's form function of the module the sub-application's record names,
+// and that module's routine shows the query for it.
+TEST_F(SbbQueryTest, TheReportNameLinksCodeIsTheShippedQueryFunction) {
+    auto deciphered = [](const std::string& file) {
+        std::string xml, reason;
+        EXPECT_TRUE(ciphers::FileDecrypt(file, xml, reason)) << file << ": " << reason;
+        return xml;
+    };
+    const std::string code = globalvars::GetSubAppInfo()->GetCode() + "101-03-02-00-00";
+    pugi::xml_document funcs;
+    ASSERT_TRUE(funcs.load_string(deciphered(root_ + "DKDJ/Funcs/DKDJFunc.fnc").c_str()));
+    pugi::xml_node entry;
+    for (const auto& f : funcs.select_nodes("//FUNCTION"))
+        if (std::string(f.node().child_value("CODE")) == code) entry = f.node();
+    ASSERT_TRUE(entry) << "no function " << code;
+    EXPECT_EQ(std::string(entry.child_value("FUNC_NAME")), "ShowQueryRep");
+    EXPECT_EQ(std::string(entry.child_value("ISFORM")), "true");
+    pugi::xml_document app;
+    ASSERT_TRUE(app.load_string(deciphered(svctest::LaidOutInstallation() + "AppComs/Main/DKDJ.app").c_str()));
+    std::string dll;
+    for (const auto& m : app.select_nodes("//MODULE"))
+        if (std::string(entry.child_value("MODULECODE")) == m.node().child_value("MODULECODE"))
+            dll = m.node().child_value("DLL_NAME");
+    const std::string file = winsys::FindModuleFile(root_ + "DKDJ/" + dll);
+    ASSERT_FALSE(file.empty()) << dll;
+    winsys::ModuleHandle module = winsys::LoadModule(file);
+    ASSERT_NE(module, nullptr);
+    auto show = winsys::GetExportAs<sheafview::TShowViewProc>(module, entry.child_value("FUNC_NAME"));
+    ASSERT_NE(show, nullptr);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const std::string given = "MainFrameHandle=0;funccode=" + code + ";";
+    std::vector<char> bytes(sheafview::kShowParamsSize, 0);
+    std::memcpy(bytes.data(), given.c_str(), given.size() + 1);
+    char* data = bytes.data();
+    show(0, 0, &data);
+    EXPECT_EQ(std::string(bytes.data()).rfind(given + "UI_HANDLE=", 0), 0u) << bytes.data();
+    std::vector<QPointer<QWidget>> made;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w)) made.emplace_back(w);
+    EXPECT_FALSE(made.empty()) << "the routine made no view";
+    for (QPointer<QWidget>& w : made) delete w.data();
 }
 
 }  // namespace

@@ -255,6 +255,33 @@ TEST_F(SrtjTest, TheDetailsDialogListsTheTaxpayersMonthlyRowsOfTheChosenReport) 
     EXPECT_EQ(exported, std::vector<std::string>{"202401-202402"});
 }
 
+// A declared royalty taxed 560.00 shows that tax to withhold in the details
+// (the column 应扣缴税额), beside the tax still due.
+TEST_F(SrtjTest, TheDetailsShowTheTaxToWithholdOfADeclaredRow) {
+    Exec("INSERT INTO KJSDSBGB(KJYWRID, WYID, NSRID, SDXM, SDYF, KJYF, SRE, YNSE, JMSE, YINGKJSE, SJYNSE, SL, CBBZ, "
+         "BBLB) VALUES(7, 'G1', 'P2', '0501', '202401', '202401', 5000, 560, 0, 560, 560, 20, 0, 'SB0603')");
+    ASSERT_TRUE(Open());
+    QueryJanFeb();
+    svc::ITaxItem* p2 = RowOfTaxpayer("P2");
+    ASSERT_TRUE(p2);
+    const auto columns = sheafview::stats::DetailColumns();
+    int withhold = -1, due = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].Prop == "YINGKJSE") withhold = int(i);
+        if (columns[i].Prop == "SJYNSE") due = int(i);
+    }
+    ASSERT_GE(withhold, 0);
+    sheafview::stats::TfrmSRTJDetails dialog;
+    dialog.Prepare("202401", "202402", p2, columns);
+    ASSERT_TRUE(dialog.LoadData());
+    svc::IBusinessObject* royalty = nullptr;
+    for (svc::IBusinessObject* o : dialog.Grid()->DataList)
+        if (dynamic_cast<svc::ITaxItem*>(o)->GetSDXM() == "0501") royalty = o;
+    ASSERT_TRUE(royalty);
+    EXPECT_EQ(dialog.CellText(royalty, withhold), "560.00");
+    EXPECT_EQ(dialog.CellText(royalty, due), "560.00");
+}
+
 TEST_F(SrtjTest, TheDetailsMonthBoxesHoldOnlyAMonthAndShowItAsYearDashMonthOnLeaving) {
     ASSERT_TRUE(Open());
     QueryJanFeb();
