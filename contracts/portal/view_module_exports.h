@@ -23,6 +23,16 @@ using TViewFreeProc = bool (*)(winsys::HWND appHandle, int32_t reserved);
 using TViewShowProc = int32_t (*)(winsys::HWND appHandle, winsys::HWND containerHandle, char* params,
                                   int32_t paramsSize);
 
+// Show export of a web view (display type "WEB"): (application window, the
+// host form of the views, the child view ID (empty for a main view), the URL
+// buffer, the buffer of the page's function-name list, the view's parameter
+// buffer, each a zero-terminated text of its size) -> true when it answered
+// a page. The container opens the URL in the embedded browser in a tab of
+// the view's own, the listed functions callable from the page.
+using TViewWebShowProc = bool (*)(winsys::HWND appHandle, winsys::HWND containerHandle, const char* childViewId,
+                                  char* url, int32_t urlSize, char* pageFuncs, int32_t pageFuncsSize, char* params,
+                                  int32_t paramsSize);
+
 // Company init and free exports (the view configuration names them; none by
 // default): the init takes the company's parameter string in a zero-terminated
 // buffer of paramsSize bytes, which it may answer into.

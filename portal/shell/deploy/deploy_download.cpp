@@ -1,42 +1,138 @@
 // The download engine on libcurl with the portal's request set-up: https
-// certificates always checked, no proxy from the environment.
+// certificates always checked, no proxy from the environment. Each request
+// runs on a thread of its own while the calling (window) thread keeps
+// handling its events, so the windows stay alive during a long transfer.
 #include "portal/shell/deploy/deploy_download.h"
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "platform/winsys/window.h"
 #include "portal/netkit/http_curl_setup.h"
 
 namespace harrowport::deploy {
 
 namespace {
 
-struct DownloadSink {
-    FILE* file = nullptr;
-    int64_t received = 0;
-    TISDownloadHelper* helper = nullptr;
-    TDLFile* item = nullptr;
+// Set once the application was asked to quit while the engine waited or
+// handled events; a quitting program starts no further transfer.
+std::atomic<bool> g_engineQuit{false};
+
+bool OnWindowThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Notes the application's quit as it passes, and lets it through so the
+// program's own event loop still ends.
+class QuitWatch : public QObject {
+public:
+    QuitWatch() {
+        if (OnWindowThread()) QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Quit && watched == QCoreApplication::instance()) g_engineQuit = true;
+        return false;
+    }
+};
+
+void PumpPendingMessages() {
+    winsys::PumpMessages();
+    if (OnWindowThread() && !g_engineQuit) QCoreApplication::processEvents();
+}
+
+// One request on a worker thread. The worker reports the bytes it has and
+// wakes the waiting thread, which raises the progress there (the progress
+// reaches windows, which belong to that thread) and can stop the transfer.
+class RequestRun {
+public:
+    std::atomic<bool> abort{false};
+    std::atomic<int64_t> received{0}, announced{0};
+    FILE* file = nullptr;  // written by the worker only
+
+    // From the worker: new bytes arrived.
+    void Notify() {
+        if (waker_ && !queued_.exchange(true))
+            QMetaObject::invokeMethod(waker_, [this] { Wake(); }, Qt::QueuedConnection);
+    }
+
+    // Runs work on its own thread and handles this thread's events until it
+    // is done; onProgress (on this thread) answers whether to go on. False
+    // when the application quit meanwhile (the transfer is then stopped).
+    bool Run(const std::function<void()>& work, const std::function<bool()>& onProgress) {
+        onProgress_ = onProgress;
+        QObject waker;
+        QEventLoop loop;
+        if (OnWindowThread()) {
+            waker_ = &waker;
+            loop_ = &loop;
+        }
+        std::thread worker([&] {
+            work();
+            done_ = true;
+            Notify();
+        });
+        if (loop_) {
+            // Ends when the worker is done, or at once when the application quits.
+            if (!done_ && !g_engineQuit) loop.exec();
+            if (!done_) g_engineQuit = true;
+        } else {
+            while (!done_) {
+                winsys::WaitAndPumpMessages(20);
+                Deliver();
+            }
+        }
+        if (g_engineQuit) abort = true;
+        worker.join();
+        waker_ = nullptr;
+        loop_ = nullptr;
+        return !g_engineQuit;
+    }
+
+private:
+    void Wake() {
+        queued_ = false;
+        if (done_) loop_->quit();
+        else Deliver();
+    }
+    void Deliver() {
+        if (onProgress_ && !abort && !onProgress_()) abort = true;
+    }
+    std::atomic<bool> done_{false};
+    std::atomic<bool> queued_{false};
+    QObject* waker_ = nullptr;
+    QEventLoop* loop_ = nullptr;
+    std::function<bool()> onProgress_;
 };
 
 size_t DownloadWriteChunk(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<DownloadSink*>(user);
+    auto* run = static_cast<RequestRun*>(user);
     size_t n = size * count;
-    if (std::fwrite(data, 1, n, sink->file) != n) return 0;
-    sink->received += static_cast<int64_t>(n);
+    if (std::fwrite(data, 1, n, run->file) != n) return 0;
+    run->received += static_cast<int64_t>(n);
+    run->Notify();
     return n;
 }
 
-int DownloadProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-    auto* sink = static_cast<DownloadSink*>(user);
-    return sink->helper->OnTransferProgress(1, now, *sink->item, total > 0 ? total : 0) ? 0 : 1;
+int DownloadProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto* run = static_cast<RequestRun*>(user);
+    if (total > 0) run->announced = total;
+    return run->abort ? 1 : 0;
 }
 
 double DownloadNowSeconds() {
@@ -90,6 +186,8 @@ void TISDownloadHelper::AddMirror(const std::string& url) {
     if (!queue_.empty()) queue_.back().urls.push_back(url);
 }
 
+bool EngineQuitFlag() { return g_engineQuit; }
+
 bool TISDownloadHelper::GetRemoteSize(const std::string& url, int64_t& size) {
     CURL* curl = curl_easy_init();
     if (!curl) return false;
@@ -98,13 +196,18 @@ bool TISDownloadHelper::GetRemoteSize(const std::string& url, int64_t& size) {
     netkit::HttpCurlApplyRequest(curl, req, errbuf);
     netkit::HttpCurlApplyProxy(curl, req.proxy, true);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    CURLcode rc = curl_easy_perform(curl);
+    RequestRun run;
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, DownloadProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &run);
+    CURLcode rc = CURLE_OK;
+    const bool stayed = run.Run([&] { rc = curl_easy_perform(curl); }, {});
     long status = 0;
     curl_off_t length = -1;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || (status != 200 && status != 202 && status != 204)) return false;
+    if (!stayed || rc != CURLE_OK || (status != 200 && status != 202 && status != 204)) return false;
     size = length > 0 ? length : 0;
     return true;
 }
@@ -120,17 +223,21 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
     auto req = DownloadRequest(url, *this);
     netkit::HttpCurlApplyRequest(curl, req, errbuf);
     netkit::HttpCurlApplyProxy(curl, req.proxy, true);
-    DownloadSink sink{f, 0, this, &queue_.front()};
+    RequestRun run;
+    run.file = f;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DownloadWriteChunk);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &run);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, DownloadProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &run);
     // A stalled transfer ends after the time-out instead of hanging.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, timeoutMs / 1000));
-    OnTransferProgress(0, 0, queue_.front(), 0);
-    CURLcode rc = curl_easy_perform(curl);
+    TDLFile& item = queue_.front();
+    OnTransferProgress(0, 0, item, 0);
+    CURLcode rc = CURLE_OK;
+    run.Run([&] { rc = curl_easy_perform(curl); },
+            [&] { return OnTransferProgress(1, run.received, item, run.announced); });
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
@@ -141,7 +248,7 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
         if (OnStatus) OnStatus(3);
         return false;
     }
-    OnTransferProgress(2, sink.received, queue_.front(), 0);
+    OnTransferProgress(2, run.received, item, 0);
     return true;
 }
 
@@ -214,6 +321,7 @@ bool TISDownloadHelper::OnTransferProgress(int state, int64_t bytes, TDLFile& it
         m.FileProgress.max = item.size;
         UpdateCurrentFileTexts(item, bytes, overallDone, overallTotal);
         m.OverallStatusText = downloading;
+        PumpPendingMessages();
     } else if (state == 1) {
         const double now = DownloadNowSeconds();
         if (lastUpdate_ >= 0 && now - lastUpdate_ < 0.5) {
@@ -251,15 +359,22 @@ int TISDownloadHelper::DownloadFiles() {
     m.TotalText.clear();
     m.CurrentFileText.clear();
     m.FileProgress.position = 0;
+    QuitWatch quitWatch;
+    PumpPendingMessages();
+    int result = 0;
     for (auto& f : queue_) {
         if (f.size == 0) ProbeFileSize(f);
+        PumpPendingMessages();
+        if (Cancel || g_engineQuit) {
+            result = 1;
+            break;
+        }
     }
     runStart_ = DownloadNowSeconds();
     lastUpdate_ = -1;
     finishedBytes_ = 0;
-    int result = 0;
-    while (!queue_.empty()) {
-        if (Cancel) {
+    while (result == 0 && !queue_.empty()) {
+        if (Cancel || g_engineQuit) {
             result = 1;
             break;
         }
@@ -267,10 +382,10 @@ int TISDownloadHelper::DownloadFiles() {
         m.FileProgress = {0, f.size};
         bool ok = false;
         for (const auto& url : f.urls) {
-            if ((ok = DownloadToFile(url, f.fileName))) break;
+            if ((ok = DownloadToFile(url, f.fileName)) || g_engineQuit) break;
         }
         if (!ok) {
-            result = Cancel ? 1 : 3;
+            result = Cancel || g_engineQuit ? 1 : 3;
             break;
         }
         finishedBytes_ += f.size;

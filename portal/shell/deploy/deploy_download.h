@@ -17,6 +17,10 @@ std::string DownloadStatusText(long code);
 // (number text, unit text): "1023" "B", "1" "KB", "1.00" "MB", ...
 std::pair<std::string, std::string> FormatByteSize(int64_t bytes);
 
+// True once the application was asked to quit while a download waited or
+// handled events (never cleared: a quitting program starts no transfer).
+bool EngineQuitFlag();
+
 struct TDLFile {
     std::vector<std::string> urls;
     std::string fileName;
@@ -51,7 +55,9 @@ public:
     TISDownloadHelper();
     void AddFile(const std::string& url, const std::string& target, int64_t size);
     void AddMirror(const std::string& url);  // to the last added file
-    // 0 all files arrived, 1 cancelled, 3 failed.
+    // 0 all files arrived, 1 cancelled or the application quit, 3 failed.
+    // Each request runs on a worker thread; the calling (window) thread
+    // handles its events meanwhile, progress is raised on it.
     int DownloadFiles();
     TDownloadUIModel& EnsureUIModel();
     // Called with the states 0 started, 1 progress, 2 done, 3 failed.

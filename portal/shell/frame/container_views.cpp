@@ -63,6 +63,59 @@ winsys::HWND ContainerWindowOf(QWidget* holder) {
     return kit::HandleForWidget(holder, "TOrvixViewContainer");
 }
 
+// A web view: the show export answers the page's address and the functions
+// the page may call; the page opens in the program's embedded browser on a
+// page of the view's own, which becomes the view's tab (freed when the tab
+// closes). The page's window handle, or 0 with the reason.
+winsys::HWND ShowWebView(winsys::ModuleHandle module, const std::string& showName, const std::string& childViewId,
+                         const std::string& key, const std::string& caption, std::string& params, std::string& error) {
+    auto show = winsys::GetExportAs<portal::TViewWebShowProc>(module, showName.c_str());
+    if (!show) {
+        error = "未找到导出函数";
+        return 0;
+    }
+    constexpr size_t kWebViewUrlSize = 524288;
+    portal::TParamsBuffer url("", kWebViewUrlSize), funcs("", kWebViewUrlSize);
+    portal::TParamsBuffer buf(params, portal::kExportBufferSize);
+    if (!url.Data() || !funcs.Data() || !buf.Data()) {
+        error = "参数串过长";
+        return 0;
+    }
+    const bool shown = show(ViewAppHandle(), GetFrmViewHandle(), childViewId.c_str(), url.Data(),
+                            static_cast<int32_t>(url.Size()), funcs.Data(), static_cast<int32_t>(funcs.Size()),
+                            buf.Data(), static_cast<int32_t>(buf.Size()));
+    params = buf.Text();
+    const std::string address = winsys::Trim(url.Text());
+    if (!shown || address.empty()) {
+        error = "视图未给出网页";
+        return 0;
+    }
+    using WebShowFn = void* (*)(void*, const char*, const char*, intptr_t, const char*);
+    auto open = winsys::GetExportAs<WebShowFn>(winsys::ProgramModule(), "ModuleWebShowProc");
+    if (!open) {
+        error = "网页视图的浏览器未提供";
+        return 0;
+    }
+    auto* page = new QWidget(FindWidgetOfHandle(GetFrmViewHandle()));
+    page->setObjectName("OrvixWebView");
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    const winsys::HWND handle = kit::HandleForWidget(page, "TOrvixWebView");
+    // In the page itself, whatever the view's parameters say of the browser.
+    const std::string webParams = portal::SetFuncParamsValue(params, "ctrType", "1");
+    if (!open(page, address.c_str(), funcs.Text().c_str(), reinterpret_cast<intptr_t>(module), webParams.c_str())) {
+        delete page;
+        error = "网页未能打开";
+        return 0;
+    }
+    const TContainerHost& host = ContainerHost();
+    if (!host.addViewTab || !host.addViewTab(key, caption, page, handle)) {
+        delete page;
+        error = "主窗口未能打开标签页";
+        return 0;
+    }
+    return handle;
+}
+
 }  // namespace
 
 void EmbedHostedForm(QWidget* form, winsys::HWND formHandle) {
@@ -366,12 +419,22 @@ bool TSubAppView::CallDisplayView(std::string& params) {
     }
     const std::string showName =
         entity_->ShowExportName.empty() ? std::string(portal::kDefaultShowExport) : entity_->ShowExportName;
-    if (entity_->DisplayType != 1) {
-        cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName +
-                       ", Err: 网页视图的浏览器未提供");
-        return false;
-    }
     try {
+        if (entity_->DisplayType == 0) {
+            const std::string fail = "CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName + ", Err: ";
+            std::string error;
+            const winsys::HWND page =
+                ShowWebView(Module->ModuleHandle, showName, GetChildViewID(), key, Caption(), params, error);
+            if (!page) {
+                cntr::ErrorLog(fail + error);
+                return false;
+            }
+            FormOpen = true;
+            FormHandle = page;
+            if (!winsys::SameText(Module->AppCode, GetAppContainer().BaseAppCode())) basalt::SetPortalStateFlag(false);
+            cntr::Log("End  CallDisplayView AppCode:" + AppCode + "; TabID:" + key);
+            return true;
+        }
         auto show = winsys::GetExportAs<portal::TViewShowProc>(Module->ModuleHandle, showName.c_str());
         if (!show) {
             cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ",ShowExportName:" + showName +

@@ -16,6 +16,10 @@
 #include <filesystem>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
 #include "platform/testkit/scratch.h"
@@ -423,6 +427,104 @@ TEST(DeployDownload, MirrorThatAnswersGoesFirstAndFailuresNameTheStatus) {
     EXPECT_EQ(bad.Queue().size(), 1u);
     server.stop();
     t.join();
+}
+
+// A loopback server whose /slow.bin sends a chunk, then holds the rest of
+// the body until released (or a deadline passes), as a slow mirror does.
+struct SlowMirror {
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> sending{false}, released{false}, releasedInTime{false};
+    std::string base;
+    SlowMirror() {
+        server.Get("/slow.bin", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    sink.write("first-", 6);
+                    sending = true;
+                    return true;
+                }
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!released && std::chrono::steady_clock::now() < deadline) {
+                    if (!sink.is_writable()) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                releasedInTime = released.load();
+                sink.write("rest", 4);
+                sink.done();
+                return true;
+            });
+        });
+        int port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        base = "http://127.0.0.1:" + std::to_string(port);
+    }
+    ~SlowMirror() {
+        released = true;
+        server.stop();
+        thread.join();
+    }
+};
+
+TEST(DeployDownload, WindowThreadKeepsHandlingEventsDuringASlowTransfer) {
+    SlowMirror mirror;
+    testkit::ScratchDir d;
+    TISDownloadHelper dl;
+    dl.AddFile(mirror.base + "/slow.bin", d.file("slow.bin"), 6);
+    // A timer of the window thread: only an event loop running during the
+    // transfer lets it fire while the server is still sending.
+    QTimer timer;
+    bool firedMidTransfer = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (mirror.sending && !mirror.released) {
+            firedMidTransfer = true;
+            mirror.released = true;
+        }
+    });
+    timer.start(10);
+    std::vector<bool> progressOnWindowThread;
+    dl.OnStatus = [&](int) { progressOnWindowThread.push_back(QThread::currentThread() == qApp->thread()); };
+    EXPECT_EQ(dl.DownloadFiles(), 0);
+    EXPECT_TRUE(firedMidTransfer);
+    EXPECT_TRUE(mirror.releasedInTime);
+    EXPECT_EQ(testkit::ScratchDir::read(d.file("slow.bin")), "first-rest");
+    EXPECT_FALSE(EngineQuitFlag());
+    ASSERT_FALSE(progressOnWindowThread.empty());
+    EXPECT_TRUE(std::all_of(progressOnWindowThread.begin(), progressOnWindowThread.end(), [](bool b) { return b; }));
+}
+
+// The quit flag stays set for the rest of the process: the scenario runs in
+// a process of its own and answers by its exit code.
+TEST(DeployDownloadDeathTest, QuitWhileWaitingForTheTransferGivesOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SlowMirror mirror;
+            testkit::ScratchDir d;
+            TISDownloadHelper dl;
+            dl.AddFile(mirror.base + "/slow.bin", d.file("slow.bin"), 6);
+            dl.AddFile(mirror.base + "/slow.bin", d.file("second.bin"), 6);
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                if (mirror.sending) QCoreApplication::quit();
+            });
+            int result = -1;
+            QTimer::singleShot(0, [&] {
+                timer.start(10);
+                result = dl.DownloadFiles();
+            });
+            QCoreApplication::exec();
+            int code = 0;
+            if (result != 1) code = 10 + result;
+            else if (!EngineQuitFlag()) code = 20;
+            else if (mirror.releasedInTime || dl.Queue().size() != 2) code = 21;
+            else if (dl.EnsureUIModel().StatusText.rfind("下载失败[", 0) != 0) code = 22;
+            mirror.released = true;
+            std::fflush(nullptr);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
+#include "contracts/export.h"
 #include "contracts/portal/view_module_exports.h"
+#include "contracts/values/func_params.h"
 #include "portal/shell/frame/tests/container_fixture.h"
 
 namespace {
@@ -415,6 +417,70 @@ TEST_F(ContainerExecTest, ProgramsFunctionRunnerExecutesByCodeAndAnswersInTheCal
 }  // namespace
 
 namespace {
+
+// The program's web show export as the tests see it: records each call and
+// puts a browser stand-in into the parent when asked to embed.
+struct WebShowCall {
+    QWidget* parent = nullptr;
+    std::string url, funcNames, params;
+    intptr_t module = 0;
+};
+std::vector<WebShowCall> g_webShows;
+
+}  // namespace
+
+CORVANE_EXPORT void* ModuleWebShowProc(void* parent, const char* url, const char* funcNames, intptr_t moduleHandle,
+                                       const char* params) {
+    g_webShows.push_back({static_cast<QWidget*>(parent), url, funcNames, params, moduleHandle});
+    if (!parent || portal::GetFuncParamsValue(params, "ctrType") != "1") return nullptr;
+    auto* browser = new QWidget(static_cast<QWidget*>(parent));
+    browser->setObjectName("BrowserStandIn");
+    return browser;
+}
+
+namespace {
+
+TEST_F(ContainerExecTest, WebViewOpensItsPageInTheEmbeddedBrowserInATabOfItsOwn) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0",
+                               "<DISPLAYTYPE>WEB</DISPLAYTYPE><EXPORTNAMESHOW>FakeShowWeb</EXPORTNAMESHOW>");
+    LoadContainer();
+    g_webShows.clear();
+    std::string params;
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", params), 0) << LogText();
+    ASSERT_EQ(tabs_.count(), 1);
+    QWidget* page = tabs_.widget(0);
+    EXPECT_EQ(page->objectName().toStdString(), "OrvixWebView");
+    ASSERT_EQ(g_webShows.size(), 1u);
+    const WebShowCall& call = g_webShows.front();
+    EXPECT_EQ(call.parent, page) << "the browser goes into the view's own tab page";
+    EXPECT_EQ(call.url, "https://vz.example/main?view=");
+    EXPECT_EQ(call.funcNames, "VzQuery,VzSave");
+    EXPECT_EQ(call.module, reinterpret_cast<intptr_t>(fake_)) << "the page's functions are the view module's";
+    EXPECT_EQ(portal::GetFuncParamsValue(call.params, "ctrType"), "1");
+    EXPECT_EQ(portal::GetFuncParamsValue(call.params, "WebShown"), "1") << "the export's answer reaches the browser";
+    EXPECT_NE(page->findChild<QWidget*>("BrowserStandIn"), nullptr);
+    EXPECT_EQ(LogText().find("网页视图的浏览器未提供"), std::string::npos);
+
+    // Chosen again: its tab comes forward, the page is not opened twice.
+    std::string again;
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", again), 0) << LogText();
+    EXPECT_EQ(tabs_.count(), 1);
+    EXPECT_EQ(g_webShows.size(), 1u);
+    ASSERT_FALSE(activated_.empty());
+    EXPECT_EQ(activated_.back(), keys_.front());
+}
+
+TEST_F(ContainerExecTest, WebViewWithoutAPageOpensNoTab) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0",
+                               "<DISPLAYTYPE>WEB</DISPLAYTYPE><EXPORTNAMESHOW>FakeShowWeb</EXPORTNAMESHOW>");
+    LoadContainer();
+    g_webShows.clear();
+    std::string params = "FailShow=1;";
+    EXPECT_NE(ExecuteFunction("VZ-VIEW", params), 0);
+    EXPECT_EQ(tabs_.count(), 0);
+    EXPECT_TRUE(g_webShows.empty());
+    EXPECT_NE(LogText().find("视图未给出网页"), std::string::npos) << LogText();
+}
 
 TEST_F(ContainerExecTest, ViewAnsweringUiHandleIsHostedAndAskedToEmbedInItsTab) {
     WriteContainerInstallation("V3.10.0", "V3.9.0", "<EXPORTNAMESHOW>FakeShowUiHandle</EXPORTNAMESHOW>");

@@ -150,6 +150,19 @@ CORVANE_EXPORT int32_t FakeShowDefNav(winsys::HWND app, winsys::HWND host, char*
     return FakeWriteBack(params, size, portal::SetFuncParamsValue(text, "DefNavSelFun", "VZ-RUN")) ? 1 : 0;
 }
 
+// A web view's show: the page's address (naming the child view asked for)
+// and the functions the page may call; "FailShow=1" answers no page.
+CORVANE_EXPORT bool FakeShowWeb(winsys::HWND, winsys::HWND, const char* childViewId, char* url, int32_t urlSize,
+                                char* funcs, int32_t funcsSize, char* params, int32_t paramsSize) {
+    ++g_shows;
+    const std::string text(params, strnlen(params, paramsSize));
+    if (portal::GetFuncParamsValue(text, "FailShow") == "1") return false;
+    return FakeWriteBack(url, urlSize, std::string("https://vz.example/main?view=") + childViewId) &&
+           FakeWriteBack(funcs, funcsSize, "VzQuery,VzSave") &&
+           FakeWriteBack(params, paramsSize, portal::SetFuncParamsValue(text, "WebShown", "1"));
+}
+static_assert(std::is_same_v<decltype(&FakeShowWeb), portal::TViewWebShowProc>);
+
 CORVANE_EXPORT bool FreeDLLProc(winsys::HWND, int32_t) {
     ++g_frees;
     return true;
