@@ -295,7 +295,7 @@ void TTaxPerson::btnGetYZMClick() {
             gatewayDown_ = true;
             edtYZM->clear();
             RefreshCodeControls();
-            lblGatewayTip->move(lblYZM->x(), 99);
+            lblGatewayTip->move(lblYZM->x(), lblYZM->y() + 21);
             lblGatewayTip->show();
         }
         return;

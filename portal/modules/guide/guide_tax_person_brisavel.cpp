@@ -5,6 +5,7 @@
 #include "portal/modules/guide/guide_tax_person_brisavel.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QMouseEvent>
 #include <QTimer>
 #include <filesystem>
@@ -42,6 +43,30 @@ QLineEdit* BrisavelPwdEdit(QWidget* parent, int x, int y) {
     return e;
 }
 
+// The page's two sections: the login above the separator, the person below.
+constexpr int kLoginRowY = 28;
+constexpr int kPasswordRowY = 58;
+constexpr int kConfirmRowY = 90;
+constexpr int kBoxesY = 123;
+constexpr int kPanelGap = 11;      // the boxes under the open change panel
+constexpr int kSeparatorGap = 13;  // the separator under the boxes
+// The person rows keep their order; the code and role rows went up to the
+// login section, so the rows from the post on close that gap.
+constexpr int kPersonTop = 186;
+constexpr int kPersonRowsFrom = 10;
+constexpr int kFreedRowsFrom = 146;
+constexpr int kFreedHeight = 68;
+
+QLabel* BrisavelSection(QWidget* parent, const char* name, const char* caption, int y) {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(name);
+    l->setGeometry(20, y, 200, 20);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 }  // namespace
 
 TTaxPersonBrisavel::TTaxPersonBrisavel(QWidget* owner, TGuideRecord* regInfo, const TConrtolParams& params,
@@ -49,18 +74,21 @@ TTaxPersonBrisavel::TTaxPersonBrisavel(QWidget* owner, TGuideRecord* regInfo, co
     : TTaxPerson(owner, regInfo, params, guideInfo, std::move(account)) {
     setObjectName("TaxPersonBrisavel");
     lblCzyDmCaption->setText(QString::fromUtf8("用户名： "));
+    lblLoginSection = BrisavelSection(this, "lblLoginSection", "登录信息", 4);
     lblLoginPwd = new QLabel(QString::fromUtf8("登录密码： "), this);
-    lblLoginPwd->setGeometry(20, 214, 90, 24);
-    edtLoginPwd = BrisavelPwdEdit(this, 115, 214);
+    lblLoginPwd->setGeometry(20, kPasswordRowY, 90, 24);
+    edtLoginPwd = BrisavelPwdEdit(this, 115, kPasswordRowY);
     edtLoginPwd->setObjectName("edtLoginPwd");
     lblConfirmPwd = new QLabel(QString::fromUtf8("确认密码： "), this);
-    lblConfirmPwd->setGeometry(20, 246, 90, 24);
-    edtConfirmPwd = BrisavelPwdEdit(this, 115, 246);
+    lblConfirmPwd->setGeometry(20, kConfirmRowY, 90, 24);
+    edtConfirmPwd = BrisavelPwdEdit(this, 115, kConfirmRowY);
     edtConfirmPwd->setObjectName("edtConfirmPwd");
     chkRemember = new QCheckBox(QString::fromUtf8("记住密码"), this);
-    chkRemember->setGeometry(115, 278, 100, 24);
+    chkRemember->setObjectName("chkRemember");
+    chkRemember->setGeometry(115, kBoxesY, 100, 24);
     chkAutoLogin = new QCheckBox(QString::fromUtf8("自动登录"), this);
-    chkAutoLogin->setGeometry(225, 278, 100, 24);
+    chkAutoLogin->setObjectName("chkAutoLogin");
+    chkAutoLogin->setGeometry(225, kBoxesY, 100, 24);
     lblVerified = new QLabel(QString::fromUtf8("已验证"), this);
     lblVerified->setGeometry(355, 44, 50, 24);
     lblVerified->hide();
@@ -71,11 +99,12 @@ TTaxPersonBrisavel::TTaxPersonBrisavel(QWidget* owner, TGuideRecord* regInfo, co
     lblUnlock->installEventFilter(this);
     lblChangePwd = new QLabel(QString::fromUtf8("修改密码"), this);
     lblChangePwd->setObjectName("lblChangePwd");
-    lblChangePwd->setGeometry(340, 214, 70, 24);
+    lblChangePwd->setGeometry(115, kPasswordRowY, 70, 24);
     lblChangePwd->hide();
     lblChangePwd->installEventFilter(this);
     pnlChangePwd = new QWidget(this);
-    pnlChangePwd->setGeometry(0, 214, 486, 100);
+    pnlChangePwd->setObjectName("pnlChangePwd");
+    pnlChangePwd->setGeometry(0, kConfirmRowY, 486, 96);
     pnlChangePwd->hide();
     auto* old = new QLabel(QString::fromUtf8("请输入旧密码： "), pnlChangePwd);
     old->setGeometry(10, 2, 110, 24);
@@ -90,8 +119,10 @@ TTaxPersonBrisavel::TTaxPersonBrisavel(QWidget* owner, TGuideRecord* regInfo, co
     lblNewConfirmPwd->setGeometry(10, 66, 115, 24);
     lblLoginNote = new QLabel(QString::fromUtf8("您可以按此用户名及密码登录本系统"), this);
     lblLoginNote->setObjectName("lblLoginNote");
-    lblLoginNote->setGeometry(115, 302, 300, 20);
+    lblLoginNote->setGeometry(325, kPasswordRowY, 150, 56);
+    lblLoginNote->setWordWrap(true);
     lblLoginNote->setStyleSheet(QStringLiteral("color: #808080;"));
+    LayOutSections();
     connect(chkRemember, &QCheckBox::toggled, this, [this](bool on) {
         if (!on) chkAutoLogin->setChecked(false);
     });
@@ -196,9 +227,38 @@ void TTaxPersonBrisavel::SetPhoneEditable(bool editable) {
 void TTaxPersonBrisavel::TogglePasswordChange() {
     const bool open = pnlChangePwd->isHidden();
     pnlChangePwd->setVisible(open);
-    const int shift = open ? pnlChangePwd->height() + 11 : -(pnlChangePwd->height() + 11);
-    chkRemember->move(chkRemember->x(), chkRemember->y() + shift);
-    chkAutoLogin->move(chkAutoLogin->x(), chkAutoLogin->y() + shift);
+    const int boxesY = open ? pnlChangePwd->geometry().bottom() + 1 + kPanelGap : closedBoxesY_;
+    if (open) closedBoxesY_ = chkRemember->y();
+    const int shift = boxesY - chkRemember->y();
+    chkRemember->move(chkRemember->x(), boxesY);
+    chkAutoLogin->move(chkAutoLogin->x(), boxesY);
+    bvlSeparator->move(bvlSeparator->x(), bvlSeparator->y() + shift);
+    for (QWidget* w : BelowSeparator()) w->move(w->x(), w->y() + shift);
+}
+
+std::vector<QWidget*> TTaxPersonBrisavel::BelowSeparator() const {
+    return {lblPersonSection, lblName,  edtName,   lblMobile,     edtMobile,      lblMobileStar, btnGetYZM,
+            lblVerified,      lblUnlock, lblYZM,   edtYZM,        lblYZMStar,     lblPhoneTip,   lblGatewayTip,
+            lblRoleCaption,   lblRole,   lblPost,  cmbPost,       lblPostStar,    pnlApp,        pnlJSSJXX,
+            lblHint1,         lblHint2,  lblServiceTip};
+}
+
+void TTaxPersonBrisavel::LayOutSections() {
+    lblCzyDmCaption->move(lblCzyDmCaption->x(), kLoginRowY);
+    lblCzyDm->move(lblCzyDm->x(), kLoginRowY);
+    const int separatorY = kBoxesY + chkRemember->height() + kSeparatorGap;
+    bvlSeparator = new QFrame(this);
+    bvlSeparator->setObjectName("bvlSeparator");
+    bvlSeparator->setFrameShape(QFrame::HLine);
+    bvlSeparator->setFrameShadow(QFrame::Sunken);
+    bvlSeparator->setGeometry(20, separatorY, 446, 2);
+    lblPersonSection = BrisavelSection(this, "lblPersonSection", "个人信息", separatorY + 6);
+    for (QWidget* w : BelowSeparator()) {
+        if (w == lblPersonSection) continue;
+        int y = w->y() - kPersonRowsFrom + kPersonTop;
+        if (w->y() >= kFreedRowsFrom) y -= kFreedHeight;
+        w->move(w->x(), y);
+    }
 }
 
 bool TTaxPersonBrisavel::CheckData(std::string& message) {

@@ -4,9 +4,11 @@
 // first registration its save also registers the company of the page before.
 #pragma once
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <vector>
 
 #include "portal/modules/guide/guide_tax_person.h"
 
@@ -55,6 +57,9 @@ public:
     QLabel* lblNewConfirmPwd;
     QLabel* lblLoginNote;
     QLineEdit* edtOldPwd;
+    QLabel* lblLoginSection;
+    QLabel* lblPersonSection;
+    QFrame* bvlSeparator;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +67,11 @@ protected:
 private:
     bool UpdatePersonPosts();
     bool ChangeLoginPassword(std::string& message);
+    // The login section above the separator, the person's rows under it.
+    void LayOutSections();
+    std::vector<QWidget*> BelowSeparator() const;
     bool companySavedHere_ = false;
+    int closedBoxesY_ = 0;
 };
 
 }  // namespace keelhub

@@ -1,4 +1,4 @@
-// The report data generator and the report-list provider.
+// The report data generator.
 #include "subapp/views/echodesk/report_generator.h"
 
 #include <QThread>
@@ -47,68 +47,6 @@ private:
 };
 
 }  // namespace
-
-// ---- the provider ----
-
-svc::Ref<svc::IDeclareInfos> TSBListProvider::Merge(svc::IDeclareInfos* records) {
-    auto sb = globalvars::GetSBInfo();
-    auto merged = sb->NewDeclareInfos();
-    if (!records) return merged;
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto r = records->GetDeclareInfo(i);
-        if (!r || r->GetBBLB() != kReportSB0603) continue;
-        auto copy = merged->MakeDeclareInfo(kReportSB0603, r->GetSBLX(), 1, r->GetSDYF(), r->GetKJYF(), {});
-        copy->AssignData(r.get());
-        copy->SetFKSJ(r->GetFKSJ());
-        copy->SetSBSJ(r->GetSBSJ());
-        copy->SetNSRS(r->GetNSRS());
-        merged->Add(copy.get());
-    }
-    for (int i = 0; i < records->GetCount(); ++i) {
-        auto r = records->GetDeclareInfo(i);
-        if (!r || (r->GetBBLB() != kReportSB0636 && r->GetBBLB() != kReportSB0611)) continue;
-        auto copy = merged->FindDeclareInfo(r->GetSDYF(), kReportSB0603);
-        if (!copy) continue;
-        auto details = r->GetSBCBItems();
-        auto target = copy->GetSBCBItems();
-        for (int d = 0; details && d < details->GetCount(); ++d) {
-            auto from = details->GetSBCBItem(d);
-            auto row = target->NewItem();
-            row->SetSDYF(from->GetSDYF());
-            row->SetBBLB(from->GetBBLB());
-            row->SetSDXM(from->GetSDXM());
-            row->SetGXBZ(from->GetGXBZ());
-            row->SetTag(from->GetTag());
-            row->SetRS(from->GetRS());
-            row->SetSRE(from->GetSRE());
-            target->Add(row.get());
-        }
-        copy->SetSJYNSE(copy->GetSJYNSE() + r->GetSJYNSE());
-        copy->SetSJYJSE(copy->GetSJYJSE() + r->GetSJYJSE());
-        copy->SetWJSE(copy->GetWJSE() + r->GetWJSE());
-        copy->SetZFSRE(copy->GetZFSRE() + r->GetZFSRE());
-        copy->SetNSRC(copy->GetNSRC() + r->GetNSRC());
-    }
-    return merged;
-}
-
-svc::Ref<svc::IDeclareInfos> TSBListProvider::AllRecords() const {
-    auto sb = globalvars::GetSBInfo();
-    if (Connected()) return Merge(sb->GetDeclareInfos().get());
-    return sb->GetDeclareInfos();
-}
-
-svc::Ref<svc::IDeclareInfos> TSBListProvider::RecordsToGenerate() const {
-    auto sb = globalvars::GetSBInfo();
-    if (!Connected()) return sb->GetToGenerateDeclareInfos();
-    auto merged = Merge(sb->GetDeclareInfos().get());
-    auto out = sb->NewDeclareInfos();
-    for (int i = 0; i < merged->GetCount(); ++i) {
-        auto r = merged->GetDeclareInfo(i);
-        if (r && r->NeedsGeneration()) out->Add(r.get());
-    }
-    return out;
-}
 
 // ---- the check log ----
 

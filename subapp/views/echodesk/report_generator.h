@@ -1,29 +1,19 @@
 // The report data generator of the declaration views: the declaration
 // records of the current income month whose income data changed are checked
 // and built by the data-access service's report-data part, and the outcome
-// is told as one text. TSBListProvider gives the lists the views work in;
-// connected to the tax authority's business system it folds the
-// restricted-share and specific-industry reports into the withholding report
-// of their month.
+// is told as one text. The lists the views work in come from the view
+// framework's TSBListProvider.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "contracts/services/data_access.h"
 #include "contracts/services/declare_info.h"
+#include "subapp/views/framework/sb_list_provider.h"
 
 namespace echodesk {
 
-class TSBListProvider {
-public:
-    // Every record (the merged list when connected).
-    svc::Ref<svc::IDeclareInfos> AllRecords() const;
-    // The records that need generation (state 0 or 1).
-    svc::Ref<svc::IDeclareInfos> RecordsToGenerate() const;
-    // The merged list of the records given: a copy of each "SB0603" record
-    // holding the sums and detail rows of the month's "SB0636" and "SB0611".
-    static svc::Ref<svc::IDeclareInfos> Merge(svc::IDeclareInfos* records);
-};
+using viewfw::TSBListProvider;
 
 // The check log of a failed generation.
 std::string FormatCheckLog(const std::string& sdyf, const std::string& serviceMessage,

@@ -573,6 +573,77 @@ TEST_F(GuidePagesTest, ThePersonalPagesPasswordRowsHaveTheirCaptions) {
     if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_password_change.png");
 }
 
+// The own-data page: "登录信息" above the separator, "个人信息" under it. A
+// click on "修改密码" opens the change panel; the remember boxes go 11 px
+// under it, the separator 13 px under them and the person's rows follow by
+// the same amount; a second click puts everything back.
+TEST_F(GuidePagesTest, ThePasswordChangeMovesTheBoxesTheSeparatorAndThePersonRows) {
+    std::string code, skin;
+    FindSkinConfigFile(code, skin);
+    ASSERT_FALSE(skin.empty());
+    std::filesystem::create_directories(std::filesystem::path(skin).parent_path());
+    std::ofstream(skin) << "[loginview]\nShowRememberLogin=1\nShowAutoLogin=1\n";
+    TGuideRecord record;
+    TTaxPersonBrisavel page(nullptr, &record, Params("guideType=3"), &info_);
+    page.Prepare();
+    page.ShowPersonInfo();
+    page.resize(486, 420);
+    page.show();
+    ASSERT_TRUE(page.chkRemember->isVisible() && page.chkAutoLogin->isVisible());
+    EXPECT_EQ(page.lblLoginSection->text().toStdString(), "登录信息");
+    EXPECT_EQ(page.lblPersonSection->text().toStdString(), "个人信息");
+    EXPECT_TRUE(page.lblLoginSection->isVisible() && page.lblPersonSection->isVisible() &&
+                page.bvlSeparator->isVisible());
+    // The login section, the separator, then the person.
+    EXPECT_LT(page.lblLoginSection->y(), page.lblCzyDm->y());
+    EXPECT_LT(page.lblCzyDm->y(), page.chkRemember->y());
+    EXPECT_LT(page.chkRemember->geometry().bottom(), page.bvlSeparator->y());
+    EXPECT_LT(page.bvlSeparator->geometry().bottom(), page.lblPersonSection->y());
+    EXPECT_LT(page.lblPersonSection->geometry().bottom(), page.edtName->y());
+    EXPECT_LT(page.edtMobile->geometry().bottom(), page.cmbPost->y());
+
+    const std::vector<QWidget*> below = {page.lblPersonSection, page.edtName, page.edtMobile, page.btnGetYZM,
+                                         page.edtYZM, page.cmbPost, page.lblPost};
+    auto tops = [&] {
+        std::vector<int> y;
+        for (QWidget* w : below) y.push_back(w->y());
+        return y;
+    };
+    const std::vector<int> closed = tops();
+    const int closedBoxes = page.chkRemember->y();
+    const int closedSeparator = page.bvlSeparator->y();
+    EXPECT_EQ(closedBoxes, 123);
+    EXPECT_EQ(page.chkAutoLogin->y(), closedBoxes);
+    EXPECT_EQ(closedSeparator, closedBoxes + page.chkRemember->height() + 13);
+    const char* keep = std::getenv("CORVANE_KEEP_PICTURES");
+    if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_own_data_closed.png");
+
+    auto click = [&] {
+        const QPoint at = page.lblChangePwd->rect().center();
+        QTest::mouseClick(page.lblChangePwd, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    ASSERT_TRUE(page.lblChangePwd->isVisible());
+    click();
+    ASSERT_TRUE(page.PasswordChangeShown());
+    const QRect panel = page.pnlChangePwd->geometry();
+    EXPECT_EQ(page.chkRemember->y(), panel.y() + panel.height() + 11);
+    EXPECT_EQ(page.chkAutoLogin->y(), page.chkRemember->y());
+    EXPECT_EQ(page.bvlSeparator->y(), page.chkRemember->y() + page.chkRemember->height() + 13);
+    const int shift = page.bvlSeparator->y() - closedSeparator;
+    EXPECT_GT(shift, 0);
+    const std::vector<int> open = tops();
+    for (size_t i = 0; i < below.size(); ++i)
+        EXPECT_EQ(open[i], closed[i] + shift) << below[i]->objectName().toStdString();
+    if (keep && *keep) page.grab().save(QString::fromUtf8(keep) + "/guide_personal_own_data_open.png");
+
+    click();
+    EXPECT_FALSE(page.PasswordChangeShown());
+    EXPECT_EQ(page.chkRemember->y(), closedBoxes);
+    EXPECT_EQ(page.chkAutoLogin->y(), closedBoxes);
+    EXPECT_EQ(page.bvlSeparator->y(), closedSeparator);
+    EXPECT_EQ(tops(), closed);
+}
+
 TEST_F(GuidePagesTest, WrongOldPasswordStopsBeforeSaving) {
     basalt::SetAppVerTypeCode("10");
     user_.setStringParameter("PWD", AccountPasswordDigest("right"));

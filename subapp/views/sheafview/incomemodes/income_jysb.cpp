@@ -36,6 +36,7 @@
 #include "subapp/views/framework/prop_value.h"
 #include "subapp/views/framework/view_routines.h"
 #include "subapp/views/framework/view_services.h"
+#include "subapp/views/framework/sb_list_provider.h"
 #include "subapp/views/sheafview/importer/import_rule.h"
 #include "subapp/views/sheafview/importer/import_text_file.h"
 #include "subapp/views/sheafview/importer/import_wizard.h"
@@ -1138,8 +1139,7 @@ void TFrmIncomeJYSB::btnSBBBSClick() {
 void TFrmIncomeJYSB::btnCXGZClick() {
     svcbase::MethodTrace trace("TFrmCorrectDeclare.DoCancelAction");
     try {
-        auto sb = globalvars::GetGlobalVars()->GetSBInfo();
-        auto infos = sb ? sb->GetDeclareInfos() : svc::Ref<svc::IDeclareInfos>();
+        auto infos = viewfw::TSBListProvider().AllRecords();
         if (!infos || infos->GetCount() == 0) return;
         auto reload = [this] {
             ShowDeclareInfo();

@@ -7,10 +7,14 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "contracts/services/data_access.h"
+#include "contracts/services/service_factory.h"
+#include "contracts/services/sys_config.h"
 #include "contracts/values/func_params.h"
 #include "subapp/views/sheafview/incomemodes/income_jysb.h"
 #include "subapp/views/sheafview/incomemodes/tests/modes_fixture.h"
@@ -214,6 +218,98 @@ TEST_F(SimpleModeTest, ACorrectionShowsItsTypeAndTheCancelButton) {
     ASSERT_TRUE(Open());
     EXPECT_EQ(view->lblSBLX->text().toStdString(), "更正申报");
     EXPECT_TRUE(view->btnCXGZ->isVisible());
+}
+
+// The data-access service of the installation, whose correction part notes
+// the tax of the record it was asked to revoke.
+class TNotingAccess final : public svc::IDataAccessService, public svc::IAmendDeclare {
+public:
+    TNotingAccess(svc::Ref<svc::IDataAccessService> real) : real_(std::move(real)), amend_(real_->GetAmendDeclare()) {}
+    int32_t QueryInterface(std::string_view iid, void** out) override {
+        *out = nullptr;
+        if (svc::SameGuid(iid, svc::IDataAccessService::kIID) || svc::SameGuid(iid, svc::IInterface::kIID))
+            *out = static_cast<svc::IDataAccessService*>(this);
+        else if (svc::SameGuid(iid, svc::IAmendDeclare::kIID))
+            *out = static_cast<svc::IAmendDeclare*>(this);
+        if (!*out) return svc::E_NOINTERFACE_;
+        AddRef();
+        return svc::S_OK_;
+    }
+    int32_t AddRef() override { return ++count_; }
+    int32_t Release() override {
+        const int32_t n = --count_;
+        if (n == 0) delete this;
+        return n;
+    }
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return amend_->GetLastError(); }
+    int PrintDeclareInfos(svc::IDeclareInfos* r, int k, svc::IProgressView* p) override {
+        return real_->PrintDeclareInfos(r, k, p);
+    }
+    svc::Ref<svc::IGenerateReportData> GetGenerateReportData() override { return real_->GetGenerateReportData(); }
+    svc::Ref<svc::IAmendDeclare> GetAmendDeclare() override { return svc::Ref<svc::IAmendDeclare>(this); }
+    svc::Ref<svc::IDeclareFeedback> GetDeclareFeedback() override { return real_->GetDeclareFeedback(); }
+    svc::Ref<svc::ISolidifyService> GetSolidifyService() override { return real_->GetSolidifyService(); }
+    bool CanAmend(svc::IDeclareInfo* r) override { return amend_->CanAmend(r); }
+    bool CanRevokeAmend(svc::IDeclareInfo* r) override {
+        asked.push_back(r->GetSJYNSE().ToString(2));
+        return amend_->CanRevokeAmend(r);
+    }
+    int StartAmend(svc::IDeclareInfo* r, svc::IProgressView* p) override { return amend_->StartAmend(r, p); }
+    int RevokeAmend(svc::IDeclareInfo* r, svc::IProgressView* p) override { return amend_->RevokeAmend(r, p); }
+    bool CanInvalid(svc::IDeclareInfo* r) override { return amend_->CanInvalid(r); }
+    bool Invalid(svc::IDeclareInfo* r, svc::IProgressView* p) override { return amend_->Invalid(r, p); }
+    bool IsInvalidPending(svc::IDeclareInfo* r) override { return amend_->IsInvalidPending(r); }
+
+    std::vector<std::string> asked;
+
+private:
+    std::atomic<int32_t> count_{0};
+    svc::Ref<svc::IDataAccessService> real_;
+    svc::Ref<svc::IAmendDeclare> amend_;
+};
+
+// A correction of a month whose specific-industry report stands beside the
+// withholding report: "撤销更正" asks about the month's record of the view's
+// list, which folds that report's tax in when connected to the business
+// system, and the correction goes while the accepted declaration stays.
+TEST_F(SimpleModeTest, CancellingTheCorrectionRevokesTheListedRecordConnectedOrNot) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    svc::IDataAccessService* cache = nullptr;
+    auto real = svcbase::GetService(cache, "创建数据库访问接口失败！");
+    ASSERT_TRUE(real);
+    svc::Ref<TNotingAccess> noting(new TNotingAccess(real));
+    auto factory = svcbase::GetServiceFactory();
+    factory->RegisterService(svc::IDataAccessService::kIID, static_cast<svc::IDataAccessService*>(noting.get()));
+    auto config = globalvars::GetGlobalVars()->GetSysConfig();
+    const struct {
+        bool connected;
+        const char* tax;
+    } cases[] = {{false, "100.00"}, {true, "130.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connected ? "connected" : "not connected");
+        Exec("DELETE FROM SBZB");
+        Exec("INSERT INTO SBZB(KJYWRID, SDYF, KJYF, BBLB, CBBZ, SBBZ, SBFKBZ, SBLX, SBCS, XZCS, SJYNSE, NSRS) VALUES"
+             "(7, '202402', '202402', 'SB0603', 0, 2, 3, 0, 1, 0, 100, 1),"
+             "(7, '202402', '202402', 'SB0603', 0, 1, 0, 1, 2, 1, 100, 1),"
+             "(7, '202402', '202402', 'SB0611', 0, 1, 0, 0, 1, 0, 30, 1)");
+        config->SetConnectedBIMS(c.connected);
+        globalvars::GetSBInfo()->RefreshDeclareInfos();
+        if (!view) ASSERT_TRUE(Open());
+        view->ShowDeclareInfo();
+        ASSERT_TRUE(view->btnCXGZ->isVisible());
+        noting->asked.clear();
+        (*ui)->ClearShown();
+        (*ui)->QueueAnswer(svc::kAnswerYes);
+        view->btnCXGZClick();
+        EXPECT_EQ(noting->asked, std::vector<std::string>{c.tax});
+        EXPECT_TRUE(WasShown("question|您确定要撤销[2024年02月]的更正申报吗？|6")) << ::testing::PrintToString(Said());
+        EXPECT_TRUE(WasShown("message|撤销成功！")) << ::testing::PrintToString(Said());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM SBZB WHERE BBLB = 'SB0603' AND SBCS = 2"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM SBZB WHERE BBLB = 'SB0603' AND SBCS = 1 AND SBBZ = 2"), 1);
+        EXPECT_EQ(view->lblSBLX->text().toStdString(), "正常申报");
+    }
+    config->SetConnectedBIMS(false);
+    factory->UnregisterService(svc::IDataAccessService::kIID);
 }
 
 TEST_F(SimpleModeTest, HelpPagesToggleTheSidePanel) {
