@@ -104,16 +104,83 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
             winsys::PostMessage(static_cast<winsys::HWND>(LaunchAppHandle), 3328, handle_, 0);
     });
     PostShowStep("", [this] { ShowWelcomeAndTime(); });
+    // The desktop assistant, when the installation shows it, with this
+    // window's context; its tool list comes back as copy-data 3032.
+    agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper();
+    LogDebugText("begin CorvaneAgentHelper.LoadAgent.");
+    PostShowStep("end CorvaneAgentHelper.LoadAgent.", [this, &helper] {
+        // The context names the application and function of the business
+        // page in front, else the current ones.
+        QPointer<Tfrm_MainFrame> self(this);
+        helper.ContextParams = [self] {
+            if (!self) return std::string();
+            std::string app, func = self->curFuncCode_;
+            const int index = self->pcWindows ? self->pcWindows->ActivePageIndex() : 0;
+            if (index > 0 && index < static_cast<int>(self->tabs_.size())) {
+                app = self->tabs_[index]->SubAppCode;
+                func = self->tabs_[index]->FuncCode;
+            }
+            // The area code as the assistant's helper determines it.
+            const std::string area =
+                portal::GetFuncParamsValue(agent::TCorvaneAgentHelper::SetAgentAreaCode(""), "areaCode");
+            return guide::GetAntContextParams(app, func, self->navPathText_, area);
+        };
+        // A tool of the assistant the clerk clicked is recorded.
+        helper.ToolItemHandler = [&helper](const std::string& item, std::string& params) {
+            guide::AgentClickCallBack(item, params, helper.GetAgentStylecode());
+        };
+        helper.ToolsHandler = [self](const std::string& xml) {
+            QTimer::singleShot(0, qApp, [self, xml] {
+                if (self) self->HandleCopyData(3032, xml, static_cast<int>(::getpid()), ::getuid());
+            });
+        };
+        helper.ActiveTab = [this](std::string& appCode, std::string& funcCode, std::string& tabName) {
+            const int index = pcWindows ? pcWindows->ActivePageIndex() : 0;
+            if (index <= 0 || index >= static_cast<int>(tabs_.size()) || !tabs_[index]->Form) return false;
+            const TFuncConfig* f = GetAppContainer().GetFuncConfig(tabs_[index]->FuncCode);
+            if (!f || f->AppCode.empty()) return false;
+            appCode = f->AppCode;
+            funcCode = tabs_[index]->FuncCode;
+            tabName = tabs_[index]->Caption;
+            return true;
+        };
+        helper.LoadAgent(nullptr, helper.ContextParams());
+    });
+    // The installation answers whether the assistant shows its larger look
+    // (function 01004-02-11, "VmboVisible").
+    if (orvix::GetRealFrameCode() == "A01" && !winsys::SameText(helper.GetAgentStylecode(), "sg")) {
+        LogDebugText("begin CorvaneAgentHelper.ChangeCorvaneAgentStyle.");
+        PostShowStep("end CorvaneAgentHelper.ChangeCorvaneAgentStyle.", [&helper] {
+            helper.ApplyFrameStyle("A01", [] {
+                std::string params;
+                TAppContainer& c = GetAppContainer();
+                if (!c.ExecuteFuncInPlace(c.BaseAppCode(), "01004-02-11", params)) return std::string();
+                return portal::GetFuncParamsValue(params, "VmboVisible");
+            });
+        });
+    }
+    PostShowStep("tm_LoadDefaultTimer  InitMonitor  End .", [&helper] { helper.ChangeSGStyle(); });
     static bool moment11Done = false, moment10Done = false;
     if (!moment11Done) {
         moment11Done = true;
         PostShowStep("tm_LoadDefaultTimer  DoExcAppOnStartup(11)  End .", [] { RunStartupPrograms(11); });
     }
+    if (Banner) Banner->setEnabled(false);
     setEnabled(false);
     // Steps 8 to 16 give the window back whatever happens.
     try {
         PostShowStep("tm_LoadDefaultTimer  TMyThread.Create  End .",
                      [this] { RunMessageLink(TMessageLinkMoment::PostShowCount, {}); });
+        // The base application's view becomes the current one, unshown, with
+        // its menu built, so that without a default sub-application the
+        // portal's own menu is the one in use.
+        PostShowStep("tm_LoadDefaultTimer  Const_BaseAppCode  InitMenuModel  End .", [] {
+            TAppContainer& c = GetAppContainer();
+            if (TSubAppView* base = c.GetSubAppView(c.BaseAppCode())) {
+                c.CurSubAppView = base;
+                base->RefreshMenuModel();
+            }
+        });
         PostShowStep("tm_LoadDefaultTimer  LoadDefaultSubApp   End .", [] {
             // No close while the sub-application loads; allowed again on
             // every way out of the load.
@@ -125,6 +192,7 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
             if (load) load();
             else LogDebugText("LoadDefaultSubApp: 程序未提供默认子系统的加载");
         });
+        LogDebugText("tm_LoadDefaultTimer  LoadDefaultSubApp   End .");
         PostShowStep("", [this] {
             static std::string storedFirstParam;
             const std::string first = basalt::GetMainFrameDataVO()->getStringParameter("DLCS_FirstParam", "");
@@ -174,18 +242,18 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
         moment10Done = true;
         PostShowStep("tm_LoadDefaultTimer  DoExcAppOnStartup(10)   End", [] { RunStartupPrograms(10); });
     }
-    // The function points the individuation switches turn on, the usage
-    // records (only with the runtime's data collection) and the report of
-    // configuration files that failed to decipher.
-    const bool collecting = orvix::GetOrvixEnvUpdateObject() != nullptr;
     PostShowStep("tm_LoadDefaultTimer  AppAutoSetCA   End", [] { AppAutoSetCA(); });
-    if (collecting)
+    // The portable device's guide, which itself decides whether it shows.
+    PostShowStep("", [this] { winsys::PostMessage(handle_, 3023, 0, 0); });
+    // The running times go only to the runtime's data collection.
+    if (orvix::GetOrvixEnvUpdateObject() != nullptr)
         PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalRuningTime   End", [] { GatherOrvixPortalRuningTime(); });
     PostShowStep("tm_LoadDefaultTimer  ForceResetTXMM   End", [] { ForceResetTXMM(); });
     PostShowStep("tm_LoadDefaultTimer  PhoneVerify   End", [] { PhoneVerify(); });
     // Every load of a company (the start and each company change) lets the
-    // module library ask for the month's contact confirmation.
-    PostShowStep("tm_LoadDefaultTimer  PopContactToRevenue   End", [] {
+    // module library ask for the month's contact confirmation: the only
+    // place the host asks for it.
+    PostShowStep("", [] {
         const std::string nsrsbh = basalt::GetCompanyInfoVO()->getStringParameter("QYSBH", "");
         if (nsrsbh.empty()) return;
         const std::function<void(const std::string&)> check = GetMainFrameRequests().contactCheck;
@@ -196,8 +264,7 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
         tmrcheckSvrTime->start(checkTimeIntervalMs_);
         DeferredEvents.RunEvents();
     });
-    if (collecting)
-        PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalInstallInfo   End", [] { GatherOrvixPortalInstallInfo(); });
+    PostShowStep("tm_LoadDefaultTimer  GatherOrvixPortalInstallInfo   End", [] { GatherOrvixPortalInstallInfo(); });
     PostShowStep("tm_LoadDefaultTimer  GatherCustomJSNoUsedFuncodes   End", [] {
         if (basalt::GetSubAppIndividuationParam(PostShowMicroPortal(), "GatherCustomJSNoUsedFuncodes", "0") != "1") return;
         const std::function<void()> gather = GetMainFrameRequests().gatherCustomJSNoUsedFuncodes;
@@ -205,59 +272,7 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
         else LogDebugText("GatherCustomJSNoUsedFuncodes: 程序未提供");
     });
     PostShowStep("tm_LoadDefaultTimer  TrackDecryptAppCfg   End", [] { TrackDecryptAppCfg(); });
-    // The desktop agent, when the installation shows it, with this window's
-    // context; its tool list comes back as copy-data 3032.
-    PostShowStep("tm_LoadDefaultTimer  LoadAgent   End", [this] {
-        agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper();
-        // The context names the application and function of the business
-        // page in front, else the current ones.
-        QPointer<Tfrm_MainFrame> self(this);
-        helper.ContextParams = [self] {
-            if (!self) return std::string();
-            std::string app, func = self->curFuncCode_;
-            const int index = self->pcWindows ? self->pcWindows->ActivePageIndex() : 0;
-            if (index > 0 && index < static_cast<int>(self->tabs_.size())) {
-                app = self->tabs_[index]->SubAppCode;
-                func = self->tabs_[index]->FuncCode;
-            }
-            // The area code as the assistant's helper determines it.
-            const std::string area =
-                portal::GetFuncParamsValue(agent::TCorvaneAgentHelper::SetAgentAreaCode(""), "areaCode");
-            return guide::GetAntContextParams(app, func, self->navPathText_, area);
-        };
-        // A tool of the assistant the clerk clicked is recorded.
-        helper.ToolItemHandler = [&helper](const std::string& item, std::string& params) {
-            guide::AgentClickCallBack(item, params, helper.GetAgentStylecode());
-        };
-        helper.ToolsHandler = [self](const std::string& xml) {
-            QTimer::singleShot(0, qApp, [self, xml] {
-                if (self) self->HandleCopyData(3032, xml, static_cast<int>(::getpid()), ::getuid());
-            });
-        };
-        helper.ActiveTab = [this](std::string& appCode, std::string& funcCode, std::string& tabName) {
-            const int index = pcWindows ? pcWindows->ActivePageIndex() : 0;
-            if (index <= 0 || index >= static_cast<int>(tabs_.size()) || !tabs_[index]->Form) return false;
-            const TFuncConfig* f = GetAppContainer().GetFuncConfig(tabs_[index]->FuncCode);
-            if (!f || f->AppCode.empty()) return false;
-            appCode = f->AppCode;
-            funcCode = tabs_[index]->FuncCode;
-            tabName = tabs_[index]->Caption;
-            return true;
-        };
-        helper.LoadAgent(nullptr, helper.ContextParams());
-        // The installation answers whether the assistant shows its larger
-        // look (function 01004-02-11, "VmboVisible").
-        helper.ApplyFrameStyle(orvix::GetFrameAppCode(), [] {
-            std::string params;
-            TAppContainer& c = GetAppContainer();
-            if (!c.ExecuteFuncInPlace(c.BaseAppCode(), "01004-02-11", params)) return std::string();
-            return portal::GetFuncParamsValue(params, "VmboVisible");
-        });
-        helper.ChangeSGStyle();
-    });
-    // The device guide and the home function's own guide once the window
-    // stands.
-    if (orvix::ISRunAtTavrin()) PostShowStep("", [this] { winsys::PostMessage(handle_, 3023, 0, 0); });
+    // The home function's own guide once the window stands.
     PostShowStep("", [this] { winsys::PostMessage(handle_, 3034, 0, 0); });
     initDone_ = true;
     LogDebugText("tm_LoadDefaultTimer End.");

@@ -25,6 +25,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
@@ -1338,6 +1340,47 @@ TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPoints
     basalt::SetMainFrameInfo(std::nullopt);
     EXPECT_TRUE(f.InitDone());
     EXPECT_EQ(ran, (std::vector<std::string>{"load", "01017-01-02", "01004-02-07", "01004-01-16-00-02"}));
+}
+
+// The post-show initialisation writes its steps' lines in the order of
+// its steps: the assistant first, the menu model of the base application
+// before the default sub-application (whose line is written twice), the
+// installation record after the deferred events, and its end last.
+TEST_F(MainFrameFormTest, ThePostShowStepsLogTheirLinesInTheirOrder) {
+    Tfrm_MainFrame& f = Frame();
+    std::filesystem::remove(winsys::LogFilePath("Debug"));
+    f.tm_LoadDefaultTimer();
+    ASSERT_TRUE(f.InitDone());
+    std::ifstream in(winsys::LogFilePath("Debug"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> order = {
+        "tm_LoadDefaultTimer Enter.",
+        "begin CorvaneAgentHelper.LoadAgent.",
+        "end CorvaneAgentHelper.LoadAgent.",
+        "tm_LoadDefaultTimer  InitMonitor  End .",
+        "tm_LoadDefaultTimer  TMyThread.Create  End .",
+        "tm_LoadDefaultTimer  Const_BaseAppCode  InitMenuModel  End .",
+        "tm_LoadDefaultTimer  LoadDefaultSubApp   End .",
+        "tm_LoadDefaultTimer  LoadDefaultSubApp   End .",
+        "tm_LoadDefaultTimer  EnableAutoSearch3rd   End",
+        "tm_LoadDefaultTimer  NavigatorChannelBar   End",
+        "tm_LoadDefaultTimer  CheckUpgradeOnLogin   End",
+        "tm_LoadDefaultTimer  AppAutoSetCA   End",
+        "tm_LoadDefaultTimer  ForceResetTXMM   End",
+        "tm_LoadDefaultTimer  PhoneVerify   End",
+        "tm_LoadDefaultTimer  RunEvents   End",
+        "tm_LoadDefaultTimer  GatherOrvixPortalInstallInfo   End",
+        "tm_LoadDefaultTimer  GatherCustomJSNoUsedFuncodes   End",
+        "tm_LoadDefaultTimer  TrackDecryptAppCfg   End",
+        "tm_LoadDefaultTimer End.",
+    };
+    size_t at = 0;
+    for (const std::string& line : order) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" not after its previous step\n" << log;
+        at = found + line.size();
+    }
+    EXPECT_EQ(log.find("LoadAgent   End"), std::string::npos) << log;
 }
 
 // The search for other makers' programs runs once an installation switches
