@@ -303,6 +303,9 @@ void Tframe_CompInfo::DeleteRegisteredCompany() {
 
 bool Tframe_CompInfo::SaveCompany(std::string& message, bool deferred) {
     message.clear();
+    // Only this save's answer decides whether the page stays: a 是 to an
+    // earlier company must not keep the guide here after a 否.
+    StayOnPage = false;
     if (Params.GuideType == 0) WriteFirstRegFile();
     std::string nsrsbh = winsys::Trim(CompInfoS(edtNsrsbh->text()));
     const bool hasLower = std::any_of(nsrsbh.begin(), nsrsbh.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });

@@ -269,6 +269,37 @@ TEST_F(GuidePagesTest, InTheAgencyEditionYesToAnotherCompanyKeepsThePageForTheNe
     EXPECT_NE(json.find("91320100MA1X00012B"), std::string::npos) << json;
 }
 
+// 是 to another company keeps the page; 否 to the next one lets the guide
+// go on, whatever was answered before.
+TEST_F(GuidePagesTest, NoAfterAnEarlierYesLetsTheGuideGoOn) {
+    basalt::SetAppVerTypeCode("100");
+    TUnitInfo agency;
+    agency.QYSBH = "91330200MA2AG0001X";
+    agency.QYMC = "联合税务代理";
+    std::string params;
+    ASSERT_TRUE(TCompanyMgr().RegisterUnit(TRegisterKind::Agent, agency, params, false)) << params;
+    record_.Reg.Agency.QYID = agency.QYID;
+    record_.Reg.Agency.QYSBH = agency.QYSBH;
+    Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
+    page.Prepare();
+    std::string message;
+    const std::vector<std::pair<std::string, int>> answers = {{"91320100MA1X00021A", 6}, {"91320100MA1X00022B", 7}};
+    for (const auto& [nsrsbh, answer] : answers) {
+        SCOPED_TRACE(nsrsbh);
+        yesNoAnswer_ = answer;
+        messages_.clear();
+        page.edtNsrsbh->setFocus();
+        QTest::keyClicks(page.edtNsrsbh, QString::fromStdString(nsrsbh));
+        page.edtNsrmc->setFocus();
+        QTest::keyClicks(page.edtNsrmc, QString::fromStdString("Client " + nsrsbh.substr(14)));
+        page.cbbCantonCode->setCurrentIndex(1);
+        ASSERT_TRUE(page.CheckData(message)) << message;
+        ASSERT_TRUE(page.SaveData(message)) << message;
+        EXPECT_TRUE(Said("企业已经添加成功，您还要继续添加企业吗？"));
+        EXPECT_EQ(page.StayOnPage, answer == 6);
+    }
+}
+
 // A tax number typed with small letters: answered 是, the company is stored
 // in capitals and the field shows the number as stored.
 TEST_F(GuidePagesTest, ASmallLetterNumberTurnedToCapitalsShowsAsStored) {
