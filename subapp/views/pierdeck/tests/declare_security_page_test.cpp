@@ -249,6 +249,12 @@ TEST_F(DeclareSecurityPage, TheRunModeChoosesTheTitleAndButtonPictures) {
         return strip->grab().toImage().pixelColor(strip->width() / 2 + 60, strip->height() / 2);
     };
     auto buttonColour = [](QPushButton* b) { return b->grab().toImage().pixelColor(6, 4); };
+    // The picture file a button's look names; empty without one.
+    auto PictureOf = [](const QPushButton* b) {
+        const QString sheet = b->styleSheet();
+        const int from = sheet.indexOf(QStringLiteral("url(\"")), to = sheet.indexOf(QStringLiteral("\")"));
+        return from < 0 || to < from ? std::string() : sheet.mid(from + 5, to - from - 5).toStdString();
+    };
     const QColor plainStrip(0x41, 0x85, 0xF2);
 
     struct Case {
@@ -265,8 +271,8 @@ TEST_F(DeclareSecurityPage, TheRunModeChoosesTheTitleAndButtonPictures) {
         pierdeck::TfrmSZSBMM dialog;
         dialog.show();
         QApplication::processEvents();
-        EXPECT_EQ(pierdeck::TfrmSZSBMM::ButtonPictureFile(dialog.btnOK).toStdString(), c.ok);
-        EXPECT_EQ(pierdeck::TfrmSZSBMM::ButtonPictureFile(dialog.btnCancle).toStdString(), c.cancel);
+        EXPECT_EQ(PictureOf(dialog.btnOK), c.ok);
+        EXPECT_EQ(PictureOf(dialog.btnCancle), c.cancel);
         EXPECT_EQ(dialog.TitlePicture().isNull(), c.title.empty());
         if (c.title.empty()) {
             EXPECT_EQ(stripColour(dialog), plainStrip);
@@ -297,7 +303,7 @@ TEST_F(DeclareSecurityPage, TheRunModeChoosesTheTitleAndButtonPictures) {
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.TitlePicture().isNull());
-    EXPECT_TRUE(pierdeck::TfrmSZSBMM::ButtonPictureFile(dialog.btnOK).isEmpty());
+    EXPECT_EQ(PictureOf(dialog.btnOK), "");
     EXPECT_EQ(stripColour(dialog), plainStrip);
 }
 

@@ -53,7 +53,6 @@ void SetButtonPicture(QPushButton* button, const QString& file) {
     if (file.isEmpty()) return;
     QString quoted = file;
     quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    button->setProperty("pictureFile", file);
     button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }").arg(quoted));
 }
 
@@ -157,8 +156,6 @@ void TfrmSZSBMM::LoadRunModePictures() {
         svcbase::LogMessage(std::string("[TfrmSZSBMM.FormShow]") + e.what());
     }
 }
-
-QString TfrmSZSBMM::ButtonPictureFile(const QPushButton* button) { return button->property("pictureFile").toString(); }
 
 void TfrmSZSBMM::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

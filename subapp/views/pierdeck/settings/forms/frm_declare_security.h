@@ -44,8 +44,6 @@ public:
     // plain look.
     void LoadRunModePictures();
     const QPixmap& TitlePicture() const { return titlePicture_; }
-    // The picture file a button shows; empty without one.
-    static QString ButtonPictureFile(const QPushButton* button);
 
 protected:
     void showEvent(QShowEvent* e) override;
