@@ -885,6 +885,8 @@ namespace {
 
 std::atomic<int> g_removedCalls{0};
 void CountRemoved(const char*) { ++g_removedCalls; }
+std::atomic<int> g_laterRemovedCalls{0};
+void CountLaterRemoved(const char*) { ++g_laterRemovedCalls; }
 
 }  // namespace
 
@@ -909,5 +911,27 @@ TEST(DeployDeviceRemoval, EjectReachesTheWatchOnce) {
     EXPECT_EQ(g_removedCalls.load(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(g_removedCalls.load(), 1) << "told once";
+    ::unsetenv("CORVANE_TAVRIN_DIR");
+}
+
+// A window that registers after another (the main window after the
+// login-time guide) takes the notice over: the removal is told to it, once,
+// and not to the one before.
+TEST(DeployDeviceRemoval, TheNoticeRegisteredLastIsTold) {
+    testkit::ScratchDir d;
+    const std::string device = d.str() + "/device";
+    fs::create_directories(device + "/Tavrin");
+    ::setenv("CORVANE_TAVRIN_DIR", device.c_str(), 1);
+    const TTavrinGuardLookup guard = MakeTavrinGuardLookup(DEPLOY_WARDLOCK_MODULE);
+    auto monit = reinterpret_cast<portal::tavrin::Fn3>(guard("TavrinUDiskMonit"));
+    ASSERT_TRUE(monit);
+    static char first[1024] = "", later[1024] = "";
+    ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountRemoved), first), 0);
+    ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountLaterRemoved), later), 0);
+    fs::remove_all(device + "/Tavrin");
+    for (int i = 0; i < 40 && g_laterRemovedCalls.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_laterRemovedCalls.load(), 1);
+    EXPECT_EQ(g_removedCalls.load(), 0) << "the notice before was taken over";
     ::unsetenv("CORVANE_TAVRIN_DIR");
 }
