@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_store.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/testkit/shown_text.h"
 #include "platform/vcl/controls.h"
@@ -26,15 +26,6 @@
 namespace {
 
 using keelhub::TfrmHistoryMessage;
-
-// Processes events until done() holds or two seconds passed.
-template <class F>
-bool HistoryPumpUntil(F done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 class HistoryMessageTest : public ::testing::Test {
 protected:
@@ -141,7 +132,7 @@ TEST_F(HistoryMessageTest, TheSkinFramesTheWindowAndItsDrawnButtonsWork) {
     EXPECT_FALSE(skin->GetShowClientImage());
     EXPECT_FALSE(skin->GetAnimate());
     f->show();
-    ASSERT_TRUE(HistoryPumpUntil([&] { return f->isVisible() && f->windowOpacity() == 1.0 && f->isEnabled(); }))
+    ASSERT_TRUE(testkit::WaitFor([&] { return f->isVisible() && f->windowOpacity() == 1.0 && f->isEnabled(); }))
         << "shown at once, without a fade";
     ASSERT_TRUE(s->Shadow());
     EXPECT_TRUE(s->Shadow()->ActiveRequested()) << "the shadow follows the window";
@@ -178,21 +169,21 @@ TEST_F(HistoryMessageTest, TheSkinFramesTheWindowAndItsDrawnButtonsWork) {
     };
     const QSize normal = f->size();
     click(s->MaxRect());
-    if (!HistoryPumpUntil([&] { return f->isMaximized(); })) GTEST_SKIP() << "the platform does not maximise";
-    ASSERT_TRUE(HistoryPumpUntil([&] { return f->width() > normal.width(); }));
+    if (!testkit::WaitFor([&] { return f->isMaximized(); }, 2000)) GTEST_SKIP() << "the platform does not maximise";
+    ASSERT_TRUE(testkit::WaitFor([&] { return f->width() > normal.width(); }));
     EXPECT_EQ(f->vstInfo->width(), f->pnlClient->width() - 30) << "the list takes the room";
     EXPECT_EQ(f->btnPage[0]->y(), f->pnlClient->height() - 50) << "the paging row keeps to the bottom";
     EXPECT_EQ(f->btnDelete->geometry().right(), f->pnlClient->width() - 21);
     EXPECT_EQ(s->HitTest(QPoint(f->width() / 2, 2)), vcl::HTCAPTION) << "no resize edge on a maximised window";
     click(s->MaxRect());   // now the restore button
-    ASSERT_TRUE(HistoryPumpUntil([&] { return !f->isMaximized() && f->size() == normal; }));
+    ASSERT_TRUE(testkit::WaitFor([&] { return !f->isMaximized() && f->size() == normal; }));
     EXPECT_EQ(f->vstInfo->width(), 730);
     click(s->MinRect());
-    EXPECT_TRUE(HistoryPumpUntil([&] { return f->isMinimized(); }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return f->isMinimized(); }));
     f->showNormal();
-    ASSERT_TRUE(HistoryPumpUntil([&] { return !f->isMinimized() && f->isVisible(); }));
+    ASSERT_TRUE(testkit::WaitFor([&] { return !f->isMinimized() && f->isVisible(); }));
     click(s->CloseRect());
-    EXPECT_TRUE(HistoryPumpUntil([&] { return !f->isVisible(); }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return !f->isVisible(); }));
     EXPECT_EQ(f->result(), QDialog::Rejected);
     EXPECT_EQ(s->SysCommands(),
               (std::vector<int>{kit::SC_MAXIMIZE, kit::SC_RESTORE, kit::SC_MINIMIZE, kit::SC_CLOSE}));
