@@ -623,7 +623,9 @@ bool TCommonFormSkin::SkinWndProc(QEvent* e) {
                 return true;
             }
             if (code == HTCAPTION) {
-                if (!Maximised()) StartWindowDrag(form_, QCursor::pos());
+                // From where the press was: the pointer may have moved on
+                // by the time the press is read.
+                if (!Maximised()) StartWindowDrag(form_, me->globalPosition().toPoint());
                 return true;
             }
             bool sizeable = form_->minimumSize() != form_->maximumSize();
@@ -633,7 +635,7 @@ bool TCommonFormSkin::SkinWndProc(QEvent* e) {
             if (code == HTTOP || code == HTTOPLEFT || code == HTTOPRIGHT) edges |= Qt::TopEdge;
             if (code == HTBOTTOM || code == HTBOTTOMLEFT || code == HTBOTTOMRIGHT) edges |= Qt::BottomEdge;
             if (edges) {
-                if (sizeable && form_->windowHandle()) form_->windowHandle()->startSystemResize(edges);
+                if (sizeable) StartWindowDrag(form_, me->globalPosition().toPoint(), edges);
                 return true;
             }
             return false;
