@@ -65,14 +65,15 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
     StartProgram();
     LogIn();
 
-    // A window of its own, closed by "sbtn_Close", or a page of the main
-    // window, closed by the page's own exit button.
+    // A window of its own, closed by "sbtn_Close" or by the close button
+    // its skin draws (no name), or a page of the main window, closed by the
+    // page's own exit button.
     struct Case {
         const char *group, *entry, *window, *mark, *close;
     };
     const Case cases[] = {
         {"应用服务", "第三方软件", "frm_3rdPartApp", "lblAppCaption", "sbtn_Close"},
-        {"系统服务", "历史消息", "frmHistoryMessage", "vstInfo", "sbtn_Close"},
+        {"系统服务", "历史消息", "frmHistoryMessage", "vstInfo", nullptr},
         {"系统管理", "用户管理", "", "tbtOperAdd", "tbtExit"},
     };
     for (const Case& c : cases) {
@@ -85,11 +86,16 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
             auto mark = st.Widget(c.mark, c.window);
             return !mark || mark->rect.isEmpty();
         };
+        auto close = [&](const WidgetState& st) {
+            const std::string what = std::string("the page's close button of ") + c.entry;
+            return c.close ? ClickUntil(st.Widget(c.close, c.window), what, closed)
+                           : ClickSkinnedCloseUntil(c.window, what, closed);
+        };
         WidgetState s = Choose(c.group, c.entry, open);
-        s = ClickUntil(s.Widget(c.close, c.window), std::string("the page's close button of ") + c.entry, closed);
+        s = close(s);
         // The same entry again, nothing else chosen in between.
         s = ClickUntil(Entry(s, c.entry), std::string("the entry ") + c.entry + " again", open);
-        s = ClickUntil(s.Widget(c.close, c.window), std::string("the page's close button of ") + c.entry, closed);
+        s = close(s);
         // The group closed again by its caption (an open group's place takes
         // in its entries), so that the next group fits in the column.
         auto entryGone = [&c](const WidgetState& st) { return !GroupOpen(st, c.group); };
