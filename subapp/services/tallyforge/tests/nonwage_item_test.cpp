@@ -409,6 +409,75 @@ TEST_F(NonWageItemTest, RestrictedSharesTaxTheIncomeAfterTheSubtotal) {
     EXPECT_EQ(item->KCJJCXMHJ, NwMoney("20000"));
 }
 
+// Shares and price are multiplied before anything is checked: a product or
+// sum beyond the money range stops the computation with an error instead
+// of wrapping into an income that the checks would let through.
+TEST_F(NonWageItemTest, RestrictedSharesBeyondTheMoneyRangeAreRefused) {
+    struct Case {
+        int shares;
+        const char *price, *xsgyz, *hlsf, *mssd;
+        const char* sre;   // nullptr: refused
+    };
+    const Case cases[] = {
+        {18446745, "100000000", "0", "0", "0", nullptr},   // would wrap to 92,629,044.8384
+        {-18446745, "100000000", "0", "0", "0", nullptr},
+        {9223373, "100000000", "0", "0", "0", nullptr},
+        {9223372, "100000000", "0", "0", "0", "922337200000000"},   // still fits
+        {2147483647, "99999999999.9999", "0", "0", "0", nullptr},
+        {1, "10", "900000000000000", "900000000000000", "0", nullptr},
+        {1, "10", "900000000000000", "0", "900000000000000", nullptr},
+        {-1, "900000000000000", "1", "0", "900000000000000", nullptr},
+        {1000, "12.3456", "0", "0", "0", "12345.6"},
+    };
+    for (const auto& c : cases) {
+        auto item = Row<TTaxItemXSG>("0904", "0");
+        item->SRE_CJ = NwMoney("1.5");
+        item->ZRGS = c.shares;
+        item->MGJSJG = NwMoney(c.price);
+        item->XSGYZ = NwMoney(c.xsgyz);
+        item->HLSF = NwMoney(c.hlsf);
+        item->MSSD = NwMoney(c.mssd);
+        const std::string what = std::to_string(c.shares) + " × " + c.price;
+        if (c.sre) {
+            EXPECT_EQ(item->CalcTax(""), 0) << what << item->GetLastError()->GetErrorMsg();
+            EXPECT_EQ(item->SRE_CJ, NwMoney(c.sre)) << what;
+            continue;
+        }
+        EXPECT_EQ(item->CalcTax(""), -1) << what;
+        EXPECT_EQ(item->GetLastError()->GetErrorCode(), svc::err::kUnexpected) << what;
+        EXPECT_EQ(item->GetLastError()->GetErrorMsg().rfind("[TTaxItemXSG.CalcTax_HS]", 0), 0u)
+            << what << ": " << item->GetLastError()->GetErrorMsg();
+        if (c.xsgyz == std::string("0") && c.mssd == std::string("0"))
+            EXPECT_EQ(item->SRE_CJ, NwMoney("1.5")) << what << ": the amounts keep what they had";
+    }
+}
+
+// By index every floating value but a date has four decimals; by name only
+// the per-share price does.
+TEST_F(NonWageItemTest, RestrictedShareTextsOfFloatingValues) {
+    auto item = Row<TTaxItemXSG>("0904", "0");
+    item->MGJSJG = NwMoney("12.3456");
+    item->XSGYZ = NwMoney("20000");
+    item->SetGZFDBL(0.12345);
+    item->SetQSRQ(svcbase::EncodeDate(2018, 12, 1));
+    struct Case {
+        const char *prop, *byIndex, *byName;
+    };
+    const Case cases[] = {
+        {"MGJSJG", "12.3456", "12.3456"},
+        {"XSGYZ", "20000.0000", "20000.00"},
+        {"GZFDBL", "0.1235", "0.12"},
+        {"QSRQ", "2018-12-01", "2018-12-01"},
+        {"ZRGS", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        const int index = item->IndexOfProp(c.prop);
+        ASSERT_GE(index, 0) << c.prop;
+        EXPECT_EQ(item->GetPropText(index), c.byIndex) << c.prop;
+        EXPECT_EQ(item->GetPropTextByName(c.prop), c.byName) << c.prop;
+    }
+}
+
 TEST_F(NonWageItemTest, RestrictedSharesRoundTheSubtotalAlikeForGainsAndLosses) {
     struct Case {
         int shares;
