@@ -29,6 +29,11 @@ using tallyforge::TTaxItemXSG;
 
 using NonWageItemTest = NonWageTest;
 
+// The switch that lets a housing fund above the ceiling be deducted in full.
+void SetExcessFundDeductible(bool on) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "CXGJJYXKC", on ? "TRUE" : "FALSE");
+}
+
 TEST_F(NonWageItemTest, LabourRemunerationAtItsBracketEdges) {
     struct Case {
         const char *income, *fykcbz, *ynssde, *sl, *ynse;
@@ -75,22 +80,43 @@ TEST_F(NonWageItemTest, LabourRemunerationPaidNetGrossesUpByBand) {
     }
 }
 
-TEST_F(NonWageItemTest, LabourRemunerationDeductsTheDeductibleHousingFund) {
+// The paid housing fund counts in full among the deductions; the deductible
+// part is shown beside it (the ceiling, unless the excess may be deducted).
+TEST_F(NonWageItemTest, LabourRemunerationDeductsThePaidHousingFundAndShowsTheDeductiblePart) {
     auto cfg = globalvars::GetSysConfig();
-    cfg->SetCheckZFGJJSX(true);
     SetAverageWage("6000");
-    const winsys::Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
-    ASSERT_EQ(ceiling, NwMoney("2160"));
-    auto item = Row<TTaxItemLWBC>("0401", "50000");
-    item->ZFGJJ = ceiling + NwMoney("1000");
-    ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(item->ZYKCZFGJJ, ceiling);
-    EXPECT_EQ(item->SQKCXMHJ, ceiling);
-    EXPECT_EQ(item->FYKCBZ, (NwMoney("50000") - ceiling).Mul(NwMoney("0.2")));
+    struct Case {
+        bool check, excess;
+        const char *zfgjj, *zykczfgjj;
+    };
+    const Case cases[] = {
+        {false, false, "3160", "3160"}, {true, false, "3160", "2160"}, {true, true, "3160", "3160"},
+        {true, false, "2160", "2160"},  {true, false, "1000", "1000"},
+    };
+    for (const auto& c : cases) {
+        cfg->SetCheckZFGJJSX(c.check);
+        SetExcessFundDeductible(c.excess);
+        for (int mode : {0, int(tallyforge::kFDFS_GZQEFD)}) {
+            auto item = Row<TTaxItemLWBC>("0401", "50000", mode);
+            item->ZFGJJ = NwMoney(c.zfgjj);
+            item->YLBX = NwMoney("100");
+            ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
+            const std::string what = std::string(c.zfgjj) + (c.check ? " check" : "") + (c.excess ? " excess" : "") +
+                                     " mode " + std::to_string(mode);
+            EXPECT_EQ(item->ZYKCZFGJJ, NwMoney(c.zykczfgjj)) << what;
+            EXPECT_EQ(item->SQKCXMHJ, NwMoney(c.zfgjj) + NwMoney("100")) << what;
+            if (mode == 0)
+                EXPECT_EQ(item->FYKCBZ, (NwMoney("49900") - NwMoney(c.zfgjj)).Mul(NwMoney("0.2"))) << what;
+        }
+    }
     cfg->SetCheckZFGJJSX(false);
+    SetExcessFundDeductible(false);
 }
 
-TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLeavesTheRowAsItIs) {
+// In the tax-management software verification lowers a housing fund above
+// the ceiling to the ceiling, says so and computes the row again; outside
+// it the excess is refused and the row stays as it is.
+TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLowersTheHousingFundToTheCeiling) {
     auto cfg = globalvars::GetSysConfig();
     cfg->SetCheckZFGJJSX(true);
     SetAverageWage("6000");
@@ -98,21 +124,50 @@ TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLeavesTheRowAsItIs) {
     ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     const winsys::Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
     ASSERT_EQ(ceiling, NwMoney("2160"));
+    auto atCeiling = Row<TTaxItemLWBC>("0401", "50000");
+    atCeiling->ZFGJJ = ceiling;
+    ASSERT_EQ(atCeiling->CalcTax(""), 0);
+
     auto item = Row<TTaxItemLWBC>("0401", "50000");
     item->ZFGJJ = ceiling + NwMoney("1000");
     ASSERT_EQ(item->CalcTax(""), 0);
-    const winsys::Currency zfgjj = item->ZFGJJ, ynse = item->YNSE, sjynse = item->SJYNSE;
+    ASSERT_NE(item->YNSE, atCeiling->YNSE);   // the full fund was deducted
     std::string field;
     EXPECT_EQ(item->Verify(field, ""), 1) << item->GetLastError()->GetErrorMsg();
     EXPECT_EQ(field, "ZFGJJ");
-    EXPECT_NE(item->GetLastError()->GetErrorMsg().find("系统将按照上限值为您扣除"), std::string::npos);
-    EXPECT_EQ(item->ZFGJJ, zfgjj);
-    EXPECT_EQ(item->YNSE, ynse);
-    EXPECT_EQ(item->SJYNSE, sjynse);
+    EXPECT_EQ(item->GetLastError()->GetErrorCode(), 1);
+    EXPECT_EQ(item->GetLastError()->GetErrorMsg(), "您填写的公积金已超过本地可扣除上限2160.00元，系统将按照上限值为您扣除，请注意。");
+    EXPECT_EQ(item->ZFGJJ, ceiling);
+    EXPECT_EQ(item->SQKCXMHJ, ceiling);
+    EXPECT_EQ(item->FYKCBZ, atCeiling->FYKCBZ);
+    EXPECT_EQ(item->YNSE, atCeiling->YNSE);
+    EXPECT_EQ(item->SJYNSE, atCeiling->SJYNSE);
+    EXPECT_EQ(item->Verify(field, ""), 0) << item->GetLastError()->GetErrorMsg();
+
+    // A computation that fails after the fund was lowered is reported.
+    auto broken = Row<TTaxItemLWBC>("0401", "50000");
+    broken->ZFGJJ = ceiling + NwMoney("1000");
+    ASSERT_EQ(broken->CalcTax(""), 0);
+    broken->SetSDXM("0499");   // a code the formula file does not know
+    EXPECT_EQ(broken->Verify(field, ""), -1);
+    EXPECT_EQ(broken->GetLastError()->GetErrorMsg(), "算税错误，请重试。");
+    EXPECT_EQ(field, "ZFGJJ");
+
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-    // Outside that mode the excess is refused, the row again unchanged.
-    EXPECT_EQ(item->Verify(field, ""), -1);
-    EXPECT_EQ(item->ZFGJJ, zfgjj);
+    auto refused = Row<TTaxItemLWBC>("0401", "50000");
+    refused->ZFGJJ = ceiling + NwMoney("1000");
+    ASSERT_EQ(refused->CalcTax(""), 0);
+    const winsys::Currency ynse = refused->YNSE;
+    EXPECT_EQ(refused->Verify(field, ""), -1);
+    EXPECT_EQ(field, "ZFGJJ");
+    EXPECT_EQ(refused->ZFGJJ, ceiling + NwMoney("1000"));
+    EXPECT_EQ(refused->YNSE, ynse);
+    // With the excess deductible it is only a warning, and the row stays.
+    SetExcessFundDeductible(true);
+    EXPECT_EQ(refused->Verify(field, ""), 1);
+    EXPECT_EQ(refused->GetLastError()->GetErrorMsg(), "您填写的公积金已超过本地可扣除上限2160.00元，请注意。");
+    EXPECT_EQ(refused->ZFGJJ, ceiling + NwMoney("1000"));
+    SetExcessFundDeductible(false);
     cfg->SetCheckZFGJJSX(false);
 }
 
