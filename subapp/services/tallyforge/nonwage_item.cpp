@@ -525,7 +525,7 @@ int TTaxItemLGH::DoCalcHS() {
     if (NCXYS && cfg && cfg->GetNCXYSJB())
         YNSSDE = NwScale(YNSSDE, 1, 2);
     else
-        YNSSDE = NwDividendBase(YNSSDE, CGYFS, SDYF);
+        YNSSDE = NwDividendBase(YNSSDE, CGYFS);
     SL = Currency::FromInt(20);
     YNSSDE = NwRound2(YNSSDE);
     YNSE = NwPercent2(YNSSDE, SL);

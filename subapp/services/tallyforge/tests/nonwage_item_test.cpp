@@ -241,36 +241,50 @@ TEST_F(NonWageItemTest, RoyaltiesReduceTheTaxToTheLimitedRate) {
     EXPECT_EQ(field, "XDSL");
 }
 
-// A listed company's dividend is taxed by the holding-period rule in force
-// in its income month (the bands in NonwageCalc's test): held more than a
-// year it is exempt from September 2015, a quarter is taxed before, half
-// before 2013; no period given taxes all of it.
-TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheHoldingRuleOfTheirMonth) {
-    SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(true);
+// A listed company's dividend is taxed by the months held, in every income
+// month: all up to a month, half up to a year, a quarter beyond; no period
+// or one outside the choices taxes all of it. A rural credit cooperative
+// is taxed on half when the configuration says so, whatever the period.
+TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheMonthsHeld) {
+    auto cfg = globalvars::GetSysConfig();
     struct Case {
+        bool listed;
         const char* month;
         int months;
-        const char* ynse;   // of 10,000 at 20 %
+        bool coop, coopHalf;
+        const char *ynssde, *ynse;   // of 10,000 at 20 %
+        int cgyfsAfter;
     };
     const Case cases[] = {
-        {"201812", 13, "0"}, {"201812", 2, "1000"}, {"201812", 1, "2000"}, {"201812", 0, "2000"},
-        {"201508", 13, "500"}, {"201212", 1, "1000"},
+        {true, "201812", 0, false, false, "10000", "2000", 0},
+        {true, "201812", 1, false, false, "10000", "2000", 1},
+        {true, "201812", 2, false, false, "5000", "1000", 2},
+        {true, "201812", 12, false, false, "5000", "1000", 12},
+        {true, "201812", 13, false, false, "2500", "500", 13},
+        {true, "201812", 14, false, false, "10000", "2000", 14},
+        {true, "201212", 1, false, false, "10000", "2000", 1},
+        {true, "201508", 13, false, false, "2500", "500", 13},
+        {true, "201812", 13, true, true, "5000", "1000", 13},
+        {true, "201812", 13, true, false, "2500", "500", 13},
+        {false, "201812", 13, false, false, "10000", "2000", 0},   // the period is cleared first
+        {false, "201812", 13, true, true, "5000", "1000", 0},
     };
     for (const auto& c : cases) {
+        SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(c.listed);
+        cfg->SetNCXYSJB(c.coopHalf);
         auto item = Row<TTaxItemLGH>("0701", "10000");
         item->SetSDYF(c.month);
         item->CGYFS = c.months;
+        item->NCXYS = c.coop;
         ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
-        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.month << " " << c.months;
-        EXPECT_EQ(item->SJYNSE, NwMoney(c.ynse)) << c.month << " " << c.months;
+        const std::string what = std::string(c.listed ? "listed " : "") + c.month + " " + std::to_string(c.months) +
+                                 (c.coop ? " coop" : "");
+        EXPECT_EQ(item->YNSSDE, NwMoney(c.ynssde)) << what;
+        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << what;
+        EXPECT_EQ(item->SJYNSE, NwMoney(c.ynse)) << what;
+        EXPECT_EQ(item->CGYFS, c.cgyfsAfter) << what;
     }
-    // An agent that is not listed taxes the whole base.
-    SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(false);
-    auto item = Row<TTaxItemLGH>("0701", "10000");
-    item->CGYFS = 13;
-    ASSERT_EQ(item->CalcTax(""), 0);
-    EXPECT_EQ(item->YNSE, NwMoney("2000"));
-    EXPECT_EQ(item->CGYFS, 0);
+    cfg->SetNCXYSJB(false);
 }
 
 TEST_F(NonWageItemTest, LeaseTaxesAtTheRateTheRowHoldsButOtherLeasesAtTwentyPercent) {
