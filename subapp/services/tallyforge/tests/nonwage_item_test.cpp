@@ -1,8 +1,9 @@
 // The non-wage items against the shipped formula file at 201812: a case
 // table per code at its rate edges, both burden modes of labour and
-// author's remuneration, the limited rate of royalties, the lease rates,
-// a formula lookup that fails, and the verifications that must not change
-// a row; and the restricted-share row's income, subtotal, rounding and checks.
+// author's remuneration, the limited rate of royalties, the dividend base,
+// the lease rates, a formula lookup that fails, the housing fund and its
+// ceiling; and the restricted-share row's income, subtotal, rounding, range
+// and checks.
 #include <gtest/gtest.h>
 
 #include "contracts/services/sub_app_info.h"
@@ -191,25 +192,57 @@ TEST_F(NonWageItemTest, AuthorsRemunerationReducesTheTaxByThirtyPercent) {
     }
 }
 
+// Author's remuneration paid net: the net amount, the income already
+// received for the same work, and what the gross-up gives.
+struct AuthorNetCase {
+    const char *net, *ljsre, *ynssde, *ynse, *jmse, *fykcbz, *sre;
+};
+const AuthorNetCase kAuthorNetCases[] = {
+    {"3000", "0", "2558.14", "511.63", "153.49", "800", "3358.14"},
+    {"3360", "0", "2976.74", "595.35", "178.61", "800", "3776.74"},
+    {"3552", "0", "3200", "640", "192", "800", "4000"},          // the gross reaches 4,000.00 here
+    {"8880", "0", "8000", "1600", "480", "2000", "10000"},
+    {"10000", "0", "9009.01", "1801.8", "540.54", "2252.252", "11261.26"},
+    {"50000", "0", "45045.05", "9009.01", "2702.7", "11261.262", "56306.31"},
+    {"800", "0", "0", "0", "0", "800", "800"},
+    {"2860", "500", "2976.74", "595.35", "178.61", "800", "3276.74"},
+    {"3000", "1000", "3603.6", "720.72", "216.22", "900.9", "3504.5"},
+};
+
 TEST_F(NonWageItemTest, AuthorsRemunerationPaidNetGrossesUpAtTheReducedRate) {
-    struct Case {
-        const char *net, *ynssde, *ynse, *jmse, *sre;
-    };
-    const Case cases[] = {
-        {"3000", "2558.14", "511.63", "153.49", "3358.14"},
-        {"3552", "3200", "640", "192", "4000"},          // the gross reaches 4,000.00 here
-        {"8880", "8000", "1600", "480", "10000"},
-        {"800", "0", "0", "0", "800"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kAuthorNetCases) {
         auto item = Row<TTaxItemGCSD>("0501", c.net, tallyforge::kFDFS_GZQEFD);
+        item->LJSRE = NwMoney(c.ljsre);
         ASSERT_EQ(item->CalcTax(""), 0) << c.net << item->GetLastError()->GetErrorMsg();
         EXPECT_EQ(item->YNSSDE, NwMoney(c.ynssde)) << c.net;
         EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.net;
         EXPECT_EQ(item->JMSE, NwMoney(c.jmse)) << c.net;
+        EXPECT_EQ(item->FYKCBZ, NwMoney(c.fykcbz)) << c.net;
         EXPECT_EQ(item->SRE, NwMoney(c.sre)) << c.net;
         // The payee keeps exactly the net amount.
         EXPECT_EQ(item->SRE - (item->YNSE - item->JMSE), NwMoney(c.net)) << c.net;
+    }
+}
+
+// A net payment grossed up and then computed as a tax-inclusive income
+// gives the same tax back and leaves the payee exactly the net amount (the
+// taxable income may differ by the cent the gross-up rounded). A net of
+// 3,360.00 grosses up to 3,776.74: grossing it up as if the whole 20 % were
+// borne (to 4,000.00) would leave the payee 3,552.00 once the 30 % reduction
+// is applied.
+TEST_F(NonWageItemTest, AuthorsRemunerationPaidNetComputesBackToTheNetAmount) {
+    for (const auto& c : kAuthorNetCases) {
+        auto net = Row<TTaxItemGCSD>("0501", c.net, tallyforge::kFDFS_GZQEFD);
+        net->LJSRE = NwMoney(c.ljsre);
+        ASSERT_EQ(net->CalcTax(""), 0) << c.net << net->GetLastError()->GetErrorMsg();
+        auto gross = Row<TTaxItemGCSD>("0501", c.sre);
+        gross->LJSRE = NwMoney(c.ljsre);
+        ASSERT_EQ(gross->CalcTax(""), 0) << c.sre << gross->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(gross->YNSE, net->YNSE) << c.net;
+        EXPECT_EQ(gross->JMSE, net->JMSE) << c.net;
+        EXPECT_EQ(gross->SJYNSE, net->SJYNSE) << c.net;
+        EXPECT_LE((gross->YNSSDE - net->YNSSDE).Abs(), NwMoney("0.01")) << c.net;
+        EXPECT_EQ(gross->SRE - gross->SJYNSE, NwMoney(c.net)) << c.net;
     }
 }
 
