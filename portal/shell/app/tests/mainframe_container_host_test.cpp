@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <functional>
 #include <cstdlib>
 #include <unistd.h>
@@ -34,6 +36,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -749,6 +752,55 @@ TEST_F(MainFrameContainerHostTest, AnEntryTakesInItsApplicationsMenuAndAChannels
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->imgMenuLog->Picture(), icon);
     harrowport::GetMenuViewPresenter()->vCurAppMenuRoot = nullptr;
+}
+
+// The views' host form lies on the main window's client panel, filling it
+// under the forms the panel shows, white and captioned as its modules
+// expect; a view with a show export of its own shows it when activated;
+// the form outlives the window, with the same handle.
+TEST_F(MainFrameContainerHostTest, AViewWithAShowExportShowsTheHostFormOnTheClientPanel) {
+    WritePortalInstallation();
+    Frame();
+    const winsys::HWND handle = harrowport::GetFrmViewHandle();
+    QPointer<QWidget> form = harrowport::FindWidgetOfHandle(handle);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName().toStdString(), "OrvixFrmView");
+    EXPECT_EQ(form->windowTitle().toStdString(), "视图基类");
+    EXPECT_EQ(form->font().family().toStdString(), "微软雅黑");
+    EXPECT_EQ(form->font().pixelSize(), 12);
+    auto* label = form->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "视图基类窗口");
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(form->parentWidget(), Frame().pnl_Client);
+    EXPECT_EQ(form->geometry(), Frame().pnl_Client->contentsRect());
+
+    // The portal's view names no show export: the form stays hidden.
+    std::string params;
+    ASSERT_EQ(harrowport::ExecuteFunction("02-WELCOME", params), 0);
+    ASSERT_EQ(Frame().IndexOfTabCode("02"), 0);
+    EXPECT_TRUE(form->isHidden());
+    // Named, the activation shows it, under the view's own form.
+    harrowport::TAppViewEntity* entity = GetAppContainer().GetAppViewEntity("02");
+    ASSERT_NE(entity, nullptr);
+    entity->ShowExportName = "ShowFrmView";
+    params.clear();
+    ASSERT_EQ(harrowport::ExecuteFunction("02-WELCOME", params), 0);
+    EXPECT_TRUE(form->isVisible());
+    QWidget* home = Frame().FormTabs()[0]->Form;
+    ASSERT_NE(home, nullptr);
+    QWidget* top = Frame().pnl_Client->childAt(Frame().pnl_Client->rect().center());
+    EXPECT_TRUE(top == home || home->isAncestorOf(top)) << "the view's form lies over the host form";
+    Frame().resize(Frame().width() + 40, Frame().height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(form->geometry(), Frame().pnl_Client->contentsRect());
+
+    frame_.reset();
+    ASSERT_TRUE(form) << "the host form outlives the main window";
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(harrowport::GetFrmViewHandle(), handle);
+    EXPECT_EQ(harrowport::FindWidgetOfHandle(handle), form.data());
 }
 
 TEST_F(MainFrameContainerHostTest, SwitchingViewsHidesTheBrowserPanelOverTheBody) {

@@ -311,6 +311,36 @@ TEST_F(ContainerMenuViewTest, AMenuNodeTakesInTheSubApplicationsMenuOnce) {
     }
 }
 
+// A child view's window show is told which child view it shows; a main
+// view's is not. Without a main window the views' host form, which the
+// activation shows, stays hidden rather than open as a window of its own.
+TEST_F(ContainerMenuViewTest, AChildViewsShowIsToldWhichChildViewItShows) {
+    WriteMenuInstallation();
+    LoadContainer();
+    const struct {
+        const char* child;
+        const char* given;  // the parameter string the show gets
+        const char* told;
+    } cases[] = {{"", "", ""}, {"c1", "", "c1"}, {"c1", "childViewID=c2;", "c2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child + std::string(" ") + c.given);
+        harrowport::TSubAppView* view = GetAppContainer().CreateSubAppView("VZ", c.child);
+        ASSERT_NE(view, nullptr);
+        view->FormOpen = false;
+        std::string params = c.given;
+        ASSERT_TRUE(view->CallDisplayView(params));
+        EXPECT_EQ(portal::GetFuncParamsValue(params, "childViewID"), c.told);
+    }
+    std::string params;
+    bool switched = false;
+    ASSERT_TRUE(GetAppContainer().SwitchChildView("VZ", "c2", params, switched));
+    ASSERT_TRUE(switched);
+    QWidget* form = harrowport::FindWidgetOfHandle(harrowport::GetFrmViewHandle());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(form->parentWidget(), nullptr);
+}
+
 TEST_F(ContainerMenuViewTest, AFailedSwitchLeavesTheLeftMenuOnThePreviousTree) {
     WriteMenuInstallation();
     LoadContainer();
