@@ -117,8 +117,9 @@ TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsThe
     WriteContainerInstallation();
     LoadContainer();
     std::vector<std::string> titles, captions, homes;
-    int queueClears = 0, tabCloses = 0;
+    int queueClears = 0, tabCloses = 0, reshows = 0;
     harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.reshowActiveTabForm = [&] { ++reshows; };
     host.setMenuBarTitle = [&](const std::string& t, int margin) { titles.push_back(t + "@" + std::to_string(margin)); };
     host.setFormTabCaption = [&](const std::string& key, const std::string& c) { captions.push_back(key + "=" + c); };
     host.setHomeCaption = [&](const std::string& c) { homes.push_back(c); };
@@ -142,7 +143,7 @@ TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsThe
     };
     for (const auto& c : cases) {
         titles.clear(), captions.clear(), homes.clear();
-        queueClears = tabCloses = 0;
+        queueClears = tabCloses = reshows = 0;
         auto p = Props(0, 0, "VZ", c.params);
         if (c.sender != TMenuSender::None) p.EntryName = "CH-VZ", p.EntryTitle = c.entryTitle;
         EXPECT_TRUE(SubAppMenuSelect(p, c.sender)) << c.params;
@@ -151,6 +152,7 @@ TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsThe
         EXPECT_EQ(captions, *c.caption ? std::vector<std::string>{c.caption} : std::vector<std::string>{}) << c.params;
         EXPECT_EQ(homes, std::vector<std::string>{c.home}) << c.params;
         EXPECT_EQ(tabCloses, c.closes) << c.params;
+        EXPECT_EQ(reshows, c.closes) << "the home page shows its data anew: " << c.params;
     }
     // A failed switch titles nothing.
     titles.clear(), homes.clear();
