@@ -19,7 +19,8 @@ using harrowport::TMenuSender;
 // be selected, its icon, and how often the selection came back to it.
 class FakeMenuItem : public harrowport::TContainerNavItem {
 public:
-    FakeMenuItem(std::string id, bool canSelect, std::vector<std::string>& log) : id_(std::move(id)), canSelect_(canSelect), log_(log) {}
+    FakeMenuItem(std::string id, bool canSelect, std::vector<std::string>& log)
+        : id_(std::move(id)), canSelect_(canSelect), log_(log) {}
     std::string ID() const override { return id_; }
     std::string Caption() const override { return id_; }
     bool HasExecProps() const override { return true; }
@@ -207,7 +208,9 @@ TEST_F(ContainerMenuSelectTest, ARefusedLeftMenuItemGivesTheSelectionBackAndTheW
     host.setChannelBarEnabled = [&](bool on) { events.push_back(on ? "channels on" : "channels off"); };
     host.applyClientBorder = [&] { events.push_back("border"); };
     host.clearChannelSelection = [&] { events.push_back("unselect"); };
-    host.selectChannel = [&](const std::string& app, const std::string& id) { events.push_back("channel " + app + "|" + id); };
+    host.selectChannel = [&](const std::string& app, const std::string& id) {
+        events.push_back("channel " + app + "|" + id);
+    };
     harrowport::SetContainerHost(host);
     auto user = std::make_shared<FakeMenuItem>("用户管理", true, events);
     auto help = std::make_shared<FakeMenuItem>("帮助", true, events);
