@@ -281,8 +281,9 @@ void TfrmOrvixAbout::lblUpdateClick() {
     lblCheckUpdate->adjustSize();
     basalt::SplashStatus("正在启动升级，请稍候...");
     int r = -1;
+    std::string reason;
     try {
-        r = CompanySelUpgradeApp("");
+        r = CompanySelUpgradeApp("", reason);
     } catch (const std::exception& e) {
         basalt::WriteDebugLog(std::string("[TfrmOrvixAbout.lblUpdateClick]") + e.what());
     }
@@ -291,7 +292,8 @@ void TfrmOrvixAbout::lblUpdateClick() {
         accept();
         return;
     }
-    lblCheckUpdate->setText(QString::fromUtf8("获取升级信息失败。"));
+    // The upgrade's own reason when it gave one.
+    lblCheckUpdate->setText(QString::fromStdString(reason.empty() ? std::string("获取升级信息失败。") : reason));
     lblCheckUpdate->adjustSize();
     lblUpdate->setText(QString::fromUtf8("重试"));
     PlaceUpdateLink();

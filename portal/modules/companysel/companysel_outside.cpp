@@ -67,15 +67,23 @@ int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std:
     return r;
 }
 
-int CompanySelUpgradeApp(const std::string& params) {
+int CompanySelUpgradeApp(const std::string& params, std::string& message) {
+    message.clear();
     auto o = CompanySelOutsideCopy();
-    if (o.upgradeApp) return o.upgradeApp(params);
+    if (o.upgradeApp) return o.upgradeApp(params, message);
     portal::TParamsBuffer buffer(params, 51200);
     if (!buffer.Data()) {
         basalt::WriteDebugLog("内存分配不足,请求退出!");
         return -1;
     }
-    return GetCompanyMgrBinding().CallUpgradeApp(buffer.Data(), buffer.Size());
+    const int r = GetCompanyMgrBinding().CallUpgradeApp(buffer.Data(), buffer.Size());
+    if (r != 0) message = portal::GetFuncParamsValue(buffer.Text(), "ResultMsgStr");
+    return r;
+}
+
+int CompanySelUpgradeApp(const std::string& params) {
+    std::string ignored;
+    return CompanySelUpgradeApp(params, ignored);
 }
 
 bool CompanySelTavrinSyncEnabled() {

@@ -15,8 +15,9 @@ struct TCompanySelOutside {
     // nsrsbhlist, cpxllx, gdsVer; empty: the installation's own): 0 with the
     // answer JSON ({"urls":[...]}), else a failure code with the reason.
     std::function<int(const std::string& request, std::string& answer, std::string& message)> checkUpgrade;
-    // Starts the upgrade with "LoginQysbh=...;LoginQyId=..."; 0 on success.
-    std::function<int(const std::string& params)> upgradeApp;
+    // Starts the upgrade with "LoginQysbh=...;LoginQyId=..."; 0 on success,
+    // else a failure code with the reason the upgrade gave (may be empty).
+    std::function<int(const std::string& params, std::string& message)> upgradeApp;
     // Synchronisation with the portable device is switched on.
     std::function<bool()> isTavrinCompanySyncEnabled;
     // The device's taxpayer query: the request in params ("IsReadMHDB=0"),
@@ -37,6 +38,8 @@ TCompanySelOutside GetCompanySelOutside();
 // synchronised, no declaration-password login).
 bool CompanySelSyncCompanyData(std::string& message);
 int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std::string& message);
+// The reason of a failed upgrade ("ResultMsgStr" of its answer) in message.
+int CompanySelUpgradeApp(const std::string& params, std::string& message);
 int CompanySelUpgradeApp(const std::string& params);
 bool CompanySelTavrinSyncEnabled();
 // The device's first taxpayer added to params as nsrsbh, nsrmc, ssswjgdm

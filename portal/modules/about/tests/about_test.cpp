@@ -120,6 +120,38 @@ TEST_F(AboutTest, TheUpdateCheckTellsItsOutcomeAndOffersTheRightLink) {
     }
 }
 
+// A failed upgrade shows the reason the upgrade gave, else the general
+// failure, beside "重试"; a started one closes the box.
+TEST_F(AboutTest, AFailedUpgradeShowsItsReasonAndOffersARetry) {
+    const struct {
+        int code;
+        const char* reason;
+        const char* text;  // empty: the box closed
+    } cases[] = {
+        {-1, "升级服务暂停使用，请稍后再试。", "升级服务暂停使用，请稍后再试。"},
+        {-1, "", "获取升级信息失败。"},
+        {0, "", ""},
+    };
+    for (const auto& c : cases) {
+        keelhub::TCompanySelOutside outside;
+        outside.upgradeApp = [&c](const std::string&, std::string& message) {
+            message = c.reason;
+            return c.code;
+        };
+        keelhub::SetCompanySelOutside(outside);
+        keelhub::TfrmOrvixAbout box;
+        box.show();
+        box.lblUpdateClick();
+        if (!*c.text) {
+            EXPECT_EQ(box.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_EQ(box.lblCheckUpdate->text().toStdString(), c.text);
+        EXPECT_TRUE(box.lblUpdate->isVisibleTo(&box));
+        EXPECT_EQ(box.lblUpdate->text().toStdString(), "重试");
+    }
+}
+
 TEST_F(AboutTest, TheLicenceIsFilledIntoAPrivateCopyAndTheShippedPageStaysAsShipped) {
     const std::string page = "<p>%SystemName% &copy; %companyname%</p>";
     dir_.write("license.html", page);

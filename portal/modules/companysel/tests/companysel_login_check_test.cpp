@@ -33,7 +33,7 @@ protected:
             m = "服务器不可用";
             return result;
         };
-        o.upgradeApp = [this](const std::string& p) {
+        o.upgradeApp = [this](const std::string& p, std::string&) {
             upgradeCalls_.push_back(p);
             return 0;
         };
