@@ -125,6 +125,13 @@ void TAutoSearch3rdPro::MarkIntegrated(const std::string& programFile, const std
         if (e.ExeName == exe && (product.empty() || product.find(e.sysFullName) != std::string::npos)) e.ENABLE = false;
 }
 
+const T3rdProInfo* TAutoSearch3rdPro::FindByFullName(const std::string& name) const {
+    const std::string wanted = Lower(name);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->sysFullName == wanted) return &*it;
+    return nullptr;
+}
+
 int TAutoSearch3rdPro::CheckShortcut(const TShortcut& s) {
     WriteSearchLog(s.target + " -> 开始！\r\n" + s.folder + "\r\n" + s.arguments);
     if (OnMessage) OnMessage("开始搜索软件:" + s.target);

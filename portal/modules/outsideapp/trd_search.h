@@ -59,6 +59,9 @@ public:
     // Entries of an integrated program (file name, product name) are no
     // longer offered.
     void MarkIntegrated(const std::string& programFile, const std::string& productName = {});
+    // The last entry whose full name is the name (lower-cased); none when
+    // no entry has it.
+    const T3rdProInfo* FindByFullName(const std::string& name) const;
     // The entry a desktop entry leads to, not offered before; -1 otherwise.
     int CheckShortcut(const TShortcut& shortcut);
 
