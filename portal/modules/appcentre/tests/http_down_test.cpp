@@ -12,13 +12,12 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/appcentre/tests/stalling_package.h"
 #include "portal/netkit/tests/local_server.h"
 
 namespace {
@@ -57,26 +56,8 @@ protected:
             }
             res.set_content(body_, "application/zip");
         });
-        // 64 KB, then nothing until the test ends or ten seconds pass; HEAD
-        // answers at once with the size.
-        server_.server().Get("/stall.zip", [this](const httplib::Request& req, httplib::Response& res) {
-            res.set_content_provider(kSize, "application/zip",
-                                     [this, head = req.method == "HEAD"](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (head) return false;
-                                         if (offset == 0) {
-                                             sink.write(body_.data(), 65536);
-                                             return true;
-                                         }
-                                         stalling_ = true;
-                                         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                                         while (!released_ && std::chrono::steady_clock::now() < deadline) {
-                                             if (!sink.is_writable()) return false;
-                                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                                         }
-                                         heldToTheEnd_ = !released_;
-                                         return false;
-                                     });
-        });
+        // 64 KB, then nothing; HEAD answers at once with the size.
+        stall_.Serve(server_.server(), "/stall.zip", kSize, body_.substr(0, 65536));
         server_.server().Get("/huge.zip", [](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(5000000000ULL, "application/zip",
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
@@ -85,7 +66,7 @@ protected:
         target_ = dir_.file("down/pkg.zip");
     }
     void TearDown() override {
-        released_ = true;
+        stall_.released = true;
         basalt::SetTextMessagePresenter(nullptr);
     }
 
@@ -95,7 +76,7 @@ protected:
     std::vector<std::string> shown_, ranges_;
     std::mutex lock_;
     std::atomic<bool> cut_{true};
-    std::atomic<bool> stalling_{false}, released_{false}, heldToTheEnd_{false};
+    apptest::TStallingPackage stall_;
 };
 
 TEST_F(HttpDownTest, ACutDownloadResumesFromOneByteBeforeTheRecordedCount) {
@@ -191,7 +172,7 @@ TEST_F(HttpDownTest, AStalledServerLeavesTheWindowThreadRespondingAndACancelEnds
     std::vector<bool> progressOnWindowThread;
     int lastPercent = -1;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!stalling_ || lastPercent < 0) return;
+        if (!stall_.stalling || lastPercent < 0) return;
         if (++ticksWhileStalled == 3) {
             cancelledAt = lastPercent;
             keelhub::CancelDownload();
@@ -205,7 +186,7 @@ TEST_F(HttpDownTest, AStalledServerLeavesTheWindowThreadRespondingAndACancelEnds
             lastPercent = percent;
         },
         error);
-    const bool serverStillHolding = !heldToTheEnd_;
+    const bool serverStillHolding = !stall_.heldToTheEnd;
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, "") << "a cancelled download has no error text";
     EXPECT_GE(ticksWhileStalled, 3) << "the window thread handled its timer during the stall";

@@ -13,10 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <filesystem>
 
@@ -34,6 +31,7 @@
 #include "portal/modules/appcentre/yyzx_form.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
+#include "portal/modules/appcentre/tests/stalling_package.h"
 #include "portal/netkit/tests/local_server.h"
 #include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
@@ -152,28 +150,11 @@ protected:
         server_.server().Get("/p1.zip", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("PACKAGE-BYTES", "application/zip");
         });
-        // A first block of the package, then nothing until the test ends or
-        // ten seconds pass.
-        server_.server().Get("/stall.zip", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(200000, "application/zip", [this](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset == 0) {
-                    sink.write(std::string(50000, 'P').data(), 50000);
-                    return true;
-                }
-                stalling_ = true;
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (!released_ && std::chrono::steady_clock::now() < deadline) {
-                    if (!sink.is_writable()) return false;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-                heldToTheEnd_ = !released_;
-                return false;
-            });
-        });
+        stall_.Serve(server_.server(), "/stall.zip", 200000, std::string(50000, 'P'));
         server_.Start();
     }
     void TearDown() override {
-        released_ = true;
+        stall_.released = true;
         YyzxTest::TearDown();
     }
     // The window with the offer of P1 under the digest, its package use
@@ -196,7 +177,7 @@ protected:
     }
     nettest::LocalServer server_;
     std::vector<std::string> opened_, setups_;
-    std::atomic<bool> stalling_{false}, released_{false}, heldToTheEnd_{false};
+    apptest::TStallingPackage stall_;
 };
 
 TEST_F(YyzxFormTest, APackageGoesToTheSetupOnlyWhenItsDigestMatches) {
@@ -347,7 +328,7 @@ TEST_F(YyzxFormTest, TheProgressWindowStandsAboveTheCentreAndItsCancelButtonEnds
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* bar = qobject_cast<kit::Tfrm_ProgressBar*>(form->DownloadProgressWindow());
-        if (seen.checked || !bar || !stalling_) return;
+        if (seen.checked || !bar || !stall_.stalling) return;
         seen.checked = true;
         seen.visible = bar->isVisible();
         seen.ownedByCentre = bar->windowHandle() && bar->windowHandle()->transientParent() == form->windowHandle();
@@ -366,7 +347,7 @@ TEST_F(YyzxFormTest, TheProgressWindowStandsAboveTheCentreAndItsCancelButtonEnds
     });
     timer.start(10);
     const bool ok = form->DownloadProduct(server_.Url("/stall.zip"));
-    const bool serverStillHolding = !heldToTheEnd_;
+    const bool serverStillHolding = !stall_.heldToTheEnd;
     kit::SetApplicationWindow(nullptr);
     EXPECT_FALSE(ok);
     ASSERT_TRUE(seen.checked) << "the window thread ran during the download";

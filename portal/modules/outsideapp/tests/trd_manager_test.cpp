@@ -61,6 +61,17 @@ protected:
         f->LoadApplications();
         return f;
     }
+    // Applications of the names, added by hand and saved, in a form of their own.
+    void AddSavedApplications(std::initializer_list<const char*> names) {
+        auto f = Form();
+        for (const char* name : names) {
+            f->btnAdd3rdAppClick();
+            f->edtSysName->setText(QString::fromUtf8(name));
+            f->edtSetupFile->setText(QString::fromStdString(program_));
+            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+            ASSERT_TRUE(f->btnSave3rdAppClick());
+        }
+    }
     std::vector<keelhub::TUserLoginparms> Rows(const std::string& app) {
         std::vector<keelhub::TUserLoginparms> rows;
         std::string err;
@@ -191,16 +202,7 @@ TEST_F(TrdManagerTest, TheManagersOtherLoginItemsReachANewApplicationsFile) {
 // it (a save that fails keeps the selection), no leaves it as it was; an
 // untouched one is left without a question.
 TEST_F(TrdManagerTest, LeavingAnEditedApplicationOffersToSaveItFirst) {
-    {
-        auto f = Form();
-        for (const char* name : {"记账宝", "工资宝"}) {
-            f->btnAdd3rdAppClick();
-            f->edtSysName->setText(QString::fromUtf8(name));
-            f->edtSetupFile->setText(QString::fromStdString(program_));
-            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
-            ASSERT_TRUE(f->btnSave3rdAppClick());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(AddSavedApplications({"记账宝", "工资宝"}));
     auto f = Form();
     ASSERT_EQ(f->Count(), 2);
     f->tv->setCurrentItem(f->tv->topLevelItem(0));
@@ -334,16 +336,7 @@ TEST_F(TrdManagerTest, DroppingANewApplicationSelectsTheFirstOne) {
 // the end) is shown in the edit area, ready for editing; both 浏览 buttons
 // follow the edit area, off while no application is shown.
 TEST_F(TrdManagerTest, DeletingAnApplicationShowsTheOneThatTakesItsPlace) {
-    {
-        auto f = Form();
-        for (const char* name : {"记账宝", "工资宝", "报税通"}) {
-            f->btnAdd3rdAppClick();
-            f->edtSysName->setText(QString::fromUtf8(name));
-            f->edtSetupFile->setText(QString::fromStdString(program_));
-            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
-            ASSERT_TRUE(f->btnSave3rdAppClick());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(AddSavedApplications({"记账宝", "工资宝", "报税通"}));
     auto f = Form();
     f->show();
     ASSERT_EQ(f->Count(), 3);
