@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -141,20 +142,37 @@ CORVANE_EXPORT int TavrinAppsInfo(void* buffer) {
 CORVANE_EXPORT int GetTavrin5Sign() { return tavrindev::DeviceFolder().empty() ? 0 : 1; }
 
 // Removal of the folder device: its Tavrin/ folder goes away, or the safe
-// eject leaves the marker "Tavrin/Ejected". One watch per process; the
-// notice comes once, on the watch's own thread, with the text the caller's
-// buffer holds then.
+// eject leaves the marker "Tavrin/Ejected". One watch per process, whose
+// notice is the one registered last (the login-time windows register before
+// the main window, whose notice then takes over); it comes once, on the
+// watch's own thread, with the text that notice's buffer holds then.
 using WlRemovedFn = void (*)(const char* text);
 
 CORVANE_EXPORT int TavrinUDiskMonit(void*, void* onRemoved, void* textBuffer) {
-    static std::atomic<bool> watching{false};
+    static std::mutex lock;
+    static bool watching = false;
+    static WlRemovedFn notice = nullptr;
+    static char* noticeText = nullptr;
     const std::string dev = tavrindev::DeviceFolder();
     if (dev.empty() || !onRemoved) return -1;
-    if (watching.exchange(true)) return 0;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        notice = reinterpret_cast<WlRemovedFn>(onRemoved);
+        noticeText = static_cast<char*>(textBuffer);
+        if (watching) return 0;
+        watching = true;
+    }
     std::remove((dev + "Tavrin/Ejected").c_str());
-    std::thread([dev, cb = reinterpret_cast<WlRemovedFn>(onRemoved), text = static_cast<char*>(textBuffer)] {
+    std::thread([dev] {
         while (winsys::DirectoryExists(dev + "Tavrin") && !winsys::FileExists(dev + "Tavrin/Ejected"))
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        WlRemovedFn cb = nullptr;
+        const char* text = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            cb = notice;
+            text = noticeText;
+        }
         cb(text ? text : "");
     }).detach();
     return 0;

@@ -58,6 +58,23 @@ public:
     // Products and quotients keep four decimals, rounded with the method.
     Currency Mul(Currency o, Rounding r = Rounding::HalfEven) const;
     Currency Mul(int64_t n) const { return FromRaw(raw_ * n); }
+    // Checked forms: nullopt when the exact result leaves the type's range,
+    // for amounts that come from outside, where a wrap would go unnoticed.
+    std::optional<Currency> CheckedMul(int64_t n) const {
+        int64_t raw = 0;
+        if (__builtin_mul_overflow(raw_, n, &raw)) return std::nullopt;
+        return FromRaw(raw);
+    }
+    std::optional<Currency> CheckedAdd(Currency o) const {
+        int64_t raw = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &raw)) return std::nullopt;
+        return FromRaw(raw);
+    }
+    std::optional<Currency> CheckedSub(Currency o) const {
+        int64_t raw = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &raw)) return std::nullopt;
+        return FromRaw(raw);
+    }
     // Division by zero gives zero; callers check the divisor where it matters.
     Currency Div(Currency o, Rounding r = Rounding::HalfEven) const;
     Currency Div(int64_t n, Rounding r = Rounding::HalfEven) const;

@@ -2,6 +2,9 @@
 // objects of the Windows layer.
 #include "platform/winsys/runtime_dir.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,7 +148,18 @@ std::string EscapeObjectName(std::string_view name) {
             out.push_back(hex[c & 15]);
         }
     }
-    return out;
+    // Object names may be as long as Windows allows (260 characters, three
+    // bytes each in UTF-8, each escaped to three characters): the file name
+    // with its prefixes and endings stays well below 255 bytes.
+    constexpr size_t kLongest = 160, kKept = 120;
+    if (out.size() <= kLongest) return out;
+    size_t keep = kKept;
+    while (keep > 0 && (out[keep - 1] == '%' || (keep > 1 && out[keep - 2] == '%'))) --keep;
+    uint64_t digest = 0xcbf29ce484222325ull;  // FNV-1a
+    for (unsigned char c : name) digest = (digest ^ c) * 0x100000001b3ull;
+    char tail[24];
+    std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(digest));
+    return out.substr(0, keep) + tail;
 }
 
 }  // namespace winsys

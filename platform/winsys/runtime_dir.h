@@ -28,7 +28,8 @@ bool SharesRuntimeFolder(ProcessId pid);
 
 // An object name ("Global\Harrowport_Instance") as a name of only
 // [A-Za-z0-9._-] characters; every other byte becomes "%XX". Names differ in
-// case as Windows object names do.
+// case as Windows object names do. A name whose escaped form would not fit a
+// file name keeps its beginning and gets a digest of the whole name.
 std::string EscapeObjectName(std::string_view name);
 
 }  // namespace winsys

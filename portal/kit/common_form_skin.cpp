@@ -524,6 +524,8 @@ void TCommonFormSkin::FadeIn() {
     if (!form_) return;
     form_->setWindowOpacity(0.0);
     bool was = form_->isEnabled();
+    // Disabling the form takes the focus from its field; it gets it back.
+    QPointer<QWidget> focus = form_->focusWidget();
     form_->setEnabled(false);
     form_->setWindowOpacity(10 / 255.0);
     if (shadow_) shadow_->SetShadowActive(true);
@@ -538,6 +540,7 @@ void TCommonFormSkin::FadeIn() {
     }
     form_->setWindowOpacity(1.0);
     form_->setEnabled(was);
+    if (focus && focus->isEnabled()) focus->setFocus();
 }
 
 void TCommonFormSkin::FadeOut() {
@@ -567,13 +570,15 @@ void TCommonFormSkin::ShowTimerTick() {
     FadeIn();
 }
 
+// A form shown inside another control does not fade; an owned top-level
+// window (a dialog over its owner has a parent widget) does.
 void TCommonFormSkin::DoFormShow() {
-    if (!form_->parentWidget()) showTimer_.start();
+    if (form_->isWindow()) showTimer_.start();
 }
 
 void TCommonFormSkin::DoFormHide() {
     showTimer_.stop();
-    if (!form_->parentWidget()) FadeOut();
+    if (form_->isWindow()) FadeOut();
 }
 
 bool TCommonFormSkin::eventFilter(QObject* o, QEvent* e) {
@@ -618,7 +623,9 @@ bool TCommonFormSkin::SkinWndProc(QEvent* e) {
                 return true;
             }
             if (code == HTCAPTION) {
-                if (!Maximised()) StartWindowDrag(form_, QCursor::pos());
+                // From where the press was: the pointer may have moved on
+                // by the time the press is read.
+                if (!Maximised()) StartWindowDrag(form_, me->globalPosition().toPoint());
                 return true;
             }
             bool sizeable = form_->minimumSize() != form_->maximumSize();
@@ -628,7 +635,7 @@ bool TCommonFormSkin::SkinWndProc(QEvent* e) {
             if (code == HTTOP || code == HTTOPLEFT || code == HTTOPRIGHT) edges |= Qt::TopEdge;
             if (code == HTBOTTOM || code == HTBOTTOMLEFT || code == HTBOTTOMRIGHT) edges |= Qt::BottomEdge;
             if (edges) {
-                if (sizeable && form_->windowHandle()) form_->windowHandle()->startSystemResize(edges);
+                if (sizeable) StartWindowDrag(form_, me->globalPosition().toPoint(), edges);
                 return true;
             }
             return false;

@@ -65,8 +65,8 @@ public:
     virtual bool UpdateTitleBmp(const std::string& fileName, bool stretch) = 0;
 };
 
-// For modules that skin a form of their own; the program's forms make their
-// skin through the base form, so only tests call this today.
+// For modules that skin a plain form of their own (the message history
+// window); the caller keeps the skin for the form's life.
 std::shared_ptr<ICommonFormSkin> NewCommonFormSkin(QWidget* form);
 // What NewCommonFormSkin forwards to: a new skin for the form.
 std::shared_ptr<ICommonFormSkin> CreateCommonFormSkin(QWidget* form);

@@ -1,6 +1,8 @@
 // The currency type: parsing and formatting, the rounding methods, products.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/winsys/money.h"
 
 using winsys::Currency;
@@ -46,4 +48,37 @@ TEST(Money, OutOfRangeIsRefusedNotWrapped) {
     EXPECT_FALSE(Currency::TryFromDouble(1e20).has_value());
     EXPECT_EQ(Currency::FromDouble(1e20).raw(), 0);
     EXPECT_EQ(Currency::TryFromDouble(12.5)->raw(), 125000);
+}
+
+TEST(Money, CheckedArithmeticRefusesWhatLeavesTheRange) {
+    const Currency max = Currency::FromRaw(INT64_MAX), min = Currency::FromRaw(INT64_MIN);
+    struct MulCase {
+        const char* amount;
+        int64_t n;
+        const char* product;   // nullptr: out of range
+    };
+    const MulCase muls[] = {
+        {"12.3456", 1000, "12345.6"},
+        {"100000000", 9223372, "922337200000000"},
+        {"100000000", 9223373, nullptr},             // 922,337,300,000,000 is past the bound
+        {"100000000", 18446745, nullptr},            // would wrap to 92,629,044.8384
+        {"-100000000", 9223372, "-922337200000000"},
+        {"100000000", -18446745, nullptr},
+        {"0", INT64_MAX, "0"},
+    };
+    for (const auto& c : muls) {
+        auto got = Currency::Parse(c.amount)->CheckedMul(c.n);
+        if (c.product) {
+            ASSERT_TRUE(got.has_value()) << c.amount << " × " << c.n;
+            EXPECT_EQ(*got, *Currency::Parse(c.product)) << c.amount << " × " << c.n;
+        } else {
+            EXPECT_FALSE(got.has_value()) << c.amount << " × " << c.n;
+        }
+    }
+    EXPECT_EQ(max.CheckedAdd(Currency()), max);
+    EXPECT_FALSE(max.CheckedAdd(Currency::FromRaw(1)).has_value());
+    EXPECT_EQ(min.CheckedAdd(max), Currency::FromRaw(-1));
+    EXPECT_FALSE(min.CheckedSub(Currency::FromRaw(1)).has_value());
+    EXPECT_FALSE(Currency().CheckedSub(min).has_value());
+    EXPECT_EQ(Currency::FromInt(5).CheckedSub(Currency::FromInt(7)), Currency::FromInt(-2));
 }

@@ -38,6 +38,26 @@ TEST_F(NamedObjectsTest, ObjectNamesAreEscapedAndCaseKept) {
     EXPECT_NE(winsys::EscapeObjectName("abc"), winsys::EscapeObjectName("ABC"));
 }
 
+TEST_F(NamedObjectsTest, ALongNameStillNamesItsOwnObject) {
+    // A login window's mutex: the application, two classes and a long caption.
+    std::string caption;
+    for (int i = 0; i < 40; ++i) caption += "登";
+    const std::string a = "M_记账_TfrmLogin_TEdit_" + caption, b = a + "录";
+    EXPECT_LE(winsys::EscapeObjectName(a).size(), 160u);
+    EXPECT_NE(winsys::EscapeObjectName(a), winsys::EscapeObjectName(b));
+    EXPECT_EQ(winsys::EscapeObjectName(a), winsys::EscapeObjectName(a));
+    bool existed = true;
+    auto first = NamedMutex::Create(Unique(a), false, &existed);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(existed);
+    auto again = NamedMutex::Create(Unique(a), false, &existed);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(existed);
+    auto other = NamedMutex::Create(Unique(b), false, &existed);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(existed);
+}
+
 TEST_F(NamedObjectsTest, SecondCreateReportsAlreadyExistsUntilAllHandlesClose) {
     const std::string name = "Global\\Instance";
     bool existed = true;

@@ -7,14 +7,17 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <atomic>
 
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/png_object.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/company/agency_mgr.h"
 #include "portal/modules/company/company_account.h"
@@ -23,6 +26,7 @@
 #include "portal/modules/guide/guide_comp_info.h"
 #include "portal/modules/guide/guide_tax_person.h"
 #include "portal/modules/guide/guide_tax_person_brisavel.h"
+#include "portal/modules/login/login_form.h"
 #include "portal/kit/kit_art.h"
 #include "portal/kit/window_drag.h"
 
@@ -35,7 +39,17 @@ void UnitMainSetUserValue(const char* key, const std::string& value) {
 
 bool UnitMainConfirm(const std::string& text) { return basalt::InfoMsgBox(text, 4 | 0x20) == 6; }
 
+// The device library keeps one removal notice a process.
+std::atomic<bool> g_unitMainTavrinNoticeRegistered{false};
+
 }  // namespace
+
+void Tfrm_UnitMain::WatchTavrinRemoval() {
+    // Any generation of the device (the fourth and the fifth).
+    if (!basalt::IsRunAtTavrin() && !orvix::ISRunAtTavrin()) return;
+    if (g_unitMainTavrinNoticeRegistered.exchange(true)) return;
+    RegisterTavrinRemovalNotice(reinterpret_cast<void*>(basalt::GetAppHandle()), "Tfrm_UnitMain.WatchTavrinRemoval");
+}
 
 Tfrm_UnitMain::Tfrm_UnitMain(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> account)
     : QDialog(owner), account_(std::move(account)) {
@@ -43,6 +57,7 @@ Tfrm_UnitMain::Tfrm_UnitMain(QWidget* owner, std::shared_ptr<IOrvixAccountInterF
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     basalt::CloseSplash();
     setWindowTitle(QString::fromStdString(basalt::GetSysConfigParam("SysCofig", "FrameDisplay", "Mirova") + " － 向导"));
+    WatchTavrinRemoval();
     resize(663, 495);
     auto* top = new QWidget(this);
     top->setObjectName("pnlTop");

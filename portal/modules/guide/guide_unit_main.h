@@ -1,7 +1,7 @@
 // Tfrm_UnitMain, the add-company guide window ("Mirova － 向导"): builds the
 // pages the guide type and edition call for, moves between them (checking,
-// saving and reverting each), and at the end sets the operator's account
-// main id.
+// saving and reverting each), at the end sets the operator's account main
+// id, and on the portable device watches for the device's removal.
 #pragma once
 #include <QDialog>
 #include <QLabel>
@@ -22,6 +22,10 @@ public:
 
     // Builds the pages for the switches; the number of pages.
     int BuildPages(const TConrtolParams& params);
+
+    // On the portable device: registers the device's removal notice once a
+    // process (the first guide window does; a removal ends the program).
+    static void WatchTavrinRemoval();
 
     void NextPage();
     void PriorPage();

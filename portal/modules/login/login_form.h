@@ -49,6 +49,11 @@ struct TLoginTavrinDevice {
     std::function<int(void* appWindow, char* buffer, size_t size)> controlShow;
 };
 void SetLoginTavrinDevice(TLoginTavrinDevice device);
+// Registers the device's removal notice for the application window through
+// the device library above: on removal the notice shows the text it gets
+// (or says that the device was pulled out) and ends the program with -1.
+// False, after a debug line under the caller's name, without the library.
+bool RegisterTavrinRemovalNotice(void* appWindow, const std::string& caller);
 
 // A field picture's two states (1 normal, 2 focused) and the current one.
 void SetLoginFieldPictures(QLabel* picture, const QPixmap& normal, const QPixmap& focused);

@@ -213,18 +213,22 @@ void Tfrm_Login::Image321MouseDown(QMouseEvent* e) {
     kit::StartWindowDrag(this, e->globalPosition().toPoint());
 }
 
+bool RegisterTavrinRemovalNotice(void* appWindow, const std::string& caller) {
+    const TLoginTavrinDevice& device = LoginTavrinDevice();
+    if (!device.udiskMonit) {
+        basalt::WriteDebugLog(caller + ": 设备库未提供[GetTavrinUDiskMonit]");
+        return false;
+    }
+    device.udiskMonit(appWindow, [](const std::string& text) { Tfrm_Login::TavrinRemovedCallback(text); });
+    return true;
+}
+
 void Tfrm_Login::WatchTavrinRemoval() {
     if (TavrinWatchRegistered) return;
     if (!basalt::IsRunAtTavrin()) return;
-    const TLoginTavrinDevice& device = LoginTavrinDevice();
-    if (!device.udiskMonit) {
-        basalt::WriteDebugLog("Tfrm_Login.WatchTavrinRemoval: 设备库未提供[GetTavrinUDiskMonit]");
-        return;
-    }
-    TavrinWatchRegistered = true;
-    device.udiskMonit(winId() ? reinterpret_cast<void*>(winId()) : nullptr, [](const std::string& text) {
-        TavrinRemovedCallback(text);
-    });
+    if (RegisterTavrinRemovalNotice(winId() ? reinterpret_cast<void*>(winId()) : nullptr,
+                                    "Tfrm_Login.WatchTavrinRemoval"))
+        TavrinWatchRegistered = true;
 }
 
 void Tfrm_Login::TavrinRemovedCallback(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "contracts/values/func_params.h"
@@ -30,6 +31,11 @@ constexpr size_t kHistoryFuncBuffer = 102400;
 constexpr char kHistoryLogPrefix[] = "[TfrmHistoryMessage.UpdatePageMessageInfo]";
 constexpr int kMbYesNoQuestion = 4 | 0x20;
 constexpr int kIdYes = 6;
+// The client area at the window's first size (the list's ten rows and the
+// paging row below it fit), and the frame's colour (0x00BBGGRR).
+constexpr int kHistoryClientWidth = 760;
+constexpr int kHistoryClientHeight = 500;
+constexpr vcl::TColor kHistoryBorderColor = 0x00B26704;
 
 QColor HistoryColor(vcl::TColor c) { return vcl::ToQColor(c); }
 
@@ -86,16 +92,19 @@ QDate HistoryMonthStart(const QString& text) {
 }  // namespace
 
 TfrmHistoryMessage::TfrmHistoryMessage(std::shared_ptr<basalt::IMessageCenter> center, QWidget* owner, QDate today)
-    : kit::Tfrm_CustomDlgNew(owner), center_(std::move(center)) {
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint),
+      center_(std::move(center)) {
     setObjectName("frmHistoryMessage");
     setWindowTitle(QString::fromUtf8("历史消息提醒"));
-    SetSysTitle(QString::fromUtf8("历史消息提醒"));
-    // A plain skinned window: its commands sit above and below the list,
-    // there is no button bar.
-    pnl_bottom->hide();
-    SetClientSize(760, 500);
+    pnlClient = new QWidget(this);
+    pnlClient->setObjectName("pnlClient");
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(pnlClient);
 
-    lblCalendar = new QLabel(pnl_client);
+    lblCalendar = new QLabel(pnlClient);
     lblCalendar->setObjectName("lblCalendar");
     lblCalendar->setGeometry(15, 10, 112, 26);
     lblCalendar->setCursor(Qt::PointingHandCursor);
@@ -116,27 +125,24 @@ TfrmHistoryMessage::TfrmHistoryMessage(std::shared_ptr<basalt::IMessageCenter> c
     connect(MonthList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseMonth(MonthList->row(item)); });
     connect(MonthList, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { MonthList->setCurrentItem(item); });
 
-    edtSearch = new QLineEdit(pnl_client);
+    edtSearch = new QLineEdit(pnlClient);
     edtSearch->setObjectName("edtSearch");
     edtSearch->setGeometry(140, 10, 240, 26);
     edtSearch->setPlaceholderText(QString::fromUtf8("输入关键字快速查询..."));
     connect(edtSearch, &QLineEdit::returnPressed, this, [this] { Search(); });
-    btnSearch = new QPushButton(QString::fromUtf8("查询"), pnl_client);
+    btnSearch = new QPushButton(QString::fromUtf8("查询"), pnlClient);
     btnSearch->setObjectName("btnSearch");
     btnSearch->setGeometry(390, 10, 70, 26);
     connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
-    chkSelectAll = new QCheckBox(QString::fromUtf8("全选"), pnl_client);
+    chkSelectAll = new QCheckBox(QString::fromUtf8("全选"), pnlClient);
     chkSelectAll->setObjectName("chkSelectAll");
-    chkSelectAll->setGeometry(590, 10, 70, 26);
     connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool on) { SelectAllClick(on); });
-    btnDelete = new QPushButton(QString::fromUtf8("删除"), pnl_client);
+    btnDelete = new QPushButton(QString::fromUtf8("删除"), pnlClient);
     btnDelete->setObjectName("btnDelete");
-    btnDelete->setGeometry(670, 10, 70, 26);
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
 
-    vstInfo = new QTableWidget(kHistoryRows, 4, pnl_client);
+    vstInfo = new QTableWidget(kHistoryRows, 4, pnlClient);
     vstInfo->setObjectName("vstInfo");
-    vstInfo->setGeometry(15, 46, 730, 35 + kHistoryRows * 32 + 2);
     vstInfo->setHorizontalHeaderLabels(
         {QString(), QString::fromUtf8("类型"), QString::fromUtf8("信息"), QString::fromUtf8("时间")});
     vstInfo->horizontalHeader()->setFixedHeight(35);
@@ -160,36 +166,59 @@ TfrmHistoryMessage::TfrmHistoryMessage(std::shared_ptr<basalt::IMessageCenter> c
     });
     connect(vstInfo->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
 
-    btnPrev = new QPushButton("←", pnl_client);
+    btnPrev = new QPushButton("←", pnlClient);
     btnPrev->setObjectName("btnPrev");
     connect(btnPrev, &QPushButton::clicked, this, [this] { PrevClick(); });
     for (int i = 0; i < 10; ++i) {
-        btnPage[i] = new QPushButton(QString::number(i + 1), pnl_client);
+        btnPage[i] = new QPushButton(QString::number(i + 1), pnlClient);
         btnPage[i]->setObjectName(QString("btnPage%1").arg(i + 1));
         pageNumbers_[static_cast<size_t>(i)] = i + 1;
         btnPage[i]->installEventFilter(this);
         connect(btnPage[i], &QPushButton::clicked, this, [this, i] { PageButtonClick(i); });
     }
-    btnNext = new QPushButton("→", pnl_client);
+    btnNext = new QPushButton("→", pnlClient);
     btnNext->setObjectName("btnNext");
     connect(btnNext, &QPushButton::clicked, this, [this] { NextClick(); });
-    int x = 15;
     for (QPushButton* b : {btnPrev, btnPage[0], btnPage[1], btnPage[2], btnPage[3], btnPage[4], btnPage[5],
-                           btnPage[6], btnPage[7], btnPage[8], btnPage[9], btnNext}) {
-        b->setGeometry(x, 450, 30, 26);
+                           btnPage[6], btnPage[7], btnPage[8], btnPage[9], btnNext})
         b->setCursor(Qt::PointingHandCursor);
-        x += 32;
-    }
     btnPrev->installEventFilter(this);
     btnNext->installEventFilter(this);
-    lblPageInfo = new QLabel(pnl_client);
+    lblPageInfo = new QLabel(pnlClient);
     lblPageInfo->setObjectName("lblPageInfo");
-    lblPageInfo->setGeometry(x + 20, 450, 745 - x - 20, 26);
     lblPageInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FillGrid();
     PaintPageButtons();
     UpdatePageLabel();
+
+    // The skin draws the frame: blue border, no client picture, no fade.
+    skin_ = kit::NewCommonFormSkin(this);
+    skin_->SetBorderColor(kHistoryBorderColor);
+    skin_->SetShowClientImage(false);
+    skin_->SetAnimate(false);
+    skin_->SetActive(true);
+    const int bw = skin_->GetBorderWidth();
+    resize(kHistoryClientWidth + 2 * bw, kHistoryClientHeight + skin_->GetTitleHeight() + 2 * bw);
+    // Watched once every control exists.
+    pnlClient->installEventFilter(this);
+    LayoutClient();
     edtSearch->setFocus();
+}
+
+void TfrmHistoryMessage::LayoutClient() {
+    const int w = pnlClient->width(), h = pnlClient->height();
+    chkSelectAll->setGeometry(w - 170, 10, 70, 26);
+    btnDelete->setGeometry(w - 90, 10, 70, 26);
+    const int pagingTop = h - 50;
+    // At the first size the list holds its header and ten rows exactly.
+    vstInfo->setGeometry(15, 46, w - 30, std::max(pagingTop - 46 - 47, 60));
+    int x = 15;
+    for (QPushButton* b : {btnPrev, btnPage[0], btnPage[1], btnPage[2], btnPage[3], btnPage[4], btnPage[5],
+                           btnPage[6], btnPage[7], btnPage[8], btnPage[9], btnNext}) {
+        b->setGeometry(x, pagingTop, 30, 26);
+        x += 32;
+    }
+    lblPageInfo->setGeometry(x + 20, pagingTop, std::max(w - 15 - x - 20, 0), 26);
 }
 
 void TfrmHistoryMessage::SetNeedRemind(bool value) {
@@ -442,7 +471,8 @@ bool TfrmHistoryMessage::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::Leave)
             button->setStyleSheet(HistoryButtonStyle(current ? 0xFFFFFF : 0xF0F0F0, 0x000000));
     }
-    return kit::Tfrm_CustomDlgNew::eventFilter(watched, event);
+    if (watched == pnlClient && event->type() == QEvent::Resize) LayoutClient();
+    return QDialog::eventFilter(watched, event);
 }
 
 std::unique_ptr<TfrmHistoryMessage> MakeHistoryMessageForm(const std::string& text) {
@@ -461,7 +491,6 @@ std::unique_ptr<TfrmHistoryMessage> MakeHistoryMessageForm(const std::string& te
     if (form->ProcessType == "10") caption = "更多通知公告";
     else if (form->ProcessType == "20") caption = "更多待办事项";
     if (const std::string name = portal::GetFuncParamsValue(params, "captionName"); !name.empty()) caption = name;
-    form->SetSysTitle(QString::fromStdString(caption));
     form->setWindowTitle(QString::fromStdString(caption));
     form->Search();
     return form;

@@ -1,10 +1,12 @@
 // TfrmHistoryMessage ("历史消息提醒"): the message centre's history, one
 // month at a time and ten messages a page, with a search by any text, a
 // month picker, page buttons, read marks, opening a message and deleting
-// checked ones.
+// checked ones. A plain window that the kit's form skin frames: drawn title
+// bar with minimise, maximise/restore and close, a blue border, a shadow.
 #pragma once
 #include <QCheckBox>
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,11 +17,11 @@
 #include <vector>
 
 #include "platform/basalt/message_center.h"
-#include "portal/kit/custom_dlg_new.h"
+#include "portal/kit/common_form_skin.h"
 
 namespace keelhub {
 
-class TfrmHistoryMessage : public kit::Tfrm_CustomDlgNew {
+class TfrmHistoryMessage : public QDialog {
     Q_OBJECT
 public:
     // today: the month list ends with today's month.
@@ -42,6 +44,11 @@ public:
     void DeleteClick();
     void SortByColumn(int column);
 
+    // The modal loop; the result of exec().
+    int ShowModal() { return exec(); }
+    // The skin that frames the window, kept for the window's life.
+    kit::ICommonFormSkin* Skin() const { return skin_.get(); }
+
     void SetNeedRemind(bool value);
     bool NeedRemind() const { return needRemind_; }
     std::string BizCode, ProcessType;
@@ -53,6 +60,8 @@ public:
     QDate StartDate() const { return startDate_; }
     QDate EndDate() const { return endDate_; }
 
+    // The area inside the skin's frame that holds the window's controls.
+    QWidget* pnlClient;
     QLabel* lblCalendar;
     QListWidget* MonthList;
     QLineEdit* edtSearch;
@@ -77,7 +86,11 @@ private:
     void FillGrid();
     void RowChecked(int row);
     int PageNumber(int index) const { return pageNumbers_[static_cast<size_t>(index)]; }
+    // Places the controls for the client area's size: the list takes the
+    // room, the commands keep to the right, the paging row to the bottom.
+    void LayoutClient();
 
+    std::shared_ptr<kit::ICommonFormSkin> skin_;
     std::shared_ptr<basalt::IMessageCenter> center_;
     bool needRemind_ = true;
     std::string searchKey_;

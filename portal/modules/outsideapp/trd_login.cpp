@@ -12,7 +12,9 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "platform/ciphers/des_text.h"
+#include "portal/modules/ca/cert_services.h"
 #include "portal/modules/outsideapp/credential_scrambler.h"
+#include "portal/modules/outsideapp/excute_logon_step.h"
 #include "portal/modules/outsideapp/trd_users.h"
 #include "portal/modules/outsideapp/web_login_client.h"
 
@@ -42,9 +44,30 @@ bool HasDrive(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
 }
 
+// A secret text is overwritten before its memory is given back.
+struct WipeOnExit {
+    std::string& text;
+    ~WipeOnExit() { std::fill(text.begin(), text.end(), '\0'); }
+};
+
+// The CA information of the application's certificate type for the
+// company: whether there is any, and the key's password.
+bool ReadCaInfo(const T3rdPartConfig& config, std::string& keyPassword) {
+    keyPassword.clear();
+    if (winsys::Trim(config.catype).empty()) return false;
+    const std::string cfgFile = basalt::GetSubAppPath(config.code) + "AppComs\\crypt\\cryptConfig.xml";
+    std::string answer;
+    if (!QueryCryptInfo(cfgFile, config.catype, CompanyKey(), answer)) return false;
+    TCryptInfo info;
+    ParseCryptInfo(answer, info);
+    keyPassword = info.EncKeyPwd;
+    std::fill(answer.begin(), answer.end(), '\0');
+    return !info.EncKeyPwd.empty() || !info.EncCertFile.empty();
+}
+
 // The outside user of the current operator; asks for one when none is
-// stored and the application has login users. False when asking was
-// cancelled or the row could not be stored.
+// stored, the application has login users and no CA logs in instead. False
+// when asking was cancelled or the row could not be stored.
 bool TakeOutsideUser(const T3rdPartConfig& config, TUserLoginparms& user, bool mayAsk) {
     const std::string company = CompanyKey();
     if (LoadOutsideUser(OperatorCode(), config.code, company, user) != 0 || !config.loginsetting || !mayAsk)
@@ -93,14 +116,17 @@ bool OpenSiteInBrowser(const T3rdPartConfig& config, const TUserLoginparms& user
 
 // Visit type 20, web mode 0.
 bool WebLogin(const T3rdPartConfig& config, std::string& message, bool& continueFlag) {
+    std::string keyPassword;
+    const WipeOnExit wipeKey{keyPassword};
+    const bool hasCa = ReadCaInfo(config, keyPassword);
     TUserLoginparms user;
-    if (!TakeOutsideUser(config, user, true)) return false;
+    if (!TakeOutsideUser(config, user, !hasCa)) return false;
     continueFlag = !config.bybrowser;
     if (config.bybrowser) return OpenSiteInBrowser(config, user, message);
     const std::string sub = config.code;
     const bool ok = basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "username", ScrambleCredential(user.A3RD_DM)) &&
                     basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "userpass", ScrambleCredential(user.A3RD_PWD)) &&
-                    basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "useca", "0");
+                    basalt::SetSubAppUserConfigParam(sub, "3rdlogin", "useca", hasCa ? "1" : "0");
     if (!ok) message = "无法写入子系统的用户配置。";
     return ok;
 }
@@ -170,49 +196,92 @@ bool CallLoginLibrary(const T3rdPartConfig& config, const std::string& params) {
     return ok;
 }
 
+std::unique_ptr<deskwin::Desktop> OpenDesktopFor(const T3rdPartConfig& config) {
+    std::string error;
+    const auto& open = OutsideLoginHooks().openDesktop;
+    std::unique_ptr<deskwin::Desktop> desktop = open ? open(error) : nullptr;
+    if (!desktop) WriteSearchLog(config.apppartname + " " + error);
+    return desktop;
+}
+
+// A window of the program that shows it is logged in already: brought
+// forward and told, and the login ends there.
+bool AlreadyLoggedIn(deskwin::Desktop& desktop, const T3rdPartConfig& config) {
+    for (const std::string& entry : config.tagWnds) {
+        const size_t eq = entry.find('=');
+        const std::string caption = entry.substr(0, eq);
+        const std::string className = eq == std::string::npos ? std::string() : entry.substr(eq + 1);
+        const deskwin::WindowId w = deskwin::FindWindow(desktop, className, caption);
+        if (!w) continue;
+        desktop.BringToFront(w);
+        desktop.PostMessage(w, kLoggedInMessage, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+// Starts the program that does not run yet; false with the message when it
+// cannot be.
+bool StartProgram(const T3rdPartConfig& config, const TUserLoginparms& user, bool oldPortal, std::string& message) {
+    std::string program = config.entrypath, folder = config.startpath;
+    if (!HasDrive(program) && config.absolutepath) program = IncludeBackslash(config.apppath) + program;
+    if (!config.absolutepath) {
+        program = basalt::GetSubAppPath(config.code) + program;
+        if (!folder.empty()) folder = basalt::GetSubAppPath(config.code) + folder;
+    }
+    if (!winsys::FileExists(program)) {
+        const std::string& name = config.apppartname;
+        message = "启动系统[" + name + "]失败，可能有以下原因：\r\n1、如果[" + name +
+                  "]未安装，请先安装后再次启动；\r\n2、程序启动路径不存在，请在系"
+                  "统设置检查中重新设置。";
+        basalt::InfoMsgBox(message);
+        return false;
+    }
+    std::string params = config.runparams;
+    // The old portal takes the operator from its parameters; its password
+    // is never put on a command line, so it asks for it itself.
+    if (oldPortal) params = "CZY_DM=" + user.A3RD_DM + ";" + params;
+    std::string error;
+    const std::string workDir = oldPortal ? folder : config.apppath;
+    if (winsys::ShellExecute("open", Native(program), params, workDir.empty() ? "" : Native(workDir), &error) < 0) {
+        message = "启动系统[" + config.apppartname + "]失败：" + error;
+        return false;
+    }
+    return true;
+}
+
 // The desktop program.
 bool DesktopLogin(const T3rdPartConfig& config, std::string& message) {
     const std::string exeName = winsys::AsciiLower(winsys::ExtractFileName(winsys::Trim(config.entrypath)));
     const bool oldPortal = exeName == "harbrook.exe";
-    const bool running = !exeName.empty() && !winsys::FindProcessesByName(exeName).empty();
-    TUserLoginparms user;
-    if (!TakeOutsideUser(config, user, true)) return false;
-    if (!running) {
-        std::string program = config.entrypath, folder = config.startpath;
-        if (!HasDrive(program) && config.absolutepath) program = IncludeBackslash(config.apppath) + program;
-        if (!config.absolutepath) {
-            program = basalt::GetSubAppPath(config.code) + program;
-            if (!folder.empty()) folder = basalt::GetSubAppPath(config.code) + folder;
-        }
-        if (!winsys::FileExists(program)) {
-            const std::string& name = config.apppartname;
-            message = "启动系统[" + name + "]失败，可能有以下原因：\r\n1、如果[" + name +
-                      "]未安装，请先安装后再次启动；\r\n2、程序启动路径不存在，请在系"
-                      "统设置检查中重新设置。";
-            basalt::InfoMsgBox(message);
-            return false;
-        }
-        std::string params = config.runparams;
-        // The old portal takes the operator from its parameters; its password
-        // is never put on a command line, so it asks for it itself.
-        if (oldPortal) params = "CZY_DM=" + user.A3RD_DM + ";" + params;
-        std::string error;
-        const std::string workDir = oldPortal ? folder : config.apppath;
-        if (winsys::ShellExecute("open", Native(program), params, workDir.empty() ? "" : Native(workDir), &error) < 0) {
-            message = "启动系统[" + config.apppartname + "]失败：" + error;
-            return false;
-        }
+    std::unique_ptr<deskwin::Desktop> desktop = OpenDesktopFor(config);
+    if (desktop && AlreadyLoggedIn(*desktop, config)) return false;
+    const TRunningProgram running = FindRunningProgram(desktop.get(), config.entrypath);
+    if (running.mainWindow) {
+        desktop->BringToFront(running.mainWindow);
+        desktop->Restore(running.mainWindow);
     }
-    if (!config.otherdll.empty() && !config.otherfunc.empty()) {
-        std::string lib;
-        lib = portal::SetFuncParamsValue(lib, "username", user.A3RD_DM);
-        lib = portal::SetFuncParamsValue(lib, "password", user.A3RD_PWD);
-        const bool ok = CallLoginLibrary(config, lib);
-        std::fill(lib.begin(), lib.end(), '\0');
-        return ok;
+    desktop.reset();
+    std::string keyPassword, lib;
+    const WipeOnExit wipeKey{keyPassword}, wipeLib{lib};
+    const bool hasCa = ReadCaInfo(config, keyPassword);
+    TUserLoginparms user;
+    if (!TakeOutsideUser(config, user, !hasCa)) return false;
+    if (!running.running) {
+        if (!StartProgram(config, user, oldPortal, message)) return false;
+        if (!winsys::Trim(config.catype).empty() && hasCa) {
+            lib = portal::SetFuncParamsValue(lib, "catype", config.catype);
+            lib = portal::SetFuncParamsValue(lib, "keypass", keyPassword);
+        }
+        if (!config.otherdll.empty() && !config.otherfunc.empty()) {
+            lib = portal::SetFuncParamsValue(lib, "username", user.A3RD_DM);
+            lib = portal::SetFuncParamsValue(lib, "password", user.A3RD_PWD);
+            return CallLoginLibrary(config, lib);
+        }
     }
     if (config.loginsetting && !config.loginSteps.empty())
-        WriteSearchLog(config.apppartname + " 的窗口登录脚本在本系统上不执行，请手工登录。");
+        TExcuteLogonStep::Start(portal::TOrvixThread::Create<TExcuteLogonStep>(
+            true, config, user, running.running, OutsideLoginHooks().openDesktop));
     return true;
 }
 
@@ -235,10 +304,12 @@ bool DefaultPrompt(TUserLoginparms& user, const T3rdPartConfig& config) {
     return ShowPopupUser(false, user, false, &config);
 }
 
+std::unique_ptr<deskwin::Desktop> DefaultOpenDesktop(std::string& error) { return deskwin::OpenDesktop(&error); }
+
 }  // namespace
 
 TOutsideLoginHooks& OutsideLoginHooks() {
-    static TOutsideLoginHooks hooks{DefaultOpenUrl, DefaultPrompt, {}};
+    static TOutsideLoginHooks hooks{DefaultOpenUrl, DefaultPrompt, {}, DefaultOpenDesktop};
     return hooks;
 }
 

@@ -4,14 +4,18 @@
 //
 // Built here: the web logins (the site's key and "loginStr", or the
 // portal's own browser with the configured address and script), the
-// credentials handed to a sub-application's user configuration, the start
-// of a configured program and the login library of the installation.
-// Typing into other makers' windows (the login script's window steps) has
-// no counterpart on this system: a configured script is logged and skipped.
+// credentials handed to a sub-application's user configuration, and the
+// desktop login: a program already logged in is brought forward and told so,
+// a running one is brought forward, one not running is started, then the
+// login library of the installation or the login script on the program's
+// windows (excute_logon_step.h) logs the user in.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/deskwin/desktop.h"
 #include "portal/modules/outsideapp/trd_config.h"
 
 namespace keelhub {
@@ -24,6 +28,9 @@ struct TOutsideLoginHooks {
     // Certificate authorities for the site request instead of the system's
     // (a seam for tests; empty in the program).
     std::string caFile;
+    // The desktop of the other programs' windows (the X display); each
+    // caller opens its own connection.
+    std::function<std::unique_ptr<deskwin::Desktop>(std::string& error)> openDesktop;
 };
 // The hooks in use; the program keeps the defaults (system browser, the
 // credential prompt form), tests replace them.
@@ -37,6 +44,10 @@ bool Login3rdPartSysText(std::string& params);
 // Only a program of the installation folder or one an outside
 // application's configuration names is started; false otherwise.
 bool RunExternalExeText(const std::string& params, std::string* error = nullptr);
+
+// The message a program already logged in is sent when the login brings
+// its window forward.
+inline constexpr uint32_t kLoggedInMessage = 5120;
 
 // The address the web login opens: the entry address with "loginStr=" and
 // the DES text of the user under the site's key, two lowercase hex digits a

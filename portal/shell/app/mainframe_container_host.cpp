@@ -5,6 +5,7 @@
 #include "portal/shell/app/mainframe_container_host.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMetaObject>
 #include <QPointer>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "contracts/values/func_params.h"
+#include "platform/lumaskin/controls.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/deploy/deploy_deployment.h"
@@ -190,6 +192,52 @@ public:
         path.emplace_back(index, child->Name());
         return std::make_shared<THostNavItem>(kind_, bar_, std::move(path), child->Title());
     }
+    // A click selects an item of no sub-items; one with sub-items opens them.
+    bool CanSelected() const override {
+        menubar::TQoxMenuItem* item = Live();
+        return item && item->CanSelected() && !item->SubMenus().HasSubItems();
+    }
+    bool SameItem(const TContainerNavItem& other) const override {
+        auto* o = dynamic_cast<const THostNavItem*>(&other);
+        menubar::TQoxMenuItem* item = Live();
+        return o && item && item == o->Live();
+    }
+    // The click under way clears the whole menu's selection once its
+    // handler is back: the item is selected after that, without its
+    // selection handler (which would run it).
+    void SelectAgain() override {
+        if (!bar_) return;
+        QMetaObject::invokeMethod(
+            bar_.data(),
+            [again = THostNavItem(*this)] {
+                menubar::TQoxMenuItem* item = again.Live();
+                if (!item || item->Selected()) return;
+                menubar::TOnSelectedEvent saved = std::move(item->OnSelected);
+                item->OnSelected = nullptr;
+                item->SetSelected(true);
+                item->OnSelected = std::move(saved);
+            },
+            Qt::QueuedConnection);
+    }
+    bool Icon(QImage& picture) const override {
+        menubar::TQoxMenuItem* item = Live();
+        if (!item) return false;
+        const QImage& icon = item->Styles().NormalStyle().Icon().IconImage().Picture().Image();
+        if (icon.isNull()) return false;
+        picture = icon;
+        return true;
+    }
+    // The wrapper of a live item of the bar (its path from the top).
+    static std::shared_ptr<THostNavItem> Of(Kind kind, menubar::TMenuBar* bar, menubar::TQoxMenuItem* item) {
+        if (!bar || !item) return nullptr;
+        TPath path;
+        for (menubar::TQoxMenuItem* at = item; at; at = at->OwnerItem()) {
+            if (!at->Collection()) return nullptr;
+            path.emplace(path.begin(), at->Collection()->IndexOf(at), at->Name());
+        }
+        auto wrapper = std::make_shared<THostNavItem>(kind, bar, std::move(path), item->Title());
+        return wrapper->Live() == item ? wrapper : nullptr;
+    }
 
 private:
     menubar::TQoxMenuItem* Live() const {
@@ -360,6 +408,8 @@ bool HostMenuViewRunEntry(menubar::TQoxMenuItem* item, Run run) {
     props.Params = data->Params;
     props.EntryName = item->Name();
     props.EntryTitle = item->Title().empty() ? item->Hint() : item->Title();
+    props.Item = THostNavItem::Of(THostNavItem::Kind::LeftMenu, HostNavLeftBar(), item);
+    props.Node = data->Node();
     const uint64_t generation = g_menuViewGeneration;
     ++g_menuViewRunning;
     try {
@@ -420,6 +470,16 @@ void HostNavProcessMessages() {
 
 }  // namespace
 
+std::shared_ptr<TContainerNavItem> MainFrameNavItemOf(menubar::TQoxMenuItem* item) {
+    if (!item) return nullptr;
+    const menubar::TQoxMenuItem* top = item;
+    while (top->OwnerItem()) top = top->OwnerItem();
+    auto* bar = top->Collection() ? qobject_cast<menubar::TMenuBar*>(top->Collection()->HostWidget()) : nullptr;
+    if (!bar) return nullptr;
+    const auto kind = bar == HostNavLeftBar() ? THostNavItem::Kind::LeftMenu : THostNavItem::Kind::Channel;
+    return THostNavItem::Of(kind, bar, item);
+}
+
 void InstallMainFrameContainerHost() {
     TContainerHost h = ContainerHost();
     h.channelItems = [] { return HostNavTopItems(THostNavItem::Kind::Channel, HostNavChannelBar()); };
@@ -454,6 +514,27 @@ void InstallMainFrameContainerHost() {
     h.setMenuBarPicture = [](const std::string& file) {
         TLeftMenuArea* area = HostNavLeftArea();
         return area && area->imgMenuLog && area->imgMenuLog->LoadFromFile(file);
+    };
+    h.setMenuBarImage = [](const QImage& picture) {
+        if (TLeftMenuArea* area = HostNavLeftArea(); area && area->imgMenuLog) area->imgMenuLog->SetPicture(picture);
+    };
+    h.setMainWindowEnabled = [](bool enable) {
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->setEnabled(enable);
+    };
+    h.setChannelBarEnabled = [](bool enable) {
+        if (menubar::TMenuBar* bar = HostNavChannelBar()) bar->setEnabled(enable);
+    };
+    h.applyClientBorder = [] {
+        if (Tfrm_MainFrame* f = CurrentMainFrameForm()) f->SyncClientBorder();
+    };
+    h.reshowActiveTabForm = [] {
+        Tfrm_MainFrame* f = CurrentMainFrameForm();
+        if (!f || !f->pcWindows) return;
+        const int index = f->pcWindows->ActivePageIndex();
+        const auto& tabs = f->FormTabs();
+        if (index < 0 || index >= static_cast<int>(tabs.size()) || !tabs[index]->Form) return;
+        tabs[index]->Form->hide();
+        tabs[index]->Form->show();
     };
     h.setFormTabCaption = [](const std::string& key, const std::string& caption) {
         // An empty title leaves the tab's caption as it is (as it leaves the

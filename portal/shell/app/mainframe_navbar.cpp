@@ -9,6 +9,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/winsys/text.h"
 #include "portal/common/view_model_define.h"
+#include "portal/shell/app/mainframe_container_host.h"
 #include "portal/shell/app/mainframe_menus.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_navbar.h"
@@ -75,6 +76,7 @@ void NavbarEntryClicked(void* sender) {
     TContainerExecProps props = NavbarExecProps(*exec);
     props.EntryName = item->Name();
     props.EntryTitle = item->Title().empty() ? item->Hint() : item->Title();
+    props.Item = MainFrameNavItemOf(item);
     SubAppMenuClick(props, TMenuSender::ChannelItem);
 }
 
@@ -89,6 +91,7 @@ void NavbarChannelSelected(void* sender, bool& canSelected) {
     if (menubar::TQoxMenuItem* item = NavbarChannelItem(sender)) {
         props.EntryName = item->Name();
         props.EntryTitle = item->Title().empty() ? item->Hint() : item->Title();
+        props.Item = MainFrameNavItemOf(item);
     }
     canSelected = SubAppMenuSelect(props, TMenuSender::ChannelItem);
 }
@@ -102,6 +105,7 @@ void NavbarChannelClicked(void* sender) {
     portal::TExecPropModel* exec = item && item->Selected() ? TQoxNavMenuItem::Of(item)->Fill().data : nullptr;
     if (!exec) return;
     TContainerExecProps props = NavbarExecProps(*exec);
+    props.Item = MainFrameNavItemOf(item);
     if (BringChannelViewBack(props)) return;
     LogDebugText("NavBar: 当前频道没有打开的视图，重新打开");
     if (!SubAppMenuSelect(props, TMenuSender::ChannelItem)) LogDebugText("NavBar: 频道重新打开失败");

@@ -16,6 +16,8 @@
 
 namespace harrowport {
 
+class TContainerNavItem;
+
 // One MAINAPP entry of application.app.
 struct TAppContainerCfg {
     std::string AppName;
@@ -213,6 +215,9 @@ public:
     TSubAppView* CurSubAppView = nullptr;
     TSubAppView* CurChildView = nullptr;
     bool MultiTab = false;
+    // The last selectable left-menu item whose selection went through (menu
+    // selection keeps it); a refused item gives the selection back to it.
+    std::shared_ptr<TContainerNavItem> LastSelectedMenuItem;
 
     ~TAppContainer();
 

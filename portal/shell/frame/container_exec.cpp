@@ -415,8 +415,12 @@ int TAppContainer::ExecuteDiffAppsFunc(const std::string& appCode, const std::st
     view->NeedInit = forceInit || fresh;
     // A requested show shows the view, or brings its open tab forward; a
     // page goes into its caller's window and a dialog opens over the window
-    // the clerk is in, neither into the view.
-    view->NeedShow = show && !isPage && !isDialog;
+    // the clerk is in, neither into the view. A function with a routine of
+    // its own leaves the open view's tab where it is: the function's form
+    // comes to the front, and a function that fails leaves the clerk where
+    // they were.
+    const bool ownRoutine = node && !node->FuncName.empty();
+    view->NeedShow = show && !isPage && !isDialog && !(ownRoutine && !fresh && view->FormOpen);
     cntr::Log("ExecuteDiffAppsFunc. CanCallInit:" + ExecFlag(view->NeedInit) + " CanCallShow:" +
               ExecFlag(view->NeedShow));
     if (!view->ActivateView(params)) {

@@ -11,6 +11,7 @@
 #include "platform/winsys/window.h"
 #include "portal/shell/frame/container_menu_select.h"
 
+class QImage;
 class QWidget;
 
 namespace harrowport {
@@ -47,6 +48,19 @@ public:
     virtual void Click() = 0;
     virtual int ChildCount() const = 0;
     virtual std::shared_ptr<TContainerNavItem> Child(int index) const = 0;
+    // Whether the item may become the selected one.
+    virtual bool CanSelected() const { return false; }
+    // The same item of the same menu (two wrappers may hold one item).
+    virtual bool SameItem(const TContainerNavItem& other) const { return this == &other; }
+    // Selects the item without running it. The menu first ends the click
+    // under way, which clears the selection of the whole menu.
+    virtual void SelectAgain() {}
+    // The picture of the item's icon in its normal style; false when it
+    // has none.
+    virtual bool Icon(QImage& picture) const {
+        (void)picture;
+        return false;
+    }
 };
 using TContainerNavItems = std::vector<std::shared_ptr<TContainerNavItem>>;
 
@@ -69,6 +83,12 @@ struct TContainerHost {
     std::function<std::string()> activeTabKey;
     // Enables or disables the left menu bar and the channel bar (3074).
     std::function<void(bool enable)> setNavigationEnabled;
+    // The main window, or the banner's channel bar alone, taking input or
+    // not while a menu selection runs (other windows stay as they are).
+    std::function<void(bool enable)> setMainWindowEnabled;
+    std::function<void(bool enable)> setChannelBarEnabled;
+    // Draws the client panel's border again as the skin gives it.
+    std::function<void()> applyClientBorder;
     // Enables or disables the page-close button of the main window.
     std::function<void(bool enable)> setPageCloseEnabled;
     // Opens a web function's page (the URL, the page's function-name list,
@@ -113,10 +133,15 @@ struct TContainerHost {
     std::function<void(const std::string& title, int leftMargin)> setMenuBarTitle;
     std::function<std::string()> menuBarTitle;
     std::function<bool(const std::string& file)> setMenuBarPicture;
+    // The same with a picture (a menu item's icon); an empty one clears it.
+    std::function<void(const QImage& picture)> setMenuBarImage;
     // The caption of the tab of the key (app code or app code-child view).
     std::function<void(const std::string& key, const std::string& caption)> setFormTabCaption;
     // The home tab's label ("首页" when empty).
     std::function<void(const std::string& caption)> setHomeCaption;
+    // Hides and shows again the form of the active tab, so that it shows
+    // its data anew.
+    std::function<void()> reshowActiveTabForm;
     // Drops the queued menu-visibility messages of the main window.
     std::function<void()> clearDelayMenuMsgs;
     // Message 3035 with the parameter string (the desktop agent's function).

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -82,7 +83,49 @@ bool OwnerIsMenuItem(TMenuSender sender) {
 }
 // A bare set of properties (the navigation dispatch) has no item behind it.
 bool HasSenderItem(const TContainerExecProps& props, TMenuSender sender) {
-    return sender != TMenuSender::None && (!props.EntryName.empty() || !props.EntryTitle.empty());
+    return sender != TMenuSender::None && (props.Item || !props.EntryName.empty() || !props.EntryTitle.empty());
+}
+// A pop-up list entry that opens a sub-list is not the function's own entry.
+bool IsPopupLeaf(const TContainerExecProps& props, TMenuSender sender) {
+    return sender == TMenuSender::PopupListItem && (!props.Item || props.Item->ChildCount() == 0);
+}
+
+void MenuSetParam(TContainerExecProps& props, std::string& p, const char* key, const std::string& value) {
+    p = portal::SetFuncParamsValue(p, key, value);
+    props.Params = portal::SetFuncParamsValue(props.Params, key, value);
+    if (props.Item) props.Item->SetParams(portal::SetFuncParamsValue(props.Item->Params(), key, value));
+    // The node keeps it too: the menu builds its items again from the node.
+    if (props.Node && props.Node->ExecPropModel())
+        props.Node->ExecPropModel()->SetParams(
+            portal::SetFuncParamsValue(props.Node->ExecPropModel()->GetParams(), key, value));
+}
+
+// The chosen menu node takes in the sub-application's menu, of its main
+// view or of the child view, once; false stops the switch there.
+bool MenuIncludeAppMenu(TContainerExecProps& props, std::string& p, const std::string& child, bool& canSelect) {
+    TAppContainer& c = GetAppContainer();
+    TSubAppView* view = nullptr;
+    if (child.empty()) {
+        view = c.GetSubAppView(props.AppCode);
+    } else {
+        // The application is loaded first: its child views' entities come with it.
+        std::string loadParams = p;
+        c.ExecuteDiffAppsFunc(props.AppCode, "", false, false, loadParams);
+        const TAppViewEntity* e = c.GetAppViewEntity(props.AppCode + "-" + child);
+        if (!e || !c.GetSubAppMoudle(e->ViewModuleCode)) {
+            cntr::ErrorLog("SubAppMenuSelect: 未找到视图[" + props.AppCode + "-" + child + "]或其模块，菜单未能载入");
+            canSelect = false;
+            return false;
+        }
+        view = c.CreateSubAppView(props.AppCode, child);
+    }
+    if (!view) return false;
+    view->RefreshMenuModel();
+    CopyMenuNodeTree(view->MenuRoot(), props.Node);
+    MenuSetParam(props, p, "loadSubApp", "0");
+    const TContainerHost& host = ContainerHost();
+    if (host.setDelayMenuVisible) host.setDelayMenuVisible(p);
+    return true;
 }
 
 void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender sender, bool& canSelect) {
@@ -101,7 +144,7 @@ void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender send
         } else {
             const std::string func = MenuParam(p, "funccode");
             canSelect = c.ExecuteDiffAppsFunc(props.AppCode, func, false, true, p) == 0;
-            if (canSelect && sender == TMenuSender::PopupListItem && host.activeTabKey)
+            if (canSelect && IsPopupLeaf(props, sender) && host.activeTabKey)
                 canSelect = host.activeTabKey() == func;
         }
     } else if (MenuParam(p, "NeedShowChannelView") != "0") {
@@ -119,12 +162,20 @@ void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender send
         std::string title = main && !main->MenuBarCaption.empty() ? main->MenuBarCaption : MenuParam(props.Params, "MenuBarTitle");
         if (title.empty()) title = props.EntryTitle;
         if (host.setMenuBarTitle) host.setMenuBarTitle(title, margin);
+        // The item's icon heads the menu; an item without one leaves the
+        // picture there.
+        QImage icon;
+        if (props.Item && props.Item->Icon(icon) && host.setMenuBarImage) host.setMenuBarImage(icon);
         if (host.setFormTabCaption) host.setFormTabCaption(child.empty() ? props.AppCode : props.AppCode + "-" + child, title);
     } else if (!HasSenderItem(props, sender)) {
         std::string title = MenuParam(p, "MenuBarTitle");
         if (title.empty()) title = MenuParam(p, "Title");
         if (host.setMenuBarTitle) host.setMenuBarTitle(title, margin);
     }
+
+    if (MenuParam(p, "loadSubApp") != "0" && MenuParam(p, "include_appmenu") == "1" && props.Node &&
+        OwnerIsMenuNode(sender) && !MenuIncludeAppMenu(props, p, child, canSelect))
+        return;
 
     // A view shown again over its menu: only the home tab stays, and the
     // view is initialised and shown anew.
@@ -137,7 +188,10 @@ void MenuSwitchView(TContainerExecProps& props, std::string& p, TMenuSender send
             view->CallDisplayView(p);
         }
     }
-    if (MenuParam(p, "NeedActiveHomePage") == "1" && host.closeAllFormTabs) host.closeAllFormTabs();
+    if (MenuParam(p, "NeedActiveHomePage") == "1") {
+        if (host.closeAllFormTabs) host.closeAllFormTabs();
+        if (host.reshowActiveTabForm) host.reshowActiveTabForm();
+    }
     if (host.setHomeCaption) host.setHomeCaption(MenuParam(p, "HomeCaption"));
 }
 
@@ -162,7 +216,7 @@ void MenuRunFunction(TContainerExecProps& props, std::string& p, TMenuSender sen
     const std::string can = MenuParam(p, "CanSelect");
     if (!can.empty()) {
         canSelect = can == "1";
-    } else if (canSelect && sender == TMenuSender::PopupListItem && host.activeTabKey) {
+    } else if (canSelect && IsPopupLeaf(props, sender) && host.activeTabKey) {
         canSelect = host.activeTabKey() == code;
     } else if (canSelect && sender == TMenuSender::LeftMenuItem && host.activeTabKey && !host.activeTabKey().empty()) {
         // The item stays selected only when its own form is the one in front.
@@ -319,6 +373,35 @@ bool OpenWebMode(const std::string& url, const std::string& caption, int webMode
     return opened;
 }
 
+namespace {
+
+// The window as the selection found it, on every way out: it takes input
+// again, the channel selection follows a bare set of properties, and a
+// left-menu item that was refused gives the selection back to the item
+// selected before.
+void MenuRestoreWindow(const TContainerExecProps& props, const std::string& p, TMenuSender sender, bool canSelect) {
+    const TContainerHost& host = ContainerHost();
+    if (host.applyClientBorder) host.applyClientBorder();
+    if (host.setMainWindowEnabled) host.setMainWindowEnabled(true);
+    if (!HasSenderItem(props, sender)) {
+        if (host.clearChannelSelection) host.clearChannelSelection();
+        const std::string func = MenuParam(p, "funccode"), child = MenuParam(p, "childViewID");
+        if (host.selectChannel && !func.empty()) host.selectChannel(props.AppCode, func);
+        if (host.selectChannel && !child.empty()) host.selectChannel(props.AppCode, child);
+    }
+    if (OwnerIsMenuItem(sender) && g_menuNavigationEnabled && host.setChannelBarEnabled)
+        host.setChannelBarEnabled(true);
+    TAppContainer& c = GetAppContainer();
+    if (sender == TMenuSender::LeftMenuItem && props.Item && props.Item->CanSelected()) {
+        if (canSelect) c.LastSelectedMenuItem = props.Item;
+        else if (c.LastSelectedMenuItem && !c.LastSelectedMenuItem->SameItem(*props.Item))
+            c.LastSelectedMenuItem->SelectAgain();
+    }
+    if (sender == TMenuSender::PopupListItem && canSelect && host.clearChannelSelection) host.clearChannelSelection();
+}
+
+}  // namespace
+
 bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
     TAppContainer& c = GetAppContainer();
     bool canSelect = true;
@@ -337,6 +420,10 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
     const auto started = std::chrono::steady_clock::now();
     if (timed) modal = std::make_unique<TMenuModalTime>();
     std::string p = props.Params;
+    // No other click reaches the window while the entry runs.
+    const TContainerHost& host = ContainerHost();
+    if (host.setMainWindowEnabled) host.setMainWindowEnabled(false);
+    if (OwnerIsMenuItem(sender) && host.setChannelBarEnabled) host.setChannelBarEnabled(false);
     try {
         if (props.AppType == 0 && props.ExecMode == 0) MenuSwitchView(props, p, sender, canSelect);
         else if (props.AppType == 0 && props.ExecMode == 1) MenuRunFunction(props, p, sender, canSelect);
@@ -351,6 +438,12 @@ bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender) {
     } catch (const std::exception& e) {
         cntr::ErrorLog(std::string("SubAppMenuSelect: ") + e.what());
         canSelect = false;
+    }
+    try {
+        MenuRestoreWindow(props, p, sender, canSelect);
+    } catch (const std::exception& e) {
+        cntr::ErrorLog(std::string("SubAppMenuSelect restore: ") + e.what());
+        if (host.setMainWindowEnabled) host.setMainWindowEnabled(true);
     }
     if (MenuParam(p, "istrackevent") == "1") GatherTrackEvent(p);
     if (modal) {

@@ -3,9 +3,13 @@
 // into an external application, or open a web page, under the busy latch.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace harrowport {
+
+class TAppMenuNode;
+class TContainerNavItem;
 
 // The execution properties of a banner channel, left-menu item, pop-up list
 // item or menu node (or a bare set handed over by the navigation dispatch).
@@ -18,6 +22,12 @@ struct TContainerExecProps {
     // has no title), for the report of how long the switch took; empty when
     // no such item sent the properties.
     std::string EntryName, EntryTitle;
+    // The menu or channel item that carried the properties (null for a bare
+    // set): whether it stays selected, its title picture, its parameters.
+    std::shared_ptr<TContainerNavItem> Item;
+    // The menu node behind a left-menu item, which takes in the
+    // sub-application's menu ("include_appmenu"); null for other senders.
+    TAppMenuNode* Node = nullptr;
 };
 
 // Who carries the properties.
@@ -27,6 +37,9 @@ enum class TMenuSender { None, LeftMenuItem, PopupListItem, ChannelItem, MenuNod
 // selected one. A second selection while one runs is refused (false, "系统正忙，
 // 请稍候重试..."), unless its "NoCTRLBusy" is "1"; with the navigation
 // disabled nothing runs. "CanSelect" of the parameters, when set, decides.
+// The main window (and, for a menu or channel item, the channel bar) takes
+// no input while it runs; a left-menu item that is refused leaves the item
+// selected before (the container's LastSelectedMenuItem) selected.
 bool SubAppMenuSelect(TContainerExecProps& props, TMenuSender sender = TMenuSender::None);
 // SubAppMenuClick: the click of an entry runs its selection; whether it
 // stays selected is the menu's own business there.

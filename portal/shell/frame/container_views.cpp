@@ -3,6 +3,9 @@
 #include "portal/shell/frame/container_views.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -31,9 +34,55 @@ namespace {
 // The view's init, show and free exports read the application window.
 winsys::HWND ViewAppHandle() { return basalt::GetAppHandle(); }
 
-QWidget*& ViewHostFormSlot() {
-    static QWidget* form = nullptr;
+QPointer<QWidget>& ViewHostFormSlot() {
+    static QPointer<QWidget> form;
     return form;
+}
+
+// Keeps the host form over the whole client area of the panel it lies on.
+class TFrmViewFill : public QObject {
+public:
+    TFrmViewFill(QWidget* form, QWidget* panel) : QObject(form), form_(form), panel_(panel) {
+        panel->installEventFilter(this);
+        Fit();
+    }
+    void Fit() {
+        if (panel_) form_->setGeometry(panel_->contentsRect());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == panel_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) Fit();
+        return false;
+    }
+
+private:
+    QWidget* form_;
+    QPointer<QWidget> panel_;
+};
+
+void DropFrmViewFill(QWidget* form) {
+    const QObjectList children = form->children();
+    for (QObject* child : children)
+        if (auto* fill = dynamic_cast<TFrmViewFill*>(child)) delete fill;
+}
+
+// The host form lies on the main window's client panel, under the forms the
+// panel shows, once the main window is there.
+void PlaceFrmView(QWidget* form) {
+    QWidget* panel = FindWidgetOfHandle(basalt::GetgsMainFrameParentForm());
+    if (!panel || form->parentWidget() == panel) return;
+    const bool shown = !form->isHidden();
+    DropFrmViewFill(form);
+    form->setParent(panel);
+    new TFrmViewFill(form, panel);
+    form->lower();
+    if (shown) form->show();
+}
+
+QWidget* FrmView() {
+    GetFrmViewHandle();
+    return ViewHostFormSlot().data();
 }
 
 std::string ViewBoolText(bool b) { return b ? "True" : "False"; }
@@ -129,13 +178,18 @@ void EmbedHostedForm(QWidget* form, winsys::HWND formHandle) {
 }
 
 winsys::HWND GetFrmViewHandle() {
-    QWidget*& form = ViewHostFormSlot();
+    QPointer<QWidget>& form = ViewHostFormSlot();
     if (!form) {
-        form = new QWidget();
+        form = new QWidget(nullptr, Qt::FramelessWindowHint);
         form->setObjectName("OrvixFrmView");
         form->setWindowTitle("视图基类");
         form->setAutoFillBackground(true);
         form->setPalette(QPalette(Qt::white));
+        QFont font("微软雅黑");
+        font.setPixelSize(12);
+        form->setFont(font);
+        auto* label = new QLabel("视图基类窗口", form);
+        label->hide();
         const winsys::HWND h =
             winsys::CreateWindowHandle("TFrmView", "视图基类", [](winsys::HWND, uint32_t, winsys::WPARAM, winsys::LPARAM) {
                 return winsys::LRESULT{0};
@@ -144,7 +198,16 @@ winsys::HWND GetFrmViewHandle() {
         // Modules open their forms under the host form of their views.
         basalt::SetCurParentForm(h);
     }
+    PlaceFrmView(form);
     return static_cast<winsys::HWND>(form->property(portal::kWidgetHandleProperty).toULongLong());
+}
+
+void ReleaseFrmView(QWidget* panel) {
+    QWidget* form = ViewHostFormSlot().data();
+    if (!form || !panel || form->parentWidget() != panel) return;
+    DropFrmViewFill(form);
+    form->hide();
+    form->setParent(nullptr, Qt::FramelessWindowHint);
 }
 
 QWidget* FindWidgetOfHandle(winsys::HWND handle) { return kit::WidgetOfHandle(handle); }
@@ -441,6 +504,11 @@ bool TSubAppView::CallDisplayView(std::string& params) {
                            ", Err: 未找到导出函数");
             return false;
         }
+        // The window show export takes no child view of its own: a child view
+        // names itself in the parameters, as a channel's entry does.
+        const std::string child = GetChildViewID();
+        if (!child.empty() && portal::GetFuncParamsValue(params, "childViewID").empty())
+            params = portal::SetFuncParamsValue(params, "childViewID", child);
         portal::TParamsBuffer buf(params, portal::kExportBufferSize);
         if (!buf.Data()) {
             cntr::ErrorLog("CallDisplayView AppCode:" + AppCode + ", Err: 参数串过长");
@@ -501,6 +569,12 @@ bool TSubAppView::ActivateView(std::string& params, const std::string& companyPa
     const bool hadCur = basalt::GetCurSubAppCode(savedCode);
     const bool switchCur = OwnerInfo && !winsys::SameText(AppCode, GetAppContainer().BaseAppCode());
     if (switchCur) basalt::SetCurSubAppCode(OwnerInfo->SubAppCode);
+    // A view with a show export shows into the host form. Without a main
+    // window to lie on, the form would be a window of its own: it waits.
+    if (!entity_->ShowExportName.empty()) {
+        QWidget* form = FrmView();
+        if (form && form->parentWidget()) form->show();
+    }
     bool result = NeedInit ? CallInitView() : true;
     const std::string nsrsbh = GetCurNsrsbh();
     TSubAppCompanyMarks& marks = GetSubAppCompanyMarks();

@@ -16,9 +16,13 @@ namespace harrowport {
 class TAppMenuNode;
 class TAppViewMenuModelMaker;
 
-// The shared host form of all views ("OrvixFrmView"), created on first use;
+// The shared host form of all views ("OrvixFrmView"), created on first use
+// and laid on the main window's client panel, filling it, once there is one;
 // its window handle goes to the show exports.
 winsys::HWND GetFrmViewHandle();
+// The host form leaves a client panel that goes (the main window closing),
+// so that it outlives the window.
+void ReleaseFrmView(QWidget* panel);
 // The widget of a window handle among the application's widgets (see
 // portal::kWidgetHandleProperty); null when none carries it.
 QWidget* FindWidgetOfHandle(winsys::HWND handle);

@@ -39,6 +39,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/kit/plova_image_button.h"
 #include "portal/shell/frame/app_frame_work.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/frame/mainframe_drag.h"
 #include "portal/shell/frame/mainframe_splitter.h"
@@ -467,6 +468,7 @@ Tfrm_MainFrame::~Tfrm_MainFrame() {
     // The hosted forms are their modules': they leave the window before its
     // pages go, so that freeing the window frees none of them.
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) ReleaseTabForm(i);
+    ReleaseFrmView(pnl_Client);
 }
 
 void Tfrm_MainFrame::BuildControls() {

@@ -71,6 +71,12 @@ bool TMenuAreaImage::LoadFromFile(const std::string& file) {
     return true;
 }
 
+void TMenuAreaImage::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    file_.clear();
+    update();
+}
+
 void TMenuAreaImage::SetStretch(bool v) {
     stretch_ = v;
     update();

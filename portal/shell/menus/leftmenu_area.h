@@ -20,6 +20,8 @@ public:
     explicit TMenuAreaImage(QWidget* parent = nullptr);
     // False (picture unchanged) for an empty name or an unreadable file.
     bool LoadFromFile(const std::string& file);
+    // A picture that comes from no file (a menu item's icon).
+    void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
     const std::string& FileName() const { return file_; }
     bool Stretch() const { return stretch_; }

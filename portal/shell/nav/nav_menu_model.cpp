@@ -195,6 +195,19 @@ void TAppMenuNode::Assign(TAppMenuNode* n) {
     titleBottom_ = n->titleBottom_;
 }
 
+void CopyMenuNodeTree(TAppMenuNode* source, TAppMenuNode* target) {
+    if (!source || !target || source == target) return;
+    for (int i = 0; i < source->GetChildCount(); ++i) {
+        TAppMenuNode* from = source->GetChild(i);
+        TAppMenuNode* copy = target->AddChild();
+        copy->Assign(from);
+        copy->SetParentID(target->GetID());
+        copy->SetAppCode(from->AppCode());
+        copy->SetLevel(target->Level() + 1);
+        CopyMenuNodeTree(from, copy);
+    }
+}
+
 void TAppMenuNode::AssignFromAction(portal::IAction* a) {
     if (!a) return;
     enabled_ = a->GetEnabled();

@@ -167,6 +167,10 @@ private:
     int32_t titleRight_ = 0, titleBottom_ = 0, titleTop_ = 0, titleLeft_ = 0;
 };
 
+// Copies every child of source, with its whole subtree, as a new child of
+// target; each copy lies one level below its new parent.
+void CopyMenuNodeTree(TAppMenuNode* source, TAppMenuNode* target);
+
 // Builds the menu tree of one sub-application view.
 class TAppViewMenuModelMaker {
 public:

@@ -59,15 +59,10 @@ Currency NwReductionToRate(Currency tax, Currency base, Currency ratePercent) {
     return Currency::FromRaw(static_cast<int64_t>(winsys::RoundQuotient(num, cents, kTaxRounding)) * 100);
 }
 
-Currency NwDividendBase(Currency base, int months, const std::string& sdyf) {
-    if (months < 1 || months > 13) return base;
-    // Cai shui 2005 no. 102: half the dividend, however long it was held.
-    if (sdyf < "201301") return NwScale(base, 1, 2);
-    if (months == 1) return base;
-    if (months <= 12) return NwScale(base, 1, 2);
-    // Cai shui 2012 no. 85 taxed a quarter beyond a year; cai shui 2015
-    // no. 101 exempts it from 2015-09-08, within the income month 201509.
-    return sdyf < "201509" ? NwScale(base, 1, 4) : Currency();
+Currency NwDividendBase(Currency base, int months) {
+    if (months >= 2 && months <= 12) return NwScale(base, 1, 2);
+    if (months == 13) return NwScale(base, 1, 4);
+    return base;
 }
 
 }  // namespace tallyforge

@@ -3,7 +3,6 @@
 // and the reduced bases, all on the money type without floating point.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/winsys/money.h"
 
@@ -28,11 +27,9 @@ winsys::Currency NwLabourGrossUp(winsys::Currency g, winsys::Currency z);
 winsys::Currency NwAuthorGrossUp(winsys::Currency t, winsys::Currency z);
 // max(0, tax − rate × base / 100) to cents: the reduction down to a limited rate.
 winsys::Currency NwReductionToRate(winsys::Currency tax, winsys::Currency base, winsys::Currency ratePercent);
-// The taxed part of a listed company's dividend by the holding period (1: up
-// to a month, 2 to 12: up to a year, 13: more than a year), under the rule in
-// force in the income month "YYYYMM": before 2013 half whatever the period;
-// from 2013 all, half, a quarter; from 2015-09 (in force from the 8th) all,
-// half, nothing. No period (0) or one outside 1..13 taxes all of it.
-winsys::Currency NwDividendBase(winsys::Currency base, int months, const std::string& sdyf);
+// The taxed part of a listed company's dividend by the holding period:
+// 1 (up to a month) all of it, 2 to 12 half, 13 (more than a year) a
+// quarter; no period (0) or one outside 1..13 taxes all of it.
+winsys::Currency NwDividendBase(winsys::Currency base, int months);
 
 }  // namespace tallyforge

@@ -174,8 +174,10 @@ void TTaxItemLWBC::Prepare() {
         ZYKCZFGJJ = (ZFGJJ < ceiling || globalvars::GetSysConfig()->GetCXGJJYXKC()) ? ZFGJJ : ceiling;
     }
     QT = QTSYJKBX + QTTXF + QTQTFY + QTSYYLBX;
-    // The housing fund enters with the part that may be deducted.
-    SQKCXMHJ = YLBX + YLOBX + SYBX + ZYKCZFGJJ + QT + YXKCSF;
+    // The paid fund enters in full (ZYKCZFGJJ only shows the deductible
+    // part): a fund above the ceiling is refused by the verification, or
+    // lowered to the ceiling there in the tax-management software.
+    SQKCXMHJ = YLBX + YLOBX + SYBX + ZFGJJ + QT + YXKCSF;
 }
 
 int TTaxItemLWBC::CalcTax_HS(const std::string&) {
@@ -270,13 +272,16 @@ int TTaxItemLWBC::DoVerify(std::string& field, const std::string& params) {
             if (cfg->GetCXGJJYXKC())
                 return FailRule(field, svc::err::kMessage, "您填写的公积金已超过本地可扣除上限" + limit + "元，请注意。",
                                 "ZFGJJ", 1);
-            // The computation already deducts only the ceiling; verifying
-            // never changes the row.
+            // The tax-management software lowers the fund to the ceiling, as
+            // it says, and computes the row again.
             auto app = globalvars::GetSubAppInfo();
-            if (app && app->GetSFNSGLRJ())
+            if (app && app->GetSFNSGLRJ()) {
+                ZFGJJ = ceiling;
+                if (CalcTax("") != 0) return FailRule(field, svc::err::kMessage, "算税错误，请重试。", "ZFGJJ");
                 return FailRule(field, svc::err::kMessage,
                                 "您填写的公积金已超过本地可扣除上限" + limit + "元，系统将按照上限值为您扣除，请注意。",
                                 "ZFGJJ", 1);
+            }
             return FailRule(field, svc::err::kMessage,
                             "您填写的公积金已超过本地可扣除上限" + limit +
                                 "元，按政策规定只能按上限标准扣除，请修改。并请确认填写的收入额是否已包含单位缴纳公积金超过上限部分。",
@@ -520,7 +525,7 @@ int TTaxItemLGH::DoCalcHS() {
     if (NCXYS && cfg && cfg->GetNCXYSJB())
         YNSSDE = NwScale(YNSSDE, 1, 2);
     else
-        YNSSDE = NwDividendBase(YNSSDE, CGYFS, SDYF);
+        YNSSDE = NwDividendBase(YNSSDE, CGYFS);
     SL = Currency::FromInt(20);
     YNSSDE = NwRound2(YNSSDE);
     YNSE = NwPercent2(YNSSDE, SL);

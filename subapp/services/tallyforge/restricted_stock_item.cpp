@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/tallyforge/nonwage_calc.h"
 #include "subapp/services/tallyforge/tax_host.h"
@@ -81,17 +84,24 @@ int TTaxItemXSG::CalcTax_HS(const std::string&) {
 
 int TTaxItemXSG::DoCalcHS() {
     const Currency zero;
-    SRE_CJ = MGJSJG.Mul(ZRGS);
+    // Shares, price and amounts come from entry or import unchecked (the
+    // computation runs before the verification): an amount that leaves the
+    // money range is refused instead of wrapping into a plausible income.
+    auto fits = [](std::optional<Currency> v) {
+        if (!v) throw std::overflow_error("Floating point overflow");
+        return *v;
+    };
+    SRE_CJ = fits(MGJSJG.CheckedMul(ZRGS));
     SRE = SRE_CJ;
     // Without a known cost basis or fees, 15 % of the income, rounded to
     // cents the same way for gains and losses.
     if (XSGYZ.IsZero() && HLSF.IsZero())
         YZSFHJ = NwPercent2(SRE, Currency::FromInt(15));
     else
-        YZSFHJ = XSGYZ + HLSF;
+        YZSFHJ = fits(XSGYZ.CheckedAdd(HLSF));
     YZSFHJ = NwRound2(YZSFHJ);
-    MSXMHJ = YZSFHJ + MSSD;
-    YNSSDE = Currency::Max(zero, SRE - YZSFHJ - MSSD);
+    MSXMHJ = fits(YZSFHJ.CheckedAdd(MSSD));
+    YNSSDE = Currency::Max(zero, fits(fits(SRE.CheckedSub(YZSFHJ)).CheckedSub(MSSD)));
     SL = Currency::FromInt(20);
     YNSE = NwPercent2(YNSSDE, SL);
     SJYNSE = Currency::Max(zero, YNSE - JMSE - YSBSE - YJSE);
@@ -144,7 +154,15 @@ int TTaxItemXSG::DoVerify(std::string& field, const std::string& params) {
 
 std::string TTaxItemXSG::GetPropText(int index) {
     const svcbase::PropInfo& p = ClassProps().at(static_cast<size_t>(index));
-    if (p.typeName == "Currency" && p.get) return std::get<Currency>(p.get(*this)).ToString(4, kTaxRounding);
+    if (p.kind != svcbase::TypeKind::Float || !p.readable || !p.get) return TTaxItem::GetPropText(index);
+    if (p.typeName == "TDateTime" || p.typeName == "TDate" || p.typeName == "TTime") return TTaxItem::GetPropText(index);
+    const svcbase::PropValue v = p.get(*this);
+    if (const auto* c = std::get_if<Currency>(&v)) return c->ToString(4, kTaxRounding);
+    if (const auto* d = std::get_if<double>(&v)) {
+        // Through the double's shortest decimal form, as the two-decimal text does.
+        if (auto c = Currency::TryFromDouble(*d, kTaxRounding)) return c->ToString(4, kTaxRounding);
+        return svcbase::Format("%.4f", *d);
+    }
     return TTaxItem::GetPropText(index);
 }
 

@@ -42,7 +42,8 @@ public:
     int Verify(std::string& field, const std::string& params) override;
     int CalcTax_HS(const std::string& calcParam) override;
     int GetSLList(std::string& list, int& selected) override;
-    // Amounts with four decimals by index; by name only the per-share price.
+    // Floating values other than dates with four decimals by index; by name
+    // only the per-share price.
     std::string GetPropText(int index) override;
     std::string GetPropTextByName(const std::string& name) override;
 

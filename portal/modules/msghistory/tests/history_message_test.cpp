@@ -1,17 +1,25 @@
 // The message history window on the installation's message centre: its
 // pages and page buttons, a search by any text (apostrophes kept, nothing
-// refused), deleting, opening, its caption, and the message box export.
+// refused), deleting, opening, its caption, the frame the form skin draws
+// with its buttons, and the message box export. CORVANE_KEEP_PICTURES names
+// a folder that keeps the framed window's picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/message_store.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/testkit/shown_text.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/qt_color.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/modules/msghistory/history_message_form.h"
 
@@ -97,7 +105,7 @@ TEST_F(HistoryMessageTest, TheWindowHasNoButtonBarAndItsPagingRowShowsWhole) {
     auto f = Form();
     f->show();
     ASSERT_TRUE(f->isVisible());
-    EXPECT_FALSE(f->pnl_bottom->isVisible());
+    EXPECT_FALSE(f->findChild<QWidget*>("pnl_bottom"));
     for (QWidget* w : std::initializer_list<QWidget*>{f->btnPrev, f->btnPage[9], f->btnNext, f->lblPageInfo}) {
         const QRect at(w->mapTo(f.get(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(f->rect().contains(at)) << w->objectName().toStdString();
@@ -105,6 +113,80 @@ TEST_F(HistoryMessageTest, TheWindowHasNoButtonBarAndItsPagingRowShowsWhole) {
     }
     EXPECT_LE(f->width(), 1366);
     EXPECT_LE(f->height(), 768);
+}
+
+// The window is a plain one that the form skin frames: its border in the
+// window's blue on every side, the caption in white in the drawn title bar,
+// and minimise, maximise/restore and close drawn at the top right, each
+// doing what it says when clicked; maximised, the list takes the room and
+// the paging row keeps to the bottom.
+TEST_F(HistoryMessageTest, TheSkinFramesTheWindowAndItsDrawnButtonsWork) {
+    Feed(16);
+    auto f = Form();
+    kit::ICommonFormSkin* skin = f->Skin();
+    ASSERT_TRUE(skin);
+    kit::TCommonFormSkin* s = skin->GetSkinObject();
+    ASSERT_TRUE(s->InEffect()) << "the window is skinned";
+    EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint) << "the skin draws the only frame";
+    EXPECT_EQ(skin->GetBorderColor(), 0x00B26704u);
+    EXPECT_FALSE(skin->GetShowClientImage());
+    EXPECT_FALSE(skin->GetAnimate());
+    f->show();
+    ASSERT_TRUE(testkit::WaitFor([&] { return f->isVisible() && f->windowOpacity() == 1.0 && f->isEnabled(); }))
+        << "shown at once, without a fade";
+    ASSERT_TRUE(s->Shadow());
+    EXPECT_TRUE(s->Shadow()->ActiveRequested()) << "the shadow follows the window";
+    EXPECT_EQ(f->pnlClient->geometry(), QRect(1, 26, 760, 500));
+    EXPECT_EQ(f->vstInfo->geometry(), QRect(15, 46, 730, 35 + 10 * 32 + 2)) << "the header and ten rows";
+
+    const QImage shot = f->grab().toImage();
+    const int W = f->width(), H = f->height();
+    const QColor blue = vcl::ToQColor(0x00B26704);
+    for (QPoint edge : {QPoint(0, H / 2), QPoint(W - 1, H / 2), QPoint(W / 2, H - 1), QPoint(W / 2, 0)})
+        EXPECT_EQ(shot.pixelColor(edge), blue) << edge.x() << "," << edge.y();
+    QRect ink;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < s->MinRect().left(); ++x)
+            if (shot.pixelColor(x, y) == QColor(Qt::white)) ink |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(ink.isEmpty()) << "the caption is drawn in the title bar";
+    EXPECT_GE(ink.left(), 26);
+    for (const QRect& button : {s->MinRect(), s->MaxRect(), s->CloseRect()}) {
+        EXPECT_EQ(button.top(), 0);
+        EXPECT_LE(button.right(), W - 1);
+    }
+    EXPECT_EQ(s->CloseRect().right(), W - 1) << "close sits at the right end";
+    EXPECT_EQ(s->MaxRect().right() + 1, s->CloseRect().left());
+    EXPECT_EQ(s->MinRect().right() + 1, s->MaxRect().left());
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep) {
+        QDir().mkpath(QString::fromLocal8Bit(keep));
+        shot.save(QString::fromLocal8Bit(keep) + "/history_message_skinned.png");
+    }
+
+    // Where a clerk clicks a drawn button: its middle, below the band the
+    // top resize edge keeps.
+    auto click = [&](const QRect& button) {
+        QTest::mouseClick(f.get(), Qt::LeftButton, {}, QPoint(button.center().x(), 12));
+    };
+    const QSize normal = f->size();
+    click(s->MaxRect());
+    if (!testkit::WaitFor([&] { return f->isMaximized(); }, 2000)) GTEST_SKIP() << "the platform does not maximise";
+    ASSERT_TRUE(testkit::WaitFor([&] { return f->width() > normal.width(); }));
+    EXPECT_EQ(f->vstInfo->width(), f->pnlClient->width() - 30) << "the list takes the room";
+    EXPECT_EQ(f->btnPage[0]->y(), f->pnlClient->height() - 50) << "the paging row keeps to the bottom";
+    EXPECT_EQ(f->btnDelete->geometry().right(), f->pnlClient->width() - 21);
+    EXPECT_EQ(s->HitTest(QPoint(f->width() / 2, 2)), vcl::HTCAPTION) << "no resize edge on a maximised window";
+    click(s->MaxRect());   // now the restore button
+    ASSERT_TRUE(testkit::WaitFor([&] { return !f->isMaximized() && f->size() == normal; }));
+    EXPECT_EQ(f->vstInfo->width(), 730);
+    click(s->MinRect());
+    EXPECT_TRUE(testkit::WaitFor([&] { return f->isMinimized(); }));
+    f->showNormal();
+    ASSERT_TRUE(testkit::WaitFor([&] { return !f->isMinimized() && f->isVisible(); }));
+    click(s->CloseRect());
+    EXPECT_TRUE(testkit::WaitFor([&] { return !f->isVisible(); }));
+    EXPECT_EQ(f->result(), QDialog::Rejected);
+    EXPECT_EQ(s->SysCommands(),
+              (std::vector<int>{kit::SC_MAXIMIZE, kit::SC_RESTORE, kit::SC_MINIMIZE, kit::SC_CLOSE}));
 }
 
 TEST_F(HistoryMessageTest, AnyTextIsSearchedAsTypedApostrophesIncluded) {
@@ -225,7 +307,7 @@ TEST_F(HistoryMessageTest, TheCaptionFollowsTheProcessTypeAndAGivenNameWins) {
     };
     for (const auto& c : cases) {
         auto f = keelhub::MakeHistoryMessageForm(c.params);
-        EXPECT_EQ(f->SysTitle().toStdString(), c.caption) << c.params;
+        EXPECT_EQ(f->windowTitle().toStdString(), c.caption) << c.params;
         EXPECT_EQ(f->btnDelete->isVisibleTo(f.get()), c.deleteShown) << c.params;
         EXPECT_EQ(f->CurPage(), 1) << c.params;
     }

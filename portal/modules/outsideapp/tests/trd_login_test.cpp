@@ -1,9 +1,14 @@
-// Logging into outside applications against a fake web site and a fake
-// program: the web login's address carries the login text enciphered under
-// the site's key, or the installation's default key (a key setting) when
-// the site sends none; a site that fails fails the login and opens nothing; the outside password is stored enciphered and shows up
-// in no command line, no log and no address; only configured programs start;
-// the list page shows the desktop programs and starts one.
+// Logging into outside applications against a fake web site, a fake
+// program and a desktop of made-up windows: the web login's address carries
+// the login text enciphered under the site's key, or under the
+// installation's default key (a key setting) when the site sends none; a
+// site that fails fails the login and opens nothing; the outside password is
+// stored enciphered and shows up in no command line, no log and no address;
+// only configured programs start; a program already logged in is brought
+// forward and told so, and nothing else happens; a running one is brought
+// forward and not started again; the CA's key password reaches the login
+// library in place of asking for a user; the list page shows the desktop
+// programs and starts one.
 #include "portal/modules/outsideapp/trd_login.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +34,11 @@
 #include "platform/ciphers/des_text.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/netkit/tests/local_server.h"
+#include "portal/modules/ca/crypt_manage_dll.h"
 #include "portal/modules/outsideapp/credential_scrambler.h"
+#include "portal/modules/outsideapp/excute_logon_step.h"
+#include "portal/modules/outsideapp/tests/fake_desktop.h"
+#include "portal/modules/outsideapp/tests/search_log.h"
 #include "portal/modules/outsideapp/trd_app_page.h"
 #include "portal/modules/outsideapp/trd_users.h"
 #include "portal/modules/outsideapp/web_login_client.h"
@@ -62,6 +71,7 @@ protected:
             user.A3RD_PWD = kPassword;
             return true;
         };
+        hooks.openDesktop = outsidetest::FakeOpener(desktop_);
         server_.server().Post("/entry", [this](const httplib::Request&, httplib::Response& res) {
             ++posts_;
             if (sendKey_) res.set_header("secretKey", kSiteKey);
@@ -72,21 +82,15 @@ protected:
         server_.Start();
     }
     void TearDown() override {
+        keelhub::TExcuteLogonStep::StopAll();
+        keelhub::ResetCryptManageDll();
         keelhub::OutsideLoginHooks() = saved_;
         basalt::SetTextMessagePresenter(nullptr);
         basalt::CloseAllDBConn();
     }
     // Description file and configuration of application `code`.
-    void WriteApp(const std::string& code, const std::string& sysinfo) {
-        dir_.write("AppComs/Main/" + code + "AppComs.trd",
-                   winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>网站" + code + "</SUBAPPNAME><SUBAPPCODE>" + code +
-                                     "</SUBAPPCODE><ROOTPATH>AppModules\\" + code +
-                                     "Trd\\</ROOTPATH><ENABLE>TRUE</"
-                                     "ENABLE><VISIBLE>TRUE</VISIBLE></SUBAPP>"));
-        dir_.write("AppModules/" + code + "Trd/AppComs/" + code + "3rdPartCfg.xml",
-                   winsys::Utf8ToGbk("<?xml version=\"1.0\" "
-                                     "encoding=\"GBK\"?><root><sysinfo><apppartname>网站" +
-                                     code + "</apppartname>" + sysinfo + "</sysinfo></root>"));
+    void WriteApp(const std::string& code, const std::string& sysinfo, const std::string& rest = {}) {
+        outsidetest::WriteOutsideApp(dir_, code, sysinfo, rest);
     }
     void WriteWebApp(const std::string& entry, const std::string& more = "<absolutepath>0</absolutepath>") {
         WriteApp("W1",
@@ -108,6 +112,7 @@ protected:
     }
 
     testkit::ScratchDir dir_;
+    std::shared_ptr<outsidetest::FakeDesktopState> desktop_ = std::make_shared<outsidetest::FakeDesktopState>();
     nettest::LocalServer server_;
     keelhub::TOutsideLoginHooks saved_;
     std::vector<std::string> shown_, opened_;
@@ -306,6 +311,114 @@ TEST_F(TrdLoginTest, ASiteThatTakesTheUserFromTheSubApplicationGetsItScrambled) 
     EXPECT_EQ(basalt::GetSubAppUserConfigParam("W1", "3rdlogin", "useca", ""), "0");
     basalt::CloseAllDBConn();
     EXPECT_TRUE(FilesHolding(kPassword).empty());
+}
+
+TEST_F(TrdLoginTest, AProgramLoggedInAlreadyIsBroughtForwardAndToldAndTheLoginEndsThere) {
+    const deskwin::WindowId main = desktop_->Add(0, "TfrmMain", "主界面");
+    struct Case {
+        const char* entries;
+        bool found;
+    } cases[] = {
+        {"<a winname=\"其他\" classname=\"Nope\"/><b winname=\"主界面\" classname=\"TfrmMain\"/>", true},
+        {"<a winname=\"\" classname=\"TfrmMain\"/>", true},
+        {"<a winname=\"主界面\" classname=\"\"/>", true},
+        {"<a winname=\"主界面\" classname=\"tfrmmain\"/>", false},
+    };
+    for (const Case& c : cases) {
+        desktop_->calls.clear();
+        // Reaching the start would fail with its message: the program is missing.
+        WriteApp("D4", "<visittype>10</visittype><entrypath>/nonexistent/ledger.exe</entrypath>",
+                 "<tagwndlist count=\"" + std::to_string(std::string(c.entries).find("<b ") != std::string::npos ? 2 : 1) +
+                     "\">" + c.entries + "</tagwndlist>");
+        std::string params = portal::SetFuncParamsValue("", "AppCode", "D4");
+        EXPECT_FALSE(keelhub::Login3rdPartSysText(params)) << c.entries;
+        const std::string message = portal::GetFuncParamsValue(params, "ResultMsgStr");
+        if (c.found) {
+            EXPECT_EQ(message, "") << c.entries;
+            EXPECT_EQ(desktop_->Calls(), (std::vector<std::string>{"front " + std::to_string(main),
+                                                                   "post " + std::to_string(main) + " 5120 0 0"}))
+                << c.entries;
+            EXPECT_EQ(prompts_, 0) << "no user is asked for";
+        } else {
+            EXPECT_EQ(message.rfind("启动系统[网站D4]失败", 0), 0u) << message;
+            EXPECT_TRUE(desktop_->Calls().empty());
+        }
+    }
+}
+
+TEST_F(TrdLoginTest, ARunningProgramIsBroughtForwardNotStartedAgainAndItsScriptGetsOneTry) {
+    // A program of its own name runs; its window is on the desktop.
+    const std::string program = dir_.file("Soft/ledger" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_.file("Soft"));
+    std::filesystem::copy_file("/bin/sleep", program);
+    const winsys::ProcessId pid = winsys::StartProcess(program, {"60"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(outsidetest::Await([&] { return keelhub::FindRunningProgram(nullptr, program).running; }));
+    const deskwin::WindowId main = desktop_->Add(0, "TfrmLedger", "账簿", pid);
+    // Its login library would fail the login, were it called.
+    WriteApp("D5", "<visittype>10</visittype><absolutepath>1</absolutepath><entrypath>" + program +
+                       "</entrypath><otherdll>Missing.so</otherdll><otherfunc>Login</otherfunc>",
+             "<syslogin count=\"1\"><step1 cmdidex=\"7\"><wndcap winname=\"账簿\" classname=\"TfrmLedger\"/>"
+             "</step1></syslogin>");
+    std::string params = portal::SetFuncParamsValue("", "AppCode", "D5");
+    EXPECT_TRUE(keelhub::Login3rdPartSysText(params)) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+    const auto calls = desktop_->Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "front " + std::to_string(main));
+    EXPECT_EQ(calls[1], "restore " + std::to_string(main));
+    EXPECT_TRUE(outsidetest::AwaitSearchLog("->结束执行")) << outsidetest::SearchLog();
+    const std::string log = outsidetest::SearchLog();
+    EXPECT_NE(log.find(" iTryCnt=1/1"), std::string::npos) << log;
+    EXPECT_NE(log.find("找到:["), std::string::npos) << "the window of the running program";
+    EXPECT_EQ(winsys::FindProcessesByName(winsys::ExtractFileName(program)).size(), 1u) << "not started again";
+    winsys::KillProcess(pid);
+    winsys::WaitProcess(pid, 5000);
+}
+
+TEST_F(TrdLoginTest, TheCasKeyPasswordReachesTheLoginLibraryInPlaceOfAskingForAUser) {
+    keelhub::ResetCryptManageDll(std::string(OUTSIDEAPP_STANDIN_DIR) + "/Rededov.so");
+    const std::string record = dir_.file("login.txt");
+    ::setenv("OUTSIDE_LOGIN_RECORD", record.c_str(), 1);
+    const std::string program = dir_.write("Soft/tool.sh", "#!/bin/sh\n");
+    ::chmod(program.c_str(), 0700);
+    std::string library;
+    ASSERT_TRUE(winsys::ReadFileBytes(LOGIN_LIBRARY, library));
+    struct Case {
+        const char* code;
+        const char* catype;
+        bool prompted;
+        const char* expected;
+    } cases[] = {
+        {"L2", "T1", false, "catype=T1;keypass=k9&eq%pass;username=;password="},
+        {"L3", "", true, "username=u01;password=Pw'7#secret"},
+        {"L4", "T2", true, "username=u01;password=Pw'7#secret"},  // a type without a key or certificate
+    };
+    for (const Case& c : cases) {
+        dir_.write("AppComs/" + std::string(c.code) + "/Login.so", library);
+        dir_.write("AppComs/" + std::string(c.code) + "/AppComs/crypt/cryptConfig.xml",
+                   "<CryptConfig><CryptType name=\"T1\" desc=\"a\" EncKeyPwd=\"k9=pass\" EncCertFile=\"c.cer\"/>"
+                   "<CryptType name=\"T2\" desc=\"b\"/></CryptConfig>");
+        WriteApp(c.code, "<visittype>10</visittype><entrypath>" + program + "</entrypath><catype>" + c.catype +
+                             "</catype><otherdll>Login.so</otherdll><otherfunc>RecordLogin</otherfunc>");
+        const int before = prompts_;
+        std::string params = portal::SetFuncParamsValue("", "AppCode", c.code);
+        EXPECT_TRUE(keelhub::Login3rdPartSysText(params)) << c.code;
+        EXPECT_EQ(prompts_ > before, c.prompted) << c.code;
+        EXPECT_EQ(testkit::ScratchDir::read(record), c.expected) << c.code;
+    }
+    ::unsetenv("OUTSIDE_LOGIN_RECORD");
+}
+
+TEST_F(TrdLoginTest, ASiteTakingItsUserFromTheSubApplicationIsToldOfTheCa) {
+    keelhub::ResetCryptManageDll(std::string(OUTSIDEAPP_STANDIN_DIR) + "/Rededov.so");
+    dir_.write("AppComs/W5/AppComs/crypt/cryptConfig.xml",
+               "<CryptConfig><CryptType name=\"T1\" desc=\"a\" EncCertFile=\"c.cer\"/></CryptConfig>");
+    WriteApp("W5", "<visittype>20</visittype><webmode>0</webmode><bybrowser>0</bybrowser><catype>T1</catype>"
+                   "<entrypath>" + server_.Url("/entry") + "</entrypath>");
+    std::string params;
+    ASSERT_TRUE(Login("W5", params)) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+    EXPECT_EQ(basalt::GetSubAppUserConfigParam("W5", "3rdlogin", "useca", ""), "1");
+    EXPECT_EQ(prompts_, 0);
 }
 
 TEST(TrdScrambler, LengthsFollowTheInputAndEachCallDiffers) {

@@ -1,7 +1,8 @@
 // The left menu of the real program on a virtual X display: a page the
 // clerk opened from an entry and closed with the page's own close button
 // opens again when the clerk chooses the same entry once more, with no
-// other entry chosen in between.
+// other entry chosen in between; an entry that fails leaves the entry and
+// the page chosen before.
 #include <gtest/gtest.h>
 
 #include "platform/winsys/text.h"
@@ -65,14 +66,15 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
     StartProgram();
     LogIn();
 
-    // A window of its own, closed by "sbtn_Close", or a page of the main
-    // window, closed by the page's own exit button.
+    // A window of its own, closed by "sbtn_Close" or by the close button
+    // its skin draws (no name), or a page of the main window, closed by the
+    // page's own exit button.
     struct Case {
         const char *group, *entry, *window, *mark, *close;
     };
     const Case cases[] = {
         {"应用服务", "第三方软件", "frm_3rdPartApp", "lblAppCaption", "sbtn_Close"},
-        {"系统服务", "历史消息", "frmHistoryMessage", "vstInfo", "sbtn_Close"},
+        {"系统服务", "历史消息", "frmHistoryMessage", "vstInfo", nullptr},
         {"系统管理", "用户管理", "", "tbtOperAdd", "tbtExit"},
     };
     for (const Case& c : cases) {
@@ -85,11 +87,16 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
             auto mark = st.Widget(c.mark, c.window);
             return !mark || mark->rect.isEmpty();
         };
+        auto close = [&](const WidgetState& st) {
+            const std::string what = std::string("the page's close button of ") + c.entry;
+            return c.close ? ClickUntil(st.Widget(c.close, c.window), what, closed)
+                           : ClickSkinnedCloseUntil(c.window, what, closed);
+        };
         WidgetState s = Choose(c.group, c.entry, open);
-        s = ClickUntil(s.Widget(c.close, c.window), std::string("the page's close button of ") + c.entry, closed);
+        s = close(s);
         // The same entry again, nothing else chosen in between.
         s = ClickUntil(Entry(s, c.entry), std::string("the entry ") + c.entry + " again", open);
-        s = ClickUntil(s.Widget(c.close, c.window), std::string("the page's close button of ") + c.entry, closed);
+        s = close(s);
         // The group closed again by its caption (an open group's place takes
         // in its entries), so that the next group fits in the column.
         auto entryGone = [&c](const WidgetState& st) { return !GroupOpen(st, c.group); };
@@ -103,6 +110,41 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
         }
         ASSERT_TRUE(folded) << "the group " << c.group << " stays open\n" << testkit::ScratchDir::read(state_);
     }
+}
+
+// An entry whose function fails (the help the installation does not ship)
+// takes nothing away: the entry chosen before stays marked, its page stays
+// in front, and the window takes clicks again.
+TEST_F(LeftMenuAgainOnDisplayTest, AnEntryThatFailsLeavesTheEntryAndThePageChosenBefore) {
+    ASSERT_TRUE(install_.MakeStores(kReopenPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany("91110108MA01C4HN0X", "O'Neil 商贸", "1101", agency);
+    StartProgram();
+    LogIn();
+    auto marked = [](const WidgetState& st, const std::string& title) {
+        auto e = Entry(st, title);
+        return e && e->selected;
+    };
+    auto inFront = [](const WidgetState& st, const std::string& caption) {
+        auto tab = st.Tab("pcWindows", caption);
+        return tab && tab->flag;
+    };
+    WidgetState s = Choose("系统管理", "用户管理", [&](const WidgetState& st) {
+        auto add = st.Widget("tbtOperAdd");
+        return add && !add->rect.isEmpty() && marked(st, "用户管理") && inFront(st, "用户管理");
+    });
+    s = Choose("系统服务", "帮助", [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    AnswerMessage("本安装未附带系统帮助", "确定");
+    s = Await("用户管理 marked again with its page in front", [&](const WidgetState& st) {
+        auto column = st.Widget("pnl_ListBox", "frm_MainFrame");
+        return marked(st, "用户管理") && !marked(st, "帮助") && inFront(st, "用户管理") && column && column->flag;
+    });
+    Picture("failed_entry_leaves_the_page_before");
+    // The window takes the next click: the group folds by its caption.
+    auto group = Entry(s, "系统服务");
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(display_.Click(group->rect.center().x(), group->rect.top() + kCaptionHeight / 2));
+    Await("the group 系统服务 folded", [](const WidgetState& st) { return !GroupOpen(st, "系统服务"); });
 }
 
 // "«" under the left menu narrowed the menu inside its column, leaving 155 px

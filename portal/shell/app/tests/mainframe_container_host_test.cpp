@@ -2,12 +2,16 @@
 // window: channel buttons and menu items reach the container with their ids
 // and parameters, menu paths and channel views run through the real banner
 // and left menu, the channel refresh refills the banner, held items outlive
-// a menus rebuild, execution requests with a menu path walk it, and nothing
-// breaks without a main window.
+// a menus rebuild, execution requests with a menu path walk it, a refused
+// left-menu entry gives the selection back, an entry takes in its
+// sub-application's menu, and nothing breaks without a main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <functional>
 #include <cstdlib>
 #include <unistd.h>
@@ -32,6 +36,7 @@
 #include "portal/shell/frame/container_host.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/container_navbar.h"
+#include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 #include "portal/shell/menus/banner_intf.h"
@@ -623,6 +628,179 @@ TEST_F(MainFrameContainerHostTest, ASwitchedInViewFillsTheRealLeftMenuWhoseItems
     QCoreApplication::processEvents();
     EXPECT_EQ(harrowport::GetMenuViewPresenter()->vCurAppMenuRoot, nullptr);
     EXPECT_EQ(LeftBar()->Menus().Count(), 0);
+}
+
+// A click on an item of the real menu bar, as the mouse gives it.
+void HostMenuClick(menubar::TMenuBar* bar, menubar::TQoxMenuItem* item) {
+    bar->Render();
+    const vcl::TRect& r = item->ItemRect();
+    ASSERT_GT(r.Width(), 0) << item->Name();
+    const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    for (auto type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    }
+}
+
+TAppMenuNode* HostMenuEntry(TAppMenuNode* root, const std::string& id, const std::string& params) {
+    TAppMenuNode* n = HostNavMenuNode(root, id, id, 1);
+    n->ExecPropModel()->SetAppCode("02");
+    n->ExecPropModel()->SetExecMode(1);
+    n->ExecPropModel()->SetParams(params);
+    return n;
+}
+
+// A left-menu entry whose function fails leaves the entry chosen before
+// selected and its own unselected; while it ran the window took no input,
+// and a channel's entry took the channel bar's too; afterwards both take it
+// again.
+TEST_F(MainFrameContainerHostTest, ALeftMenuEntryThatFailsGivesTheSelectionBackAndTheWindowItsInput) {
+    WritePortalInstallation();
+    LoadChannels();
+    std::vector<std::string> whileRunning;
+    harrowport::TContainerHost host = ContainerHost();
+    ASSERT_TRUE(host.setMainWindowEnabled && host.setChannelBarEnabled && host.applyClientBorder);
+    host.setMainWindowEnabled = [&, set = host.setMainWindowEnabled](bool on) {
+        set(on);
+        if (!on) whileRunning.push_back(Frame().isEnabled() ? "window takes input" : "window off");
+    };
+    host.setChannelBarEnabled = [&, set = host.setChannelBarEnabled](bool on) {
+        set(on);
+        if (!on) whileRunning.push_back(ChannelBar()->isEnabled() ? "channels take input" : "channels off");
+    };
+    harrowport::SetContainerHost(host);
+    TAppMenuNode root;
+    HostMenuEntry(&root, "welcome", "funccode=02-WELCOME;");
+    HostMenuEntry(&root, "missing", "funccode=02-MISSING;");
+    ASSERT_TRUE(ContainerHost().loadLeftMenu(basalt::GetSubAppPath("02"), &root, &harrowport::SubAppMenuSelect,
+                                             &harrowport::SubAppMenuClick));
+    QCoreApplication::processEvents();
+    menubar::TQoxMenus& menus = LeftBar()->Menus();
+    ASSERT_EQ(menus.Count(), 2);
+    HostMenuClick(LeftBar(), menus.Items(0));
+    ASSERT_TRUE(menus.Items(0)->Selected());
+    EXPECT_EQ(whileRunning, std::vector<std::string>{"window off"});
+
+    whileRunning.clear();
+    HostMenuClick(LeftBar(), menus.Items(1));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menus.Items(0)->Selected()) << "the entry chosen before is selected again";
+    EXPECT_FALSE(menus.Items(1)->Selected());
+    EXPECT_EQ(whileRunning, std::vector<std::string>{"window off"});
+    EXPECT_TRUE(Frame().isEnabled());
+    EXPECT_FALSE(GetAppContainer().IsBusy());
+
+    // A channel whose application is not installed: refused, the bar back.
+    whileRunning.clear();
+    HostMenuClick(ChannelBar(), ChannelBar()->Menus().Items(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(whileRunning, (std::vector<std::string>{"window off", "channels off"}));
+    EXPECT_TRUE(ChannelBar()->isEnabled());
+    EXPECT_TRUE(Frame().isEnabled());
+    EXPECT_TRUE(menus.Items(0)->Selected()) << "a channel leaves the left menu's selection alone";
+    harrowport::GetMenuViewPresenter()->vCurAppMenuRoot = nullptr;
+    GetAppContainer().LastSelectedMenuItem.reset();
+}
+
+// An entry that includes its sub-application's menu shows it below itself
+// in the real left menu once clicked; the channel's icon heads the menu.
+TEST_F(MainFrameContainerHostTest, AnEntryTakesInItsApplicationsMenuAndAChannelsIconHeadsTheMenu) {
+    std::filesystem::create_directories(dir_.file("Modules"));
+    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+    WritePortalInstallation("<CHILDVIEWCONFIG>Views\\channels.xml</CHILDVIEWCONFIG>");
+    Enciphered("AppComs/Main/Views/channels.xml",
+               "<channels><channel><id>home</id><view_module>01099</view_module><display_type>WIN</display_type>"
+               "<exportname_init>InitSubApp</exportname_init><menucfg>Views/menus_home.xml</menucfg></channel>"
+               "</channels>");
+    Enciphered("AppComs/Main/Views/menus_home.xml",
+               "<m><default><visible>true</visible></default><menus>" +
+                   HostMenuViewNode("w1", "欢迎页", "<param><name>isshowview</name><value>1</value></param>") +
+                   HostMenuViewNode("w2", "首页频道", "<param><name>childViewID</name><value>home</value></param>") +
+                   "</menus></m>");
+    LoadChannels();
+    TAppMenuNode root;
+    TAppMenuNode* entry = HostNavMenuNode(&root, "portal", "PORTAL", 1);
+    entry->ExecPropModel()->SetAppCode("02");
+    entry->ExecPropModel()->SetParams("include_appmenu=1;childViewID=home;NeedShowChannelView=0;");
+    ASSERT_TRUE(ContainerHost().loadLeftMenu(basalt::GetSubAppPath("02"), &root, &harrowport::SubAppMenuSelect,
+                                             &harrowport::SubAppMenuClick));
+    QCoreApplication::processEvents();
+    // The entries below the item that show (a placeholder until the first click).
+    auto below = [this] {
+        std::vector<std::string> shown;
+        menubar::TQoxMenus& sub = LeftBar()->Menus().Items(0)->SubMenus();
+        for (int i = 0; i < sub.Count(); ++i)
+            if (sub.Items(i)->Visible())
+                shown.push_back(sub.Items(i)->Tag() == -1 ? "placeholder" : sub.Items(i)->Title());
+        return shown;
+    };
+    ASSERT_EQ(below(), std::vector<std::string>{"placeholder"});
+    HostMenuClick(LeftBar(), LeftBar()->Menus().Items(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(below(), (std::vector<std::string>{"欢迎页", "首页频道"}));
+    EXPECT_EQ(entry->GetChildCount(), 2);
+
+    // The channel of the portal with an icon of its own.
+    menubar::TQoxMenuItem* channel = ChannelBar()->Menus().Items(1);
+    QImage icon(20, 20, QImage::Format_ARGB32);
+    icon.fill(Qt::green);
+    channel->Styles().NormalStyle().Icon().IconImage().Picture().SetImage(icon);
+    HostMenuClick(ChannelBar(), channel);
+    QCoreApplication::processEvents();
+    auto* area = dynamic_cast<harrowport::TLeftMenuArea*>(Frame().LeftMenu);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->imgMenuLog->Picture(), icon);
+    harrowport::GetMenuViewPresenter()->vCurAppMenuRoot = nullptr;
+}
+
+// The views' host form lies on the main window's client panel, filling it
+// under the forms the panel shows, white and captioned as its modules
+// expect; a view with a show export of its own shows it when activated;
+// the form outlives the window, with the same handle.
+TEST_F(MainFrameContainerHostTest, AViewWithAShowExportShowsTheHostFormOnTheClientPanel) {
+    WritePortalInstallation();
+    Frame();
+    const winsys::HWND handle = harrowport::GetFrmViewHandle();
+    QPointer<QWidget> form = harrowport::FindWidgetOfHandle(handle);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName().toStdString(), "OrvixFrmView");
+    EXPECT_EQ(form->windowTitle().toStdString(), "视图基类");
+    EXPECT_EQ(form->font().family().toStdString(), "微软雅黑");
+    EXPECT_EQ(form->font().pixelSize(), 12);
+    auto* label = form->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "视图基类窗口");
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(form->parentWidget(), Frame().pnl_Client);
+    EXPECT_EQ(form->geometry(), Frame().pnl_Client->contentsRect());
+
+    // The portal's view names no show export: the form stays hidden.
+    std::string params;
+    ASSERT_EQ(harrowport::ExecuteFunction("02-WELCOME", params), 0);
+    ASSERT_EQ(Frame().IndexOfTabCode("02"), 0);
+    EXPECT_TRUE(form->isHidden());
+    // Named, the activation shows it, under the view's own form.
+    harrowport::TAppViewEntity* entity = GetAppContainer().GetAppViewEntity("02");
+    ASSERT_NE(entity, nullptr);
+    entity->ShowExportName = "ShowFrmView";
+    params.clear();
+    ASSERT_EQ(harrowport::ExecuteFunction("02-WELCOME", params), 0);
+    EXPECT_TRUE(form->isVisible());
+    QWidget* home = Frame().FormTabs()[0]->Form;
+    ASSERT_NE(home, nullptr);
+    QWidget* top = Frame().pnl_Client->childAt(Frame().pnl_Client->rect().center());
+    EXPECT_TRUE(top == home || home->isAncestorOf(top)) << "the view's form lies over the host form";
+    Frame().resize(Frame().width() + 40, Frame().height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(form->geometry(), Frame().pnl_Client->contentsRect());
+
+    frame_.reset();
+    ASSERT_TRUE(form) << "the host form outlives the main window";
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(harrowport::GetFrmViewHandle(), handle);
+    EXPECT_EQ(harrowport::FindWidgetOfHandle(handle), form.data());
 }
 
 TEST_F(MainFrameContainerHostTest, SwitchingViewsHidesTheBrowserPanelOverTheBody) {

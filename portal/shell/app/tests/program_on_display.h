@@ -158,6 +158,28 @@ protected:
         ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log() << SanitizerReport();
         throw std::runtime_error("no effect of clicking " + what);
     }
+    // A point of the drawn title bar of a window the kit's form skin frames:
+    // its drawn close button (33 x 19 at the right end, whose top five rows
+    // belong to the resize edge), and a point of the caption band free of
+    // the buttons.
+    static QPoint SkinnedCloseButton(const QRect& window) { return {window.right() - 33 + 14, window.top() + 12}; }
+    static QPoint SkinnedTitleBand(const QRect& window) { return {window.left() + window.width() / 2, window.top() + 12}; }
+    // Clicks the drawn close button of such a window until the check holds,
+    // each time where the window stands then, as ClickUntil does.
+    WidgetState ClickSkinnedCloseUntil(const std::string& window, const std::string& what,
+                                       const std::function<bool(const WidgetState&)>& check) {
+        WidgetState last("");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto w = Now().Window(window);
+            if (!w) break;
+            const QPoint at = SkinnedCloseButton(Settled(*w).rect);
+            if (!display_.Click(at.x(), at.y())) break;
+            if (WaitForState(state_, check, attempt < 2 ? kShortWait : kLongWait, &last)) return last;
+        }
+        ADD_FAILURE() << "after clicking " << what << "\n" << testkit::ScratchDir::read(state_) << "\n" << install_.Log()
+                      << SanitizerReport();
+        throw std::runtime_error("no effect of clicking " + what);
+    }
     // What the program's windows show now.
     WidgetState Now() const { return WidgetState(testkit::ScratchDir::read(state_)); }
     // The login form filled with the operator and password and sent; back

@@ -234,9 +234,22 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
     EXPECT_EQ(s.Widget("lblPageInfo", "frmHistoryMessage")->text, "显示 1 - 7 条，共 7 条结果");
     const QImage history = Picture("history_window");
     EXPECT_GT(Share(history, s.Window("frmHistoryMessage")->rect, shelltest::IsLight), 50) << "the history is drawn";
+    // The form skin frames it: a blue border down its sides and along its
+    // bottom, and a drawn title bar of the same blue family.
+    {
+        const QRect w = s.Window("frmHistoryMessage")->rect;
+        auto frameBlue = [](const QColor& c) { return c == QColor(0x04, 0x67, 0xB2); };
+        EXPECT_GT(Share(history, QRect(w.left(), w.top() + 40, 1, w.height() - 80), frameBlue), 95) << "left edge";
+        EXPECT_GT(Share(history, QRect(w.right(), w.top() + 40, 1, w.height() - 80), frameBlue), 95) << "right edge";
+        EXPECT_GT(Share(history, QRect(w.left() + 10, w.bottom(), w.width() - 20, 1), frameBlue), 95) << "bottom edge";
+        EXPECT_GT(shelltest::CountPixels(history, QRect(w.left() + 26, w.top() + 4, 200, 18),
+                                         [](const QColor& c) { return c == QColor(Qt::white); }),
+                  20)
+            << "the caption in the drawn title bar";
+    }
     // Its title bar moves it, on this display without a window manager too.
     const QRect before = s.Window("frmHistoryMessage")->rect;
-    const QPoint grip = s.Widget("lblSysTitle", "frmHistoryMessage")->rect.center() + QPoint(120, 0);
+    const QPoint grip = SkinnedTitleBand(before);
     ASSERT_TRUE(display_.Drag(grip.x(), grip.y(), grip.x() + 40, grip.y() + 30));
     s = Await("the history moved", [&](const WidgetState& st) {
         auto w = st.Window("frmHistoryMessage");
@@ -247,8 +260,8 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
         return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", NewestTitle());
     });
-    ClickUntil(s.Widget("sbtn_Close", "frmHistoryMessage"), "the history's close button",
-               [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
+    ClickSkinnedCloseUntil("frmHistoryMessage", "the history's drawn close button",
+                           [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
 
     // "通知公告" in the status bar floats the notice form over the window with
     // the notices not read yet; its close button hides it.

@@ -474,8 +474,12 @@ protected:
                         if (!b) b = st.WidgetWithText(shown.name, text);
                     return b;
                 };
-                ASSERT_TRUE(button(s)) << round << ": the window " << shown.name << " has no close control\n"
-                                       << testkit::ScratchDir::read(state_);
+                if (!button(s)) {
+                    // A window the form skin frames has its close button
+                    // drawn in its title bar, not as a control of its own.
+                    ClickSkinnedCloseUntil(shown.name, what, [&](const WidgetState& st) { return !st.Window(shown.name); });
+                    break;
+                }
                 CloseBy(button, what, [&](const WidgetState& st) { return !st.Window(shown.name); });
                 break;
             }

@@ -18,11 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/testkit/x_server.h"
 
 namespace xtest {
 
@@ -71,53 +74,18 @@ inline bool OnPath(const std::string& program) {
 
 class VirtualDisplay {
 public:
-    // Starts Xvfb (1366 x 768, 24 bits, no network) on a display the server
-    // picks itself and tells through a pipe: tests that run side by side each
-    // get their own display, and none can take another's server for its own
-    // (probing a display number chosen beforehand let two tests share one
-    // server, and the first to end took it from the other mid-way).
+    // Starts Xvfb (testkit::XServer) with its screen kept in a file.
     // Running() tells whether one came up.
     VirtualDisplay() {
         // The server keeps its screen in a file there: the picture a monitor
         // shows, read without asking the server.
         char folder[] = "/tmp/corvane-screen-XXXXXX";
         if (::mkdtemp(folder)) screenFolder_ = folder;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            if (screenFolder_.empty())
-                ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                         static_cast<char*>(nullptr));
-            else
-                ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                         "-fbdir", screenFolder_.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            return;
-        }
-        // The server writes its display number once it takes clients.
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            return;
-        }
-        server_ = pid;
-        name_ = ":" + number;
+        server_ = std::make_unique<testkit::XServer>(screenFolder_.empty()
+                                                         ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"-fbdir", screenFolder_});
+        if (!server_->Running()) return;
+        name_ = server_->Name();
         // By hand, any display test runs under a window manager as well:
         // CORVANE_TEST_WINDOW_MANAGER names it (openbox); the display is
         // handed over once the manager has taken it.
@@ -129,10 +97,7 @@ public:
             ::kill(manager_, SIGTERM);
             ::waitpid(manager_, nullptr, 0);
         }
-        if (server_) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
+        server_->Stop();
         if (!screenFolder_.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(screenFolder_, ec);
@@ -141,7 +106,7 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    bool Running() const { return server_ != 0; }
+    bool Running() const { return server_->Running(); }
     bool Managed() const { return manager_ > 0; }
     const std::string& Name() const { return name_; }
 
@@ -317,7 +282,7 @@ private:
         return out;
     }
 
-    pid_t server_ = 0;
+    std::unique_ptr<testkit::XServer> server_;
     std::string name_;
     std::string screenFolder_;
 };

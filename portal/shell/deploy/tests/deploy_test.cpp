@@ -885,17 +885,29 @@ namespace {
 
 std::atomic<int> g_removedCalls{0};
 void CountRemoved(const char*) { ++g_removedCalls; }
+std::atomic<int> g_laterRemovedCalls{0};
+void CountLaterRemoved(const char*) { ++g_laterRemovedCalls; }
+
+// A folder device that the guard library finds, gone after the test.
+class DeployDeviceRemoval : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = d.str() + "/device";
+        fs::create_directories(device + "/Tavrin");
+        ::setenv("CORVANE_TAVRIN_DIR", device.c_str(), 1);
+        guard = MakeTavrinGuardLookup(DEPLOY_WARDLOCK_MODULE);
+    }
+    void TearDown() override { ::unsetenv("CORVANE_TAVRIN_DIR"); }
+    testkit::ScratchDir d;
+    std::string device;
+    TTavrinGuardLookup guard;
+};
 
 }  // namespace
 
 // The folder device's removal: the safe eject leaves the marker that the
 // device's watch takes for the device going, and the watch tells once.
-TEST(DeployDeviceRemoval, EjectReachesTheWatchOnce) {
-    testkit::ScratchDir d;
-    const std::string device = d.str() + "/device";
-    fs::create_directories(device + "/Tavrin");
-    ::setenv("CORVANE_TAVRIN_DIR", device.c_str(), 1);
-    const TTavrinGuardLookup guard = MakeTavrinGuardLookup(DEPLOY_WARDLOCK_MODULE);
+TEST_F(DeployDeviceRemoval, EjectReachesTheWatchOnce) {
     auto monit = reinterpret_cast<portal::tavrin::Fn3>(guard("TavrinUDiskMonit"));
     auto pullOut = reinterpret_cast<portal::tavrin::Fn2>(guard("TavrinPullOut"));
     ASSERT_TRUE(monit && pullOut);
@@ -909,5 +921,20 @@ TEST(DeployDeviceRemoval, EjectReachesTheWatchOnce) {
     EXPECT_EQ(g_removedCalls.load(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(g_removedCalls.load(), 1) << "told once";
-    ::unsetenv("CORVANE_TAVRIN_DIR");
+}
+
+// A window that registers after another (the main window after the
+// login-time guide) takes the notice over: the removal is told to it, once,
+// and not to the one before.
+TEST_F(DeployDeviceRemoval, TheNoticeRegisteredLastIsTold) {
+    auto monit = reinterpret_cast<portal::tavrin::Fn3>(guard("TavrinUDiskMonit"));
+    ASSERT_TRUE(monit);
+    static char first[1024] = "", later[1024] = "";
+    ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountRemoved), first), 0);
+    ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountLaterRemoved), later), 0);
+    fs::remove_all(device + "/Tavrin");
+    for (int i = 0; i < 40 && g_laterRemovedCalls.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_laterRemovedCalls.load(), 1);
+    EXPECT_EQ(g_removedCalls.load(), 0) << "the notice before was taken over";
 }

@@ -134,6 +134,31 @@ TEST_F(ContainerExecTest, ViewFunctionInitsOnceShowsInATabAndASecondRunActivates
     EXPECT_EQ(activated_, std::vector<std::string>{"VZ"});
 }
 
+// A function with a routine of its own leaves the tab of its open view
+// where it is, whether it runs or fails; a view whose tab was closed is
+// shown again for it.
+TEST_F(ContainerExecTest, AFunctionOfAnOpenViewLeavesThatViewsTabWhereItIs) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::string params;
+    ASSERT_EQ(ExecuteFunction("VZ-VIEW", params), 0);
+    ASSERT_EQ(FakeCount(kShows), 1);
+    const struct {
+        const char* params;
+        int result;
+    } cases[] = {{"FailRun=1;", -1}, {"", 0}};
+    for (const auto& c : cases) {
+        std::string p = c.params;
+        EXPECT_EQ(ExecuteFunction("VZ-RUN", p), c.result) << c.params;
+        EXPECT_TRUE(activated_.empty()) << c.params;
+        EXPECT_EQ(FakeCount(kShows), 1) << c.params;
+    }
+    harrowport::SetSubAppViewForm("VZ", "", false, 0);
+    std::string p;
+    EXPECT_EQ(ExecuteFunction("VZ-RUN", p), 0);
+    EXPECT_EQ(FakeCount(kShows), 2) << "the closed view is shown again";
+}
+
 TEST_F(ContainerExecTest, ClosingTheTabOnlyMarksTheViewClosedAndFreeingCallsTheFreeExport) {
     WriteContainerInstallation();
     LoadContainer();

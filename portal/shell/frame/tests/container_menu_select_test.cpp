@@ -1,6 +1,9 @@
 // Menu selection: the busy latch around a selection, the navigation switch,
-// whether the clicked entry stays selected, web pages below the
+// whether the clicked entry stays selected (and which item is selected when
+// it does not), the window's input while an entry runs, web pages below the
 // installation folder, and the external login that is not offered yet.
+#include <QImage>
+
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/container_menu_select.h"
 #include "portal/shell/frame/tests/container_fixture.h"
@@ -11,6 +14,37 @@ using harrowport::GetAppContainer;
 using harrowport::SubAppMenuSelect;
 using harrowport::TContainerExecProps;
 using harrowport::TMenuSender;
+
+// A menu item as the main window hands it to the container: whether it may
+// be selected, its icon, and how often the selection came back to it.
+class FakeMenuItem : public harrowport::TContainerNavItem {
+public:
+    FakeMenuItem(std::string id, bool canSelect, std::vector<std::string>& log)
+        : id_(std::move(id)), canSelect_(canSelect), log_(log) {}
+    std::string ID() const override { return id_; }
+    std::string Caption() const override { return id_; }
+    bool HasExecProps() const override { return true; }
+    std::string Params() const override { return params_; }
+    void SetParams(const std::string& params) override { params_ = params; }
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override {}
+    void Click() override {}
+    int ChildCount() const override { return 0; }
+    std::shared_ptr<TContainerNavItem> Child(int) const override { return nullptr; }
+    bool CanSelected() const override { return canSelect_; }
+    void SelectAgain() override { log_.push_back("select " + id_); }
+    bool Icon(QImage& picture) const override {
+        if (icon_.isNull()) return false;
+        picture = icon_;
+        return true;
+    }
+    QImage icon_;
+
+private:
+    std::string id_, params_;
+    bool canSelect_;
+    std::vector<std::string>& log_;
+};
 
 class ContainerMenuSelectTest : public frametest::ContainerFixture {
 protected:
@@ -84,8 +118,9 @@ TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsThe
     WriteContainerInstallation();
     LoadContainer();
     std::vector<std::string> titles, captions, homes;
-    int queueClears = 0, tabCloses = 0;
+    int queueClears = 0, tabCloses = 0, reshows = 0;
     harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.reshowActiveTabForm = [&] { ++reshows; };
     host.setMenuBarTitle = [&](const std::string& t, int margin) { titles.push_back(t + "@" + std::to_string(margin)); };
     host.setFormTabCaption = [&](const std::string& key, const std::string& c) { captions.push_back(key + "=" + c); };
     host.setHomeCaption = [&](const std::string& c) { homes.push_back(c); };
@@ -109,7 +144,7 @@ TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsThe
     };
     for (const auto& c : cases) {
         titles.clear(), captions.clear(), homes.clear();
-        queueClears = tabCloses = 0;
+        queueClears = tabCloses = reshows = 0;
         auto p = Props(0, 0, "VZ", c.params);
         if (c.sender != TMenuSender::None) p.EntryName = "CH-VZ", p.EntryTitle = c.entryTitle;
         EXPECT_TRUE(SubAppMenuSelect(p, c.sender)) << c.params;
@@ -118,6 +153,7 @@ TEST_F(ContainerMenuSelectTest, AViewSwitchTitlesTheMenuBarAndItsTabAndLabelsThe
         EXPECT_EQ(captions, *c.caption ? std::vector<std::string>{c.caption} : std::vector<std::string>{}) << c.params;
         EXPECT_EQ(homes, std::vector<std::string>{c.home}) << c.params;
         EXPECT_EQ(tabCloses, c.closes) << c.params;
+        EXPECT_EQ(reshows, c.closes) << "the home page shows its data anew: " << c.params;
     }
     // A failed switch titles nothing.
     titles.clear(), homes.clear();
@@ -157,6 +193,101 @@ TEST_F(ContainerMenuSelectTest, ALeftMenuFunctionStaysSelectedOnlyWhenItsFormIsI
     auto channel = Props(0, 1, "VZ", "funccode=VZ-RUN;");
     EXPECT_TRUE(SubAppMenuSelect(channel, TMenuSender::ChannelItem));
     EXPECT_EQ(FakeCount(3), ran + 1);
+}
+
+// While an entry runs the window takes no input, nor the channel bar for a
+// channel's entry; on the way out both take it again, the client border is
+// drawn anew, and a left-menu item that was refused gives the selection
+// back to the item selected before.
+TEST_F(ContainerMenuSelectTest, ARefusedLeftMenuItemGivesTheSelectionBackAndTheWindowTakesInputAgain) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<std::string> events;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.setMainWindowEnabled = [&](bool on) { events.push_back(on ? "window on" : "window off"); };
+    host.setChannelBarEnabled = [&](bool on) { events.push_back(on ? "channels on" : "channels off"); };
+    host.applyClientBorder = [&] { events.push_back("border"); };
+    host.clearChannelSelection = [&] { events.push_back("unselect"); };
+    host.selectChannel = [&](const std::string& app, const std::string& id) {
+        events.push_back("channel " + app + "|" + id);
+    };
+    harrowport::SetContainerHost(host);
+    auto user = std::make_shared<FakeMenuItem>("用户管理", true, events);
+    auto help = std::make_shared<FakeMenuItem>("帮助", true, events);
+    auto group = std::make_shared<FakeMenuItem>("系统服务", false, events);
+    auto item = [](const std::shared_ptr<FakeMenuItem>& it, const std::string& params) {
+        auto p = Props(0, 1, "VZ", params);
+        p.EntryName = it->ID();
+        p.Item = it;
+        return p;
+    };
+    const struct {
+        std::shared_ptr<FakeMenuItem> item;
+        TMenuSender sender;
+        const char* params;
+        bool selected;
+        std::vector<std::string> events;
+    } cases[] = {
+        {user, TMenuSender::LeftMenuItem, "funccode=VZ-RUN;", true, {"window off", "border", "window on"}},
+        // A group that only opens leaves the last selection alone.
+        {group, TMenuSender::LeftMenuItem, "funccode=GNOFUNC;", true, {"window off", "border", "window on"}},
+        {help, TMenuSender::LeftMenuItem, "funccode=NO-SUCH;", false,
+         {"window off", "border", "window on", "select 用户管理"}},
+        // Refused itself: the selection is its own already.
+        {user, TMenuSender::LeftMenuItem, "funccode=VZ-RUN;FailRun=1;", false, {"window off", "border", "window on"}},
+        {help, TMenuSender::ChannelItem, "funccode=VZ-RUN;", true,
+         {"window off", "channels off", "border", "window on", "channels on"}},
+        {help, TMenuSender::PopupListItem, "funccode=VZ-RUN;", true,
+         {"window off", "channels off", "border", "window on", "channels on", "unselect"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item->ID() + " " + c.params);
+        events.clear();
+        auto p = item(c.item, c.params);
+        EXPECT_EQ(SubAppMenuSelect(p, c.sender), c.selected);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(GetAppContainer().LastSelectedMenuItem, user);
+    }
+    // A bare set of properties shows its function's channel as chosen.
+    events.clear();
+    auto bare = Props(0, 1, "VZ", "funccode=VZ-RUN;");
+    EXPECT_TRUE(SubAppMenuSelect(bare));
+    EXPECT_EQ(events, (std::vector<std::string>{"window off", "border", "window on", "unselect", "channel VZ|VZ-RUN"}));
+    // Refused while busy, the window was never taken.
+    events.clear();
+    ASSERT_TRUE(GetAppContainer().TryEnterBusy());
+    auto busy = item(help, "funccode=VZ-RUN;");
+    EXPECT_FALSE(SubAppMenuSelect(busy, TMenuSender::LeftMenuItem));
+    EXPECT_TRUE(events.empty());
+    GetAppContainer().LeaveBusy();
+    GetAppContainer().LastSelectedMenuItem.reset();
+}
+
+// A channel's or menu item's view switch heads the menu with the item's
+// icon; an item without one leaves the picture as it was.
+TEST_F(ContainerMenuSelectTest, AViewSwitchHeadsTheMenuWithTheItemsIcon) {
+    WriteContainerInstallation();
+    LoadContainer();
+    std::vector<QImage> pictures;
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.setMenuBarImage = [&](const QImage& picture) { pictures.push_back(picture); };
+    harrowport::SetContainerHost(host);
+    std::vector<std::string> log;
+    auto channel = std::make_shared<FakeMenuItem>("CH-VZ", true, log);
+    channel->icon_ = QImage(16, 16, QImage::Format_ARGB32);
+    channel->icon_.fill(Qt::red);
+    auto p = Props(0, 0, "VZ", "isshowview=1;");
+    p.EntryName = "CH-VZ";
+    p.Item = channel;
+    EXPECT_TRUE(SubAppMenuSelect(p, TMenuSender::ChannelItem));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0], channel->icon_);
+    channel->icon_ = QImage();
+    auto again = Props(0, 0, "VZ", "isshowview=1;");
+    again.EntryName = "CH-VZ";
+    again.Item = channel;
+    EXPECT_TRUE(SubAppMenuSelect(again, TMenuSender::ChannelItem));
+    EXPECT_EQ(pictures.size(), 1u);
 }
 
 TEST_F(ContainerMenuSelectTest, PageCloseSwitchAfterCaretIsApplied) {

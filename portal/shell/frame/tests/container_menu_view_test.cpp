@@ -2,7 +2,8 @@
 // switching to a child view builds the view's tree (menu positions for the
 // main view, the channel's menus file for a child view) and hands it to the
 // left menu with the container's handlers; the banner follows the child
-// view; a failed switch leaves the left menu as it was.
+// view; a failed switch leaves the left menu as it was; a menu node takes in
+// a sub-application's menu when it is first chosen.
 #include <filesystem>
 
 #include "platform/basalt/config.h"
@@ -261,6 +262,83 @@ TEST_F(ContainerMenuViewTest, SwitchingToAChildViewLoadsItsChannelsMenusAndSelec
         EXPECT_TRUE(loads_[0].onSelect(run, TMenuSender::LeftMenuItem));
         EXPECT_EQ(FakeCount(3), before + 1) << c.child;
     }
+}
+
+// An entry of the portal's menu that includes a sub-application's menu
+// ("include_appmenu") takes in the menu of the application's main view or
+// of its child view below itself the first time it is chosen, one level
+// down, and marks itself loaded; a child view without entity or module
+// refuses the entry and takes in nothing.
+TEST_F(ContainerMenuViewTest, AMenuNodeTakesInTheSubApplicationsMenuOnce) {
+    WriteMenuInstallation();
+    LoadContainer();
+    const struct {
+        const char* params;
+        bool selected;
+        const char* tree;
+    } cases[] = {
+        {"include_appmenu=1;isshowview=1;", true, "VZ-RUN=运行;GNOFUNC=分组[VZ-VIEW=显示VZ-VIEW]"},
+        {"include_appmenu=1;childViewID=c1;NeedShowChannelView=0;", true, "n1=名n1;n2=名n2[n21=名n21]"},
+        {"include_appmenu=1;childViewID=c9;NeedShowChannelView=0;", false, ""},
+        // Without the switch, or with the menu loaded already, nothing comes in.
+        {"isshowview=1;", true, ""},
+        {"include_appmenu=1;isshowview=1;loadSubApp=0;", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        TAppMenuNode root;
+        TAppMenuNode* entry = root.AddChild();
+        entry->SetID("ENTRY");
+        entry->SetLevel(1);
+        entry->ExecPropModel()->SetAppCode("VZ");
+        entry->ExecPropModel()->SetParams(c.params);
+        events_.clear();
+        TContainerExecProps p = MenuViewProps(entry);
+        p.Node = entry;
+        EXPECT_EQ(harrowport::SubAppMenuSelect(p, TMenuSender::LeftMenuItem), c.selected);
+        EXPECT_EQ(MenuViewTree(entry), c.tree);
+        if (!*c.tree) continue;
+        EXPECT_EQ(entry->GetChild(0)->Level(), 2);
+        EXPECT_EQ(entry->GetChild(0)->GetParentID(), "ENTRY");
+        EXPECT_EQ(portal::GetFuncParamsValue(p.Params, "loadSubApp"), "0");
+        EXPECT_EQ(portal::GetFuncParamsValue(entry->ExecPropModel()->GetParams(), "loadSubApp"), "0");
+        EXPECT_NE(std::find(events_.begin(), events_.end(), "delay"), events_.end());
+        // Chosen again, the node keeps what it took in.
+        TContainerExecProps again = MenuViewProps(entry);
+        again.Node = entry;
+        EXPECT_TRUE(harrowport::SubAppMenuSelect(again, TMenuSender::LeftMenuItem));
+        EXPECT_EQ(MenuViewTree(entry), c.tree);
+    }
+}
+
+// A child view's window show is told which child view it shows; a main
+// view's is not. Without a main window the views' host form, which the
+// activation shows, stays hidden rather than open as a window of its own.
+TEST_F(ContainerMenuViewTest, AChildViewsShowIsToldWhichChildViewItShows) {
+    WriteMenuInstallation();
+    LoadContainer();
+    const struct {
+        const char* child;
+        const char* given;  // the parameter string the show gets
+        const char* told;
+    } cases[] = {{"", "", ""}, {"c1", "", "c1"}, {"c1", "childViewID=c2;", "c2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child + std::string(" ") + c.given);
+        harrowport::TSubAppView* view = GetAppContainer().CreateSubAppView("VZ", c.child);
+        ASSERT_NE(view, nullptr);
+        view->FormOpen = false;
+        std::string params = c.given;
+        ASSERT_TRUE(view->CallDisplayView(params));
+        EXPECT_EQ(portal::GetFuncParamsValue(params, "childViewID"), c.told);
+    }
+    std::string params;
+    bool switched = false;
+    ASSERT_TRUE(GetAppContainer().SwitchChildView("VZ", "c2", params, switched));
+    ASSERT_TRUE(switched);
+    QWidget* form = harrowport::FindWidgetOfHandle(harrowport::GetFrmViewHandle());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(form->parentWidget(), nullptr);
 }
 
 TEST_F(ContainerMenuViewTest, AFailedSwitchLeavesTheLeftMenuOnThePreviousTree) {

@@ -60,21 +60,16 @@ TEST(NonwageCalc, ReductionToALimitedRateIsNeverNegative) {
     EXPECT_EQ(tallyforge::NwReductionToRate(NcMoney("0.21"), NcMoney("1.05"), NcMoney("10")), NcMoney("0.11"));
 }
 
-TEST(NonwageCalc, DividendBaseByMonthsHeldUnderTheRuleOfTheMonth) {
+TEST(NonwageCalc, DividendBaseByMonthsHeld) {
     struct Case {
-        const char* month;
         int months;
         const char* base;
     };
-    const Case cases[] = {
-        {"201812", -1, "1000"}, {"201812", 0, "1000"},  {"201812", 1, "1000"},  {"201812", 2, "500"},
-        {"201812", 12, "500"},  {"201812", 13, "0"},    {"201812", 14, "1000"}, {"201812", 999, "1000"},
-        {"201509", 13, "0"},    {"201508", 13, "250"},  {"201508", 2, "500"},   {"201301", 1, "1000"},
-        {"201301", 13, "250"},  {"201212", 1, "500"},   {"201212", 13, "500"},  {"201212", 0, "1000"},
-    };
+    const Case cases[] = {{-1, "1000"}, {0, "1000"},  {1, "1000"},   {2, "500"},     {7, "500"},
+                          {12, "500"},  {13, "250"},  {14, "1000"},  {999, "1000"}};
     for (const auto& c : cases)
-        EXPECT_EQ(tallyforge::NwDividendBase(NcMoney("1000"), c.months, c.month), NcMoney(c.base))
-            << c.month << " " << c.months;
+        EXPECT_EQ(tallyforge::NwDividendBase(NcMoney("1000"), c.months), NcMoney(c.base)) << c.months;
+    EXPECT_EQ(tallyforge::NwDividendBase(NcMoney("0.03"), 13), NcMoney("0.0075"));
 }
 
 TEST(NonwageCalc, PercentRoundsHalfAwayFromZero) {

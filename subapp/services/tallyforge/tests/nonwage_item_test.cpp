@@ -1,8 +1,9 @@
 // The non-wage items against the shipped formula file at 201812: a case
 // table per code at its rate edges, both burden modes of labour and
-// author's remuneration, the limited rate of royalties, the lease rates,
-// a formula lookup that fails, and the verifications that must not change
-// a row; and the restricted-share row's income, subtotal, rounding and checks.
+// author's remuneration, the limited rate of royalties, the dividend base,
+// the lease rates, a formula lookup that fails, the housing fund and its
+// ceiling; and the restricted-share row's income, subtotal, rounding, range
+// and checks.
 #include <gtest/gtest.h>
 
 #include "contracts/services/sub_app_info.h"
@@ -28,6 +29,11 @@ using tallyforge::TTaxItemTXQSYF;
 using tallyforge::TTaxItemXSG;
 
 using NonWageItemTest = NonWageTest;
+
+// The switch that lets a housing fund above the ceiling be deducted in full.
+void SetExcessFundDeductible(bool on) {
+    globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "CXGJJYXKC", on ? "TRUE" : "FALSE");
+}
 
 TEST_F(NonWageItemTest, LabourRemunerationAtItsBracketEdges) {
     struct Case {
@@ -75,22 +81,43 @@ TEST_F(NonWageItemTest, LabourRemunerationPaidNetGrossesUpByBand) {
     }
 }
 
-TEST_F(NonWageItemTest, LabourRemunerationDeductsTheDeductibleHousingFund) {
+// The paid housing fund counts in full among the deductions; the deductible
+// part is shown beside it (the ceiling, unless the excess may be deducted).
+TEST_F(NonWageItemTest, LabourRemunerationDeductsThePaidHousingFundAndShowsTheDeductiblePart) {
     auto cfg = globalvars::GetSysConfig();
-    cfg->SetCheckZFGJJSX(true);
     SetAverageWage("6000");
-    const winsys::Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
-    ASSERT_EQ(ceiling, NwMoney("2160"));
-    auto item = Row<TTaxItemLWBC>("0401", "50000");
-    item->ZFGJJ = ceiling + NwMoney("1000");
-    ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(item->ZYKCZFGJJ, ceiling);
-    EXPECT_EQ(item->SQKCXMHJ, ceiling);
-    EXPECT_EQ(item->FYKCBZ, (NwMoney("50000") - ceiling).Mul(NwMoney("0.2")));
+    struct Case {
+        bool check, excess;
+        const char *zfgjj, *zykczfgjj;
+    };
+    const Case cases[] = {
+        {false, false, "3160", "3160"}, {true, false, "3160", "2160"}, {true, true, "3160", "3160"},
+        {true, false, "2160", "2160"},  {true, false, "1000", "1000"},
+    };
+    for (const auto& c : cases) {
+        cfg->SetCheckZFGJJSX(c.check);
+        SetExcessFundDeductible(c.excess);
+        for (int mode : {0, int(tallyforge::kFDFS_GZQEFD)}) {
+            auto item = Row<TTaxItemLWBC>("0401", "50000", mode);
+            item->ZFGJJ = NwMoney(c.zfgjj);
+            item->YLBX = NwMoney("100");
+            ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
+            const std::string what = std::string(c.zfgjj) + (c.check ? " check" : "") + (c.excess ? " excess" : "") +
+                                     " mode " + std::to_string(mode);
+            EXPECT_EQ(item->ZYKCZFGJJ, NwMoney(c.zykczfgjj)) << what;
+            EXPECT_EQ(item->SQKCXMHJ, NwMoney(c.zfgjj) + NwMoney("100")) << what;
+            if (mode == 0)
+                EXPECT_EQ(item->FYKCBZ, (NwMoney("49900") - NwMoney(c.zfgjj)).Mul(NwMoney("0.2"))) << what;
+        }
+    }
     cfg->SetCheckZFGJJSX(false);
+    SetExcessFundDeductible(false);
 }
 
-TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLeavesTheRowAsItIs) {
+// In the tax-management software verification lowers a housing fund above
+// the ceiling to the ceiling, says so and computes the row again; outside
+// it the excess is refused and the row stays as it is.
+TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLowersTheHousingFundToTheCeiling) {
     auto cfg = globalvars::GetSysConfig();
     cfg->SetCheckZFGJJSX(true);
     SetAverageWage("6000");
@@ -98,21 +125,50 @@ TEST_F(NonWageItemTest, VerifyingInTaxManagementModeLeavesTheRowAsItIs) {
     ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     const winsys::Currency ceiling = svcbase::GetZHCSCodeDict()->GetZYKCGJJBySDYF("201812").RoundTo(2, winsys::Rounding::HalfUp);
     ASSERT_EQ(ceiling, NwMoney("2160"));
+    auto atCeiling = Row<TTaxItemLWBC>("0401", "50000");
+    atCeiling->ZFGJJ = ceiling;
+    ASSERT_EQ(atCeiling->CalcTax(""), 0);
+
     auto item = Row<TTaxItemLWBC>("0401", "50000");
     item->ZFGJJ = ceiling + NwMoney("1000");
     ASSERT_EQ(item->CalcTax(""), 0);
-    const winsys::Currency zfgjj = item->ZFGJJ, ynse = item->YNSE, sjynse = item->SJYNSE;
+    ASSERT_NE(item->YNSE, atCeiling->YNSE);   // the full fund was deducted
     std::string field;
     EXPECT_EQ(item->Verify(field, ""), 1) << item->GetLastError()->GetErrorMsg();
     EXPECT_EQ(field, "ZFGJJ");
-    EXPECT_NE(item->GetLastError()->GetErrorMsg().find("系统将按照上限值为您扣除"), std::string::npos);
-    EXPECT_EQ(item->ZFGJJ, zfgjj);
-    EXPECT_EQ(item->YNSE, ynse);
-    EXPECT_EQ(item->SJYNSE, sjynse);
+    EXPECT_EQ(item->GetLastError()->GetErrorCode(), 1);
+    EXPECT_EQ(item->GetLastError()->GetErrorMsg(), "您填写的公积金已超过本地可扣除上限2160.00元，系统将按照上限值为您扣除，请注意。");
+    EXPECT_EQ(item->ZFGJJ, ceiling);
+    EXPECT_EQ(item->SQKCXMHJ, ceiling);
+    EXPECT_EQ(item->FYKCBZ, atCeiling->FYKCBZ);
+    EXPECT_EQ(item->YNSE, atCeiling->YNSE);
+    EXPECT_EQ(item->SJYNSE, atCeiling->SJYNSE);
+    EXPECT_EQ(item->Verify(field, ""), 0) << item->GetLastError()->GetErrorMsg();
+
+    // A computation that fails after the fund was lowered is reported.
+    auto broken = Row<TTaxItemLWBC>("0401", "50000");
+    broken->ZFGJJ = ceiling + NwMoney("1000");
+    ASSERT_EQ(broken->CalcTax(""), 0);
+    broken->SetSDXM("0499");   // a code the formula file does not know
+    EXPECT_EQ(broken->Verify(field, ""), -1);
+    EXPECT_EQ(broken->GetLastError()->GetErrorMsg(), "算税错误，请重试。");
+    EXPECT_EQ(field, "ZFGJJ");
+
     basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "");
-    // Outside that mode the excess is refused, the row again unchanged.
-    EXPECT_EQ(item->Verify(field, ""), -1);
-    EXPECT_EQ(item->ZFGJJ, zfgjj);
+    auto refused = Row<TTaxItemLWBC>("0401", "50000");
+    refused->ZFGJJ = ceiling + NwMoney("1000");
+    ASSERT_EQ(refused->CalcTax(""), 0);
+    const winsys::Currency ynse = refused->YNSE;
+    EXPECT_EQ(refused->Verify(field, ""), -1);
+    EXPECT_EQ(field, "ZFGJJ");
+    EXPECT_EQ(refused->ZFGJJ, ceiling + NwMoney("1000"));
+    EXPECT_EQ(refused->YNSE, ynse);
+    // With the excess deductible it is only a warning, and the row stays.
+    SetExcessFundDeductible(true);
+    EXPECT_EQ(refused->Verify(field, ""), 1);
+    EXPECT_EQ(refused->GetLastError()->GetErrorMsg(), "您填写的公积金已超过本地可扣除上限2160.00元，请注意。");
+    EXPECT_EQ(refused->ZFGJJ, ceiling + NwMoney("1000"));
+    SetExcessFundDeductible(false);
     cfg->SetCheckZFGJJSX(false);
 }
 
@@ -136,25 +192,57 @@ TEST_F(NonWageItemTest, AuthorsRemunerationReducesTheTaxByThirtyPercent) {
     }
 }
 
+// Author's remuneration paid net: the net amount, the income already
+// received for the same work, and what the gross-up gives.
+struct AuthorNetCase {
+    const char *net, *ljsre, *ynssde, *ynse, *jmse, *fykcbz, *sre;
+};
+const AuthorNetCase kAuthorNetCases[] = {
+    {"3000", "0", "2558.14", "511.63", "153.49", "800", "3358.14"},
+    {"3360", "0", "2976.74", "595.35", "178.61", "800", "3776.74"},
+    {"3552", "0", "3200", "640", "192", "800", "4000"},          // the gross reaches 4,000.00 here
+    {"8880", "0", "8000", "1600", "480", "2000", "10000"},
+    {"10000", "0", "9009.01", "1801.8", "540.54", "2252.252", "11261.26"},
+    {"50000", "0", "45045.05", "9009.01", "2702.7", "11261.262", "56306.31"},
+    {"800", "0", "0", "0", "0", "800", "800"},
+    {"2860", "500", "2976.74", "595.35", "178.61", "800", "3276.74"},
+    {"3000", "1000", "3603.6", "720.72", "216.22", "900.9", "3504.5"},
+};
+
 TEST_F(NonWageItemTest, AuthorsRemunerationPaidNetGrossesUpAtTheReducedRate) {
-    struct Case {
-        const char *net, *ynssde, *ynse, *jmse, *sre;
-    };
-    const Case cases[] = {
-        {"3000", "2558.14", "511.63", "153.49", "3358.14"},
-        {"3552", "3200", "640", "192", "4000"},          // the gross reaches 4,000.00 here
-        {"8880", "8000", "1600", "480", "10000"},
-        {"800", "0", "0", "0", "800"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kAuthorNetCases) {
         auto item = Row<TTaxItemGCSD>("0501", c.net, tallyforge::kFDFS_GZQEFD);
+        item->LJSRE = NwMoney(c.ljsre);
         ASSERT_EQ(item->CalcTax(""), 0) << c.net << item->GetLastError()->GetErrorMsg();
         EXPECT_EQ(item->YNSSDE, NwMoney(c.ynssde)) << c.net;
         EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.net;
         EXPECT_EQ(item->JMSE, NwMoney(c.jmse)) << c.net;
+        EXPECT_EQ(item->FYKCBZ, NwMoney(c.fykcbz)) << c.net;
         EXPECT_EQ(item->SRE, NwMoney(c.sre)) << c.net;
         // The payee keeps exactly the net amount.
         EXPECT_EQ(item->SRE - (item->YNSE - item->JMSE), NwMoney(c.net)) << c.net;
+    }
+}
+
+// A net payment grossed up and then computed as a tax-inclusive income
+// gives the same tax back and leaves the payee exactly the net amount (the
+// taxable income may differ by the cent the gross-up rounded). A net of
+// 3,360.00 grosses up to 3,776.74: grossing it up as if the whole 20 % were
+// borne (to 4,000.00) would leave the payee 3,552.00 once the 30 % reduction
+// is applied.
+TEST_F(NonWageItemTest, AuthorsRemunerationPaidNetComputesBackToTheNetAmount) {
+    for (const auto& c : kAuthorNetCases) {
+        auto net = Row<TTaxItemGCSD>("0501", c.net, tallyforge::kFDFS_GZQEFD);
+        net->LJSRE = NwMoney(c.ljsre);
+        ASSERT_EQ(net->CalcTax(""), 0) << c.net << net->GetLastError()->GetErrorMsg();
+        auto gross = Row<TTaxItemGCSD>("0501", c.sre);
+        gross->LJSRE = NwMoney(c.ljsre);
+        ASSERT_EQ(gross->CalcTax(""), 0) << c.sre << gross->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(gross->YNSE, net->YNSE) << c.net;
+        EXPECT_EQ(gross->JMSE, net->JMSE) << c.net;
+        EXPECT_EQ(gross->SJYNSE, net->SJYNSE) << c.net;
+        EXPECT_LE((gross->YNSSDE - net->YNSSDE).Abs(), NwMoney("0.01")) << c.net;
+        EXPECT_EQ(gross->SRE - gross->SJYNSE, NwMoney(c.net)) << c.net;
     }
 }
 
@@ -186,36 +274,50 @@ TEST_F(NonWageItemTest, RoyaltiesReduceTheTaxToTheLimitedRate) {
     EXPECT_EQ(field, "XDSL");
 }
 
-// A listed company's dividend is taxed by the holding-period rule in force
-// in its income month (the bands in NonwageCalc's test): held more than a
-// year it is exempt from September 2015, a quarter is taxed before, half
-// before 2013; no period given taxes all of it.
-TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheHoldingRuleOfTheirMonth) {
-    SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(true);
+// A listed company's dividend is taxed by the months held, in every income
+// month: all up to a month, half up to a year, a quarter beyond; no period
+// or one outside the choices taxes all of it. A rural credit cooperative
+// is taxed on half when the configuration says so, whatever the period.
+TEST_F(NonWageItemTest, DividendsOfAListedCompanyAreTaxedByTheMonthsHeld) {
+    auto cfg = globalvars::GetSysConfig();
     struct Case {
+        bool listed;
         const char* month;
         int months;
-        const char* ynse;   // of 10,000 at 20 %
+        bool coop, coopHalf;
+        const char *ynssde, *ynse;   // of 10,000 at 20 %
+        int cgyfsAfter;
     };
     const Case cases[] = {
-        {"201812", 13, "0"}, {"201812", 2, "1000"}, {"201812", 1, "2000"}, {"201812", 0, "2000"},
-        {"201508", 13, "500"}, {"201212", 1, "1000"},
+        {true, "201812", 0, false, false, "10000", "2000", 0},
+        {true, "201812", 1, false, false, "10000", "2000", 1},
+        {true, "201812", 2, false, false, "5000", "1000", 2},
+        {true, "201812", 12, false, false, "5000", "1000", 12},
+        {true, "201812", 13, false, false, "2500", "500", 13},
+        {true, "201812", 14, false, false, "10000", "2000", 14},
+        {true, "201212", 1, false, false, "10000", "2000", 1},
+        {true, "201508", 13, false, false, "2500", "500", 13},
+        {true, "201812", 13, true, true, "5000", "1000", 13},
+        {true, "201812", 13, true, false, "2500", "500", 13},
+        {false, "201812", 13, false, false, "10000", "2000", 0},   // the period is cleared first
+        {false, "201812", 13, true, true, "5000", "1000", 0},
     };
     for (const auto& c : cases) {
+        SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(c.listed);
+        cfg->SetNCXYSJB(c.coopHalf);
         auto item = Row<TTaxItemLGH>("0701", "10000");
         item->SetSDYF(c.month);
         item->CGYFS = c.months;
+        item->NCXYS = c.coop;
         ASSERT_EQ(item->CalcTax(""), 0) << item->GetLastError()->GetErrorMsg();
-        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << c.month << " " << c.months;
-        EXPECT_EQ(item->SJYNSE, NwMoney(c.ynse)) << c.month << " " << c.months;
+        const std::string what = std::string(c.listed ? "listed " : "") + c.month + " " + std::to_string(c.months) +
+                                 (c.coop ? " coop" : "");
+        EXPECT_EQ(item->YNSSDE, NwMoney(c.ynssde)) << what;
+        EXPECT_EQ(item->YNSE, NwMoney(c.ynse)) << what;
+        EXPECT_EQ(item->SJYNSE, NwMoney(c.ynse)) << what;
+        EXPECT_EQ(item->CGYFS, c.cgyfsAfter) << what;
     }
-    // An agent that is not listed taxes the whole base.
-    SetAgent(kAgent, "91310000MA1TEST07")->SetSFSS(false);
-    auto item = Row<TTaxItemLGH>("0701", "10000");
-    item->CGYFS = 13;
-    ASSERT_EQ(item->CalcTax(""), 0);
-    EXPECT_EQ(item->YNSE, NwMoney("2000"));
-    EXPECT_EQ(item->CGYFS, 0);
+    cfg->SetNCXYSJB(false);
 }
 
 TEST_F(NonWageItemTest, LeaseTaxesAtTheRateTheRowHoldsButOtherLeasesAtTwentyPercent) {
@@ -407,6 +509,75 @@ TEST_F(NonWageItemTest, RestrictedSharesTaxTheIncomeAfterTheSubtotal) {
     EXPECT_EQ(item->YZSFHJ, NwMoney("20000"));
     EXPECT_EQ(item->YNSE, NwMoney("16000"));
     EXPECT_EQ(item->KCJJCXMHJ, NwMoney("20000"));
+}
+
+// Shares and price are multiplied before anything is checked: a product or
+// sum beyond the money range stops the computation with an error instead
+// of wrapping into an income that the checks would let through.
+TEST_F(NonWageItemTest, RestrictedSharesBeyondTheMoneyRangeAreRefused) {
+    struct Case {
+        int shares;
+        const char *price, *xsgyz, *hlsf, *mssd;
+        const char* sre;   // nullptr: refused
+    };
+    const Case cases[] = {
+        {18446745, "100000000", "0", "0", "0", nullptr},   // would wrap to 92,629,044.8384
+        {-18446745, "100000000", "0", "0", "0", nullptr},
+        {9223373, "100000000", "0", "0", "0", nullptr},
+        {9223372, "100000000", "0", "0", "0", "922337200000000"},   // still fits
+        {2147483647, "99999999999.9999", "0", "0", "0", nullptr},
+        {1, "10", "900000000000000", "900000000000000", "0", nullptr},
+        {1, "10", "900000000000000", "0", "900000000000000", nullptr},
+        {-1, "900000000000000", "1", "0", "900000000000000", nullptr},
+        {1000, "12.3456", "0", "0", "0", "12345.6"},
+    };
+    for (const auto& c : cases) {
+        auto item = Row<TTaxItemXSG>("0904", "0");
+        item->SRE_CJ = NwMoney("1.5");
+        item->ZRGS = c.shares;
+        item->MGJSJG = NwMoney(c.price);
+        item->XSGYZ = NwMoney(c.xsgyz);
+        item->HLSF = NwMoney(c.hlsf);
+        item->MSSD = NwMoney(c.mssd);
+        const std::string what = std::to_string(c.shares) + " × " + c.price;
+        if (c.sre) {
+            EXPECT_EQ(item->CalcTax(""), 0) << what << item->GetLastError()->GetErrorMsg();
+            EXPECT_EQ(item->SRE_CJ, NwMoney(c.sre)) << what;
+            continue;
+        }
+        EXPECT_EQ(item->CalcTax(""), -1) << what;
+        EXPECT_EQ(item->GetLastError()->GetErrorCode(), svc::err::kUnexpected) << what;
+        EXPECT_EQ(item->GetLastError()->GetErrorMsg().rfind("[TTaxItemXSG.CalcTax_HS]", 0), 0u)
+            << what << ": " << item->GetLastError()->GetErrorMsg();
+        if (c.xsgyz == std::string("0") && c.mssd == std::string("0"))
+            EXPECT_EQ(item->SRE_CJ, NwMoney("1.5")) << what << ": the amounts keep what they had";
+    }
+}
+
+// By index every floating value but a date has four decimals; by name only
+// the per-share price does.
+TEST_F(NonWageItemTest, RestrictedShareTextsOfFloatingValues) {
+    auto item = Row<TTaxItemXSG>("0904", "0");
+    item->MGJSJG = NwMoney("12.3456");
+    item->XSGYZ = NwMoney("20000");
+    item->SetGZFDBL(0.12345);
+    item->SetQSRQ(svcbase::EncodeDate(2018, 12, 1));
+    struct Case {
+        const char *prop, *byIndex, *byName;
+    };
+    const Case cases[] = {
+        {"MGJSJG", "12.3456", "12.3456"},
+        {"XSGYZ", "20000.0000", "20000.00"},
+        {"GZFDBL", "0.1235", "0.12"},
+        {"QSRQ", "2018-12-01", "2018-12-01"},
+        {"ZRGS", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        const int index = item->IndexOfProp(c.prop);
+        ASSERT_GE(index, 0) << c.prop;
+        EXPECT_EQ(item->GetPropText(index), c.byIndex) << c.prop;
+        EXPECT_EQ(item->GetPropTextByName(c.prop), c.byName) << c.prop;
+    }
 }
 
 TEST_F(NonWageItemTest, RestrictedSharesRoundTheSubtotalAlikeForGainsAndLosses) {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -221,6 +222,89 @@ TEST_F(DeclareSecurityPage, TheFirstPasswordDialogIsBorderlessWithOneTitleStripA
     EXPECT_LE(std::abs(dialog.geometry().center().y() - desk.center().y()), 1);
     dialog.sbtn_Close->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The run mode chooses the dialog's pictures: on its own from the portable
+// device ("Tavrin2") the installation's title band and button picture from
+// "Image/Tavrin/" behind the title and both buttons; run as the
+// tax-management software ("97") that software's "titile.png" behind the
+// title and its "button.png" behind OK; otherwise, or when a picture is
+// missing, the plain look.
+TEST_F(DeclareSecurityPage, TheRunModeChoosesTheTitleAndButtonPictures) {
+    const std::string tavrin = root_ + "DKDJ/Image/Tavrin/";
+    const std::string nsgl = root_ + "NSGL/";
+    basalt::SetSubAppPath("B2", nsgl);
+    std::filesystem::create_directories(nsgl + "Image");
+    auto paint = [](const std::string& file, QColor colour, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    };
+    paint(nsgl + "Image/titile.png", QColor(0x20, 0x80, 0x40), QSize(463, 36));
+    paint(nsgl + "Image/button.png", QColor(0x80, 0x20, 0x60), QSize(90, 30));
+    // What shows in the middle of the strip right of the title's text, and
+    // in a button's corner, where its caption is not.
+    auto stripColour = [](pierdeck::TfrmSZSBMM& d) {
+        QWidget* strip = d.lblTitle->parentWidget();
+        return strip->grab().toImage().pixelColor(strip->width() / 2 + 60, strip->height() / 2);
+    };
+    auto buttonColour = [](QPushButton* b) { return b->grab().toImage().pixelColor(6, 4); };
+    // The picture file a button's look names; empty without one.
+    auto PictureOf = [](const QPushButton* b) {
+        const QString sheet = b->styleSheet();
+        const int from = sheet.indexOf(QStringLiteral("url(\"")), to = sheet.indexOf(QStringLiteral("\")"));
+        return from < 0 || to < from ? std::string() : sheet.mid(from + 5, to - from - 5).toStdString();
+    };
+    const QColor plainStrip(0x41, 0x85, 0xF2);
+
+    struct Case {
+        const char* runMode;
+        std::string title, ok, cancel;
+    } cases[] = {
+        {"", "", "", ""},
+        {"Tavrin2", tavrin + "Tavrin_PNL_TITLE.png", tavrin + "SB_PNL_BUTTON.png", tavrin + "SB_PNL_BUTTON.png"},
+        {"97", nsgl + "Image/titile.png", nsgl + "Image/button.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runMode);
+        (*platform)->SetAnswer("GetRunMode", c.runMode);
+        pierdeck::TfrmSZSBMM dialog;
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(PictureOf(dialog.btnOK), c.ok);
+        EXPECT_EQ(PictureOf(dialog.btnCancle), c.cancel);
+        EXPECT_EQ(dialog.TitlePicture().isNull(), c.title.empty());
+        if (c.title.empty()) {
+            EXPECT_EQ(stripColour(dialog), plainStrip);
+            continue;
+        }
+        // The shipped pictures of the device's mode are there, and shown.
+        const QImage title(QString::fromStdString(c.title));
+        ASSERT_FALSE(title.isNull()) << c.title;
+        const QImage button(QString::fromStdString(c.ok));
+        ASSERT_FALSE(button.isNull()) << c.ok;
+        const QColor expectedStrip = title.scaled(dialog.lblTitle->parentWidget()->size()).pixelColor(
+            dialog.lblTitle->parentWidget()->width() / 2 + 60, dialog.lblTitle->parentWidget()->height() / 2);
+        EXPECT_EQ(stripColour(dialog), expectedStrip);
+        EXPECT_NE(stripColour(dialog), plainStrip);
+        const QColor expectedButton = button.scaled(dialog.btnOK->size()).pixelColor(6, 4);
+        EXPECT_EQ(buttonColour(dialog.btnOK), expectedButton);
+        if (!c.cancel.empty()) EXPECT_EQ(buttonColour(dialog.btnCancle), expectedButton);
+        if (const char* folder = std::getenv("CORVANE_KEEP_PICTURES"); folder && *folder) {
+            QDir().mkpath(QString::fromLocal8Bit(folder));
+            dialog.grab().save(QString::fromLocal8Bit(folder) + "/first_password_" + c.runMode + ".png");
+        }
+    }
+    // A mode whose pictures are missing keeps the plain look.
+    std::filesystem::remove(nsgl + "Image/titile.png");
+    std::filesystem::remove(nsgl + "Image/button.png");
+    (*platform)->SetAnswer("GetRunMode", "97");
+    pierdeck::TfrmSZSBMM dialog;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.TitlePicture().isNull());
+    EXPECT_EQ(PictureOf(dialog.btnOK), "");
+    EXPECT_EQ(stripColour(dialog), plainStrip);
 }
 
 }  // namespace

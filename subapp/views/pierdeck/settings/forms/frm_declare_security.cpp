@@ -19,11 +19,13 @@
 #include "contracts/services/user_config.h"
 #include "contracts/services/user_db_config.h"
 #include "platform/basalt/runtime.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/kit/shadow_frame.h"
 #include "portal/kit/window_drag.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/views/framework/view_services.h"
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 
 namespace pierdeck {
@@ -36,6 +38,22 @@ QLineEdit* PasswordEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     MakePasswordEdit(e, name);
     return e;
+}
+
+// A picture file under a folder (with its trailing separator); empty when
+// the folder is unknown or the file is not there.
+QString PictureIn(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return {};
+    const std::string file = winsys::ToNativePath(winsys::IncludeTrailingSlash(folder) + name);
+    return winsys::FileExists(file) ? QString::fromStdString(file) : QString();
+}
+
+// The button shows the picture under its caption, stretched to its size.
+void SetButtonPicture(QPushButton* button, const QString& file) {
+    if (file.isEmpty()) return;
+    QString quoted = file;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }").arg(quoted));
 }
 
 // Keeps the first password's rows: the flag and the encoded password.
@@ -111,8 +129,37 @@ TfrmSZSBMM::TfrmSZSBMM(QWidget* owner) : QDialog(owner) {
     (oldRequired_ ? edtOldSbmm : edtSbmm1)->setFocus();
 }
 
+void TfrmSZSBMM::LoadRunModePictures() {
+    picturesLoaded_ = true;
+    try {
+        QString title, ok, cancel;
+        if (viewfw::IsTaxManagementMode()) {
+            auto nsgl = globalvars::GetNsglSubAppInfo();
+            const std::string images = nsgl ? nsgl->GetImagesPath() : std::string();
+            title = PictureIn(images, "titile.png");
+            ok = PictureIn(images, "button.png");
+        }
+        if (viewfw::IsTavrin2Mode()) {
+            const std::string images = viewfw::ImagesPath();
+            const std::string tavrin = images.empty() ? std::string() : images + "Tavrin/";
+            title = PictureIn(tavrin, "Tavrin_PNL_TITLE.png");
+            ok = cancel = PictureIn(tavrin, "SB_PNL_BUTTON.png");
+        }
+        if (!title.isEmpty()) {
+            titlePicture_ = QPixmap(title);
+            titleStrip_->update();
+        }
+        SetButtonPicture(btnOK, ok);
+        SetButtonPicture(btnCancle, cancel);
+    } catch (const std::exception& e) {
+        // The dialog keeps its plain look.
+        svcbase::LogMessage(std::string("[TfrmSZSBMM.FormShow]") + e.what());
+    }
+}
+
 void TfrmSZSBMM::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    if (!picturesLoaded_) LoadRunModePictures();
     // Centred on the desktop.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->availableGeometry();
@@ -128,6 +175,12 @@ void TfrmSZSBMM::paintEvent(QPaintEvent* e) {
 }
 
 bool TfrmSZSBMM::eventFilter(QObject* o, QEvent* e) {
+    // The run mode's title picture fills the strip.
+    if (o == titleStrip_ && e->type() == QEvent::Paint && !titlePicture_.isNull()) {
+        QPainter p(titleStrip_);
+        p.drawPixmap(titleStrip_->rect(), titlePicture_);
+        return true;
+    }
     // The title strip moves the dialog.
     if ((o == titleStrip_ || o == lblTitle) && e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {

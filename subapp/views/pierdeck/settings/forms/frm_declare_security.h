@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -36,6 +37,13 @@ public:
     QPushButton* sbtn_Close;
 
     void btnOKClick();
+    // The run mode's pictures (on the first show): the tax-management
+    // software's title and OK button pictures from its images folder, or the
+    // "Tavrin2" mode's title and button pictures from "Tavrin/" in the
+    // sub-application's images folder. A picture that is missing leaves the
+    // plain look.
+    void LoadRunModePictures();
+    const QPixmap& TitlePicture() const { return titlePicture_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -44,7 +52,9 @@ protected:
 
 private:
     bool oldRequired_ = false;
+    bool picturesLoaded_ = false;
     QWidget* titleStrip_ = nullptr;
+    QPixmap titlePicture_;
 };
 
 // Opens TfrmSZSBMM modally; true when the password was set.
