@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/basalt/skin.h"
+#include "platform/vcl/controls.h"
 #include "platform/vcl/qt_color.h"
 #include "portal/kit/display_compositing.h"
 #include "portal/kit/kit_skin.h"
@@ -96,6 +97,11 @@ Tfrm_ProgressBar::Tfrm_ProgressBar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
     PBar->setGeometry(15, 35, 395, 24);
     PBar->setValue(0);
     SetGauge(PBar, basalt::gclTopBarColor());
+    btnCancel = new QPushButton(QStringLiteral("取消"), pnl_client);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(346, 64, 64, 22);
+    btnCancel->setCursor(Qt::PointingHandCursor);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
 }
 
 void Tfrm_ProgressBar::CancelClick() {
@@ -133,10 +139,20 @@ void TProcBar::Step(const std::string& prompt, int position, const std::string& 
 
 namespace progressbar {
 
-TProcBar::TProcBar(const std::string& caption, const std::string&) {
+TProcBar::TProcBar(const std::string& caption, const std::string&, QWidget* owner) {
     EnableAppWindow(false);
-    form_ = new Tfrm_ProgressBar(ApplicationWindow());
+    // Owned the way a window owns another (stacked above it), not as a child
+    // widget: the application window it stands above is disabled meanwhile,
+    // and a child would be disabled with it.
+    form_ = new Tfrm_ProgressBar(nullptr);
     form_->setWindowTitle(QString::fromStdString(caption));
+    form_->setWindowModality(Qt::ApplicationModal);
+    if (QWidget* above = owner ? owner->window() : ApplicationWindow()) {
+        form_->winId();
+        above->winId();
+        form_->windowHandle()->setTransientParent(above->windowHandle());
+        vcl::CentreOverOwner(form_, above);
+    }
 }
 
 TProcBar::~TProcBar() { FreeBarWindow(form_); }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     explicit Tfrm_ProgressBar(QWidget* owner = nullptr);
     QLabel* Label1;
     QProgressBar* PBar;
+    // "取消": the clerk's way to stop what the bar shows.
+    QPushButton* btnCancel;
     std::function<void(QObject*)> FOnCancel;
     // The published cancel handler: raises the event and closes.
     void CancelClick();
@@ -71,7 +74,10 @@ private:
 namespace progressbar {
 class TProcBar {
 public:
-    TProcBar(const std::string& caption, const std::string& extra);
+    // The bar stands above owner's window (the application window when
+    // none) and is modal, so it shows over the window that started the
+    // work and its cancel button is the one control that acts meanwhile.
+    TProcBar(const std::string& caption, const std::string& extra, QWidget* owner = nullptr);
     ~TProcBar();
     void Start(int max, int min);
     void SetPrompt(const std::string& text);

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -350,6 +351,36 @@ TEST(ProgressBars, ThrottleUpdatesFirstCallThenEveryIntervalMinusOne) {
         const QRect r(g->mapTo(dl.Form(), QPoint(0, 0)), g->size());
         EXPECT_EQ(shot.pixelColor(r.left() + r.width() / 8, r.top() + 4), vcl::ToQColor(basalt::gclTopBarColor()));
         EXPECT_EQ(shot.pixelColor(r.left() + r.width() * 7 / 8, r.top() + 4), QColor(Qt::white));
+    }
+    EXPECT_TRUE(app.isEnabled());
+    kit::SetApplicationWindow(nullptr);
+}
+
+// The download bar stands above the window that started the download (its
+// owner), not as a child of the disabled application window: it is enabled
+// and modal, and its cancel button raises the cancel event and closes it.
+TEST(ProgressBars, TheDownloadBarStandsAboveItsOwnerAndItsCancelButtonActs) {
+    QWidget app, owner;
+    app.show();
+    owner.show();
+    kit::SetApplicationWindow(&app);
+    {
+        progressbar::TProcBar dl("下载", "", &owner);
+        int cancels = 0;
+        dl.SetOnCancel([&](QObject* sender) {
+            EXPECT_EQ(sender, dl.Form());
+            ++cancels;
+        });
+        dl.Start(100, 0);
+        EXPECT_FALSE(app.isEnabled());
+        EXPECT_TRUE(dl.Form()->isEnabled());
+        EXPECT_EQ(dl.Form()->windowHandle()->transientParent(), owner.windowHandle());
+        EXPECT_EQ(dl.Form()->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(dl.Form()->btnCancel->text().toStdString(), "取消");
+        EXPECT_TRUE(dl.Form()->rect().contains(dl.Form()->btnCancel->geometry()));
+        dl.Form()->btnCancel->click();
+        EXPECT_EQ(cancels, 1);
+        EXPECT_FALSE(dl.Form()->isVisible());
     }
     EXPECT_TRUE(app.isEnabled());
     kit::SetApplicationWindow(nullptr);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <mutex>
 
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/request_run.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/netkit/http_curl_setup.h"
@@ -19,6 +21,9 @@ namespace {
 
 std::mutex g_runningLock;
 TDownFile* g_running = nullptr;
+// Raised once the application was asked to quit while a download waited: the
+// download stops, and a quitting program waits for no further request.
+std::atomic<bool> g_quit{false};
 
 void PutLe32(unsigned char* p, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -51,7 +56,6 @@ std::string Kb(int64_t bytes) {
 struct WriteState {
     int fd = -1;
     int64_t count = 0;
-    TDownFile* owner = nullptr;
     std::function<bool(int64_t)> onBlock;
     bool failed = false;
 };
@@ -77,6 +81,47 @@ size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 
 }  // namespace
 
+// libcurl's socket callbacks: the downloader keeps the connections of its
+// request so that a cancel can close them under a waiting transfer.
+struct TDownSockets {
+    static curl_socket_t Open(void* user, curlsocktype, curl_sockaddr* a) {
+        const int fd = static_cast<TDownFile*>(user)->OpenSocket(a->family, a->socktype, a->protocol);
+        return fd < 0 ? CURL_SOCKET_BAD : fd;
+    }
+    static int Close(void* user, curl_socket_t fd) {
+        static_cast<TDownFile*>(user)->CloseSocket(fd);
+        return 0;
+    }
+    static void Apply(CURL* curl, TDownFile* owner) {
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, Open);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, owner);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, Close);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, owner);
+    }
+};
+
+int TDownFile::OpenSocket(int family, int type, int protocol) {
+    std::lock_guard<std::mutex> lock(socketsLock_);
+    if (cancelled_) return -1;
+    const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
+    if (fd >= 0) sockets_.push_back(fd);
+    return fd;
+}
+
+void TDownFile::CloseSocket(int fd) {
+    std::lock_guard<std::mutex> lock(socketsLock_);
+    std::erase(sockets_, fd);
+    ::close(fd);
+}
+
+void TDownFile::Cancel() {
+    std::lock_guard<std::mutex> lock(socketsLock_);
+    cancelled_ = true;
+    // The transfer, blocked in its wait for the server, sees the connection
+    // end at once; the descriptors stay libcurl's to close.
+    for (int fd : sockets_) ::shutdown(fd, SHUT_RDWR);
+}
+
 TDownFile::TDownFile(std::string url, std::string target, TDownOptions options)
     : url_(winsys::Trim(url)), target_(winsys::Trim(target)), options_(std::move(options)) {
     temp_ = target_.empty() ? std::string() : target_ + ".downbak";
@@ -97,9 +142,12 @@ bool TDownFile::QuerySize(int64_t& size) {
     request.proxy = options_.proxy;
     netkit::HttpCurlApplyRequest(curl, request, errbuf);
     netkit::HttpCurlApplyProxy(curl, options_.proxy, false);
+    TDownSockets::Apply(curl, this);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-    const CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = CURLE_OK;
+    vcl::TRequestRun run(g_quit);
+    run.Run([&] { rc = curl_easy_perform(curl); }, {}, [this] { Cancel(); });
     long status = 0;
     curl_off_t length = -1;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -126,6 +174,8 @@ bool TDownFile::Run(const TDownProgress& progress) {
     cancelled_ = false;
     int64_t size = 0;
     if (!QuerySize(size)) {
+        // A cancelled download ends without a word.
+        if (cancelled_) return false;
         error_ = "获取文件大小时出现异常。";
         basalt::InfoMsgBox("无法下载此文件！");
         return false;
@@ -198,6 +248,7 @@ bool TDownFile::Download(const TDownProgress& progress) {
         request.cancel = &cancelled_;
         netkit::HttpCurlApplyRequest(curl, request, errbuf);
         netkit::HttpCurlApplyProxy(curl, options_.proxy, false);
+        TDownSockets::Apply(curl, this);
         // No whole-transfer limit: a large file may take long; a stalled
         // one is given up after the read time-out.
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -206,12 +257,23 @@ bool TDownFile::Download(const TDownProgress& progress) {
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
         const std::string range = std::to_string(start) + "-" + std::to_string(rangeEnd_ - 1);
         curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+        vcl::TRequestRun run(g_quit);
         WriteState state;
         state.fd = fd;
+        // On the worker: the record after every block, then word to the
+        // waiting thread, which reports the progress.
         state.onBlock = [&](int64_t count) {
             const int64_t now = before_ + count;
             if (now > rangeEnd_ || !WriteRecord(now)) return false;
-            if (progress) {
+            run.received = now;
+            run.Notify();
+            return true;
+        };
+        int64_t reported = -1;
+        auto report = [&] {
+            const int64_t now = run.received;
+            if (progress && now != reported) {
+                reported = now;
                 const int percent = total_ > 0 ? static_cast<int>(now * 100 / total_) : 0;
                 progress(Kb(now) + "/" + Kb(total_) + " KB", percent);
             }
@@ -219,7 +281,11 @@ bool TDownFile::Download(const TDownProgress& progress) {
         };
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBlock);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
-        const CURLcode rc = curl_easy_perform(curl);
+        CURLcode rc = CURLE_OK;
+        run.received = before_;
+        run.Run([&] { rc = curl_easy_perform(curl); }, report, [this] { Cancel(); });
+        // The last block may have arrived just as the request ended.
+        if (state.count > 0) report();
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);

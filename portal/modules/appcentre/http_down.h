@@ -3,11 +3,16 @@
 // target + ".downbak.cfg" (range start, range end, bytes received, 32-bit
 // little-endian) after every block, so a cut download goes on where it
 // stopped; the complete file is renamed to the target. One download runs
-// at a time; another control may cancel it.
+// at a time; another control may cancel it. The requests run on a thread of
+// their own while the calling (window) thread keeps handling its events, so
+// a stalled server leaves the windows responsive and a cancel ends the wait
+// at once; the progress is reported on the calling thread.
 #pragma once
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "portal/netkit/http_client.h"
 
@@ -35,7 +40,9 @@ class TDownFile {
 public:
     TDownFile(std::string url, std::string target, TDownOptions options);
     bool Run(const TDownProgress& progress);
-    void Cancel() { cancelled_ = true; }
+    // From any thread: stops the running request, closing its connection
+    // so that a wait for the server ends at once.
+    void Cancel();
     const std::string& Error() const { return error_; }
     const std::string& TempFile() const { return temp_; }
     const std::string& CfgFile() const { return cfg_; }
@@ -44,11 +51,17 @@ private:
     bool QuerySize(int64_t& size);
     bool Download(const TDownProgress& progress);
     bool WriteRecord(int64_t received);
+    // The connections of the running request (libcurl's socket callbacks).
+    int OpenSocket(int family, int type, int protocol);
+    void CloseSocket(int fd);
+    friend struct TDownSockets;
 
     std::string url_, target_, temp_, cfg_, error_;
     TDownOptions options_;
     int32_t rangeStart_ = 0, rangeEnd_ = 0, total_ = 0, before_ = 0;
     std::atomic<bool> cancelled_{false};
+    std::mutex socketsLock_;
+    std::vector<int> sockets_;
 };
 
 }  // namespace keelhub

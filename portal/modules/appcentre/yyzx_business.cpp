@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "platform/basalt/config.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
@@ -13,6 +14,7 @@
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
 #include "portal/modules/outsideapp/trd_config.h"
+#include "portal/modules/outsideapp/trd_search.h"
 
 namespace keelhub {
 namespace {
@@ -46,6 +48,8 @@ std::vector<TCPXX> ThirdPartyProducts() {
         basalt::InfoMsgBox("读取XML出错！请检查" + file);
         return out;
     }
+    // A product's picture is that of its entry in the search setup.
+    const TAutoSearch3rdPro setup;
     for (const pugi::xml_node p : doc.document_element().children()) {
         if (p.type() != pugi::node_element) continue;
         TCPXX c;
@@ -55,6 +59,7 @@ std::vector<TCPXX> ThirdPartyProducts() {
         c.version = winsys::AsciiLower(winsys::CutToGbkBytes(Child(p, "VER"), 99));
         c.openByBrowser = winsys::SameText(Child(p, "OpenByIE"), "true") || Child(p, "OpenByIE") == "1";
         c.fileName = Child(p, "FILENAME");
+        if (const T3rdProInfo* entry = setup.FindByFullName(c.name)) c.picture = entry->ButtonImage;
         c.thirdParty = true;
         out.push_back(std::move(c));
     }
@@ -141,6 +146,9 @@ void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed,
         c.code = info->productCode;
         c.name = info->appName;
         c.version = info->version;
+        // The introduction of the application's about file.
+        if (!info->configFile.empty())
+            c.desc = ReadAboutText(winsys::ToNativePath(winsys::JoinPath(basalt::GetSubAppPath(app), info->configFile)));
         installed.push_back(std::move(c));
     }
     std::vector<T3rdAppInfo> apps;

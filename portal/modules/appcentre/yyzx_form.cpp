@@ -287,17 +287,17 @@ bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
     std::string error;
     bool ok = false;
     {
-        kit::progressbar::TProcBar bar("应用中心", "");
+        // Above this window and modal to it: the clerk sees the progress and
+        // can cancel while the window thread waits for the server.
+        kit::progressbar::TProcBar bar("应用中心", "", this);
         if (!product.name.empty()) bar.SetPrompt("正在下载“" + product.name + "”，请稍候...");
         bar.SetOnCancel([](QObject*) { CancelDownload(); });
+        progressBar_ = bar.Form();
         bar.Start(100, 0);
         ok = DownloadFile(
-            url, target, options,
-            [&bar](const std::string& text, int percent) {
-                bar.Step(text, percent, "");
-                QApplication::processEvents();
-            },
+            url, target, options, [&bar](const std::string& text, int percent) { bar.Step(text, percent, ""); },
             error);
+        progressBar_ = nullptr;
     }
     if (!ok) {
         if (!winsys::Trim(error).empty()) basalt::InfoMsgBox(error);

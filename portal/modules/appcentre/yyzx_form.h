@@ -68,6 +68,8 @@ public:
     // program); a seam for tests.
     std::function<bool(const std::string& file)> openPackage;
     std::function<bool(const std::string& file)> runSetup;
+    // The progress window of the running download (none between downloads).
+    QWidget* DownloadProgressWindow() const { return progressBar_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -78,6 +80,7 @@ private:
     std::string nsrsbh_;
     std::vector<TCPXX> installed_, notInstalled_;
     bool built_ = false;
+    QWidget* progressBar_ = nullptr;
 };
 
 // The opening check and the window (modal); false when nothing was shown

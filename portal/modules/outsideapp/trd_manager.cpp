@@ -144,9 +144,9 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
     };
     edtSysName = field("edtSysName", "系统名称：", 420);
     edtSetupPath = field("edtSetupPath", "安装目录：", 340);
-    auto* browseApp = ToolButton(pnl_client, "btnBrowseApp", "浏览", 672, top - 34, 72);
+    btnBrowseApp = ToolButton(pnl_client, "btnBrowseApp", "浏览", 672, top - 34, 72);
     edtSetupFile = field("edtSetupFile", "执行文件名：", 340);
-    auto* browseFile = ToolButton(pnl_client, "btnBrowseSetupFile", "浏览", 672, top - 34, 72);
+    btnBrowseSetupFile = ToolButton(pnl_client, "btnBrowseSetupFile", "浏览", 672, top - 34, 72);
     edtSetupFileParams = field("edtSetupFileParams", "运行参数：", 420);
     cbxLoginSetting = new QCheckBox(QStringLiteral("设置登录项目 "), pnl_client);
     cbxLoginSetting->setObjectName(QStringLiteral("cbxLoginSetting"));
@@ -187,11 +187,11 @@ Tfrm_3rdPartMgr::Tfrm_3rdPartMgr(QWidget* owner)
         for (QWidget* w : std::initializer_list<QWidget*>{lblAddUser, lblEditUser, lblDelUser, lblOtherParms, vstUserList})
             w->setEnabled(on);
     });
-    connect(browseApp, &QPushButton::clicked, this, [this] {
+    connect(btnBrowseApp, &QPushButton::clicked, this, [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择目录"));
         if (!dir.isEmpty()) edtSetupPath->setText(dir);
     });
-    connect(browseFile, &QPushButton::clicked, this, [this] {
+    connect(btnBrowseSetupFile, &QPushButton::clicked, this, [this] {
         const QString file =
             QFileDialog::getOpenFileName(this, QString(), edtSetupPath->text(), QStringLiteral("全部(*)"));
         if (file.isEmpty()) return;
@@ -231,8 +231,9 @@ void Tfrm_3rdPartMgr::showEvent(QShowEvent* e) {
 }
 
 void Tfrm_3rdPartMgr::EnableEditing(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams,
-                                                      cbxLoginSetting, lblAddUser, lblOtherParms})
+    for (QWidget* w : std::initializer_list<QWidget*>{edtSysName, edtSetupPath, btnBrowseApp, edtSetupFile,
+                                                      btnBrowseSetupFile, edtSetupFileParams, cbxLoginSetting,
+                                                      lblAddUser, lblOtherParms})
         w->setEnabled(on);
     lblEditUser->setEnabled(false);
     lblDelUser->setEnabled(false);
@@ -376,7 +377,7 @@ bool Tfrm_3rdPartMgr::SaveApplication() {
     if (c->saved == 0) {
         const T3rdProInfo* entry =
             fromSearch_[static_cast<size_t>(current_)] ? &entries_[static_cast<size_t>(current_)] : nullptr;
-        ok = WriteDescriptionFile(c->code, c->apppartname, entry) && c->CreateConfigFile();
+        ok = WriteDescriptionFile(c->code, c->apppartname, entry, c->entrypath, c->apppath) && c->CreateConfigFile();
     } else {
         ok = c->SaveChanges(message);
     }
@@ -465,11 +466,20 @@ void Tfrm_3rdPartMgr::btnDel3rdAppClick() {
     entries_.erase(entries_.begin() + index);
     fromSearch_.erase(fromSearch_.begin() + index);
     current_ = -1;
-    delete tv->takeTopLevelItem(index);
+    {
+        // The tree would move to a neighbour while the node goes; the
+        // neighbour is shown below, once the edit area is cleared.
+        const QSignalBlocker quiet(tv);
+        delete tv->takeTopLevelItem(index);
+        tv->setCurrentItem(nullptr);
+    }
     EnableEditing(false);
     vstUserList->clear();
     for (QLineEdit* e : {edtSysName, edtSetupPath, edtSetupFile, edtSetupFileParams}) e->clear();
     btnAdd3rdApp->setEnabled(true);
+    dirty_ = false;
+    // The node now at the deleted one's place (the last one past the end)
+    // becomes the shown application.
     quietSwitch_ = true;
     if (tv->topLevelItemCount()) tv->setCurrentItem(tv->topLevelItem(std::min(next, tv->topLevelItemCount() - 1)));
     quietSwitch_ = false;

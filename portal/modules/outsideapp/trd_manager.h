@@ -69,7 +69,9 @@ public:
     QTreeWidget* tv;
     QLineEdit* edtSysName;
     QLineEdit* edtSetupPath;
+    QPushButton* btnBrowseApp;
     QLineEdit* edtSetupFile;
+    QPushButton* btnBrowseSetupFile;
     QLineEdit* edtSetupFileParams;
     QCheckBox* cbxLoginSetting;
     vcl::TVirtualStringTree* vstUserList;

@@ -17,6 +17,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
+#include "portal/modules/outsideapp/program_icon.h"
 
 namespace keelhub {
 namespace {
@@ -125,6 +126,13 @@ void TAutoSearch3rdPro::MarkIntegrated(const std::string& programFile, const std
         if (e.ExeName == exe && (product.empty() || product.find(e.sysFullName) != std::string::npos)) e.ENABLE = false;
 }
 
+const T3rdProInfo* TAutoSearch3rdPro::FindByFullName(const std::string& name) const {
+    const std::string wanted = Lower(name);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->sysFullName == wanted) return &*it;
+    return nullptr;
+}
+
 int TAutoSearch3rdPro::CheckShortcut(const TShortcut& s) {
     WriteSearchLog(s.target + " -> 开始！\r\n" + s.folder + "\r\n" + s.arguments);
     if (OnMessage) OnMessage("开始搜索软件:" + s.target);
@@ -182,6 +190,8 @@ bool TAutoSearch3rdPro::ResolveDesktopEntry(const std::string& file, TShortcut& 
             name = line.substr(5);
         else if (line.rfind("Path=", 0) == 0)
             out.folder = Lower(line.substr(5));
+        else if (line.rfind("Icon=", 0) == 0)
+            out.icon = winsys::Trim(line.substr(5));
     }
     std::vector<std::string> parts;
     // Field codes (%f, %u, ...) stand for what a launcher passes: left out.
@@ -262,7 +272,8 @@ std::string NewApplicationCode() {
     return {};
 }
 
-bool WriteDescriptionFile(const std::string& code, const std::string& name, const T3rdProInfo* entry) {
+bool WriteDescriptionFile(const std::string& code, const std::string& name, const T3rdProInfo* entry,
+                          const std::string& programFile, const std::string& programFolder) {
     const std::string root = "AppModules\\" + code + "Trd\\";
     std::string icon;
     if (entry && !entry->ButtonImage.empty()) {
@@ -273,6 +284,13 @@ bool WriteDescriptionFile(const std::string& code, const std::string& name, cons
         fs::create_directories(winsys::ExtractFileDir(to), ec);
         if (winsys::FileExists(from) && fs::copy_file(from, to, fs::copy_options::skip_existing, ec) && !ec)
             icon = "Image\\" + file;
+    }
+    if (icon.empty() && !winsys::Trim(programFile).empty()) {
+        std::string program = winsys::ToNativePath(winsys::Trim(programFile));
+        if (program[0] != '/')
+            program = winsys::ToNativePath(winsys::JoinPath(programFolder, program));
+        if (SaveProgramIcon(program, winsys::ToNativePath(winsys::InstallRoot() + root + "Image/trd.ico")))
+            icon = "Image\\trd.ico";
     }
     std::string trd =
         "<?xml version=\"1.0\" encoding=\"GBK\"?><SUBAPP><VERSION>V1.0.000</VERSION>"
@@ -298,7 +316,7 @@ bool AddSearchedApplication(const T3rdProInfo& entry, std::string& code, std::st
         message = "没有可用的第三方系统编码。";
         return false;
     }
-    if (!WriteDescriptionFile(code, entry.sysSimName, &entry)) {
+    if (!WriteDescriptionFile(code, entry.sysSimName, &entry, entry.foundFile, entry.foundFolder)) {
         message = "配置信息保存失败。";
         return false;
     }

@@ -27,10 +27,10 @@ struct T3rdProInfo {
     bool BringToFront = false;
 };
 
-// A resolved desktop entry: the program file, its folder, its arguments
-// and the product name it gives.
+// A resolved desktop entry: the program file, its folder, its arguments,
+// the product name it gives and its icon (a name or a file).
 struct TShortcut {
-    std::string target, folder, arguments, productName;
+    std::string target, folder, arguments, productName, icon;
 };
 
 class TAutoSearch3rdPro {
@@ -59,6 +59,9 @@ public:
     // Entries of an integrated program (file name, product name) are no
     // longer offered.
     void MarkIntegrated(const std::string& programFile, const std::string& productName = {});
+    // The last entry whose full name is the name (lower-cased); none when
+    // no entry has it.
+    const T3rdProInfo* FindByFullName(const std::string& name) const;
     // The entry a desktop entry leads to, not offered before; -1 otherwise.
     int CheckShortcut(const TShortcut& shortcut);
 
@@ -85,7 +88,10 @@ void MarkIntegratedApplications(TAutoSearch3rdPro& search);
 // is left.
 std::string NewApplicationCode();
 // "AppComs/Main/<code>AppComs.trd" of an application of the given name;
-// with a search entry, its picture and its place.
-bool WriteDescriptionFile(const std::string& code, const std::string& name, const T3rdProInfo* entry);
+// with a search entry, its picture and its place. Without the entry's
+// picture the program's own icon (programFile, relative to programFolder
+// when it is not absolute) becomes "Image\trd.ico" of the application.
+bool WriteDescriptionFile(const std::string& code, const std::string& name, const T3rdProInfo* entry,
+                          const std::string& programFile, const std::string& programFolder);
 
 }  // namespace keelhub

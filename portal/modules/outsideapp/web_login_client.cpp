@@ -1,11 +1,16 @@
 #include "portal/modules/outsideapp/web_login_client.h"
 
 #include "contracts/values/func_params.h"
+#include "platform/winsys/key_settings.h"
 #include "platform/winsys/text.h"
 #include "portal/netkit/http_exchange.h"
 #include "portal/netkit/proxy_settings.h"
 
 namespace keelhub {
+
+namespace {
+std::string DefaultWebLoginKey() { return winsys::ReadKeySetting(kWebLoginKeySetting, kDefaultWebLoginKey); }
+}  // namespace
 
 TWebLoginClient::TWebLoginClient() = default;
 
@@ -22,12 +27,6 @@ int TWebLoginClient::Login(std::string& params) {
         error = reply.error.empty() ? "网站无应答" : reply.error;
     else if (reply.status >= 400)
         error = "HTTP " + std::to_string(reply.status);
-    std::string key;
-    if (error.empty()) {
-        key = winsys::Trim(reply.Header("secretKey"));
-        // Without the site's key the login text cannot be enciphered for it.
-        if (key.empty()) error = "网站未返回登录密钥(secretKey)";
-    }
     if (!error.empty()) {
         errorCode = kWebLoginFailed;
         params = portal::SetFuncParamsValue(params, "fkxx", error);
@@ -39,7 +38,10 @@ int TWebLoginClient::Login(std::string& params) {
             cookies = winsys::Trim(value);
             break;
         }
-    params = portal::SetFuncParamsValue(params, "secretKey", key);
+    // A site that sends no key of its own takes the installation's default.
+    std::string key = reply.Header("secretKey");
+    if (key.empty()) key = DefaultWebLoginKey();
+    params = portal::SetFuncParamsValue(params, "secretKey", winsys::Trim(key));
     params = portal::SetFuncParamsValue(params, "SID", winsys::Trim(HeaderValue(cookies, "JSESSIONID", ";", "=")));
     return 0;
 }

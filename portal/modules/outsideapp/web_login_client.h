@@ -1,14 +1,18 @@
 // The web login's request to an outside site: an empty form POST to the
 // site's entry address, whose answer headers give the login key
 // ("secretKey") and the session cookie ("JSESSIONID"), over the portal's
-// proxy settings. A site that sends no key fails the login: no key is
-// built in.
+// proxy settings. A site that sends no key gets the login text under the
+// installation's default key.
 #pragma once
 #include <string>
 
 namespace keelhub {
 
 inline constexpr int kWebLoginFailed = 1000010;
+// The key setting (Crypt.ini [Keys]) of the login key for sites that send
+// none, and its value when the installation sets none.
+inline constexpr char kWebLoginKeySetting[] = "WebLoginDefaultKey";
+inline constexpr char kDefaultWebLoginKey[] = "e4b17a09c3d58f26b1e0a7c94d3f6b85";
 
 class TWebLoginClient {
 public:

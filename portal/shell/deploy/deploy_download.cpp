@@ -1,14 +1,14 @@
 // The download engine on libcurl with the portal's request set-up: https
 // certificates always checked, no proxy from the environment. Each request
-// runs on a thread of its own while the calling (window) thread keeps
-// handling its events, so the windows stay alive during a long transfer.
+// runs on a thread of its own (vcl::TRequestRun) while the calling (window)
+// thread keeps handling its events, so the windows stay alive during a long
+// transfer.
 #include "portal/shell/deploy/deploy_download.h"
 
 #include <curl/curl.h>
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QThread>
 
 #include <algorithm>
@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <thread>
 
+#include "platform/vcl/request_run.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -56,83 +56,26 @@ void PumpPendingMessages() {
     if (OnWindowThread() && !g_engineQuit) QCoreApplication::processEvents();
 }
 
-// One request on a worker thread. The worker reports the bytes it has and
-// wakes the waiting thread, which raises the progress there (the progress
-// reaches windows, which belong to that thread) and can stop the transfer.
-class RequestRun {
-public:
-    std::atomic<bool> abort{false};
-    std::atomic<int64_t> received{0}, announced{0};
-    FILE* file = nullptr;  // written by the worker only
-
-    // From the worker: new bytes arrived.
-    void Notify() {
-        if (waker_ && !queued_.exchange(true))
-            QMetaObject::invokeMethod(waker_, [this] { Wake(); }, Qt::QueuedConnection);
-    }
-
-    // Runs work on its own thread and handles this thread's events until it
-    // is done; onProgress (on this thread) answers whether to go on. False
-    // when the application quit meanwhile (the transfer is then stopped).
-    bool Run(const std::function<void()>& work, const std::function<bool()>& onProgress) {
-        onProgress_ = onProgress;
-        QObject waker;
-        QEventLoop loop;
-        if (OnWindowThread()) {
-            waker_ = &waker;
-            loop_ = &loop;
-        }
-        std::thread worker([&] {
-            work();
-            done_ = true;
-            Notify();
-        });
-        if (loop_) {
-            // Ends when the worker is done, or at once when the application quits.
-            if (!done_ && !g_engineQuit) loop.exec();
-            if (!done_) g_engineQuit = true;
-        } else {
-            while (!done_) {
-                winsys::WaitAndPumpMessages(20);
-                Deliver();
-            }
-        }
-        if (g_engineQuit) abort = true;
-        worker.join();
-        waker_ = nullptr;
-        loop_ = nullptr;
-        return !g_engineQuit;
-    }
-
-private:
-    void Wake() {
-        queued_ = false;
-        if (done_) loop_->quit();
-        else Deliver();
-    }
-    void Deliver() {
-        if (onProgress_ && !abort && !onProgress_()) abort = true;
-    }
-    std::atomic<bool> done_{false};
-    std::atomic<bool> queued_{false};
-    QObject* waker_ = nullptr;
-    QEventLoop* loop_ = nullptr;
-    std::function<bool()> onProgress_;
+// One request of the engine: the shared worker run, and the file its body
+// goes to (written by the worker only).
+struct Transfer {
+    vcl::TRequestRun run{g_engineQuit};
+    FILE* file = nullptr;
 };
 
 size_t DownloadWriteChunk(char* data, size_t size, size_t count, void* user) {
-    auto* run = static_cast<RequestRun*>(user);
+    auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (std::fwrite(data, 1, n, run->file) != n) return 0;
-    run->received += static_cast<int64_t>(n);
-    run->Notify();
+    if (std::fwrite(data, 1, n, t->file) != n) return 0;
+    t->run.received += static_cast<int64_t>(n);
+    t->run.Notify();
     return n;
 }
 
 int DownloadProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
-    auto* run = static_cast<RequestRun*>(user);
-    if (total > 0) run->announced = total;
-    return run->abort ? 1 : 0;
+    auto* t = static_cast<Transfer*>(user);
+    if (total > 0) t->run.announced = total;
+    return t->run.abort ? 1 : 0;
 }
 
 double DownloadNowSeconds() {
@@ -196,12 +139,12 @@ bool TISDownloadHelper::GetRemoteSize(const std::string& url, int64_t& size) {
     netkit::HttpCurlApplyRequest(curl, req, errbuf);
     netkit::HttpCurlApplyProxy(curl, req.proxy, true);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    RequestRun run;
+    Transfer t;
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, DownloadProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &run);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     CURLcode rc = CURLE_OK;
-    const bool stayed = run.Run([&] { rc = curl_easy_perform(curl); }, {});
+    const bool stayed = t.run.Run([&] { rc = curl_easy_perform(curl); }, {});
     long status = 0;
     curl_off_t length = -1;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -223,21 +166,21 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
     auto req = DownloadRequest(url, *this);
     netkit::HttpCurlApplyRequest(curl, req, errbuf);
     netkit::HttpCurlApplyProxy(curl, req.proxy, true);
-    RequestRun run;
-    run.file = f;
+    Transfer t;
+    t.file = f;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DownloadWriteChunk);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &run);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, DownloadProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &run);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     // A stalled transfer ends after the time-out instead of hanging.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, timeoutMs / 1000));
     TDLFile& item = queue_.front();
     OnTransferProgress(0, 0, item, 0);
     CURLcode rc = CURLE_OK;
-    run.Run([&] { rc = curl_easy_perform(curl); },
-            [&] { return OnTransferProgress(1, run.received, item, run.announced); });
+    t.run.Run([&] { rc = curl_easy_perform(curl); },
+              [&] { return OnTransferProgress(1, t.run.received, item, t.run.announced); });
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
@@ -248,7 +191,7 @@ bool TISDownloadHelper::DownloadToFile(const std::string& url, const std::string
         if (OnStatus) OnStatus(3);
         return false;
     }
-    OnTransferProgress(2, run.received, item, 0);
+    OnTransferProgress(2, t.run.received, item, 0);
     return true;
 }
 

@@ -2,17 +2,22 @@
 // leaves the data file and its 12-byte progress record; the next try asks
 // for the range from one byte before the recorded count and leaves only the
 // target; a size beyond the record's 32 bits is refused; a failed download
-// without resume leaves nothing.
+// without resume leaves nothing; a stalled server leaves the window thread
+// handling its events, and a cancel from it ends the wait at once.
 #include "portal/modules/appcentre/http_down.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <mutex>
 
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
+#include "portal/modules/appcentre/tests/stalling_package.h"
 #include "portal/netkit/tests/local_server.h"
 
 namespace {
@@ -51,6 +56,8 @@ protected:
             }
             res.set_content(body_, "application/zip");
         });
+        // 64 KB, then nothing; HEAD answers at once with the size.
+        stall_.Serve(server_.server(), "/stall.zip", kSize, body_.substr(0, 65536));
         server_.server().Get("/huge.zip", [](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(5000000000ULL, "application/zip",
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
@@ -58,7 +65,10 @@ protected:
         server_.Start();
         target_ = dir_.file("down/pkg.zip");
     }
-    void TearDown() override { basalt::SetTextMessagePresenter(nullptr); }
+    void TearDown() override {
+        stall_.released = true;
+        basalt::SetTextMessagePresenter(nullptr);
+    }
 
     testkit::ScratchDir dir_;
     nettest::LocalServer server_;
@@ -66,6 +76,7 @@ protected:
     std::vector<std::string> shown_, ranges_;
     std::mutex lock_;
     std::atomic<bool> cut_{true};
+    apptest::TStallingPackage stall_;
 };
 
 TEST_F(HttpDownTest, ACutDownloadResumesFromOneByteBeforeTheRecordedCount) {
@@ -145,6 +156,71 @@ TEST_F(HttpDownTest, FailuresWithoutResumeLeaveNothingAndAMissingSizeIsTold) {
     EXPECT_EQ(error, "获取文件大小时出现异常。");
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back(), "无法下载此文件！");
+}
+
+// The server sends a first block and then nothing: the window thread keeps
+// handling its events (a timer of it fires during the stall), the progress
+// arrives on it, and a cancel from that timer ends the download at once,
+// while the server is still holding the connection, without an error text
+// and with the data kept for a resume.
+TEST_F(HttpDownTest, AStalledServerLeavesTheWindowThreadRespondingAndACancelEndsTheWait) {
+    keelhub::TDownOptions options;
+    std::string error;
+    QTimer timer;
+    int ticksWhileStalled = 0;
+    int64_t cancelledAt = -1;
+    std::vector<bool> progressOnWindowThread;
+    int lastPercent = -1;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!stall_.stalling || lastPercent < 0) return;
+        if (++ticksWhileStalled == 3) {
+            cancelledAt = lastPercent;
+            keelhub::CancelDownload();
+        }
+    });
+    timer.start(10);
+    const bool ok = keelhub::DownloadFile(
+        server_.Url("/stall.zip"), target_, options,
+        [&](const std::string&, int percent) {
+            progressOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
+            lastPercent = percent;
+        },
+        error);
+    const bool serverStillHolding = !stall_.heldToTheEnd;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "") << "a cancelled download has no error text";
+    EXPECT_GE(ticksWhileStalled, 3) << "the window thread handled its timer during the stall";
+    EXPECT_TRUE(serverStillHolding) << "the cancel, not the server's end, ended the wait";
+    EXPECT_EQ(cancelledAt, 65536 * 100 / static_cast<int64_t>(kSize));
+    ASSERT_FALSE(progressOnWindowThread.empty());
+    for (bool b : progressOnWindowThread) EXPECT_TRUE(b);
+    // Cut short, the data stays for a resume.
+    const std::string record = testkit::ScratchDir::read(target_ + ".downbak.cfg");
+    ASSERT_EQ(record.size(), 12u);
+    EXPECT_EQ(Le32(record, 8), 65536);
+    EXPECT_FALSE(winsys::FileExists(target_));
+    EXPECT_TRUE(shown_.empty());
+}
+
+// A server that takes the connection and never answers the size request:
+// the window thread goes on, and a cancel ends the wait without a message.
+TEST_F(HttpDownTest, ACancelWhileTheSizeIsAwaitedEndsTheWaitWithoutAMessage) {
+    nettest::SilentServer silent;
+    keelhub::TDownOptions options;
+    options.readTimeoutMs = 8000;
+    std::string error;
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3) keelhub::CancelDownload();
+    });
+    timer.start(10);
+    EXPECT_FALSE(keelhub::DownloadFile(silent.Url("/pkg.zip"), target_, options, nullptr, error));
+    EXPECT_GE(ticks, 3);
+    // A time-out would have told "获取文件大小时出现异常。" and shown a box.
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(shown_.empty()) << (shown_.empty() ? "" : shown_.back());
+    EXPECT_FALSE(winsys::FileExists(target_ + ".downbak"));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The application centre: the server's offer is stored in one transaction
 // and raises the notice flag only when it changed; a package is opened or
 // handed to the setup program only after its digest matches the list's; an
-// address naming a local file is refused.
+// address naming a local file is refused; the download's progress window
+// stands above the centre's window and its cancel button acts; installed
+// products show their about text and other makers' products their picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
 #include <filesystem>
@@ -18,10 +25,13 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/shell_utils.h"
+#include "portal/kit/kit_skin.h"
+#include "portal/kit/progress_windows.h"
 #include "portal/modules/appcentre/yyzx_business.h"
 #include "portal/modules/appcentre/yyzx_form.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/dbaccess/sim_ado_query.h"
+#include "portal/modules/appcentre/tests/stalling_package.h"
 #include "portal/netkit/tests/local_server.h"
 #include "portal/modules/outsideapp/tests/scratch_portal.h"
 #include "portal/schema/portal_schema.h"
@@ -140,13 +150,18 @@ protected:
         server_.server().Get("/p1.zip", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("PACKAGE-BYTES", "application/zip");
         });
+        stall_.Serve(server_.server(), "/stall.zip", 200000, std::string(50000, 'P'));
         server_.Start();
+    }
+    void TearDown() override {
+        stall_.released = true;
+        YyzxTest::TearDown();
     }
     // The window with the offer of P1 under the digest, its package use
     // recorded.
-    std::unique_ptr<keelhub::Tfrm_Yyzx> Window(const std::string& md5) {
+    std::unique_ptr<keelhub::Tfrm_Yyzx> Window(const std::string& md5, const std::string& path = "/p1.zip") {
         std::string err;
-        EXPECT_TRUE(keelhub::StoreProductList(kNsr, "a", Offer(server_.Url("/p1.zip"), md5), &err)) << err;
+        EXPECT_TRUE(keelhub::StoreProductList(kNsr, "a", Offer(server_.Url(path), md5), &err)) << err;
         auto form = std::make_unique<keelhub::Tfrm_Yyzx>();
         form->openPackage = [this](const std::string& f) {
             opened_.push_back(f);
@@ -162,6 +177,7 @@ protected:
     }
     nettest::LocalServer server_;
     std::vector<std::string> opened_, setups_;
+    apptest::TStallingPackage stall_;
 };
 
 TEST_F(YyzxFormTest, APackageGoesToTheSetupOnlyWhenItsDigestMatches) {
@@ -286,6 +302,116 @@ TEST_F(YyzxTest, TheReminderBoxWritesTheTxSetting) {
     EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "0");
     again.chk_tx->click();
     EXPECT_EQ(keelhub::ReadMainUserConfigStr("Yyzx", "tx"), "1");
+}
+
+// The centre's window is modal over the main window, as it opens. While the
+// package downloads, its progress window is owned by the centre's window
+// (so it stacks above it), is the modal window, is enabled and shows the
+// product; a click on its cancel button, delivered through the window system
+// as the clerk's click is (a window blocked by another modal one gets
+// none), ends the download at once without a message.
+TEST_F(YyzxFormTest, TheProgressWindowStandsAboveTheCentreAndItsCancelButtonEndsTheDownload) {
+    QWidget mainWindow;
+    mainWindow.resize(1000, 700);
+    mainWindow.show();
+    kit::SetApplicationWindow(&mainWindow);
+    auto form = Window("", "/stall.zip");
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    ASSERT_EQ(form->PageButtons(1).size(), 1u);
+    struct Seen {
+        bool checked = false, visible = false, ownedByCentre = false, modal = false, enabled = false,
+             cancelShown = false;
+        std::string prompt;
+        QRect bar, centre;
+    } seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* bar = qobject_cast<kit::Tfrm_ProgressBar*>(form->DownloadProgressWindow());
+        if (seen.checked || !bar || !stall_.stalling) return;
+        seen.checked = true;
+        seen.visible = bar->isVisible();
+        seen.ownedByCentre = bar->windowHandle() && bar->windowHandle()->transientParent() == form->windowHandle();
+        seen.modal = QApplication::activeModalWidget() == bar;
+        seen.enabled = bar->isEnabled() && bar->btnCancel->isEnabled();
+        seen.cancelShown = bar->btnCancel->isVisible();
+        seen.prompt = bar->Label1->text().toStdString();
+        seen.bar = bar->geometry();
+        seen.centre = form->geometry();
+        // On a display: the screen as the clerk sees it, the bar over the centre.
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(keep) + "/yyzx_progress_above.png",
+                                                                  "PNG");
+        QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {},
+                          bar->btnCancel->mapTo(bar, bar->btnCancel->rect().center()));
+    });
+    timer.start(10);
+    const bool ok = form->DownloadProduct(server_.Url("/stall.zip"));
+    const bool serverStillHolding = !stall_.heldToTheEnd;
+    kit::SetApplicationWindow(nullptr);
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(seen.checked) << "the window thread ran during the download";
+    EXPECT_TRUE(seen.visible);
+    EXPECT_TRUE(seen.ownedByCentre) << "stacked above the 应用中心 window";
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.enabled);
+    EXPECT_TRUE(seen.cancelShown);
+    EXPECT_EQ(seen.prompt, "正在下载“记账'助手”，请稍候...");
+    EXPECT_TRUE(seen.centre.contains(seen.bar.center())) << "shown over the centre's window";
+    EXPECT_TRUE(serverStillHolding) << "the cancel, not the server's end, ended the download";
+    EXPECT_EQ(form->DownloadProgressWindow(), nullptr);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_TRUE(shown_.empty()) << (shown_.empty() ? "" : shown_.back());
+    EXPECT_TRUE(setups_.empty());
+    EXPECT_TRUE(opened_.empty());
+}
+
+// An installed product's card gives the introduction of its about file,
+// with the system's names put in; another maker's product takes the
+// picture of its search-setup entry.
+TEST_F(YyzxFormTest, InstalledProductsShowTheirAboutTextAndOtherMakersTheirPicture) {
+    dir_.write("AppComs/Main/SysConfig.ini", winsys::Utf8ToGbk("[SysCofig]\r\nFrameDisplay=个税门户\r\n"));
+    dir_.write("AppComs/DKDJ/Config/About.ini",
+               winsys::Utf8ToGbk("[About]\r\n简介=%systemName%里的扣缴客户端\r\n"));
+    basalt::SubAppInfo app;
+    app.appCode = "DKDJ";
+    app.appName = "扣缴客户端";
+    app.productCode = "K1";
+    app.configFile = "Config\\About.ini";
+    basalt::RegisterSubAppInfo(std::move(app));
+    dir_.write("AppComs/yyzx/3rdSearchSetup.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><root><T3rdPrograms>"
+                                 "<p><sysSimName>账本</sysSimName><sysFullName>Ledger Pro</sysFullName>"
+                                 "<ExeName>ledger</ExeName><ButtonImage>Image\\3rdImage\\ledger.png</ButtonImage>"
+                                 "<ENABLE>true</ENABLE></p></T3rdPrograms></root>"));
+    dir_.write("AppComs/YYZX/3rdSoftList.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><list>"
+                                 "<p><SYSFULLNAME>Ledger Pro</SYSFULLNAME><DOWNLOADPATH>http://x/ledger.zip</DOWNLOADPATH>"
+                                 "<VER>2.0</VER></p>"
+                                 "<p><SYSFULLNAME>Other</SYSFULLNAME><DOWNLOADPATH>http://x/o.zip</DOWNLOADPATH></p>"
+                                 "</list>"));
+    QImage red(62, 56, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    std::filesystem::create_directories(dir_.file("Image/3rdImage"));
+    ASSERT_TRUE(red.save(QString::fromStdString(dir_.file("Image/3rdImage/ledger.png")), "PNG"));
+    auto form = Window("");
+    basalt::ClearSubAppInfos();
+    ASSERT_EQ(form->Installed().size(), 1u);
+    EXPECT_EQ(form->Installed()[0].desc, "个税门户里的扣缴客户端");
+    std::vector<const keelhub::TCPXX*> third;
+    for (const keelhub::TCPXX& p : form->NotInstalled())
+        if (p.thirdParty) third.push_back(&p);
+    ASSERT_EQ(third.size(), 2u);
+    EXPECT_EQ(third[0]->picture, "Image\\3rdImage\\ledger.png");
+    EXPECT_EQ(third[1]->picture, "") << "no setup entry, no picture";
+    // On the installable page: the offered product, then the two others.
+    QLabel* icon = form->ScrollBox_Kaz->findChild<QLabel*>(QStringLiteral("ScrollBox_Kaz_img_1"));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(icon->pixmap().toImage().pixelColor(30, 28), QColor(Qt::red));
+    QLabel* desc = form->ScrollBox_Yaz->findChild<QLabel*>(QStringLiteral("ScrollBox_Yaz_desc_0"));
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->text().toStdString(), "个税门户里的扣缴客户端");
 }
 
 TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {

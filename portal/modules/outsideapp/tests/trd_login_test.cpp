@@ -1,7 +1,8 @@
 // Logging into outside applications against a fake web site, a fake
 // program and a desktop of made-up windows: the web login's address carries
-// the login text enciphered under the site's key; a site without a key, or
-// one that fails, fails the login and opens nothing; the outside password is
+// the login text enciphered under the site's key, or under the
+// installation's default key (a key setting) when the site sends none; a
+// site that fails fails the login and opens nothing; the outside password is
 // stored enciphered and shows up in no command line, no log and no address;
 // only configured programs start; a program already logged in is brought
 // forward and told so, and nothing else happens; a running one is brought
@@ -26,6 +27,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/passtext/stored_password.h"
 #include "platform/testkit/scratch.h"
+#include "platform/winsys/key_settings.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/xml_text.h"
@@ -144,12 +146,12 @@ TEST_F(TrdLoginTest, AnAddressWithoutQueryGetsTheLoginTextAfterAQuestionMark) {
     EXPECT_EQ(keelhub::WebLoginAddress("http://h/p?a=1", "u", "p", "key").rfind("http://h/p?a=1&loginStr=", 0), 0u);
 }
 
-TEST_F(TrdLoginTest, ASiteWithoutKeyOrThatFailsFailsTheLoginAndOpensNothing) {
+TEST_F(TrdLoginTest, ASiteThatFailsFailsTheLoginAndOpensNothing) {
     struct Case {
         bool sendKey;
         int status;
         bool closedPort;
-    } cases[] = {{false, 200, false}, {true, 500, false}, {true, 200, true}};
+    } cases[] = {{false, 500, false}, {true, 500, false}, {true, 200, true}};
     for (const Case& c : cases) {
         sendKey_ = c.sendKey;
         status_ = c.status;
@@ -162,6 +164,33 @@ TEST_F(TrdLoginTest, ASiteWithoutKeyOrThatFailsFailsTheLoginAndOpensNothing) {
             << portal::GetFuncParamsValue(params, "ResultMsgStr");
         EXPECT_TRUE(opened_.empty());
     }
+}
+
+// A site that sends no key: the login text goes under the default key, or
+// under the key the installation's key setting holds; neither key is written
+// anywhere but in that setting.
+TEST_F(TrdLoginTest, ASiteWithoutKeyGetsTheLoginTextUnderTheInstallationsDefaultKey) {
+    sendKey_ = false;
+    WriteWebApp(server_.Url("/entry"));
+    const std::string login = std::string("userid=u01&&password=") + kPassword;
+    struct Case {
+        std::string setting, key;
+    } cases[] = {{"", "e4b17a09c3d58f26b1e0a7c94d3f6b85"}, {"Inst4llati0nKey", "Inst4llati0nKey"}};
+    for (const Case& c : cases) {
+        if (!c.setting.empty()) ASSERT_TRUE(winsys::WriteKeySetting("WebLoginDefaultKey", c.setting));
+        opened_.clear();
+        std::string params;
+        ASSERT_TRUE(Login("W1", params)) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+        ASSERT_EQ(opened_.size(), 1u);
+        EXPECT_EQ(opened_[0], server_.Url("/entry") + "?loginStr=" + ciphers::DesEncryptTextHex(login, c.key))
+            << c.key;
+    }
+    basalt::CloseAllDBConn();
+    EXPECT_TRUE(FilesHolding("e4b17a09c3d58f26b1e0a7c94d3f6b85").empty());
+    const std::vector<std::string> holding = FilesHolding("Inst4llati0nKey");
+    ASSERT_EQ(holding.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(holding[0]).lexically_normal(),
+              std::filesystem::path(winsys::KeySettingsFile()).lexically_normal());
 }
 
 TEST_F(TrdLoginTest, ThePasswordIsStoredEncipheredAndAppearsInNoFileOrAddress) {

@@ -1,13 +1,17 @@
 // The outside-application manager: an application added by hand is saved
 // into its files once it has a name and a program; users are kept per
 // operator with the default mark moving as they change, replaced in one
-// transaction; deleting an application takes its files and users with it.
+// transaction; deleting an application takes its files and users with it
+// and shows the one that takes its place; a program added by hand gets the
+// icon its desktop entry gives.
 #include "portal/modules/outsideapp/trd_manager.h"
 #include "portal/modules/outsideapp/login_other_parms_form.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
+#include <QImageReader>
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,6 +60,17 @@ protected:
         };
         f->LoadApplications();
         return f;
+    }
+    // Applications of the names, added by hand and saved, in a form of their own.
+    void AddSavedApplications(std::initializer_list<const char*> names) {
+        auto f = Form();
+        for (const char* name : names) {
+            f->btnAdd3rdAppClick();
+            f->edtSysName->setText(QString::fromUtf8(name));
+            f->edtSetupFile->setText(QString::fromStdString(program_));
+            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+            ASSERT_TRUE(f->btnSave3rdAppClick());
+        }
     }
     std::vector<keelhub::TUserLoginparms> Rows(const std::string& app) {
         std::vector<keelhub::TUserLoginparms> rows;
@@ -187,16 +202,7 @@ TEST_F(TrdManagerTest, TheManagersOtherLoginItemsReachANewApplicationsFile) {
 // it (a save that fails keeps the selection), no leaves it as it was; an
 // untouched one is left without a question.
 TEST_F(TrdManagerTest, LeavingAnEditedApplicationOffersToSaveItFirst) {
-    {
-        auto f = Form();
-        for (const char* name : {"记账宝", "工资宝"}) {
-            f->btnAdd3rdAppClick();
-            f->edtSysName->setText(QString::fromUtf8(name));
-            f->edtSetupFile->setText(QString::fromStdString(program_));
-            f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
-            ASSERT_TRUE(f->btnSave3rdAppClick());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(AddSavedApplications({"记账宝", "工资宝"}));
     auto f = Form();
     ASSERT_EQ(f->Count(), 2);
     f->tv->setCurrentItem(f->tv->topLevelItem(0));
@@ -324,6 +330,96 @@ TEST_F(TrdManagerTest, DroppingANewApplicationSelectsTheFirstOne) {
     ASSERT_EQ(f->Count(), 2);
     EXPECT_EQ(f->tv->currentItem(), f->tv->topLevelItem(0));
     EXPECT_EQ(f->edtSysName->text().toStdString(), "记账宝");
+}
+
+// After 删除 the node that took the deleted one's place (the last one past
+// the end) is shown in the edit area, ready for editing; both 浏览 buttons
+// follow the edit area, off while no application is shown.
+TEST_F(TrdManagerTest, DeletingAnApplicationShowsTheOneThatTakesItsPlace) {
+    ASSERT_NO_FATAL_FAILURE(AddSavedApplications({"记账宝", "工资宝", "报税通"}));
+    auto f = Form();
+    f->show();
+    ASSERT_EQ(f->Count(), 3);
+    // The tree lists them in the order of their files.
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) names.push_back(f->tv->topLevelItem(i)->text(0).toStdString());
+    auto shown = [&f](const std::string& name) {
+        EXPECT_EQ(f->edtSysName->text().toStdString(), name);
+        EXPECT_EQ(f->tv->currentItem() ? f->tv->currentItem()->text(0).toStdString() : "", name);
+        ASSERT_NE(f->Current(), nullptr);
+        EXPECT_EQ(f->Current()->apppartname, name);
+        EXPECT_EQ(f->edtSetupFile->text().toStdString(), f->Current()->entrypath);
+        for (QWidget* w : std::initializer_list<QWidget*>{f->edtSysName, f->edtSetupPath, f->btnBrowseApp,
+                                                          f->edtSetupFile, f->btnBrowseSetupFile, f->btnDel3rdApp})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    };
+    f->tv->setCurrentItem(f->tv->topLevelItem(1));
+    f->btnDel3rdApp->click();
+    ASSERT_EQ(f->Count(), 2);
+    shown(names[2]);
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        f->grab().save(QString::fromUtf8(keep) + "/outside_app_manager_after_delete.png", "PNG");
+    f->btnDel3rdApp->click();   // the last one: the one before it is shown
+    ASSERT_EQ(f->Count(), 1);
+    shown(names[0]);
+    f->btnDel3rdApp->click();
+    ASSERT_EQ(f->Count(), 0);
+    EXPECT_EQ(f->Current(), nullptr);
+    EXPECT_TRUE(f->edtSysName->text().isEmpty());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->edtSysName, f->btnBrowseApp, f->btnBrowseSetupFile})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+// A program added by hand whose desktop entry names an icon gets that icon
+// as the application's picture, "Image\trd.ico" (a 48 by 48 icon file); a
+// relative program file is taken in the program folder for it.
+TEST_F(TrdManagerTest, AProgramAddedByHandGetsTheIconOfItsDesktopEntry) {
+    struct SavedEnv {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<SavedEnv> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_DESKTOP_DIR"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+    }
+    setenv("HOME", dir_.file("home").c_str(), 1);
+    setenv("XDG_DATA_HOME", dir_.file("share").c_str(), 1);
+    setenv("XDG_DATA_DIRS", dir_.file("nothing").c_str(), 1);
+    unsetenv("XDG_DESKTOP_DIR");
+    dir_.write("home/.local/share/applications/ledger.desktop",
+               "[Desktop Entry]\nType=Application\nName=Ledger\nExec=" + program_ + " %F\nIcon=ledger-pro\n");
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    std::filesystem::create_directories(dir_.file("share/icons/hicolor/64x64/apps"));
+    ASSERT_TRUE(red.save(QString::fromStdString(dir_.file("share/icons/hicolor/64x64/apps/ledger-pro.png")), "PNG"));
+
+    auto f = Form();
+    f->btnAdd3rdAppClick();
+    f->edtSysName->setText(QStringLiteral("记账宝"));
+    f->edtSetupFile->setText(QString::fromStdString(program_));
+    f->edtSetupPath->setText(QString::fromStdString(dir_.file("Soft")));
+    const bool savedOk = f->btnSave3rdAppClick();
+    const std::string code = f->Current() ? f->Current()->code : "";
+    const bool relativeOk =
+        keelhub::WriteDescriptionFile("B2", "账本", nullptr, "ledger", dir_.file("Soft"));
+    for (const SavedEnv& e : saved)
+        e.had ? setenv(e.name.c_str(), e.value.c_str(), 1) : unsetenv(e.name.c_str());
+    ASSERT_TRUE(savedOk);
+    ASSERT_TRUE(relativeOk);
+
+    std::vector<keelhub::T3rdAppInfo> list;
+    std::string message;
+    ASSERT_TRUE(keelhub::Load3rdAppInfoList(list, message)) << message;
+    ASSERT_EQ(list.size(), 2u);
+    for (const keelhub::T3rdAppInfo& a : list) EXPECT_EQ(a.icon, "Image\\trd.ico") << a.code;
+    QImageReader reader(QString::fromStdString(dir_.file("AppModules/" + code + "Trd/Image/trd.ico")));
+    EXPECT_EQ(reader.format().toStdString(), "ico");
+    const QImage icon = reader.read();
+    ASSERT_FALSE(icon.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_EQ(icon.pixelColor(24, 24), QColor(Qt::red));
+    EXPECT_TRUE(winsys::FileExists(dir_.file("AppModules/B2Trd/Image/trd.ico")));
 }
 
 TEST_F(TrdManagerTest, TheMaximumLimitsAdditionsByHand) {
