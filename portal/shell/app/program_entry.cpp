@@ -149,8 +149,10 @@ void RunFailedStartCleanup(const TProgramHooks& hooks) {
         hooks.closeHostHandleForm();
     LogDebugText("Harrowport.ClearOrvixportalTempDir");
     ClearOrvixportalTempDir();
-    // The portable device's close call: there is no device library on this system.
+    // The portable device's close call, as at a normal close but without the
+    // signal of an ordered end: on the maker's device its mirror is backed up.
     LogDebugText("Harrowport.InvokeTavrinAPIOnClose");
+    SignalSafeExit(false);
     LogDebugText("Harrowport.CloseAllDBConn");
     basalt::CloseAllDBConn();
     // Log lines are written through at once; there is nothing to release.
