@@ -573,6 +573,24 @@ TEST(ShellProgramTest, AnUnreadableApplicationFileStopsTheStartWithItsName) {
     EXPECT_NE(log.find("Harrowport.AppInitFrame.InitSystem:not end"), std::string::npos);
 }
 
+// The start clears the installation's old log files in the background: a
+// module's log of long ago goes, this month's log stays.
+TEST(ShellProgramTest, TheStartClearsTheInstallationsOldLogs) {
+    ShellInstall install;
+    install.SetIni("Modules/Log/Keelhub_日志_202001.log", "old\n");
+    const std::string old = install.Root() + "Modules/Log/Keelhub_日志_202001.log";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const pid_t pid = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_GT(pid, 0);
+    const bool cleared = install.WaitForLog("ClearHistoryLog: 已清理1个旧日志文件", 60000, "Corvane");
+    ::kill(pid, SIGKILL);
+    ShellInstall::Wait(pid, 5000);
+    EXPECT_TRUE(cleared) << install.Log("Corvane");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(install.Log("Corvane").find("ClearHistoryLog err"), std::string::npos) << install.Log("Corvane");
+    EXPECT_NE(install.Log().find("32 ClearHistoryLog consume："), std::string::npos);
+}
+
 TEST(ShellProgramTest, DamagedStartupDefinitionDoesNotStopTheStart) {
     // A definition whose check fails, and one whose deciphered text is no XML.
     for (int kind = 0; kind < 2; ++kind) {
