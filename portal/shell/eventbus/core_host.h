@@ -23,7 +23,8 @@ public:
     void LoadFromFile(const std::string& fileName);
     // A setting's value (names compared without case); def when absent.
     std::string Value(const std::string& name, const std::string& def = {}) const;
-    // The file read last ("" when it was missing or none was read).
+    // The file read last ("" when it was missing or none was read); a seam
+    // only tests need.
     std::string LoadedFile() const;
     void SetFolder(const std::string& folder);
 

@@ -62,6 +62,16 @@ protected:
     std::string Root() const { return scratch_.str() + "/install/"; }
     std::string DebugLog() const { return testkit::ScratchDir::read(winsys::LogFilePath("Debug")); }
     void Write(const std::string& rel, const std::string& text) const { scratch_.write("install/" + rel, text); }
+    // The debug log holds the lines in this order (others between them).
+    void ExpectLogLinesInOrder(const std::vector<std::string>& lines) const {
+        const std::string log = DebugLog();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            const size_t next = log.find(line, at);
+            ASSERT_NE(next, std::string::npos) << line << " after offset " << at << "\n" << log;
+            at = next;
+        }
+    }
 
     testkit::ScratchDir scratch_;
 };
@@ -254,16 +264,10 @@ TEST_F(StartupStepsTest, FailedStartCleansUpThenTheFinalBlockEnds) {
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(fs::exists(Root() + "OrvixPortalTemp"));
     EXPECT_FALSE(fs::exists(Root() + "KVPXTemp"));
-    const std::string log = DebugLog();
-    size_t at = 0;
-    for (const char* line : {"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
-                             "Harrowport.CloseAllDBConn", "Harrowport.FreeOrvixLog",
-                             "Harrowport.AppInitFrame.InitSystem:not end", "Harrowport.AppInitFrame.FinallyApp",
-                             "Harrowport.TerminateProcess"}) {
-        size_t next = log.find(line, at);
-        ASSERT_NE(next, std::string::npos) << line << " after offset " << at;
-        at = next;
-    }
+    ExpectLogLinesInOrder({"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
+                           "Harrowport.CloseAllDBConn", "Harrowport.FreeOrvixLog",
+                           "Harrowport.AppInitFrame.InitSystem:not end", "Harrowport.AppInitFrame.FinallyApp",
+                           "Harrowport.TerminateProcess"});
 }
 
 // On the maker's own device (of the fifth generation) a refused start backs
@@ -280,7 +284,6 @@ TEST_F(StartupStepsTest, FailedStartOnTheMakersDeviceBacksTheMirrorUp) {
         return 3;
     };
     harrowport::SetCloseJobsEnv(env);
-    auto previous = harrowport::SetProgramExitRoutine([] {});
     harrowport::TProgramHooks hooks;
     harrowport::RunFailedStartCleanup(hooks);
     EXPECT_TRUE(calls.empty()) << "not the maker's device";
@@ -289,19 +292,12 @@ TEST_F(StartupStepsTest, FailedStartOnTheMakersDeviceBacksTheMirrorUp) {
     Write("AppComs/Main/OrvixStatic.cfg", std::string("[StaticInfo]\nEXECDEVICETYPE=") +
                                               portal::tavrin::kDeviceTypeMarker + "\n");
     harrowport::RunFailedStartCleanup(hooks);
-    harrowport::SetProgramExitRoutine(previous);
     harrowport::SetCloseJobsEnv({});
     EXPECT_EQ(calls, std::vector<size_t>{1024});
-    const std::string log = DebugLog();
-    size_t at = 0;
-    for (const char* line : {"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
-                             "begin BackUpMirrorToPrivate....", " BackUpMirrorToPrivate Result:[3]....",
-                             "End BackUpMirrorToPrivate....", "Harrowport.CloseAllDBConn",
-                             "Harrowport.AppInitFrame.InitSystem:not end"}) {
-        size_t next = log.find(line, at);
-        ASSERT_NE(next, std::string::npos) << line << " after offset " << at << "\n" << log;
-        at = next;
-    }
+    ExpectLogLinesInOrder({"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
+                           "begin BackUpMirrorToPrivate....", " BackUpMirrorToPrivate Result:[3]....",
+                           "End BackUpMirrorToPrivate....", "Harrowport.CloseAllDBConn",
+                           "Harrowport.AppInitFrame.InitSystem:not end"});
 }
 
 TEST_F(StartupStepsTest, HandedOverCommandLineKeepsTheHostWindow) {
