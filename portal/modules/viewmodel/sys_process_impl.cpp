@@ -1,5 +1,7 @@
 // Reading the start-up process file's XML: the root "sysprcoess" (spelled
-// so), one child element per step, values as child elements.
+// so), one child element per step. A value is written either as a child
+// element or as an attribute of the step (and of its "procprop"); files of
+// both forms are in use, and the child element wins when both are there.
 #include "portal/modules/viewmodel/sys_process_impl.h"
 
 #include <exception>
@@ -14,15 +16,22 @@ namespace {
 // True exactly when the text equals "true" ignoring case.
 bool IsTrueText(const std::string& text) { return winsys::SameText(text, "true"); }
 
+// The value of the child element, else of the attribute (trimmed), else def.
+std::string StepValue(const pugi::xml_node& node, const char* name, const std::string& def) {
+    if (auto child = ChildValue(node, name)) return *child;
+    if (pugi::xml_attribute attr = node.attribute(name)) return winsys::Trim(attr.value());
+    return def;
+}
+
 }  // namespace
 
 bool TSysProcNodePro::LoadFromXml(const pugi::xml_node& node) {
     if (!node) return false;
-    std::string mode = ChildText(node, "excmode", "");
+    std::string mode = StepValue(node, "excmode", "");
     excMode_ = winsys::SameText(mode, "Single") ? 1 : 0;
-    funcCode_ = ChildText(node, "funccode", "");
-    params_ = ChildText(node, "params", "");
-    waitForSingle_ = IsTrueText(ChildText(node, "waitforSingle", "true"));
+    funcCode_ = StepValue(node, "funccode", "");
+    params_ = StepValue(node, "params", "");
+    waitForSingle_ = IsTrueText(StepValue(node, "waitforSingle", "true"));
     return true;
 }
 
@@ -30,11 +39,11 @@ TSysProcNode::TSysProcNode() : procProp_(svc::Ref<portal::ISysProcNodePro>(new T
 
 bool TSysProcNode::LoadFromXml(const pugi::xml_node& node) {
     if (!node) return false;
-    comment_ = ChildText(node, "comment", "");
-    id_ = ChildText(node, "id", "");
-    visible_ = IsTrueText(ChildText(node, "visible", "true"));
-    enable_ = IsTrueText(ChildText(node, "enable", "true"));
-    std::string type = ChildText(node, "type", "Orvix");
+    comment_ = StepValue(node, "comment", "");
+    id_ = StepValue(node, "id", "");
+    visible_ = IsTrueText(StepValue(node, "visible", "true"));
+    enable_ = IsTrueText(StepValue(node, "enable", "true"));
+    std::string type = StepValue(node, "type", "Orvix");
     nodeType_ = winsys::SameText(type, "SubApp") ? 1 : 0;
     if (auto loadable = svc::QueryIntf<ISysXmlLoadable>(procProp_)) loadable->LoadFromXml(FirstChild(node, "procprop"));
     return true;

@@ -20,6 +20,7 @@
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/eventbus/core_shared.h"
+#include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/nettime/net_time_service.h"
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
@@ -70,6 +71,17 @@ void EntryFinishBackgroundWork() {
     try {
         GetAsyncExecJobs().Finish();
         GetBackgroundAsyncCalls().Finish();
+    } catch (...) {
+    }
+}
+
+// The modules' end, which the exit routine would skip: the core library's
+// finalization, the shared blocks, and the framework debug log's last line.
+void EntryFinalizeModules() {
+    try {
+        FinalizeCoreLibrary();
+        FinalizeSharedBlocks();
+        CloseFrameworkDebugLog();
     } catch (...) {
     }
 }
@@ -149,8 +161,10 @@ void RunFailedStartCleanup(const TProgramHooks& hooks) {
         hooks.closeHostHandleForm();
     LogDebugText("Harrowport.ClearOrvixportalTempDir");
     ClearOrvixportalTempDir();
-    // The portable device's close call: there is no device library on this system.
+    // The portable device's close call, as at a normal close but without the
+    // signal of an ordered end: on the maker's device its mirror is backed up.
     LogDebugText("Harrowport.InvokeTavrinAPIOnClose");
+    SignalSafeExit(false);
     LogDebugText("Harrowport.CloseAllDBConn");
     basalt::CloseAllDBConn();
     // Log lines are written through at once; there is nothing to release.
@@ -163,6 +177,7 @@ void RunFinalBlock() {
         LogDebugText("Harrowport.AppInitFrame.FinallyApp");
         GetAppInitFrame().FinallyApp();
         EntryFinishBackgroundWork();
+        EntryFinalizeModules();
         LogDebugText("Harrowport.TerminateProcess");
         TProgramExitRoutine routine;
         {

@@ -13,6 +13,7 @@
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "portal/common/param_list.h"
 #include "portal/shell/app/app_init_frame.h"
 #include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/cloud_service.h"
@@ -36,6 +37,7 @@
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/upkeep/install_checks.h"
+#include "portal/shell/upkeep/orvix_io_dll.h"
 
 namespace harrowport {
 namespace {
@@ -65,6 +67,17 @@ void WireStartupServices() {
     ::cloud::SetSubAppInitializer([](const std::string& code) {
         std::string error;
         if (!GetAppContainer().OpenAppConnections(code, error)) ::cloud::CloudLog(code + "连接打开失败：" + error);
+    });
+    // No device library ships: a sub-application's connection text (for the
+    // repair of its damaged database) comes from its own connection
+    // configuration, the first connection, as the repair reads its type.
+    SetConnectionTextStandIn([](const std::string&, const std::string& appCode, std::string& connection) {
+        const auto connections = GetAppContainer().AppConnections(appCode);
+        if (connections.empty()) return false;
+        const basalt::ADOConInfo& c = connections.front();
+        connection = portal::SetParamListValue(portal::SetParamListValue("", "Data Source", c.path),
+                                               "JET OLEDB:Database Password", c.key);
+        return true;
     });
     // Each company's sub-applications back up through their file version
     // stores; the exit backup and the run helpers serve the cloud checks.

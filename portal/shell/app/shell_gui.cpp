@@ -44,6 +44,7 @@
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
+#include "portal/shell/frame/container_navbar.h"
 #include "portal/shell/frame/main_frame.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/qt_form_probe.h"
@@ -192,6 +193,7 @@ void InstallShellGui() {
         std::string former;
         return GetAppCompentMgr()->GetHZOldNsrsbh(nsrsbh, former) ? former : std::string();
     };
+    env.microPortalAppCodes = [] { return MicroPortalAppCodes(); };
     SetCloseJobsEnv(env);
     // A shut-down asked for while the loop runs closes the main window; before
     // that the start-up sequence stops at its next step.

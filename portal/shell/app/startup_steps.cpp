@@ -123,6 +123,7 @@ bool SystemInit_GlobalParam() {
         InitializeCoreLibrary(appPath, coreFile);
     else
         InitializeOwnCore(appPath);
+    LoadCoreConfiguration("ApplicationInitialize.xml");
     LogDebugText("End Load Hexmoor .");
     return true;
 }

@@ -29,7 +29,6 @@ namespace harrowport {
 namespace {
 
 std::mutex g_asyncJobHooksMutex;
-std::function<void()> g_historyLogCleaner;
 std::function<std::string()> g_baseAppCodeOf;
 std::function<std::string()> g_microPortalCodeOf;
 
@@ -206,23 +205,10 @@ void CARegister() {
     });
 }
 
-void SetHistoryLogCleaner(std::function<void()> cleaner) {
-    std::lock_guard<std::mutex> lk(g_asyncJobHooksMutex);
-    g_historyLogCleaner = std::move(cleaner);
-}
-
 void ClearHistoryLog() {
-    std::function<void()> cleaner;
-    {
-        std::lock_guard<std::mutex> lk(g_asyncJobHooksMutex);
-        cleaner = g_historyLogCleaner;
-    }
-    GetBackgroundAsyncCalls().Add([cleaner] {
+    GetBackgroundAsyncCalls().Add([] {
         try {
-            if (cleaner)
-                cleaner();
-            else
-                orvix::WriteLog("ClearHistoryLog err :日志清理未提供");
+            orvix::ClearHistoryLog();
         } catch (const std::exception& e) {
             orvix::WriteLog(std::string("ClearHistoryLog err :") + e.what());
         }

@@ -43,15 +43,13 @@ TAsyncExecProcess& GetAsyncExecProcess();
 // The collector of the start-up jobs: Finish waits for them (program end).
 BackgroundJobs& GetAsyncExecJobs();
 
-// Each starts its job on the pool and returns at once.
+// Each starts its job on the pool and returns at once. ClearHistoryLog's
+// job (the runtime's clean-up of old log files) goes to the background
+// collector.
 void StartEmergencyTool();
 void CARegister();
 void ClearHistoryLog();
 void SyncCurCompanyToQoxCommon();
-
-// Runs the log clean-up of the portal runtime; until one is installed the
-// job logs that it is not provided.
-void SetHistoryLogCleaner(std::function<void()> cleaner);
 
 // Function-point switches: each runs its function point when its
 // individuation switch is "1"; a failing point is logged with its code and

@@ -2,14 +2,66 @@
 #include "portal/shell/eventbus/core_host.h"
 
 #include <memory>
+#include <stdexcept>
+
+#include <pugixml.hpp>
 
 #include "contracts/portal/event_bus.h"
+#include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
+#include "portal/shell/eventbus/core_paths.h"
 #include "portal/shell/eventbus/event_bus.h"
+#include "portal/shell/eventbus/framework_debug_log.h"
 
 namespace harrowport {
 namespace {
 std::unique_ptr<TCoreApplication> g_core;
 }  // namespace
+
+void TCoreConfiguration::SetFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lk(m_);
+    folder_ = folder;
+}
+
+void TCoreConfiguration::LoadFromFile(const std::string& fileName) {
+    std::string file = fileName;
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        values_.clear();
+        loaded_.clear();
+        if (!IsAbsolutePath(file) && !folder_.empty())
+            file = CombinePath(folder_, file);
+    }
+    const std::string path = winsys::ToNativePath(file);
+    if (!winsys::FileExists(path)) {
+        FrameworkDebugLog("Configuration.LoadFromFile: file not found:" + file);
+        return;
+    }
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    if (!parsed) throw std::runtime_error("配置文件[" + file + "]无法读取：" + parsed.description());
+    std::map<std::string, std::string> values;
+    for (pugi::xml_node n : doc.document_element().children()) {
+        if (n.type() != pugi::node_element) continue;
+        const std::string name = winsys::Trim(n.attribute("name").value());
+        if (!name.empty()) values[winsys::AsciiUpper(name)] = n.attribute("value").value();
+    }
+    std::lock_guard<std::mutex> lk(m_);
+    values_ = std::move(values);
+    loaded_ = file;
+    FrameworkDebugLog("Configuration.LoadFromFile: " + file);
+}
+
+std::string TCoreConfiguration::Value(const std::string& name, const std::string& def) const {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = values_.find(winsys::AsciiUpper(name));
+    return it == values_.end() ? def : it->second;
+}
+
+std::string TCoreConfiguration::LoadedFile() const {
+    std::lock_guard<std::mutex> lk(m_);
+    return loaded_;
+}
 
 void TCoreApplication::RegisterService(const std::string& iid, const svc::Ref<svc::IInterface>& service) {
     std::lock_guard<std::mutex> lk(m_);

@@ -131,6 +131,7 @@ void InitializeSharedBlocks() {
 }
 
 void FinalizeSharedBlocks() {
+    FrameworkDebugLog("Dispose(MemoryManagerShared) begin.");
     std::lock_guard<std::mutex> lk(g_blockMutex);
     SharedBlocks().erase(ApplicationSharedName(winsys::CurrentProcessId()));
     SharedBlocks().erase(FastCodeSharedName(winsys::CurrentProcessId()));
@@ -160,9 +161,10 @@ void InitializeCoreLibrary(const std::string& folderIn, const std::string& fileI
     g_coreHost.ownCore = false;
 }
 
-void InitializeOwnCore(const std::string& folder) {
-    PrepareCoreRecords(folder);
+void InitializeOwnCore(const std::string& folderIn) {
+    const std::string folder = PrepareCoreRecords(folderIn);
     LoadCore();
+    CoreApplication()->Configuration().SetFolder(folder);
     g_coreHost.coreRecord->CoreApplication = CoreApplication();
     g_coreHost.coreApplication = CoreApplication();
     g_coreHost.ownCore = true;
@@ -216,6 +218,10 @@ void FinalizeCoreLibrary() {
 }
 
 void* CoreApplicationIntf() { return g_coreHost.coreApplication; }
+
+void LoadCoreConfiguration(const std::string& fileName) {
+    if (g_coreHost.ownCore && CoreApplication()) CoreApplication()->Configuration().LoadFromFile(fileName);
+}
 
 }  // namespace harrowport
 

@@ -52,9 +52,8 @@ std::string ApplicationSharedName(int processId);
 std::string FastCodeSharedName(int processId);
 
 // Module start: opens or creates both blocks of this process and publishes
-// the fast routine table. Module end releases them; the program ends through
-// its exit routine without it, so FinalizeSharedBlocks is a seam only tests
-// need.
+// the fast routine table. Module end (the program's end, after
+// FinalizeCoreLibrary) releases them.
 void InitializeSharedBlocks();
 void FinalizeSharedBlocks();
 // The application block's slot (the address of the record table); null when
@@ -72,12 +71,16 @@ void InitializeCoreLibrary(const std::string& folder, const std::string& file);
 // application object, for an installation that ships no core library.
 void InitializeOwnCore(const std::string& folder);
 // Releases everything in reverse order, logging to the framework debug log;
-// never throws. The program ends through its exit routine without it (as the
-// process end releases the blocks); a seam only tests need.
+// never throws. The program runs it at its end, before its exit routine.
 void FinalizeCoreLibrary();
 // The application object the core registered; null before initialization.
 // A seam only tests need.
 void* CoreApplicationIntf();
+// Has the core's configuration object load the file (relative to the core's
+// folder). The shell's own core reads it (TCoreConfiguration::LoadFromFile
+// throws for a file that is not well-formed); a core library, whose
+// interfaces the shell does not know, loads its configuration itself.
+void LoadCoreConfiguration(const std::string& fileName);
 
 }  // namespace harrowport
 

@@ -18,9 +18,8 @@ bool FrameworkDebugLogEnabled();
 std::string FrameworkDebugLogFile();
 // Appends "[yyyy-mm-dd hh:mm:ss.zzz]  text" CR LF when enabled; never raises.
 void FrameworkDebugLog(const std::string& text);
-// Module end: writes the closing line and closes the file; disables the log.
-// The program ends through its exit routine without it (the file is written
-// through line by line): a seam only tests need.
+// Module end (the program's end, before its exit routine): writes the
+// closing line and closes the file; disables the log.
 void CloseFrameworkDebugLog();
 
 // The command line with the values of password and token keys (any key

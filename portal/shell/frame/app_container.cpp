@@ -649,8 +649,8 @@ bool TAppContainer::OpenAppConnections(const std::string& appCode, std::string& 
         const bool opened =
             winsys::SameText(appCode, baseAppCode_) ? open() : OpenRepairingAccessDb(appCode, open, repairError);
         if (!opened) {
-            error = c.name + ": " + reason;
-            if (!repairError.empty()) error += " " + repairError;
+            // After a repair that did not succeed its reason says the more.
+            error = c.name + ": " + (repairError.empty() ? reason : repairError);
             return false;
         }
     }

@@ -106,13 +106,19 @@ bool ChooseNavbarFile(bool menuBar, std::string& appCode, std::string& file) {
     return true;
 }
 
+std::vector<std::string> MicroPortalAppCodes() {
+    std::vector<std::string> codes;
+    for (const auto& app : GetAppContainer().SubAppInfos())
+        if (app->MicroPortal || app->AppKind == kAppKindMicroPortal) codes.push_back(app->SubAppCode);
+    return codes;
+}
+
 std::string GetCanLoad3rd() {
     // The current micro portal first, then the other micro portals in table
     // order; a key present but empty does not count, the global file decides.
     std::vector<std::string> codes;
     if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) codes.push_back(mp->appCode);
-    for (const auto& app : GetAppContainer().SubAppInfos())
-        if (app->MicroPortal || app->AppKind == kAppKindMicroPortal) codes.push_back(app->SubAppCode);
+    for (std::string& code : MicroPortalAppCodes()) codes.push_back(std::move(code));
     for (const std::string& code : codes) {
         if (code.empty()) continue;
         const std::string v = basalt::GetSubAppSysConfigParam(code, "individuation", "canLoad3rd", "");

@@ -37,6 +37,8 @@ std::string DefaultLoadingAppCode();
 void NoteMicroPortalRecord(const basalt::MicroPortalInfo& info);
 // Forgets the default micro portal and the posture portal (a new load).
 void ForgetPortalRecords();
+// Codes of the container's micro-portal applications in table order.
+std::vector<std::string> MicroPortalAppCodes();
 // [individuation] canLoad3rd of the micro portal's own configuration when it
 // holds the key, else of the global system configuration (default "0").
 std::string GetCanLoad3rd();

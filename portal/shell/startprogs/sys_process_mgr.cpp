@@ -1,6 +1,6 @@
 // Running the custom start-up points stage by stage. A run-once node is
-// recorded only when its function was really called, so a failed call is
-// tried again at the next start.
+// recorded once it had its turn, whatever its call answered: a point that
+// fails is not tried again at every start.
 #include "portal/shell/startprogs/sys_process_mgr.h"
 
 #include <cstring>
@@ -21,8 +21,7 @@ namespace {
 
 // Calls the function and reads its answer back from the buffer; -1 when the
 // call did not happen or failed.
-int CallCustomPoint(const std::string& funcCode, const std::string& params, bool& called) {
-    called = false;
+int CallCustomPoint(const std::string& funcCode, const std::string& params) {
     char* buffer = nullptr;
     if (!portal::PlovaGetMem(buffer, kSysProcParamsBufferSize) || !buffer) return -1;
     // The text must leave room for the terminating zero; a longer one is
@@ -36,7 +35,6 @@ int CallCustomPoint(const std::string& funcCode, const std::string& params, bool
     int rc = -1;
     try {
         rc = basalt::ExecuteFuncEx("", funcCode, buffer, kSysProcParamsBufferSize);
-        called = rc == 0;
     } catch (const std::exception& e) {
         winsys::LogFailure("TSysProcessMgr", "RunNode", funcCode + " err :" + e.what());
     } catch (...) {
@@ -146,9 +144,8 @@ int TSysProcessMgr::RunNode(const svc::Ref<portal::ISysProcNode>& node) {
     }
 
     std::string params = prop->GetParams() + ";visible=" + (node->GetVisible() ? "True" : "False") + ";";
-    bool called = false;
-    int result = CallCustomPoint(prop->GetFuncCode(), params, called);
-    if (single && called) MarkRun(id);
+    int result = CallCustomPoint(prop->GetFuncCode(), params);
+    if (single) MarkRun(id);
     return result;
 }
 

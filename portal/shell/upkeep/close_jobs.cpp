@@ -139,9 +139,22 @@ bool IsAutoBackupEnabled() {
 bool IsFixedDiskProgram() { return !IsRemovablePath(orvix::GetAppPath()); }
 
 bool IsAgencyType() {
-    const auto* micro = basalt::GetMicroPortalInfo();
-    if (!micro) return false;
-    return basalt::GetSubAppUserConfigParam(micro->appCode, "UserConfig", "AgencyType", "") == "1";
+    std::string target;
+    auto env = CloseEnv();
+    if (env.microPortalAppCodes) {
+        for (const std::string& code : env.microPortalAppCodes()) {
+            if (!basalt::GetSubAppUserConfigParam(code, "UserConfig", "AgencyType", "").empty()) {
+                target = code;
+                break;
+            }
+        }
+    }
+    if (target.empty()) {
+        const auto* micro = basalt::GetMicroPortalInfo();
+        if (!micro) return false;
+        target = micro->appCode;
+    }
+    return basalt::GetSubAppUserConfigParam(target, "UserConfig", "AgencyType", "") == "1";
 }
 
 void WriteHZXXIni() {

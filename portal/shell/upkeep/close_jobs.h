@@ -28,6 +28,8 @@ struct TCloseJobsEnv {
     // and a company's former tax number (empty when it has none).
     std::function<std::vector<std::string>(bool personal)> agencyCompanyNumbers;
     std::function<std::string(const std::string& nsrsbh)> formerNsrsbh;
+    // Codes of the installation's micro-portal applications in table order.
+    std::function<std::vector<std::string>()> microPortalAppCodes;
 };
 void SetCloseJobsEnv(TCloseJobsEnv env);
 
@@ -41,7 +43,9 @@ int DoAutoBackupOnClose();
 bool IsAutoBackupEnabled();
 // True when the running program's folder is not on a removable device.
 bool IsFixedDiskProgram();
-// The micro portal's user configuration UserConfig/AgencyType is "1".
+// UserConfig/AgencyType is "1" in the user configuration of the first
+// micro-portal application that holds a value for it, else of the current
+// micro portal.
 bool IsAgencyType();
 // Device jobs of the close: they act only when the portal runs from the
 // portable device. WriteHZXXIni records "former=current" tax numbers in

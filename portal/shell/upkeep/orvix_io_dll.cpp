@@ -31,6 +31,8 @@ namespace {
 
 std::mutex g_ioDllMutex;
 std::unique_ptr<TOrvixIODll> g_ioDll;
+std::mutex g_standInMutex;
+TConnectionTextStandIn g_connectionStandIn;
 
 bool IsLocalFileKind(const std::string& kind) {
     return winsys::SameText(kind, "MSACCESS") || winsys::SameText(kind, "SQLITE3");
@@ -179,6 +181,12 @@ bool TOrvixIODll::GetSubAppADOConStr(const std::string& productCode, const std::
     }
     auto fn = reinterpret_cast<TGetSubAppADOConStr>(GetSubAppADOConStrProc);
     if (!fn) {
+        TConnectionTextStandIn standIn;
+        {
+            std::lock_guard<std::mutex> lock(g_standInMutex);
+            standIn = g_connectionStandIn;
+        }
+        if (standIn && standIn(productCode, text, connection)) return true;
         SetLastError(Unbound("GetSubAppADOConStr"));
         return false;
     }
@@ -189,6 +197,11 @@ bool TOrvixIODll::GetSubAppADOConStr(const std::string& productCode, const std::
     connection = buffer.data();
     if (ok) cache_[key] = connection;
     return ok;
+}
+
+void SetConnectionTextStandIn(TConnectionTextStandIn standIn) {
+    std::lock_guard<std::mutex> lock(g_standInMutex);
+    g_connectionStandIn = std::move(standIn);
 }
 
 TOrvixIODll* GetOrvixIODll(const std::string& libraryPath) {
@@ -266,9 +279,17 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
     }
     const std::string target = path + ".repair";
     std::error_code ec;
+    std::unique_ptr<sqldb::Database> opened;
+    try {
+        opened = std::make_unique<sqldb::Database>(path, key, false);
+    } catch (const std::exception& e) {
+        // Nothing of a file whose structure cannot be read can be recovered.
+        error = "数据库文件[" + winsys::ExtractFileName(path) + "]无法读取，未能修复，文件保持原样（" + e.what() + "）";
+        return false;
+    }
     try {
         {
-            sqldb::Database from(path, key, false);
+            sqldb::Database& from = *opened;
             if (IntegrityText(from) == "ok") {
                 r.wasSound = true;
                 return true;
@@ -278,6 +299,7 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
                 fs::remove(target, ec);
                 return false;
             }
+            opened.reset();
         }
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) ::chmod(target.c_str(), st.st_mode & 0777);

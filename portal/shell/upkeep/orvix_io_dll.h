@@ -24,8 +24,10 @@ public:
     ~TOrvixIODll() override;
 
     // The connection text of a sub-application; answered from the cache
-    // when asked before. False when the library (or its export) is missing
-    // or the library answers false.
+    // when the library delivered it before. Without the library (or its
+    // export) the stand-in answers (SetConnectionTextStandIn), uncached, as
+    // the configuration may be read again. False when neither delivers it or
+    // the library answers false.
     bool GetSubAppADOConStr(const std::string& productCode, const std::string& text, std::string& connection);
 
     TEntry ISRunAtTavrin = nullptr, GetSubAppUserPath = nullptr, GetSubAppADOConStrProc = nullptr,
@@ -40,6 +42,14 @@ protected:
 private:
     std::map<std::string, std::string> cache_;
 };
+
+// What stands in for the device library's connection text where none is
+// installed: (product code, request text = the sub-application code, out
+// connection text) -> delivered. The program answers from the
+// sub-application's own connection configuration; empty: nothing stands in.
+using TConnectionTextStandIn =
+    std::function<bool(const std::string& productCode, const std::string& text, std::string& connection)>;
+void SetConnectionTextStandIn(TConnectionTextStandIn standIn);
 
 // The process-wide wrapper, created on first call with the library path
 // (empty: "Modules/Vantorel" below the program folder) and kept until the

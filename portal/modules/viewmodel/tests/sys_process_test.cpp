@@ -1,5 +1,6 @@
 // The start-up process model read from its XML: steps in order, values as
-// child elements with their defaults, and the lookup of steps by ID.
+// child elements or attributes with their defaults, and the lookup of steps
+// by ID.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -121,12 +122,51 @@ TEST(SysProcessModelTest, RootIsMatchedWithCaseAndItsAbsenceGivesAnEmptyProcess)
     auto p = Load("<SysPrcoess><a><id>x</id></a></SysPrcoess>", &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(p->GetCount(), 0);
-    // Attributes are not values: the step reads its child elements only.
-    p = Load(R"(<sysprcoess><node id="A" visible="false"><procprop excmode="Single"/></node></sysprcoess>)", &ok);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(p->GetNode(0)->GetID(), "");
-    EXPECT_TRUE(p->GetNode(0)->GetVisible());
-    EXPECT_EQ(p->GetNode(0)->GetProcProp()->GetExcMode(), 0);
+}
+
+// A definition gives its values as attributes of the step and of its
+// procprop, or as child elements: both read alike. Where both are given, the
+// child element counts.
+TEST(SysProcessModelTest, StepValuesAreReadFromAttributesAsFromChildElements) {
+    const char* forms[] = {
+        R"(<sysprcoess><node id=" Guide1 " comment="向导" type="SubApp" visible="false" enable="FALSE">
+             <procprop excmode="single" funccode="57|Guide" params="a=1;b=2;" waitforSingle="false"/>
+           </node></sysprcoess>)",
+        R"(<sysprcoess><node><id>Guide1</id><comment>向导</comment><type>SubApp</type><visible>false</visible>
+             <enable>FALSE</enable><procprop><excmode>single</excmode><funccode>57|Guide</funccode>
+             <params>a=1;b=2;</params><waitforSingle>false</waitforSingle></procprop>
+           </node></sysprcoess>)",
+        // Mixed: the child elements hold the values, the attributes differ.
+        R"(<sysprcoess><node id="Other" type="Orvix" visible="true"><id>Guide1</id><comment>向导</comment>
+             <type>SubApp</type><visible>false</visible><enable>false</enable>
+             <procprop excmode="Always" funccode="x" waitforSingle="true"><excmode>Single</excmode>
+               <funccode>57|Guide</funccode><params>a=1;b=2;</params><waitforSingle>false</waitforSingle></procprop>
+           </node></sysprcoess>)",
+    };
+    for (const char* xml : forms) {
+        bool ok = false;
+        auto p = Load(xml, &ok);
+        ASSERT_TRUE(ok) << xml;
+        ASSERT_EQ(p->GetCount(), 1) << xml;
+        auto n = Node(p, 0);
+        EXPECT_EQ(n->GetID(), "Guide1") << xml;
+        EXPECT_EQ(n->GetComment(), "向导") << xml;
+        EXPECT_EQ(n->GetNodeType(), 1) << xml;
+        EXPECT_FALSE(n->GetVisible()) << xml;
+        EXPECT_FALSE(n->GetEnable()) << xml;
+        auto prop = n->GetProcProp();
+        EXPECT_EQ(prop->GetExcMode(), 1) << xml;
+        EXPECT_EQ(prop->GetFuncCode(), "57|Guide") << xml;
+        EXPECT_EQ(prop->GetParams(), "a=1;b=2;") << xml;
+        EXPECT_FALSE(prop->GetWaitForSingle()) << xml;
+    }
+    // Attributes that are absent keep the defaults.
+    auto bare = Node(Load(R"(<sysprcoess><node id="A"><procprop funccode="F"/></node></sysprcoess>)"), 0);
+    EXPECT_TRUE(bare->GetVisible());
+    EXPECT_TRUE(bare->GetEnable());
+    EXPECT_EQ(bare->GetNodeType(), 0);
+    EXPECT_EQ(bare->GetProcProp()->GetExcMode(), 0);
+    EXPECT_TRUE(bare->GetProcProp()->GetWaitForSingle());
 }
 
 TEST(SysProcessModelTest, ReloadReplacesTheStepsAndStepsLiveWhileHeld) {

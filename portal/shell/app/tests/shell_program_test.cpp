@@ -3,7 +3,8 @@
 // start-up with its step lines and module-library calls, the refused starts
 // (frame code, runtime folder, installation) with their reason on standard
 // error, in a message box and in the exit status, a second start, the server
-// date check, the close-time backup, and a damaged start-up definition.
+// date check, the close-time backup, a damaged start-up definition, the
+// application file of the core and the end of the framework debug log.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
@@ -514,6 +515,80 @@ TEST(ShellProgramTest, OlderPortalDatabaseUnderTheShippedKeyOpensAndIsRekeyedOnc
         EXPECT_TRUE(now.TableExists("Orvix_PARAMS")) << "the start went on with the database";
     }
     EXPECT_FALSE(fs::exists(db + ".rekey"));
+}
+
+// The framework debug log of a run with the switch DEBUG, beside the program.
+std::string FrameworkLog(const ShellInstall& install, pid_t pid) {
+    const std::string file = install.Root() + "Harrowport_" + std::to_string(pid) + ".log";
+    std::error_code ec;
+    return fs::exists(file, ec) ? testkit::ScratchDir::read(file) : std::string();
+}
+
+// With the switch DEBUG, a run that ended normally and one refused at its
+// first step both end their framework debug log with the core's
+// finalization and the closing line; the start had the core read the
+// installation's application file.
+TEST(ShellProgramTest, TheDebugLogEndsWithTheCoresFinalizationAndItsClosingLine) {
+    const std::vector<std::string> finalization = {
+        "Corvane_Application_HostInitializer.Finalize begin", "Free interface end.",
+        "Dispose(MemoryManagerShared) begin.", "Dispose(CoreShared) begin.",
+        "Corvane_Application_HostInitializer.Finalize end", "Dispose(MemoryManagerShared) begin.",
+        "<<================================================>>"};
+    for (const bool refused : {false, true}) {
+        ShellInstall install;
+        install.SetIni("ApplicationInitialize.xml",
+                       "<ApplicationInitialize><Property name=\"Trace\" value=\"0\"/></ApplicationInitialize>");
+        const pid_t pid = install.Start({refused ? "FrameCode=A04" : "FrameCode=A01", "-DEBUG"});
+        ASSERT_GT(pid, 0);
+        const auto r = ShellInstall::Wait(pid, 60000);
+        ASSERT_FALSE(r.timedOut) << refused;
+        const std::string log = FrameworkLog(install, pid);
+        std::string missing;
+        EXPECT_TRUE(LinesInOrder(log, {"Process begin;Name: Harrowport"}, missing)) << log;
+        if (!refused)
+            EXPECT_NE(log.find("Configuration.LoadFromFile: " + install.Root() + "ApplicationInitialize.xml"),
+                      std::string::npos)
+                << log;
+        EXPECT_TRUE(LinesInOrder(log, finalization, missing)) << refused << " missing: " << missing << "\n" << log;
+        const std::string closing = "]  <<================================================>>\r\n";
+        EXPECT_TRUE(log.size() >= closing.size() && log.compare(log.size() - closing.size(), closing.size(), closing) == 0)
+            << "the closing line is the last\n" << log;
+        EXPECT_NE(install.Log().find("Harrowport.TerminateProcess"), std::string::npos);
+    }
+}
+
+// An application file that is not well-formed stops the start with its
+// name, through the refused start's clean-up.
+TEST(ShellProgramTest, AnUnreadableApplicationFileStopsTheStartWithItsName) {
+    ShellInstall install;
+    install.SetIni("ApplicationInitialize.xml", "<ApplicationInitialize><Property name=\"x\">");
+    auto r = install.Run({"FrameCode=A01"}, 1500, {}, 30000);
+    ASSERT_FALSE(r.timedOut);
+    const std::string log = install.Log();
+    EXPECT_EQ(r.exitCode, harrowport::kRefusedExitStatus);
+    EXPECT_NE(log.find("系统启动时出错：配置文件[" + install.Root() + "ApplicationInitialize.xml]无法读取"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Harrowport.MessageLoop begin"), std::string::npos);
+    EXPECT_NE(log.find("Harrowport.AppInitFrame.InitSystem:not end"), std::string::npos);
+}
+
+// The start clears the installation's old log files in the background: a
+// module's log of long ago goes, this month's log stays.
+TEST(ShellProgramTest, TheStartClearsTheInstallationsOldLogs) {
+    ShellInstall install;
+    install.SetIni("Modules/Log/Keelhub_日志_202001.log", "old\n");
+    const std::string old = install.Root() + "Modules/Log/Keelhub_日志_202001.log";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const pid_t pid = install.Start({"FrameCode=A01"}, 0);
+    ASSERT_GT(pid, 0);
+    const bool cleared = install.WaitForLog("ClearHistoryLog: 已清理1个旧日志文件", 60000, "Corvane");
+    ::kill(pid, SIGKILL);
+    ShellInstall::Wait(pid, 5000);
+    EXPECT_TRUE(cleared) << install.Log("Corvane");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(install.Log("Corvane").find("ClearHistoryLog err"), std::string::npos) << install.Log("Corvane");
+    EXPECT_NE(install.Log().find("32 ClearHistoryLog consume："), std::string::npos);
 }
 
 TEST(ShellProgramTest, DamagedStartupDefinitionDoesNotStopTheStart) {

@@ -29,6 +29,8 @@
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/nettime/net_time_service.h"
 #include "portal/shell/pubroutines/shell_config.h"
+#include "portal/shell/upkeep/close_jobs.h"
+#include "contracts/portal/tavrin_device.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +62,16 @@ protected:
     std::string Root() const { return scratch_.str() + "/install/"; }
     std::string DebugLog() const { return testkit::ScratchDir::read(winsys::LogFilePath("Debug")); }
     void Write(const std::string& rel, const std::string& text) const { scratch_.write("install/" + rel, text); }
+    // The debug log holds the lines in this order (others between them).
+    void ExpectLogLinesInOrder(const std::vector<std::string>& lines) const {
+        const std::string log = DebugLog();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            const size_t next = log.find(line, at);
+            ASSERT_NE(next, std::string::npos) << line << " after offset " << at << "\n" << log;
+            at = next;
+        }
+    }
 
     testkit::ScratchDir scratch_;
 };
@@ -252,16 +264,40 @@ TEST_F(StartupStepsTest, FailedStartCleansUpThenTheFinalBlockEnds) {
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(fs::exists(Root() + "OrvixPortalTemp"));
     EXPECT_FALSE(fs::exists(Root() + "KVPXTemp"));
-    const std::string log = DebugLog();
-    size_t at = 0;
-    for (const char* line : {"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
-                             "Harrowport.CloseAllDBConn", "Harrowport.FreeOrvixLog",
-                             "Harrowport.AppInitFrame.InitSystem:not end", "Harrowport.AppInitFrame.FinallyApp",
-                             "Harrowport.TerminateProcess"}) {
-        size_t next = log.find(line, at);
-        ASSERT_NE(next, std::string::npos) << line << " after offset " << at;
-        at = next;
-    }
+    ExpectLogLinesInOrder({"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
+                           "Harrowport.CloseAllDBConn", "Harrowport.FreeOrvixLog",
+                           "Harrowport.AppInitFrame.InitSystem:not end", "Harrowport.AppInitFrame.FinallyApp",
+                           "Harrowport.TerminateProcess"});
+}
+
+// On the maker's own device (of the fifth generation) a refused start backs
+// the device mirror up through the device tool, as a normal close does,
+// between clearing the temporary folder and closing the databases; off the
+// device the tool is not called.
+TEST_F(StartupStepsTest, FailedStartOnTheMakersDeviceBacksTheMirrorUp) {
+    std::vector<size_t> calls;
+    harrowport::TCloseJobsEnv env;
+    env.isRunAtTavrin5 = [] { return true; };
+    env.tavrinRunRepairTool = [&](char* buffer, size_t size) {
+        calls.push_back(size);
+        EXPECT_EQ(buffer[0], '\0');
+        return 3;
+    };
+    harrowport::SetCloseJobsEnv(env);
+    harrowport::TProgramHooks hooks;
+    harrowport::RunFailedStartCleanup(hooks);
+    EXPECT_TRUE(calls.empty()) << "not the maker's device";
+    EXPECT_EQ(DebugLog().find("BackUpMirrorToPrivate"), std::string::npos);
+
+    Write("AppComs/Main/OrvixStatic.cfg", std::string("[StaticInfo]\nEXECDEVICETYPE=") +
+                                              portal::tavrin::kDeviceTypeMarker + "\n");
+    harrowport::RunFailedStartCleanup(hooks);
+    harrowport::SetCloseJobsEnv({});
+    EXPECT_EQ(calls, std::vector<size_t>{1024});
+    ExpectLogLinesInOrder({"Harrowport.ClearOrvixportalTempDir", "Harrowport.InvokeTavrinAPIOnClose",
+                           "begin BackUpMirrorToPrivate....", " BackUpMirrorToPrivate Result:[3]....",
+                           "End BackUpMirrorToPrivate....", "Harrowport.CloseAllDBConn",
+                           "Harrowport.AppInitFrame.InitSystem:not end"});
 }
 
 TEST_F(StartupStepsTest, HandedOverCommandLineKeepsTheHostWindow) {

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
@@ -397,6 +398,45 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
               200)
         << "an empty tool bar band over the month";
     keepWindow(view, s.Window("frm_MainFrame")->rect, "wizard_company_main_view_window");
+}
+
+// A damaged withholding database, as a clerk meets it: choosing the
+// "扣缴申报" channel, the program says that the sub-application's database is
+// damaged and that it tries to repair it (no device library is installed:
+// the connection comes from the sub-application's own configuration); the
+// repair cannot read a damaged first page, so the clerk is told why the
+// sub-application does not open, and the file is left exactly as it was.
+TEST_F(SubAppOnDisplayTest, ADamagedDatabaseIsReportedAndItsRepairIsTried) {
+    shelltest::PrepareSubAppInstallation(install_, 1, true);
+    if (HasFatalFailure()) return;
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    const std::string file = install_.Root() + shelltest::kDkdjDb;
+    std::string bytes = testkit::ScratchDir::read(file);
+    ASSERT_GT(bytes.size(), 4096u);
+    for (size_t i = 100; i < 400; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    install_.SetIni(shelltest::kDkdjDb, bytes);
+
+    StartProgram();
+    WidgetState s = Await("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+    const auto told = [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
+    };
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel", told);
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "检测到[")) << testkit::ScratchDir::read(state_);
+    const auto noticeFaults = MessagePictureFaultsOnceShown("damaged_database_notice");
+    EXPECT_TRUE(noticeFaults.empty()) << noticeFaults.front();
+    AnswerMessage("数据库已损坏，系统将尝试进行修复", "确定");
+    // Why the sub-application does not open.
+    s = Await("the reason", [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "VADIZMainCon: 数据库文件[DKDJ.db]无法读取，未能修复，文件保持原样");
+    });
+    const auto faults = MessagePictureFaultsOnceShown("damaged_database_reason");
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_EQ(testkit::ScratchDir::read(file), bytes) << "the damaged file is kept as it was";
+    EXPECT_FALSE(std::filesystem::exists(file + ".repair"));
 }
 
 }  // namespace

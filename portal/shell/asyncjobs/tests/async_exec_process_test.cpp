@@ -1,7 +1,7 @@
 // Start-up jobs and the common company file: which sections each occasion
 // writes (no company, device, frame A03, safe exit), the CA script outside
-// the installation refused, the jobs collected and awaited, and the
-// function-point switches.
+// the installation refused, the jobs collected and awaited, the log
+// clean-up, and the function-point switches.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,12 +16,14 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/orvixlib/orvix_gather.h"
+#include "platform/orvixlib/orvix_log.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/log.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
+#include "portal/shell/pubroutines/shell_env.h"
 
 namespace fs = std::filesystem;
 
@@ -204,6 +206,30 @@ TEST_F(AsyncExecProcessTest, FunctionPointsRunOnlyWhenSwitchedOnAndFailuresAreLo
     std::string logs = AllLogs();
     EXPECT_NE(logs.find("执行功能点[01004-02-07],出错[err:证书未插入]"), std::string::npos) << logs;
     harrowport::SetSwitchAppCodes(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up's log clean-up runs in the background and removes the
+// installation's old log files; the current ones stay.
+TEST_F(AsyncExecProcessTest, HistoryLogJobRemovesTheOldLogFilesInTheBackground) {
+    const auto daysAgo = [](int days) {
+        return fs::file_time_type::clock::now() - std::chrono::hours(24 * days);
+    };
+    const std::string old = scratch_.write("install/Modules/Log/Keelhub_日志_202301.log", "old\n");
+    const std::string current = scratch_.write("install/Modules/Log/Keelhub_日志_209901.log", "new\n");
+    fs::last_write_time(old, daysAgo(orvix::kHistoryLogKeepDays + 1));
+    harrowport::ClearHistoryLog();
+    auto& background = harrowport::GetBackgroundAsyncCalls();
+    for (int i = 0; i < 500 && background.Pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    background.Finish();
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(current));
+    const std::string logs = AllLogs();
+    EXPECT_EQ(logs.find("ClearHistoryLog err"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("ClearHistoryLog: 已清理1个旧日志文件"), std::string::npos) << logs;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The core library host: block names carry the process id, the record table
 // keeps its index rules, a core library registers itself through record 2
-// while it loads and is released in order, and missing or silent libraries
-// are refused.
+// while it loads and is released in order, missing or silent libraries are
+// refused, and the own core reads its application file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,6 +123,39 @@ TEST_F(CoreSharedTest, CoreLibraryRegistersThroughRecordTwoAndIsFinalizedInOrder
         ASSERT_NE(found, std::string::npos) << line << "\n" << log;
         at = found + 1;
     }
+}
+
+// The shell's own core has its configuration object read the application
+// file from the core's folder: its settings by name; a missing file leaves
+// none; a file that is not well-formed stops with its name. A core library
+// loads its own.
+TEST_F(CoreSharedTest, OwnCoreLoadsTheApplicationFileFromItsFolder) {
+    testkit::ScratchDir dir;
+    harrowport::InitializeOwnCore(dir.str());
+    auto& config = harrowport::CoreApplication()->Configuration();
+    harrowport::LoadCoreConfiguration("ApplicationInitialize.xml");
+    EXPECT_EQ(config.LoadedFile(), "");
+    EXPECT_EQ(config.Value("EventBus", "none"), "none");
+
+    dir.write("ApplicationInitialize.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<ApplicationInitialize>
+  <Property name="EventBus" value="在用"/>
+  <Property name=" Trace " value="0"/>
+  <Property value="nameless"/>
+</ApplicationInitialize>)");
+    harrowport::LoadCoreConfiguration("ApplicationInitialize.xml");
+    EXPECT_EQ(config.LoadedFile(), dir.str() + "/ApplicationInitialize.xml");
+    EXPECT_EQ(config.Value("eventbus"), "在用");
+    EXPECT_EQ(config.Value("Trace"), "0");
+
+    dir.write("ApplicationInitialize.xml", "<ApplicationInitialize><Property name=\"x\"></ApplicationInitialize>");
+    try {
+        harrowport::LoadCoreConfiguration("ApplicationInitialize.xml");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("ApplicationInitialize.xml"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(config.Value("EventBus", "none"), "none") << "the earlier settings are gone";
 }
 
 TEST_F(CoreSharedTest, MissingOrSilentCoreLibraryIsRefused) {

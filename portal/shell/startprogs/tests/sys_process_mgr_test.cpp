@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -200,29 +201,35 @@ TEST_F(SysProcessDefinitionTest, DisabledAndNotToBeRunNodesCallNothingAndASingle
     EXPECT_EQ(mgr.RunNodeAt(7, true), -1);
 }
 
-TEST_F(SysProcessDefinitionTest, ASingleNodeIsRecordedOnlyOnceItsCallRan) {
-    auto definition = Load({{"Once", "SubApp", "<excmode>Single</excmode>"}});
-    {
-        runner_.answers = {{"Once", "FAIL"}};
-        TSysProcessMgr mgr(definition, Record());
-        EXPECT_EQ(mgr.RunStage(harrowport::AfterMainForm), -1);
-        EXPECT_FALSE(winsys::IniFile(Record()).SectionExists("Once"));
+// A Single node is recorded once it had its turn, whether its call ran and
+// answered, failed, or answered something else; it is not tried again.
+TEST_F(SysProcessDefinitionTest, ASingleNodeIsRecordedWhateverItsCallGaveAndNotRetried) {
+    const struct {
+        const char* answer;
+        int result;
+    } cases[] = {{"returncode=0;", 0}, {"FAIL", -1}, {"returncode=7;", -1}, {"returncode=1;", 1}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(Record());
+        auto definition = Load({{"Once", "SubApp", "<excmode>Single</excmode>"}});
+        runner_.answers = {{"Once", c.answer}};
+        runner_.seen.clear();
+        {
+            TSysProcessMgr mgr(definition, Record());
+            EXPECT_EQ(mgr.RunStage(harrowport::AfterMainForm), c.result) << c.answer;
+            EXPECT_EQ(runner_.seen.size(), 1u) << c.answer;
+        }
+        winsys::IniFile ini(Record());
+        EXPECT_EQ(ini.ReadString("Once", "excTag", ""), "1") << c.answer;
+        EXPECT_TRUE(std::regex_match(ini.ReadString("Once", "excTime", ""),
+                                     std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+            << c.answer;
+        // The next start: the node is not called again.
+        runner_.answers.clear();
+        runner_.seen.clear();
+        TSysProcessMgr next(definition, Record());
+        EXPECT_EQ(next.RunStage(harrowport::AfterMainForm), -1) << c.answer;
+        EXPECT_TRUE(runner_.seen.empty()) << c.answer;
     }
-    runner_.answers.clear();
-    runner_.seen.clear();
-    {
-        TSysProcessMgr mgr(definition, Record());
-        EXPECT_EQ(mgr.RunStage(harrowport::AfterMainForm), 0);
-        EXPECT_EQ(runner_.seen.size(), 1u);
-    }
-    winsys::IniFile ini(Record());
-    EXPECT_EQ(ini.ReadString("Once", "excTag", ""), "1");
-    EXPECT_TRUE(std::regex_match(ini.ReadString("Once", "excTime", ""),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
-    runner_.seen.clear();
-    TSysProcessMgr next(definition, Record());
-    EXPECT_EQ(next.RunStage(harrowport::AfterMainForm), -1);
-    EXPECT_TRUE(runner_.seen.empty());
 }
 
 // The start-up's own path: the single manager finds the micro portal's

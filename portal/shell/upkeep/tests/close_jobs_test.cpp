@@ -183,6 +183,35 @@ TEST_F(CloseJobsTest, AgencyTypeFromTheMicroPortalsUserConfiguration) {
     basalt::SetMicroPortalInfo(std::nullopt);
 }
 
+// The first micro-portal application whose user configuration holds a value
+// decides; without one, the current micro portal does.
+TEST_F(CloseJobsTest, AgencyTypeOfTheFirstMicroPortalApplicationThatHoldsIt) {
+    harrowport::TCloseJobsEnv env;
+    env.microPortalAppCodes = [] { return std::vector<std::string>{"MP1", "MP2", "MP3"}; };
+    harrowport::SetCloseJobsEnv(env);
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P", "门户", "MP"});
+    const struct {
+        const char *mp, *mp1, *mp2, *mp3;
+        bool agency;
+    } cases[] = {
+        {"0", nullptr, "AgencyType=1\n", "AgencyType=0\n", true},
+        {"1", nullptr, "AgencyType=0\n", "AgencyType=1\n", false},
+        {"1", "AgencyType=\n", nullptr, nullptr, true},  // an empty value counts as none
+        {"0", nullptr, nullptr, nullptr, false},
+        {"1", nullptr, nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        dir_.write("AppComs/MP/UserData/UserConfig.ini", std::string("[UserConfig]\nAgencyType=") + c.mp + "\n");
+        for (auto [code, line] : {std::pair{"MP1", c.mp1}, {"MP2", c.mp2}, {"MP3", c.mp3}}) {
+            fs::remove(dir_.file(std::string("AppComs/") + code + "/UserData/UserConfig.ini"));
+            if (line) dir_.write(std::string("AppComs/") + code + "/UserData/UserConfig.ini", std::string("[UserConfig]\n") + line);
+        }
+        EXPECT_EQ(harrowport::IsAgencyType(), c.agency)
+            << c.mp << " " << (c.mp1 ? c.mp1 : "-") << (c.mp2 ? c.mp2 : "-") << (c.mp3 ? c.mp3 : "-");
+    }
+    basalt::SetMicroPortalInfo(std::nullopt);
+}
+
 TEST_F(CloseJobsTest, OnTheDeviceTheFormerTaxNumbersOfTheEditionsCompaniesAreRecorded) {
     std::vector<std::string> asked;
     harrowport::TCloseJobsEnv env;

@@ -1,7 +1,8 @@
 // Repair of a local database file: a sound file is left alone, a damaged
 // one is replaced in one rename by a recovered copy that passes the check,
 // and a file that cannot be opened stays as it was. The device library's
-// connection text is cached per request.
+// connection text is cached per request; without the library a stand-in
+// gives it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,7 +95,7 @@ TEST(RepairSQLiteFile, FileThatCannotBeOpenedStaysAsItWas) {
     std::string before = testkit::ScratchDir::read(file);
     std::string error;
     EXPECT_FALSE(harrowport::RepairSQLiteFile(file, "wrong key", error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("数据库文件[d.db]无法读取，未能修复，文件保持原样"), std::string::npos) << error;
     EXPECT_EQ(testkit::ScratchDir::read(file), before);
     EXPECT_FALSE(fs::exists(file + ".repair"));
 
@@ -230,6 +231,58 @@ TEST_F(OrvixIODllTest, RepairAccessDbUsesTheKeyTheInstallationKeeps) {
     sqldb::Database db(file, kept, false);
     EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
     EXPECT_EQ(Count(db, "A"), 10);
+}
+
+// Without a device library the connection text comes from the stand-in
+// the program installs (the sub-application's own connection
+// configuration): the clerk is told and the damaged file is repaired.
+// Without a stand-in nothing is repaired and nobody is told.
+TEST(OrvixIODllStandInTest, WithoutTheDeviceLibraryTheStandInsConnectionTextServesTheRepair) {
+    testkit::ScratchDir dir;
+    basalt::ClearSubAppInfos();
+    harrowport::FreeOrvixIODll();
+    ASSERT_FALSE(harrowport::GetOrvixIODll(dir.file("Modules/Vantorel.dll"))->Loaded());
+    std::string file = MakeDb(dir);
+    DamagePageNearTheEnd(file);
+    basalt::SubAppInfo info;
+    info.appCode = "S9";
+    info.appName = "扣缴客户端";
+    info.productCode = "P9";
+    basalt::RegisterSubAppInfo(std::move(info));
+    basalt::RegisterADOConNamePath("S9", {{"VADIZMainCon", "", "SQLITE3", file, kRepairKey}});
+    std::vector<std::string> told;
+    harrowport::SetRepairNotice([&](const std::string& t) { told.push_back(t); });
+
+    std::string error;
+    EXPECT_FALSE(harrowport::RepairAccessDb("S9", error)) << "no library and no stand-in";
+    EXPECT_TRUE(told.empty());
+
+    std::vector<std::string> asked;
+    harrowport::SetConnectionTextStandIn([&](const std::string& product, const std::string& text, std::string& c) {
+        asked.push_back(product + "|" + text);
+        if (text != "S9") return false;
+        c = "Data Source=" + file + ";JET OLEDB:Database Password=" + kRepairKey + ";";
+        return true;
+    });
+    std::string dbFile, type, title, password;
+    EXPECT_FALSE(harrowport::GetAccessDbInfo("NOPE", dbFile, type, title, password));
+    ASSERT_TRUE(harrowport::GetAccessDbInfo("S9", dbFile, type, title, password));
+    EXPECT_EQ(dbFile, file);
+    EXPECT_EQ(type, "SQLITE3");
+    EXPECT_EQ(title, "扣缴客户端");
+    EXPECT_EQ(password, kRepairKey);
+    ASSERT_TRUE(harrowport::RepairAccessDb("S9", error)) << error;
+    EXPECT_EQ(told, std::vector<std::string>{"检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。"});
+    EXPECT_EQ(asked, (std::vector<std::string>{"P9|S9", "P9|S9"})) << "asked each time, not cached";
+    sqldb::Database db(file, kRepairKey, false);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+    EXPECT_EQ(Count(db, "A"), 10);
+
+    harrowport::SetConnectionTextStandIn({});
+    harrowport::SetRepairNotice({});
+    harrowport::FreeOrvixIODll();
+    basalt::ClearADOConNamePaths();
+    basalt::ClearSubAppInfos();
 }
 
 }  // namespace
