@@ -150,6 +150,10 @@ public:
         return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
                RunWithDisplay(name_, {"xdotool", "click", "1"}) == 0;
     }
+    bool DoubleClick(int x, int y) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
+               RunWithDisplay(name_, {"xdotool", "click", "--repeat", "2", "--delay", "80", "1"}) == 0;
+    }
     bool RightClick(int x, int y) {
         return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
                RunWithDisplay(name_, {"xdotool", "click", "3"}) == 0;
