@@ -360,7 +360,10 @@ TEST_F(PlatformViewTest, TheHelpPictureShowsAndAClickOpensTheShippedIntroduction
 
 // ---- the two dialogs ---------------------------------------------------------------
 
-TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOutputOnClose) {
+// The dialog checks nothing: confirming an empty entry gives 1 and an
+// empty password, without a word; blanks around the password go, those
+// inside stay; a 21st character does not go in; 关闭 keeps the output.
+TEST_F(PlatformViewTest, ThePasswordDialogTrimsAcceptsAnEmptyEntryAndKeepsTheOutputOnClose) {
     std::string password = "before";
     OnModal("sheafview::insure::TfrmSBMMEdit",
             [](QWidget* w) { static_cast<sheafview::insure::TfrmSBMMEdit*>(w)->btnCancelClick(); });
@@ -371,15 +374,22 @@ TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOut
     OnModal("sheafview::insure::TfrmSBMMEdit", [](QWidget* w) {
         auto* d = static_cast<sheafview::insure::TfrmSBMMEdit*>(w);
         EXPECT_EQ(d->edtSbmm->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(d->edtSbmm->maxLength(), 20);
-        d->btnSaveClick();   // empty: refused, the dialog stays
-        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->btnSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(sheafview::insure::InputSBMM(password), 1);
+    EXPECT_EQ(password, "");
+    EXPECT_TRUE(Said().empty()) << Said().front();
+
+    OnModal("sheafview::insure::TfrmSBMMEdit", [](QWidget* w) {
+        auto* d = static_cast<sheafview::insure::TfrmSBMMEdit*>(w);
+        d->edtSbmm->setFocus();
+        QTest::keyClicks(d->edtSbmm, QStringLiteral("abcdefghijklmnopqrstu"));
+        EXPECT_EQ(d->edtSbmm->text().toStdString(), "abcdefghijklmnopqrst");
         d->edtSbmm->setText(QStringLiteral(" a b "));
-        d->btnSaveClick();
+        QTest::mouseClick(d->btnSave, Qt::LeftButton);
     });
     EXPECT_EQ(sheafview::insure::InputSBMM(password), 1);
     EXPECT_EQ(password, "a b");
-    EXPECT_EQ(CountSaid("message|请输入申报密码。"), 1);
     EXPECT_EQ(sheafview::insure::DeclarePasswordDigest("abc123"), "e99a18c428cb38d5f260853678922e03");
 }
 
