@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -416,6 +417,32 @@ TEST_F(PlatformViewTest, TheDeductionDialogOffersFourIncomeItemsAndItsWordingByK
 }
 
 }  // namespace
+
+// The note on the monthly average premium has its picture before it in the
+// tab bar, the one the installation ships in its images folder.
+TEST_F(PlatformViewTest, ThePensionViewsTabNoteHasItsPictureBesideIt) {
+    ASSERT_TRUE(OpenPension());
+    auto* picture = pension->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(picture, nullptr) << "no picture beside the note";
+    QLabel* note = pension->Label2;
+    QWidget* bar = note->parentWidget();
+    const QImage shipped(QString::fromStdString(globalvars::GetSubAppInfo()->GetImagesPath() + "/Insure/imgTip.png"));
+    ASSERT_FALSE(shipped.isNull()) << "the installation ships no note picture";
+    for (const int width : {1340, 800}) {
+        SCOPED_TRACE(width);
+        pension->resize(width, 640);
+        QApplication::processEvents();
+        EXPECT_EQ(picture->parentWidget(), bar);
+        EXPECT_TRUE(picture->isVisibleTo(pension));
+        EXPECT_TRUE(bar->rect().contains(picture->geometry()));
+        EXPECT_LE(picture->geometry().right(), note->x()) << "the picture lies over the note";
+        EXPECT_GE(picture->x(), pension->btnUnDone->geometry().right()) << "the picture lies over the tabs";
+        EXPECT_LT(picture->y(), note->y() + note->fontMetrics().height()) << "the picture is not by the note's first line";
+    }
+    ASSERT_FALSE(picture->pixmap().isNull());
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              shipped.convertToFormat(QImage::Format_ARGB32));
+}
 
 // The note on the monthly average premium is read whole at any width: it
 // wraps at the tab bar's right edge, and the bar grows to hold its lines,
