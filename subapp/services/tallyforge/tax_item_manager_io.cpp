@@ -91,6 +91,17 @@ int IoStrToYFS(std::string text) {
 
 bool IoInBarList(const std::string& text, const std::string& list) { return list.find("|" + text + "|") != std::string::npos; }
 
+// A date property of the item that holds no date (a row stored without one).
+bool IoHoldsNoDate(svc::ITaxItem* item, const std::string& prop) {
+    svcbase::TBusinessObject* obj = item->GetObject();
+    const svcbase::PropInfo* p = obj ? obj->FindProp(prop) : nullptr;
+    const int kind = obj ? obj->GetPropKindByName(prop) : svc::pkUnknown;
+    if (!p || (kind != svc::pkDate && kind != svc::pkTime && kind != svc::pkDateTime)) return false;
+    const svcbase::PropValue v = obj->GetPropVariant(*p, false);
+    const double* d = std::get_if<double>(&v);
+    return d && *d <= svcbase::kMinDateTime;
+}
+
 }  // namespace
 
 // --- the column list ---
@@ -197,6 +208,7 @@ std::string TTaxItemManager::GetTextByColumn(svc::ITaxItem* item, int column) {
             auto zzlx = svcbase::GetZZLXCodeDict();
             if (item->GetPropTextByName("ZZLX") == zzlx->GetTSZJLX()) return {};
         }
+        if (IoHoldsNoDate(item, prop)) return {};
         std::string stored = item->GetPropTextByName(prop);
         if (code == "0101" && prop == "FYKCBZ" && !stored.empty() && tim::MoneyOf(stored) == winsys::Currency())
             return "不减除";
@@ -860,8 +872,9 @@ int TTaxItemManager::DoCreatePrintDataSet(svc::ITaxItems* items, int option, svc
                 int t = c->GetColumnType();
                 std::string text = item->GetPropTextByName(prop);
                 if (t == 6) {
+                    // A row without the date prints an empty cell.
                     double d = 0;
-                    svcbase::TryStrToDateTime(text, '-', d);
+                    if (IoHoldsNoDate(item.get(), prop) || !svcbase::TryStrToDateTime(text, '-', d)) d = 0;
                     dataSet->SetFieldAsDateTime(prop, d);
                 } else if (t == 1 || t == 2 || t == 3 || t == 10) {
                     auto v = winsys::Currency::Parse(text);

@@ -190,7 +190,7 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
                 if (index < 0) continue;
                 auto v = fields->GetField(i);
                 if (v->IsNull()) continue;
-                obj->SetPropText(index, v->AsString());
+                LoadStoredText(*obj, index, v->AsString());
             }
             if (yxlCol >= 0) {
                 auto v = fields->GetField(yxlCol);

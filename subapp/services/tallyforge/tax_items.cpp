@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/winsys/text.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/items.h"
 #include "subapp/services/svcbase/service_module.h"
 
@@ -269,12 +270,21 @@ bool TLoadProps::IsBound(int column) const {
     return props_ ? index_[static_cast<size_t>(column)] >= 0 : !names_[static_cast<size_t>(column)].empty();
 }
 
+void LoadStoredText(svcbase::TBusinessObject& obj, int index, const std::string& text) {
+    if (index < 0) return;
+    const int kind = obj.GetPropKind(index);
+    if ((kind == svc::pkDate || kind == svc::pkTime || kind == svc::pkDateTime) && winsys::Trim(text).empty()) {
+        const svcbase::PropInfo& p = obj.ClassProps().at(static_cast<size_t>(index));
+        if (p.writable && p.set) p.set(obj, svcbase::PropValue(svcbase::kMinDateTime));
+        return;
+    }
+    obj.SetPropText(index, text);
+}
+
 void TLoadProps::Load(int column, svcbase::TBusinessObject& obj, const std::string& text) const {
     if (!IsBound(column)) return;
-    if (props_)
-        obj.SetPropText(index_[static_cast<size_t>(column)], text);
-    else
-        obj.SetPropTextByName(names_[static_cast<size_t>(column)], text);
+    LoadStoredText(obj, props_ ? index_[static_cast<size_t>(column)] : obj.IndexOfProp(names_[static_cast<size_t>(column)]),
+                   text);
 }
 
 // ---- TQueryTaxItems ----

@@ -107,6 +107,11 @@ private:
     std::vector<std::string> names_;
 };
 
+// Writes a stored field's text into the property at index of obj. A date
+// the row holds no text for is no date (the least date-time, as a cleared
+// object has) rather than a text that does not convert.
+void LoadStoredText(svcbase::TBusinessObject& obj, int index, const std::string& text);
+
 // Makes the item of one query row: out item, income-item code, NSRID, a flag
 // (true), out error text; 0 when made.
 using NewTaxItemEvent = std::function<int(svc::Ref<svc::ITaxItem>& item, const std::string& sdxm,

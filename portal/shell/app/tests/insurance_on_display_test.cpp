@@ -114,7 +114,7 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     for (const auto& fault : shelltest::RightPanelFaults(platform, s)) ADD_FAILURE() << fault;
 
     // The pension view: the note beside its tabs is read whole inside the
-    // view, wrapped at its edge.
+    // view, wrapped at its edge, its picture before it.
     s = OpenFromMenu(s, "57101-02-06-02-00", "the platform pension view", [](const WidgetState& st) {
         return st.Widget("Label2", "frm_MainFrame") && st.Widget("btnDownload", "frm_MainFrame");
     });
@@ -124,7 +124,13 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     auto tabs = s.Widget("pnlTabs", "frm_MainFrame");
     ASSERT_TRUE(note && tabs);
     EXPECT_TRUE(tabs->rect.contains(note->rect)) << "the note leaves the tab bar";
-    Picture("insurance_platform_pension");
+    // Its picture before it, drawn.
+    auto picture = s.Widget("Image1", "frm_MainFrame");
+    ASSERT_TRUE(picture) << "no picture beside the note";
+    EXPECT_TRUE(tabs->rect.contains(picture->rect) && picture->rect.right() < note->rect.left());
+    const QImage pension = Picture("insurance_platform_pension");
+    EXPECT_GT(shelltest::CountPixels(pension, picture->rect, [](const QColor& c) { return c.saturation() > 120; }), 40)
+        << "the note's picture shows nothing";
 }
 
 // The platform view's 业务指引 on a desktop without a document opener (its

@@ -1,7 +1,8 @@
 // The reduction views in the real program on a virtual X display, as a
 // clerk reaches them: the main view's step "附表填写" opens, by its link
 // "减免事项附表", the reduction information view with the month's income
-// rows that carry a reduction; 修改 on a row opens the entry editor; the
+// rows that carry a reduction; 修改 on a row opens the entry editor, on two
+// rows the batch dialog, its matter list closed until entered; the
 // left menu's "残疾人减免统计" opens the statistics and 查询 lists the
 // disabled persons' details. Set CORVANE_KEEP_PICTURES to a folder to keep
 // the pictures.
@@ -99,6 +100,26 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
     EXPECT_GT(shelltest::CountPixels(editor, s.Window("frm_JMSXEdit")->rect, shelltest::IsDark), 200);
     s = ClickUntil(s.Widget("btnClose", "frm_JMSXEdit"), "关闭",
                    [](const WidgetState& st) { return !st.Window("frm_JMSXEdit"); });
+
+    // The second row added to the selection, then 修改: the batch dialog,
+    // with no list dropped open over its fields until the clerk enters the
+    // matter.
+    ASSERT_TRUE(display_.ControlClick(grid.left() + 120, grid.top() + 36 + 15 + 30));
+    s = ClickUntil(s.Widget("btnModify", "frm_MainFrame"), "修改",
+                   [](const WidgetState& st) { return st.Window("frm_JMSXBatchMod").has_value(); });
+    s = Await("the batch dialog shown", [](const WidgetState& st) {
+        return st.Widget("edtJMSX", "frm_JMSXBatchMod").has_value() && st.Widget("btnSave", "frm_JMSXBatchMod");
+    });
+    // A list opened at show would have come by now.
+    EXPECT_FALSE(shelltest::WaitForState(state_, [](const WidgetState& st) {
+        return st.Widget("pnlSearch", "frm_JMSXBatchMod").has_value();
+    }, 1500, &s)) << "the matter list lies open over the dialog at show";
+    Picture("jmxx_batch_dialog");
+    s = ClickUntil(s.Widget("edtJMSX", "frm_JMSXBatchMod"), "减免事项",
+                   [](const WidgetState& st) { return st.Widget("pnlSearch", "frm_JMSXBatchMod").has_value(); });
+    Picture("jmxx_batch_dialog_list");
+    s = ClickUntil(s.Widget("btnCancel", "frm_JMSXBatchMod"), "关闭",
+                   [](const WidgetState& st) { return !st.Window("frm_JMSXBatchMod"); });
 
     // The left menu's 残疾人减免统计, then 查询 over every month.
     auto entry = s.Find([](const shelltest::ProbeEntry& e) { return (e.kind == 'M' || e.kind == 'A') && e.text == "残疾人减免统计"; });

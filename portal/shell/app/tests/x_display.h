@@ -115,6 +115,15 @@ public:
         return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
                RunWithDisplay(name_, {"xdotool", "click", "1"}) == 0;
     }
+    bool DoubleClick(int x, int y) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
+               RunWithDisplay(name_, {"xdotool", "click", "--repeat", "2", "--delay", "80", "1"}) == 0;
+    }
+    // A click with the control key held (a further row of a selection).
+    bool ControlClick(int x, int y) {
+        return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
+               RunWithDisplay(name_, {"xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl"}) == 0;
+    }
     bool RightClick(int x, int y) {
         return RunWithDisplay(name_, {"xdotool", "mousemove", std::to_string(x), std::to_string(y)}) == 0 &&
                RunWithDisplay(name_, {"xdotool", "click", "3"}) == 0;

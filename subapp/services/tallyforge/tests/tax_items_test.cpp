@@ -151,6 +151,27 @@ TEST(TaxLoadProps, BindsColumnsByPropertyIndexOrByName) {
     EXPECT_FALSE(byName.IsBound(1));
 }
 
+// A stored date without text reads as no date; other kinds convert as ever.
+TEST(TaxLoadProps, ABlankStoredDateIsNoDateAndABadOneStillFails) {
+    const auto& props = tallyforge::TTaxItem::StaticProps();
+    tallyforge::TLoadProps loader(&props);
+    loader.SetCount(3);
+    loader.MapColumn(0, "QSRQ");
+    loader.MapColumn(1, "ZZRQ");
+    loader.MapColumn(2, "SRE");
+    tallyforge::TTaxItem item;
+    item.QSRQ = item.ZZRQ = svcbase::EncodeDate(2024, 2, 1);
+    loader.Load(0, item, "");
+    loader.Load(1, item, "  ");
+    loader.Load(2, item, "");
+    EXPECT_EQ(item.QSRQ, svcbase::kMinDateTime);
+    EXPECT_EQ(item.ZZRQ, svcbase::kMinDateTime);
+    EXPECT_EQ(item.SRE, Currency());
+    loader.Load(0, item, "2024-01-31");
+    EXPECT_EQ(item.QSRQ, svcbase::EncodeDate(2024, 1, 31));
+    EXPECT_THROW(loader.Load(1, item, "2024-13-45"), std::invalid_argument);
+}
+
 // ---- lazily read from a query ----
 
 class QueryTaxItemsTest : public ::testing::Test {

@@ -51,9 +51,6 @@ constexpr uint32_t kEndEditMsg = 0x533;     // the shell to the active tab: end 
 constexpr uint32_t kCloseQueryMsg = portal::kViewCloseQueryMsg;
 constexpr int kFrozenColumnWidth = 30;
 
-// Column widths come in characters; the grid wants pixels.
-int IncomePixels(int width) { return width > 0 && width < 60 ? width * 8 + 16 : width > 0 ? width : 100; }
-
 std::string MoneyText(winsys::Currency v) { return v.ToString(2); }
 
 svc::Ref<svc::IUIService> IncomeUI() { return viewfw::UIServiceOrNull(); }
@@ -73,6 +70,8 @@ svc::Ref<svc::IProgressView> IncomeProgress() {
 }
 
 }  // namespace
+
+int IncomePixels(int width) { return width > 0 && width < 60 ? width * 8 + 16 : width > 0 ? width : 100; }
 
 TIncomeBase::TIncomeBase() = default;
 

@@ -282,6 +282,10 @@ struct TIncomeColumnLook {
 };
 TIncomeColumnLook ColumnLookOf(int columnType, const std::string& propName);
 
+// A column description's width (in characters below 60, else in pixels; 100
+// when unset) in the grid's pixels.
+int IncomePixels(int width);
+
 // The footer of a column: 0 none, 4 the record count ("记录数：0", left),
 // 1 the sum ("#,##0.00;-#,##0.00", right).
 int FooterKindOf(const std::string& propName, int columnType, const std::string& tag);

@@ -42,14 +42,8 @@ TfrmSBMMEdit::~TfrmSBMMEdit() {
     edtSbmm->clear();
 }
 
-void TfrmSBMMEdit::btnSaveClick() {
-    if (edtSbmm->text().trimmed().isEmpty()) {
-        Tell("请输入申报密码。");
-        edtSbmm->setFocus();
-        return;
-    }
-    done(1);
-}
+// The entry is taken as it is, an empty one too: the platform judges it.
+void TfrmSBMMEdit::btnSaveClick() { done(1); }
 
 void TfrmSBMMEdit::FormShow() {
     viewfw::Tfrm_DKDJCustomDlg::FormShow();

@@ -149,7 +149,7 @@ void TInsuranceListBase::FormShow() {
     grid_->Events.SetOnGetText([this](svc::IBusinessObject*, svc::IBusinessObject* row, std::string& text, int column,
                                       int) { DoGetText(row, text, column); });
     grid_->SetValueObject(new viewfw::TBusinessValueObject());
-    grid_->ApplyStyle(viewfw::IsTaxManagementMode() ? 3 : 4);
+    grid_->ApplyStyle(GridStyle());
     grid_->SetFooterHeight(grid_->GetRowHeight());
     grid_->Events.SetOnDblClick([this](svc::IBusinessObject* row, int) {
         if (row) btn_ModifyClick();
@@ -167,6 +167,8 @@ void TInsuranceListBase::FormShow() {
     InitConditions();
     RequestLoad();
 }
+
+int TInsuranceListBase::GridStyle() const { return viewfw::IsTaxManagementMode() ? 3 : 4; }
 
 void TInsuranceListBase::RequestLoad() { tmrLoadData->start(); }
 

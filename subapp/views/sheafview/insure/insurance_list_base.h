@@ -115,6 +115,8 @@ protected:
     virtual std::vector<std::pair<std::string, std::string>> ReportKinds() const = 0;
     // Called once the rows are shown.
     virtual void AfterShowRows() {}
+    // The grid's style: 3 in the tax-management program, else 4.
+    virtual int GridStyle() const;
 
     void InitColumns();
     void InitConditions();

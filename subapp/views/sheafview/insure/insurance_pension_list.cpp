@@ -118,6 +118,10 @@ bool Tfrm_SYYLBXMain::CompareFlagged(svc::IBusinessObject* a, svc::IBusinessObje
     return true;
 }
 
+int Tfrm_SYYLBXMain::GridStyle() const {
+    return viewfw::IsTavrin2Mode() ? 3 : TInsuranceListBase::GridStyle();
+}
+
 void Tfrm_SYYLBXMain::AfterShowRows() {
     viewfw::TVSTStringTree* tree = Grid()->vstMain();
     if (tree->Model()->ColumnCount() > 5) tree->Sort(5, Qt::AscendingOrder);

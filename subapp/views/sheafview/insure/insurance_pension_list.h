@@ -40,6 +40,8 @@ protected:
     void ImportFile(const std::string& bblb, const std::string& fileName) override;
     std::vector<std::pair<std::string, std::string>> ReportKinds() const override;
     void AfterShowRows() override;
+    // 3 in the "Tavrin2" run mode as well.
+    int GridStyle() const override;
     bool CompareFlagged(svc::IBusinessObject* a, svc::IBusinessObject* b, int& result) override;
 
 private:

@@ -2,12 +2,15 @@
 #include "subapp/views/sheafview/insure/insurance_platform_views.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/insure/insurance_support.h"
 #include "subapp/views/sheafview/jmxx/jmxx_support.h"
 #include "subapp/views/sheafview/show_routine.h"
@@ -15,6 +18,8 @@
 namespace sheafview::insure {
 
 namespace {
+
+constexpr int kNotePicture = 16;   // the side of the tab note's picture
 
 QPointer<TfrmZBXSYJKBX> g_zbxHealth;
 QPointer<TfrmZBXSYYLBX> g_zbxPension;
@@ -165,6 +170,12 @@ TfrmZBXSYYLBX::TfrmZBXSYYLBX(QWidget* owner) : TZbxInsuranceBase(owner) {
                       "如需调整，可在自动扣除后进入税延养老保险附表页面自行修改“月度保费”。");
     Label2->setStyleSheet(QStringLiteral("color: #808080;"));
     Label2->setWordWrap(true);
+    // The note's picture stands before its first line.
+    Image1 = new QLabel(Label2->parentWidget());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(kNotePicture, kNotePicture);
+    const QPixmap tip(QString::fromStdString(winsys::ToNativePath(viewfw::ImagesPath() + "Insure/imgTip.png")));
+    if (!tip.isNull()) Image1->setPixmap(tip);
     Label2->parentWidget()->installEventFilter(this);
     LayoutTabNote();
     manager_ = svcbase::GetZBXSYYLBXManager();
@@ -183,10 +194,15 @@ bool TfrmZBXSYYLBX::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmZBXSYYLBX::LayoutTabNote() {
     QWidget* bar = Label2->parentWidget();
-    const int left = btnUnDone->x() + btnUnDone->width() + 16;
+    const int pictureLeft = btnUnDone->x() + btnUnDone->width() + 16;
+    const int left = pictureLeft + kNotePicture + 4;
     const int width = std::max(bar->width() - left - 12, 120);
     const int height = std::max(28, Label2->heightForWidth(width));
     Label2->setGeometry(left, 4, width, height);
+    // Level with the note's first line (a single line sits in the middle of
+    // its 28 pixels).
+    const int firstLine = height > 28 ? Label2->fontMetrics().height() : 28;
+    Image1->move(pictureLeft, 4 + std::max(0, (firstLine - kNotePicture) / 2));
     const int barHeight = std::max(36, height + 8);
     if (bar->height() != barHeight) {
         bar->resize(bar->width(), barHeight);

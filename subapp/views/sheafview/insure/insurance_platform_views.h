@@ -53,6 +53,7 @@ public:
     viewfw::TITSEdit* edtSYYLZHBH;
     viewfw::TITSEdit* edtBSJYM;
     QLabel* Label2;   // the note on the monthly average premium
+    QLabel* Image1;   // its picture
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -258,7 +258,9 @@ void Tfrm_JMSXBatchMod::closeEvent(QCloseEvent* e) {
 
 void Tfrm_JMSXBatchMod::showEvent(QShowEvent* e) {
     viewfw::Tfrm_DKDJCustomDlg::showEvent(e);
-    QTimer::singleShot(0, edtJMSX, [this] { edtJMSX->setFocus(Qt::OtherFocusReason); });
+    // The dialog's client takes the focus, so that the matter's list opens
+    // only when the clerk enters the matter, not over the form at once.
+    QTimer::singleShot(0, pnlDlgClient, [this] { pnlDlgClient->setFocus(Qt::OtherFocusReason); });
 }
 
 void Tfrm_JMSXBatchMod::keyPressEvent(QKeyEvent* e) {

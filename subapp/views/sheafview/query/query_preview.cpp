@@ -121,6 +121,9 @@ void TFrmShowQueryData::LoadOnTimer() {
         svcbase::LogMessage(std::string("[TFrmShowQueryData.LoadOnTimer]") + e.what());
     }
     setEnabled(true);
+    // Enabling the panels gives their children back the states of before the
+    // load; the page arrows follow the pages loaded.
+    ShowPageInfo(false);
 }
 
 bool TFrmShowQueryData::PrepareManager(std::string& message) {
@@ -154,7 +157,7 @@ void TFrmShowQueryData::InitColumns() {
         column->Caption = info->GetCaption();
         column->PropName = prop;
         column->Fixed = info->GetFix();
-        column->Width = info->GetWidth() > 0 ? info->GetWidth() : 100;
+        column->Width = income::IncomePixels(info->GetWidth());
         column->ReadOnly = !info->GetIsImport();
         const income::TIncomeColumnLook look = income::ColumnLookOf(info->GetColumnType(), prop);
         if (look.known) {
@@ -223,12 +226,20 @@ void TFrmShowQueryData::ShowPageInfo(bool resetPage) {
     btnPagePrev->setEnabled(!info->IsFirstPage());
 }
 
+// The page info's answer only says whether a page lies beyond the new one;
+// the new one shows either way.
 void TFrmShowQueryData::NextPage() {
-    if (auto info = manager_->GetPageInfo(); info && info->NextPage()) ShowGridData(false);
+    svc::Ref<svc::IPageInfo> info = manager_->GetPageInfo();
+    if (!info) return;
+    info->NextPage();
+    ShowGridData(false);
 }
 
 void TFrmShowQueryData::PriorPage() {
-    if (auto info = manager_->GetPageInfo(); info && info->PriorPage()) ShowGridData(false);
+    svc::Ref<svc::IPageInfo> info = manager_->GetPageInfo();
+    if (!info) return;
+    info->PriorPage();
+    ShowGridData(false);
 }
 
 void TFrmShowQueryData::DoPrintOrPreview(bool preview) {

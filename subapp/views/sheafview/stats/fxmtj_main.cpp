@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -83,7 +84,6 @@ TfrmFXMTJMain::TfrmFXMTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner
     lblWXTS->setGeometry(10, 46, 600, 24);
     vstInfoList = new QTreeWidget(client);
     vstInfoList->setObjectName(QStringLiteral("vstInfoList"));
-    vstInfoList->setGeometry(10, 76, 980, 500);
     vstInfoList->setRootIsDecorated(false);
     vstInfoList->setAlternatingRowColors(true);
     vstInfoList->setHeaderLabels({QStringLiteral("税目"), QStringLiteral("纳税人数(人次)"), QStringLiteral("收入额"),
@@ -91,6 +91,7 @@ TfrmFXMTJMain::TfrmFXMTJMain(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner
                                   QStringLiteral("税款")});
     const int widths[] = {280, 110, 110, 130, 110, 110};
     for (int i = 0; i < 6; ++i) vstInfoList->setColumnWidth(i, widths[i]);
+    LayoutGrid();
     tmLoading = new QTimer(this);
     tmLoading->setSingleShot(true);
     tmLoading->setInterval(200);
@@ -215,6 +216,19 @@ void TfrmFXMTJMain::Reset() {
     cbx_sdyfQ->setCurrentIndex(0);
     cbx_sdyfZ->setCurrentIndex(0);
     vstInfoList->clear();
+}
+
+// The grid takes the page below the tip, so that on a narrow page its own
+// scroll bars bring every column into reach.
+void TfrmFXMTJMain::LayoutGrid() {
+    QWidget* client = pnlClient;
+    const int right = pnlRight1->isHidden() ? client->width() : pnlRight1->x();
+    vstInfoList->setGeometry(10, 76, std::max(100, right - 20), std::max(60, client->height() - 86));
+}
+
+void TfrmFXMTJMain::resizeEvent(QResizeEvent* e) {
+    viewfw::Tfrm_DKDJCustomForm::resizeEvent(e);
+    LayoutGrid();
 }
 
 void TfrmFXMTJMain::keyPressEvent(QKeyEvent* e) {

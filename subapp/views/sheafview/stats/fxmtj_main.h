@@ -42,9 +42,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void ShowRows();
+    void LayoutGrid();
 
     svc::Ref<svc::ITaxRateStatItems> items_;
     bool shownOnce_ = false;

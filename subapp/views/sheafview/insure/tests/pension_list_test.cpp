@@ -12,6 +12,7 @@
 #include "contracts/services/sys_config.h"
 #include "subapp/views/sheafview/insure/insurance_edit_link.h"
 #include "subapp/views/sheafview/insure/insurance_pension_edit.h"
+#include "subapp/views/sheafview/insure/insurance_health_list.h"
 #include "subapp/views/sheafview/insure/insurance_pension_list.h"
 #include "subapp/views/sheafview/insure/tests/insure_view_fixture.h"
 
@@ -94,6 +95,32 @@ protected:
     Tfrm_SYYLBXMain* view = nullptr;
     Tfrm_SYYLBXEdit* dialog = nullptr;
 };
+
+// The pension list takes grid style 3 in the "Tavrin2" run mode as in the
+// tax-management program ("97"), else 4; the health list 3 only in the
+// tax-management program.
+TEST_F(PensionListTest, TheGridStyleFollowsTheRunMode) {
+    struct Case {
+        const char* runMode;
+        int pension, health;
+    } const cases[] = {{"", 4, 4}, {"Tavrin2", 3, 4}, {"TAVRIN2", 3, 4}, {"97", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runMode);
+        SetRunMode(c.runMode);
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(view->Grid()->Style, c.pension);
+        delete view;
+        view = nullptr;
+        CallShow(sheafview::insure::ShowSYJKBXMainView, "MainFrameHandle=0;funccode=101-02-01-16-00;");
+        std::unique_ptr<sheafview::insure::Tfrm_SYJKBXMain> health(sheafview::insure::HealthListView());
+        ASSERT_TRUE(health);
+        health->show();
+        WaitFor([&health] { return health->Grid() != nullptr; });
+        ASSERT_TRUE(health->Grid());
+        EXPECT_EQ(health->Grid()->Style, c.health);
+    }
+    SetRunMode("");
+}
 
 TEST_F(PensionListTest, BothReportKindsAreOfferedWhateverTheConfigurationSays) {
     globalvars::GetSysConfig()->SetShowTDHY(false);

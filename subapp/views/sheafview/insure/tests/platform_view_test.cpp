@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -360,7 +361,10 @@ TEST_F(PlatformViewTest, TheHelpPictureShowsAndAClickOpensTheShippedIntroduction
 
 // ---- the two dialogs ---------------------------------------------------------------
 
-TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOutputOnClose) {
+// The dialog checks nothing: confirming an empty entry gives 1 and an
+// empty password, without a word; blanks around the password go, those
+// inside stay; a 21st character does not go in; 关闭 keeps the output.
+TEST_F(PlatformViewTest, ThePasswordDialogTrimsAcceptsAnEmptyEntryAndKeepsTheOutputOnClose) {
     std::string password = "before";
     OnModal("sheafview::insure::TfrmSBMMEdit",
             [](QWidget* w) { static_cast<sheafview::insure::TfrmSBMMEdit*>(w)->btnCancelClick(); });
@@ -371,15 +375,22 @@ TEST_F(PlatformViewTest, ThePasswordDialogTrimsRefusesAnEmptyEntryAndKeepsTheOut
     OnModal("sheafview::insure::TfrmSBMMEdit", [](QWidget* w) {
         auto* d = static_cast<sheafview::insure::TfrmSBMMEdit*>(w);
         EXPECT_EQ(d->edtSbmm->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(d->edtSbmm->maxLength(), 20);
-        d->btnSaveClick();   // empty: refused, the dialog stays
-        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->btnSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(sheafview::insure::InputSBMM(password), 1);
+    EXPECT_EQ(password, "");
+    EXPECT_TRUE(Said().empty()) << Said().front();
+
+    OnModal("sheafview::insure::TfrmSBMMEdit", [](QWidget* w) {
+        auto* d = static_cast<sheafview::insure::TfrmSBMMEdit*>(w);
+        d->edtSbmm->setFocus();
+        QTest::keyClicks(d->edtSbmm, QStringLiteral("abcdefghijklmnopqrstu"));
+        EXPECT_EQ(d->edtSbmm->text().toStdString(), "abcdefghijklmnopqrst");
         d->edtSbmm->setText(QStringLiteral(" a b "));
-        d->btnSaveClick();
+        QTest::mouseClick(d->btnSave, Qt::LeftButton);
     });
     EXPECT_EQ(sheafview::insure::InputSBMM(password), 1);
     EXPECT_EQ(password, "a b");
-    EXPECT_EQ(CountSaid("message|请输入申报密码。"), 1);
     EXPECT_EQ(sheafview::insure::DeclarePasswordDigest("abc123"), "e99a18c428cb38d5f260853678922e03");
 }
 
@@ -406,6 +417,32 @@ TEST_F(PlatformViewTest, TheDeductionDialogOffersFourIncomeItemsAndItsWordingByK
 }
 
 }  // namespace
+
+// The note on the monthly average premium has its picture before it in the
+// tab bar, the one the installation ships in its images folder.
+TEST_F(PlatformViewTest, ThePensionViewsTabNoteHasItsPictureBesideIt) {
+    ASSERT_TRUE(OpenPension());
+    auto* picture = pension->findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(picture, nullptr) << "no picture beside the note";
+    QLabel* note = pension->Label2;
+    QWidget* bar = note->parentWidget();
+    const QImage shipped(QString::fromStdString(globalvars::GetSubAppInfo()->GetImagesPath() + "/Insure/imgTip.png"));
+    ASSERT_FALSE(shipped.isNull()) << "the installation ships no note picture";
+    for (const int width : {1340, 800}) {
+        SCOPED_TRACE(width);
+        pension->resize(width, 640);
+        QApplication::processEvents();
+        EXPECT_EQ(picture->parentWidget(), bar);
+        EXPECT_TRUE(picture->isVisibleTo(pension));
+        EXPECT_TRUE(bar->rect().contains(picture->geometry()));
+        EXPECT_LE(picture->geometry().right(), note->x()) << "the picture lies over the note";
+        EXPECT_GE(picture->x(), pension->btnUnDone->geometry().right()) << "the picture lies over the tabs";
+        EXPECT_LT(picture->y(), note->y() + note->fontMetrics().height()) << "the picture is not by the note's first line";
+    }
+    ASSERT_FALSE(picture->pixmap().isNull());
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              shipped.convertToFormat(QImage::Format_ARGB32));
+}
 
 // The note on the monthly average premium is read whole at any width: it
 // wraps at the tab bar's right edge, and the bar grows to hold its lines,

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -199,6 +200,26 @@ TEST_F(JmxxDialogsTest, TheBatchDialogChecksTheNamesAndHandsTheCodesOnce) {
     d.edtJMXZ->setText(QStringLiteral("其他性质二"));
     EXPECT_TRUE(d.Finish(false));
     EXPECT_EQ(applied, (std::vector<std::string>{"SXA031900001/0002"}));
+}
+
+// The dialog opens with nothing dropped down over its fields; the matter
+// list opens once the clerk enters the matter.
+TEST_F(JmxxDialogsTest, TheBatchDialogOpensWithItsListClosedUntilTheClerkEntersTheMatter) {
+    ASSERT_TRUE(OpenView());
+    sheafview::Tfrm_JMSXBatchMod d(view->Dict.get(), nullptr);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // Whatever the show posts has run.
+    EXPECT_TRUE(WaitFor([&] { return d.pnlDlgClient->hasFocus(); })) << "the focus is not on the dialog's client";
+    QApplication::processEvents();
+    EXPECT_TRUE(d.pnlSearch->isHidden()) << "a list lies open over the fields at show";
+    EXPECT_FALSE(d.edtJMSX->hasFocus());
+    EXPECT_EQ(d.edtJMSX->placeholderText().toStdString(), "请输入减免事项内容");
+    QTest::mouseClick(d.edtJMSX, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(WaitFor([&] { return d.edtJMSX->hasFocus() && d.pnlSearch->isVisible(); }))
+        << "entering the matter does not open its list";
+    EXPECT_EQ(d.SearchKind(), 1);
 }
 
 TEST_F(JmxxDialogsTest, TheBatchDialogsArrowOpensTheMatterListAndAPressBesideItClosesIt) {

@@ -7,21 +7,25 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include <pugixml.hpp>
 
 #include "contracts/services/column_set_manager.h"
+#include "contracts/services/sys_config.h"
 #include "platform/ciphers/cfg_file.h"
 #include "platform/winsys/module.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/views/sheafview/query/query_preview.h"
 #include "subapp/views/sheafview/query/sbb_query.h"
 #include "subapp/views/sheafview/query/tests/query_fixture.h"
@@ -286,6 +290,91 @@ TEST_F(SbbQueryTest, ThePreviewKeepsTheColumnsTheClerkHidInTheManagersList) {
     for (int i = 0; i < own->GetCount(); ++i)
         if (own->GetItem(i)->GetPropName() == "GH") visibleInManager = own->GetItem(i)->GetVisible();
     EXPECT_TRUE(visibleInManager);
+}
+
+// Stored report rows without a period (no value, or an empty text) read as
+// rows without a date: the preview lists them page by page, and printing
+// hands over every loaded row, not only the page shown.
+TEST_F(SbbQueryTest, ThePreviewListsReportRowsWithoutAStoredPeriodPageByPageAndPrintsThemAll) {
+    struct Stored {
+        const char* nsrid;
+        const char* zzhm;
+        const char* xm;
+        const char* qsrq;   // null: no value
+    } const rows[] = {{"P1", "110101199001011237", "张三", nullptr},
+                      {"P2", "110101199002021230", "李四", ""},
+                      {"P3", "110101199003031235", "王五", "2024-01-01"}};
+    for (const Stored& r : rows) {
+        Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GH, GJ, XB, SFJWRY, SBZT, RZZT, GXSJ, GXBZ) "
+             "VALUES(7, ?, '201', ?, ?, ?, '156', 1, 0, 0, 0, '2024-01-01 10:00:00', 1)",
+             {std::string(r.nsrid), std::string(r.zzhm), std::string(r.xm), std::string(r.nsrid)});
+        Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+             "VALUES(7, ?, '202301', '999999', 0, 0, 1, 0, -1)",
+             {std::string(r.nsrid)});
+        Exec("INSERT INTO KJSDSBGB(KJYWRID, WYID, NSRID, SDXM, SDYF, KJYF, QSRQ, ZZRQ, SRE, JMSE, SJYNSE, SL, CBBZ, "
+             "BBLB) VALUES(7, ?, ?, '0101', '202401', '202401', ?, ?, 6000, 0, 30, 3, 0, 'SB0603')",
+             {std::string("W") + r.nsrid, std::string(r.nsrid),
+              r.qsrq ? dormath::Param(std::string(r.qsrq)) : dormath::Param(sqldb::Null{}),
+              r.qsrq ? dormath::Param(std::string(*r.qsrq ? "2024-01-31" : "")) : dormath::Param(sqldb::Null{})});
+    }
+    Record("202401", "SB0603", 2, 3, 3, "18000", "90", {"0101"});
+    auto nsrm = nsraccess::TaxNsrManager();
+    ASSERT_TRUE(nsrm);
+    nsrm->Clear();
+    ASSERT_EQ(nsrm->Init(0, nullptr), 0) << nsrm->GetLastError()->GetErrorMsg();
+    globalvars::GetSysConfig()->SetPageSize(2);
+    svc::Ref<svc::ITaxItemManager> manager = svcbase::GetTaxService()->GetTaxKJSBManager();
+    ASSERT_TRUE(manager);
+    svc::Ref<svc::ITaxQueryCondition> condition = manager->GetQueryCondition();
+    ASSERT_TRUE(condition);
+    condition->DoClear(true);
+    condition->SetSDYF_Q("202401");
+    condition->SetSDYF_Z("202401");
+
+    sheafview::query::TFrmShowQueryData preview(nullptr, manager.get());
+    preview.show();
+    querytest::WaitFor([&preview] { return !preview.tmInitSystem->isActive() && preview.isEnabled(); });
+    viewfw::TVSTStringTree* tree = preview.Grid()->vstMain();
+    int xm = -1, qsrq = -1;
+    for (int i = 0; i < preview.Grid()->Columns.Count(); ++i) {
+        if (preview.Grid()->Columns[i]->PropName == "XM") xm = i;
+        if (preview.Grid()->Columns[i]->PropName == "QSRQ") qsrq = i;
+    }
+    ASSERT_GE(xm, 0);
+    ASSERT_GE(qsrq, 0);
+    EXPECT_TRUE(preview.Grid()->Columns[qsrq]->Visible);
+    // Widths in characters become pixels as in the income lists (12 characters: 112).
+    EXPECT_EQ(preview.Grid()->Columns[xm]->Width, 112);
+    // Each page's names and periods, as the grid shows them.
+    std::map<std::string, std::string> shown;
+    auto readPage = [&] {
+        for (int r = 0; r < tree->VisibleRowCount(); ++r)
+            shown[tree->Model()->Text(tree->VisibleRow(r), xm).toStdString()] =
+                tree->Model()->Text(tree->VisibleRow(r), qsrq).toStdString();
+        return tree->VisibleRowCount();
+    };
+    EXPECT_EQ(preview.lblPageRecCount->text().toStdString(), "共3条记录");
+    EXPECT_EQ(preview.lblPageInfo->text().toStdString(), "1/2");
+    EXPECT_EQ(readPage(), 2);
+    EXPECT_TRUE(preview.btnPageNext->isEnabled());
+    EXPECT_FALSE(preview.btnPagePrev->isEnabled());
+    QTest::mouseClick(preview.btnPageNext, Qt::LeftButton);
+    querytest::WaitFor([&] { return preview.lblPageInfo->text() == QStringLiteral("2/2"); });
+    EXPECT_EQ(preview.lblPageInfo->text().toStdString(), "2/2");
+    EXPECT_FALSE(preview.btnPageNext->isEnabled());
+    EXPECT_TRUE(preview.btnPagePrev->isEnabled());
+    EXPECT_EQ(readPage(), 1);
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{{"张三", ""}, {"李四", ""}, {"王五", "2024-01-01"}}));
+
+    // Printed from the second page: all three rows.
+    (*platform)->SetAnswer("PrintReport", "1");
+    (*ui)->ClearShown();
+    QTest::mouseClick(preview.btnModify, Qt::LeftButton);
+    std::string printed;
+    for (const std::string& call : (*platform)->Calls())
+        if (call.rfind("PrintReport|", 0) == 0) printed = call;
+    EXPECT_EQ(printed.substr(printed.rfind('|') + 1), "3") << ::testing::PrintToString((*platform)->Calls());
+    for (const std::string& line : Shown()) EXPECT_EQ(line.find("2002020"), std::string::npos) << line;
 }
 
 TEST_F(SbbQueryTest, TheExportReadsBackWithTheTitleAndTheRowsFromRowTwo) {

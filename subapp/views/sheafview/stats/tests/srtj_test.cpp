@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -559,6 +561,37 @@ TEST_F(FxmtjTest, TheRatesStatisticsGroupTheDeclaredRowsAndExportThem) {
     EXPECT_NE(dump.find("2,0=税目\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("3,1=4\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("4,0=合计\n"), std::string::npos) << dump;
+}
+
+// At the tab's size in the default window the grid lies inside the page,
+// its own scroll bar in view, and scrolling it brings the tax column into
+// sight; a larger page gives the grid the room.
+TEST_F(FxmtjTest, AtTheDefaultTabSizeEveryColumnOfTheRatesGridIsInReach) {
+    ASSERT_TRUE(OpenRates());
+    rates->cbx_sdyfQ->setEditText("2024-01");
+    rates->cbx_sdyfZ->setEditText("2024-02");
+    ASSERT_TRUE(rates->DoQuery());
+    rates->resize(810, 520);
+    QApplication::processEvents();
+    QTreeWidget* grid = rates->vstInfoList;
+    QWidget* page = grid->parentWidget();
+    EXPECT_TRUE(page->rect().contains(grid->geometry()))
+        << grid->x() << "," << grid->y() << " " << grid->width() << "x" << grid->height() << " in " << page->width()
+        << "x" << page->height();
+    EXPECT_TRUE(rates->rect().contains(QRect(page->mapTo(rates.get(), grid->pos()), grid->size())));
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "six columns of 850 pixels fit a grid of " << grid->viewport()->width();
+    EXPECT_TRUE(grid->rect().contains(QRect(bar->mapTo(grid, QPoint(0, 0)), bar->size())));
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const int tax = grid->header()->sectionViewportPosition(5);
+    EXPECT_GE(tax, 0);
+    EXPECT_LE(tax + grid->header()->sectionSize(5), grid->viewport()->width()) << "the tax column stays out of sight";
+
+    rates->resize(1200, 680);
+    QApplication::processEvents();
+    EXPECT_GT(grid->width(), 850);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }
 
 // At the tab's width in the default window (about 810 pixels) every
