@@ -49,12 +49,15 @@ void ReadLockAnswer(const ResponseList& a, LockAnswer& out) {
 }
 
 thread_local RequestWaiter t_waiter;
+thread_local int t_waiting = 0;
 
 }  // namespace
 
 RequestWaitScope::RequestWaitScope(RequestWaiter waiter) : previous_(std::move(t_waiter)) { t_waiter = std::move(waiter); }
 
 RequestWaitScope::~RequestWaitScope() { t_waiter = std::move(previous_); }
+
+bool RequestWaitInstalled() { return t_waiter != nullptr || t_waiting > 0; }
 
 int TCorvaneCloud::Carry(std::string_view service, const std::function<int()>& call) {
     if (!t_waiter) return call();
@@ -73,11 +76,13 @@ int TCorvaneCloud::Carry(std::string_view service, const std::function<int()>& c
     // A request made while the waiter lets events run is made plainly.
     RequestWaiter waiter = std::move(t_waiter);
     t_waiter = nullptr;
+    ++t_waiting;
     try {
         waiter(service, [&] { return done.load(); }, cancel);
     } catch (...) {
         // The request is not left behind: it is waited for below.
     }
+    --t_waiting;
     t_waiter = std::move(waiter);
     worker.join();  // a cancelled request ends within about a second
     if (cancelled) cancelRequests_(0);
@@ -298,7 +303,10 @@ int TCorvaneCloud::DownloadFile(std::string_view userId, std::string_view loginT
     });
 }
 
-int TCorvaneCloud::TestConnection() { return testConn_ ? testConn_() : kRequestNotMade; }
+int TCorvaneCloud::TestConnection() {
+    if (!testConn_) return kRequestNotMade;
+    return Carry("sfs/ping", [this] { return testConn_(); });
+}
 
 std::string TCorvaneCloud::GetErrorText(int code) {
     if (!getErrorMessage_) return {};

@@ -67,6 +67,9 @@ public:
 private:
     RequestWaiter previous_;
 };
+// True when requests of the calling thread go through a waiter, or the
+// thread is inside one now (a request made there is made plainly).
+bool RequestWaitInstalled();
 
 class TCorvaneCloud {
 public:

@@ -243,3 +243,28 @@ TEST_F(CloudClientStore, AHeldUploadWaitsUntilTheStoreReleasesIt) {
     EXPECT_EQ(rc.load(), 0);
     EXPECT_EQ(store_.Versions("u1", "/a/f.dat").size(), 1u);
 }
+
+// The network test waits as every request does: through the thread's waiter
+// when one is installed, which a request made inside it does not reach.
+TEST_F(CloudClientStore, TheNetworkTestGoesThroughTheThreadsWaiter) {
+    EXPECT_FALSE(RequestWaitInstalled());
+    std::vector<std::string> waited;
+    bool installedInside = false;
+    int inner = -1;
+    {
+        RequestWaitScope scope([&](std::string_view service, const std::function<bool()>& finished,
+                                   const std::function<void()>&) {
+            waited.emplace_back(service);
+            installedInside = RequestWaitInstalled();
+            inner = client_->TestConnection();  // made plainly
+            while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        EXPECT_TRUE(RequestWaitInstalled());
+        EXPECT_EQ(client_->TestConnection(), 0);
+    }
+    EXPECT_FALSE(RequestWaitInstalled());
+    EXPECT_EQ(waited, std::vector<std::string>{"sfs/ping"});
+    EXPECT_TRUE(installedInside);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(store_.PingCount(), 2);
+}

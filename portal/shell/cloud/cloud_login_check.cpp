@@ -2,10 +2,12 @@
 #include "portal/shell/cloud/cloud_login_check.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/cloudstore/cloud_client.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
@@ -97,6 +99,23 @@ struct UnlockAtEnd {
     }
 };
 
+// A check's store requests run on a thread of their own while the window
+// thread goes on drawing (the splash status, a question just answered) and
+// running its timers. A run that put up its own wait (the exit backup's,
+// with its cancel) keeps it.
+class StoreWait {
+public:
+    StoreWait() {
+        if (cloudstore::RequestWaitInstalled()) return;
+        scope_.emplace([](std::string_view, const std::function<bool()>& finished, const std::function<void()>&) {
+            harrowport::cloud::GetProgressView().Wait(finished);
+        });
+    }
+
+private:
+    std::optional<cloudstore::RequestWaitScope> scope_;
+};
+
 }  // namespace
 
 void SetCloudDialogs(CloudDialogs dialogs) { Dialogs() = std::move(dialogs); }
@@ -108,6 +127,7 @@ bool CloudBackupConfigured() {
 }
 
 bool CloudIsActive(bool& notRegistered, std::string& message, bool acceptWrongPassword, int promptMode) {
+    StoreWait waiting;
     TCloudDataAccess& run = GetCloudDataAccess();
     bool result = false;
     notRegistered = false;
@@ -262,6 +282,7 @@ bool RegisterCloudAccount(CloudRecord& record, std::string& message) {
 
 void CheckAndAutoEnableCloud() {
     if (IsA03()) return;
+    StoreWait waiting;
     try {
         RecheckOnDjxhChange("CheckAndAutoEnableCloud");
         if (GetCloudDataAccess().FbNeedReChkRegister) {
@@ -284,6 +305,7 @@ bool CheckCloudRegister(bool forced, bool atExit) {
         CloudLog("当前为A03不走云备份流程");
         return false;
     }
+    StoreWait waiting;
     TCloudDataAccess& run = GetCloudDataAccess();
     const std::string nsrsbh = GetCurNsrsbh();
     CloudLog(Tagged("云备份流程开始！"));
@@ -468,6 +490,7 @@ bool CheckCloudRegister(bool forced, bool atExit) {
 int UploadModifiyData() { return Need(Runs().uploadModifiyData, "退出备份")(); }
 
 int RunExitCloudBackup() {
+    StoreWait waiting;
     try {
         return UploadModifiyData();
     } catch (const std::exception& e) {
@@ -478,6 +501,7 @@ int RunExitCloudBackup() {
 }
 
 void* ShowCloudSetup(void* owner) {
+    StoreWait waiting;
     CheckAndAutoEnableCloud();
     if (!Dialogs().setupPage) {
         CloudLog("云备份设置页面未接入");
@@ -520,6 +544,7 @@ void* ShowCloudSetup(void* owner) {
 
 bool OnCloudSetupAction(int action, const std::string& mobile, const std::string& account,
                         const std::string& password, std::string& message) {
+    StoreWait waiting;
     try {
         CheckAndAutoEnableCloud();
         TCloudDataAccess& run = GetCloudDataAccess();
@@ -645,6 +670,7 @@ bool OnCloudSetupAction(int action, const std::string& mobile, const std::string
 }
 
 bool UploadDataToCloud(std::string& answer) {
+    StoreWait waiting;
     answer.clear();
     const std::string nsrsbh = GetCurNsrsbh();
     bool done = false;

@@ -36,6 +36,10 @@ ProgressView* g_view = nullptr;
 }  // namespace
 
 void ProgressView::WaitCancellable(const std::function<bool()>& finished, const std::function<void()>&) {
+    Wait(finished);
+}
+
+void ProgressView::Wait(const std::function<bool()>& finished) {
     while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

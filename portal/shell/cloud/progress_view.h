@@ -32,6 +32,11 @@ public:
     // Waits until finished answers true, showing the view meanwhile with a
     // cancel for the clerk, which calls onCancel once. This view only waits.
     virtual void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel);
+    // Waits until finished answers true without showing the view: the
+    // window thread goes on drawing (the splash status, a window just
+    // closed) and running its timers, while the clerk's input waits. This
+    // view only waits.
+    virtual void Wait(const std::function<bool()>& finished);
 };
 
 ProgressView& GetProgressView();

@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <memory>
 #include <algorithm>
 #include <QWidget>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "contracts/portal/cloud_interfaces.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/cloudstore/cloud_client.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
@@ -24,6 +27,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/shell/app/cloud_wiring.h"
 #include "portal/shell/app/mainframe_exports.h"
+#include "portal/shell/app/tests/stalling_store.h"
 #include "portal/shell/cloud/cloud_login_check.h"
 #include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/forms/cloud_account_dlgs.h"
@@ -33,10 +37,13 @@
 #include <nlohmann/json.hpp>
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
+#include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
+#include "portal/shell/splash/splash_form.h"
+#include "portal/shell/splash/splash_status.h"
 
 namespace {
 
@@ -74,6 +81,9 @@ protected:
         cloud::SavePendingCloudState("91330200AAAA", "", "", cloud::kCloudSettled, "");
     }
     void TearDown() override {
+        harrowport::SetSplashPresenter({});
+        basalt::SetSplashHooks({});
+        harrowport::cloud::SetProgressView(nullptr);
         frame_.reset();
         harrowport::GetAppFrameWork().SetMainFrame(nullptr);
         cloud::SetCloudRuns({});
@@ -117,7 +127,22 @@ protected:
         return *seen;
     }
 
+    // The installation's store never answers; the network test of each
+    // check gives up after a second.
+    void ConfigureStallingStore() {
+        const std::string folder = dir_.str() + "/CloudBackup/";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(testkit::DistDir() + "/CloudBackup/Skyrest.so", folder + "Skyrest.so");
+        stall_.WriteClientSettings(folder, 1);
+        // The version store's initialisation tests the network as the real
+        // one does.
+        script_->onInitialize = [folder] {
+            if (cloudstore::GetCloudClient(folder).TestConnection() != 0) throw std::runtime_error("网络不通。");
+        };
+    }
+
     testkit::ScratchDir dir_;
+    shelltest::StallingStore stall_;
     portal::TDataVO company_;
     std::shared_ptr<cloudtest::StoreScript> script_;
     std::unique_ptr<harrowport::Tfrm_MainFrame> frame_;
@@ -310,4 +335,57 @@ TEST_F(CloudHooksTest, AFreshInstallationsLoginAsksBeforeRestoringTheCloudsData)
     EXPECT_EQ(enter, QStringLiteral("开始恢复"));
     for (const auto& c : script_->calls) EXPECT_NE(c.rfind("RestoreDatas:", 0), 0u) << c;
     EXPECT_TRUE(shown_.empty()) << shown_[0];
+}
+
+// What the window thread did while a check waited on the stalling store:
+// its timer's ticks, the splash's text and paints, and the band's moves.
+struct WindowThreadWhileWaiting : QObject {
+    WindowThreadWhileWaiting() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            ++ticks;
+            if (harrowport::Tfrm_PngSplashStatus* splash = harrowport::CurrentSplashForm()) {
+                if (splash->isVisible()) text = splash->StatusText().toStdString();
+                bands.insert(splash->BandPosition());
+            }
+        });
+        qApp->installEventFilter(this);
+        timer.start();
+    }
+    ~WindowThreadWhileWaiting() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o == harrowport::CurrentSplashForm()) ++splashPaints;
+        return false;
+    }
+    QTimer timer;
+    int ticks = 0, splashPaints = 0;
+    std::string text;
+    std::set<int> bands;
+};
+
+TEST_F(CloudHooksTest, TheLoginAndTheCloseShowTheSplashAndKeepTheWindowThreadRunningWhileTheStoreStalls) {
+    ConfigureStallingStore();
+    harrowport::InstallSplashForm();
+    harrowport::cloud::InstallCloudForms();
+    cloud::InstallCloudRuns();
+    Frame().show();
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } steps[] = {{"the login check", [] { SwitchCompayEvent(false, nullptr); }},
+                 {"the close", [this] {
+                      harrowport::SetMainCloseEnabled(true);
+                      ASSERT_TRUE(Frame().CloseMainFrame(false));
+                  }}};
+    for (const auto& step : steps) {
+        WindowThreadWhileWaiting seen;
+        step.run();
+        EXPECT_GT(stall_.Connections(), 0) << step.step << ": the store was not asked";
+        EXPECT_GT(seen.ticks, 5) << step.step << ": the window thread's timer did not run";
+        EXPECT_EQ(seen.text, "正在请求业务数据，请稍候...") << step.step;
+        EXPECT_GT(seen.splashPaints, 2) << step.step << ": the splash was not drawn again";
+        EXPECT_GT(seen.bands.size(), 2u) << step.step << ": the splash's band stood still";
+        EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr) << step.step << ": the splash stayed";
+        EXPECT_FALSE(cloudstore::RequestWaitInstalled()) << step.step;
+    }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/cloudstore/testing/fake_cloud_store.h"
+#include "portal/shell/app/tests/stalling_store.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
@@ -137,6 +138,38 @@ protected:
         std::string s;
         for (const auto& x : list) s += x + " ";
         return s;
+    }
+
+    // The splash as the screen shows it, while it is listed: its blue frame
+    // and band, its dark status text, and the band in another place on a
+    // later picture (drawn again meanwhile). Fails the test when not.
+    void ExpectTheSplashDrawnAndMoving(const std::string& when, const std::string& name) {
+        const WidgetState s = Await("the splash " + when, [](const WidgetState& st) {
+            return st.Window("frm_PngSplashStatus").has_value();
+        });
+        const QRect splash = s.Window("frm_PngSplashStatus")->rect;
+        const QRect text(splash.left() + 20, splash.top() + 88, splash.width() - 40, 28);
+        const QRect bar(splash.left() + 20, splash.bottom() - 27, splash.width() - 40, 6);
+        auto blue = [](const QColor& c) { return c.blue() > 170 && c.red() < 90 && c.green() > 90 && c.green() < 160; };
+        QImage first, later;
+        bool drawn = false, moved = false;
+        for (int waited = 0; waited < kShortWait && !(drawn && moved); waited += 100) {
+            later = Picture(name);
+            if (!drawn && shelltest::CountPixels(later, bar, blue) > 300 &&
+                shelltest::CountPixels(later, text, shelltest::IsDark) > 80) {
+                drawn = true;
+                first = later;
+            } else if (drawn) {
+                int differ = 0;
+                for (int x = bar.left(); x <= bar.right(); ++x) differ += first.pixel(x, bar.top() + 2) != later.pixel(x, bar.top() + 2);
+                moved = differ > 4;
+            }
+            if (!Now().Window("frm_PngSplashStatus")) break;
+            ::usleep(100 * 1000);
+        }
+        if (!first.isNull()) KeepPart(first, splash, name + "_window");
+        EXPECT_TRUE(drawn) << "the splash " << when << " is not drawn";
+        EXPECT_TRUE(moved) << "the splash " << when << " is not drawn again";
     }
 
     cloudstore::testing::FakeCloudStore store_;
@@ -520,3 +553,39 @@ TEST_F(CloudOnDisplayTest, ABackupRestoresIntoAnInstallationThatNumbersTheCompan
 }
 
 }  // namespace
+
+// A store that takes the connection and never answers: at the login the
+// splash says the program asks for the business data and goes on moving
+// until the network test gives up and the main window comes; at the close
+// the question goes at once and the splash stands in its place until the
+// program ends.
+TEST_F(CloudOnDisplayTest, AStoreThatNeverAnswersLeavesTheSplashMovingAtTheLoginAndTheClose) {
+    PrepareInstallation(install_, false);
+    shelltest::StallingStore stall;
+    stall.WriteClientSettings(install_.Root() + "CloudBackup", 8);
+    StartProgram();
+    ExpectTheSplashDrawnAndMoving("at the login", "cloud_stalled_login");
+    WidgetState s = Await("the main window after the check", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && !st.Window("frm_PngSplashStatus");
+    });
+    s = CloseBoxes();
+    const WidgetState asked =
+        ClickUntil(Now().MenuButton("Sysbar", "ORVIX-CLOSE"), "the close button",
+                   [](const WidgetState& st) { return st.WindowShows("QMessageBox", kCloseQuestion); });
+    const QRect box = asked.Window("QMessageBox")->rect;
+    const QImage question = Picture("cloud_stalled_question");
+    ConfirmTheClose(asked);
+    s = Await("the question gone and the splash up", [](const WidgetState& st) {
+        return !st.Window("QMessageBox") && st.Window("frm_PngSplashStatus");
+    });
+    const QImage after = Picture("cloud_stalled_close");
+    int same = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) same += after.pixel(x, y) == question.pixel(x, y) ? 1 : 0;
+    EXPECT_LT(same, box.width() * box.height() * 9 / 10) << "the answered question still shows";
+    ExpectTheSplashDrawnAndMoving("at the close", "cloud_stalled_exit");
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
+    // The network tests of the login and of the close reached the store.
+    EXPECT_GE(stall.Connections(), 2);
+}

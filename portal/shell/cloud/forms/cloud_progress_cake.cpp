@@ -14,8 +14,9 @@ namespace harrowport::cloud {
 
 namespace {
 
-// While a run waits on the store, the clerk's input goes to the cake alone:
-// the windows under it belong to the run that is waiting.
+// While a run waits on the store, the clerk's input goes to the cake alone
+// (to no window when there is no cake): the windows under it belong to the
+// run that is waiting.
 class CakeInputOnly : public QObject {
 public:
     explicit CakeInputOnly(QWidget* cake) : cake_(cake) {}
@@ -38,6 +39,7 @@ public:
             default:
                 return false;
         }
+        if (!cake_) return true;
         if (auto* w = qobject_cast<QWidget*>(o)) return w != cake_ && !cake_->isAncestorOf(w);
         if (auto* window = qobject_cast<QWindow*>(o)) return window != cake_->windowHandle();
         return false;
@@ -46,6 +48,20 @@ public:
 private:
     QWidget* cake_;
 };
+
+// Runs the loop until finished answers true, the filter holding the
+// clerk's input.
+void RunUntil(QEventLoop& loop, const std::function<bool()>& finished, QObject& filter) {
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished()) loop.quit();
+    });
+    qApp->installEventFilter(&filter);
+    poll.start();
+    loop.exec();
+    qApp->removeEventFilter(&filter);
+}
 
 }  // namespace
 
@@ -98,17 +114,16 @@ void TProgressCake::WaitCancellable(const std::function<bool()>& finished, const
         cancel_->setText(QStringLiteral("正在取消…"));
         onCancel();
     });
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (finished()) loop.quit();
-    });
     CakeInputOnly filter(form_);
-    qApp->installEventFilter(&filter);
-    poll.start();
-    loop.exec();
-    qApp->removeEventFilter(&filter);
+    RunUntil(loop, finished, filter);
     QObject::disconnect(clicked);
+}
+
+void TProgressCake::Wait(const std::function<bool()>& finished) {
+    if (finished()) return;
+    QEventLoop loop;
+    CakeInputOnly filter(nullptr);
+    RunUntil(loop, finished, filter);
 }
 
 void TProgressCake::Pump() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

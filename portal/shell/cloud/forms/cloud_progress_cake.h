@@ -27,6 +27,9 @@ public:
     // Shows "取消" under the ring while it waits; meanwhile the clerk's
     // input reaches the cake alone. The button stays until the cake hides.
     void WaitCancellable(const std::function<bool()>& finished, const std::function<void()>& onCancel) override;
+    // Runs the window thread's events until finished, the cake left as it
+    // is; no window takes the clerk's input meanwhile.
+    void Wait(const std::function<bool()>& finished) override;
     void SetPercent(int percent);
     void SetMessage(const std::string& text);
     void SetFirstColour(QColor c);

@@ -1,6 +1,7 @@
 // A version store that answers as each test sets it and records the calls
 // that matter (lock, unlock, setup), for the cloud interfaces' tests.
 #pragma once
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -15,6 +16,8 @@ struct StoreScript {
     std::vector<std::string> calls;
     // Initialize raises this text when not empty; otherwise logs in.
     std::string initError;
+    // Initialize calls it first: a store request a test makes there.
+    std::function<void()> onInitialize;
     int initStateOnError = 2;
     bool cloudOn = true;        // isRegister
     bool accountExists = true;  // IsRegistered
@@ -74,6 +77,7 @@ public:
     int64_t ModifyId() const override { return s_->modifyId; }
     void Initialize() override {
         s_->calls.push_back("Initialize:" + nsrsbh_ + ":" + password_);
+        if (s_->onInitialize) s_->onInitialize();
         if (!s_->initError.empty()) {
             state_ = s_->initStateOnError;
             active_ = false;

@@ -2,6 +2,7 @@
 // backup's range and the progress cake.
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
@@ -245,6 +246,36 @@ TEST_F(CloudFormsTest, TheCakeOffersACancelWhileARunWaitsAndTakesTheClerksInputA
     EXPECT_EQ(elsewhereClicks, 1);
     cake.Hide();
     EXPECT_TRUE(cancel->isHidden());
+}
+
+// A check that waits on the store keeps the window thread running (its
+// timers fire) without showing the cake, and no window takes a click
+// meanwhile; afterwards they do again.
+TEST_F(CloudFormsTest, TheQuietWaitRunsTheWindowThreadAndHoldsEveryWindowsInput) {
+    TProgressCake cake;
+    QWidget other;
+    auto* button = new QPushButton(QStringLiteral("退出"), &other);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    other.show();
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    bool finished = false;
+    testkit::When(
+        "the window thread's timer", [&] { return ticks >= 3; },
+        [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            finished = true;
+        },
+        [&] { finished = true; });
+    cake.Wait([&] { return finished; });
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(cake.Form()->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 // The activation check dresses the runs' cake in the frame's colours: the
