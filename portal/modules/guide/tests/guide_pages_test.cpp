@@ -64,6 +64,19 @@ using namespace keelhub;
 
 class GuidePagesTest : public guidetest::GuideEnv {
 protected:
+    // The agency edition with its agency registered and named in the guide's
+    // record; the agency's record (its QYID empty when it failed).
+    TUnitInfo RegisterAgencyEdition() {
+        basalt::SetAppVerTypeCode("100");
+        TUnitInfo agency;
+        agency.QYSBH = "91330200MA2AG0001X";
+        agency.QYMC = "联合税务代理";
+        std::string params;
+        EXPECT_TRUE(TCompanyMgr().RegisterUnit(TRegisterKind::Agent, agency, params, false)) << params;
+        record_.Reg.Agency.QYID = agency.QYID;
+        record_.Reg.Agency.QYSBH = agency.QYSBH;
+        return agency;
+    }
     void SetUp() override {
         GuideEnv::SetUp();
         dir_.write("AppComs/Dmzd/CantonCode.dat", "32    江苏省\r\n3201  南京市\r\n33    浙江省\r\n");
@@ -235,14 +248,8 @@ TEST_F(GuidePagesTest, CompanyPageStoresAnApostropheNameWithItsAccountCompany) {
 // keeps the page, emptied, for the next client company: the number typed
 // next is registered under the agency like the first.
 TEST_F(GuidePagesTest, InTheAgencyEditionYesToAnotherCompanyKeepsThePageForTheNextNumber) {
-    basalt::SetAppVerTypeCode("100");
-    TUnitInfo agency;
-    agency.QYSBH = "91330200MA2AG0001X";
-    agency.QYMC = "联合税务代理";
-    std::string params;
-    ASSERT_TRUE(TCompanyMgr().RegisterUnit(TRegisterKind::Agent, agency, params, false)) << params;
-    record_.Reg.Agency.QYID = agency.QYID;
-    record_.Reg.Agency.QYSBH = agency.QYSBH;
+    const TUnitInfo agency = RegisterAgencyEdition();
+    ASSERT_FALSE(agency.QYID.empty());
     yesNoAnswer_ = 6;  // 是
     Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
     page.Prepare();
@@ -272,14 +279,7 @@ TEST_F(GuidePagesTest, InTheAgencyEditionYesToAnotherCompanyKeepsThePageForTheNe
 // 是 to another company keeps the page; 否 to the next one lets the guide
 // go on, whatever was answered before.
 TEST_F(GuidePagesTest, NoAfterAnEarlierYesLetsTheGuideGoOn) {
-    basalt::SetAppVerTypeCode("100");
-    TUnitInfo agency;
-    agency.QYSBH = "91330200MA2AG0001X";
-    agency.QYMC = "联合税务代理";
-    std::string params;
-    ASSERT_TRUE(TCompanyMgr().RegisterUnit(TRegisterKind::Agent, agency, params, false)) << params;
-    record_.Reg.Agency.QYID = agency.QYID;
-    record_.Reg.Agency.QYSBH = agency.QYSBH;
+    ASSERT_FALSE(RegisterAgencyEdition().QYID.empty());
     Tframe_CompInfo page(nullptr, &record_, Params("guideType=1"), &info_);
     page.Prepare();
     std::string message;

@@ -87,6 +87,8 @@ TAppMenuNode* HostNavMenuNode(TAppMenuNode* parent, const std::string& comment, 
     return n;
 }
 
+std::string HostMenuViewNode(const std::string& id, const std::string& name, const std::string& params);
+
 class MainFrameContainerHostTest : public frametest::FrameFixture, protected apptest::MainWindowUnderTest {
 protected:
     void SetUp() override {
@@ -146,6 +148,22 @@ protected:
     }
     // The portal's record with Keelhub as the module of its main view (with
     // the main view's extra settings).
+    // The portal's installation with the module library and one channel,
+    // "home", whose menu holds a welcome page and the channel's own entry.
+    void WriteHomeChannelInstallation() {
+        std::filesystem::create_directories(dir_.file("Modules"));
+        std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
+        WritePortalInstallation("<CHILDVIEWCONFIG>Views\\channels.xml</CHILDVIEWCONFIG>");
+        Enciphered("AppComs/Main/Views/channels.xml",
+                   "<channels><channel><id>home</id><view_module>01099</view_module><display_type>WIN</display_type>"
+                   "<exportname_init>InitSubApp</exportname_init><menucfg>Views/menus_home.xml</menucfg></channel>"
+                   "</channels>");
+        Enciphered("AppComs/Main/Views/menus_home.xml",
+                   "<m><default><visible>true</visible></default><menus>" +
+                       HostMenuViewNode("w1", "欢迎页", "<param><name>isshowview</name><value>1</value></param>") +
+                       HostMenuViewNode("w2", "首页频道", "<param><name>childViewID</name><value>home</value></param>") +
+                       "</menus></m>");
+    }
     void WritePortalInstallation(const std::string& mainViewExtra = {}) {
         keelhub_ = winsys::LoadModule(testkit::DistDir() + "/Modules/Keelhub.so");
         ASSERT_NE(keelhub_, nullptr);
@@ -586,18 +604,7 @@ std::string HostMenuViewNode(const std::string& id, const std::string& name, con
 
 TEST_F(MainFrameContainerHostTest, ASwitchedInViewFillsTheRealLeftMenuWhoseItemsRunTheirEntries) {
     // The view-model library is the installation's module library.
-    std::filesystem::create_directories(dir_.file("Modules"));
-    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
-    WritePortalInstallation("<CHILDVIEWCONFIG>Views\\channels.xml</CHILDVIEWCONFIG>");
-    Enciphered("AppComs/Main/Views/channels.xml",
-               "<channels><channel><id>home</id><view_module>01099</view_module><display_type>WIN</display_type>"
-               "<exportname_init>InitSubApp</exportname_init><menucfg>Views/menus_home.xml</menucfg></channel>"
-               "</channels>");
-    Enciphered("AppComs/Main/Views/menus_home.xml",
-               "<m><default><visible>true</visible></default><menus>" +
-                   HostMenuViewNode("w1", "欢迎页", "<param><name>isshowview</name><value>1</value></param>") +
-                   HostMenuViewNode("w2", "首页频道", "<param><name>childViewID</name><value>home</value></param>") +
-                   "</menus></m>");
+    WriteHomeChannelInstallation();
     Frame();
     std::string params;
     bool switched = false;
@@ -706,18 +713,7 @@ TEST_F(MainFrameContainerHostTest, ALeftMenuEntryThatFailsGivesTheSelectionBackA
 // An entry that includes its sub-application's menu shows it below itself
 // in the real left menu once clicked; the channel's icon heads the menu.
 TEST_F(MainFrameContainerHostTest, AnEntryTakesInItsApplicationsMenuAndAChannelsIconHeadsTheMenu) {
-    std::filesystem::create_directories(dir_.file("Modules"));
-    std::filesystem::create_symlink(testkit::DistDir() + "/Modules/Keelhub.so", dir_.file("Modules/Keelhub.so"));
-    WritePortalInstallation("<CHILDVIEWCONFIG>Views\\channels.xml</CHILDVIEWCONFIG>");
-    Enciphered("AppComs/Main/Views/channels.xml",
-               "<channels><channel><id>home</id><view_module>01099</view_module><display_type>WIN</display_type>"
-               "<exportname_init>InitSubApp</exportname_init><menucfg>Views/menus_home.xml</menucfg></channel>"
-               "</channels>");
-    Enciphered("AppComs/Main/Views/menus_home.xml",
-               "<m><default><visible>true</visible></default><menus>" +
-                   HostMenuViewNode("w1", "欢迎页", "<param><name>isshowview</name><value>1</value></param>") +
-                   HostMenuViewNode("w2", "首页频道", "<param><name>childViewID</name><value>home</value></param>") +
-                   "</menus></m>");
+    WriteHomeChannelInstallation();
     LoadChannels();
     TAppMenuNode root;
     TAppMenuNode* entry = HostNavMenuNode(&root, "portal", "PORTAL", 1);
