@@ -119,8 +119,11 @@ public:
     virtual int UpdatePortalCompany(const std::string& qyid, const std::string& info) = 0;
     virtual int SyncPortalCompany(const std::string& qyid, const std::string& code, const std::string& params,
                                   const std::string& tail) = 0;
+    // Adds a tax clerk (with the contact address, "" for none) under the
+    // company; the new user's key into user.
     virtual int AddPortalTaxPerson(const std::string& params, const std::string& mobile, const std::string& qyid,
-                                   const std::string& userCode, const std::string& userName, std::string& user) = 0;
+                                   const std::string& userCode, const std::string& userName,
+                                   const std::string& address, std::string& user) = 0;
     // The portal's tax-clerk user; non-zero when it has none.
     virtual int GetBsyUser(std::string& user) = 0;
     virtual int DeleteCompany(const std::string& qyid, int flag, const std::string& bsyUser, std::string& message) = 0;

@@ -71,10 +71,11 @@ int GetPortalTaxClerk(std::string& user) {
 }
 
 int AddPortalTaxClerk(const std::string& params, const std::string& mobile, const std::string& qyid,
-                      const std::string& userCode, const std::string& userName, std::string& user) {
+                      const std::string& userCode, const std::string& userName, const std::string& address,
+                      std::string& user) {
     user.clear();
     auto clerks = Clerks();
-    return clerks.add ? clerks.add(params, mobile, qyid, userCode, userName, user) : NoClerks("办税员新增");
+    return clerks.add ? clerks.add(params, mobile, qyid, userCode, userName, address, user) : NoClerks("办税员新增");
 }
 
 int UpdatePortalTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,

@@ -21,10 +21,11 @@ bool GetPortalCompanies(std::vector<std::string>& companies);
 struct PortalTaxClerks {
     // The portal's tax-clerk user into user; non-zero when it has none.
     std::function<int(std::string& user)> get;
-    // Adds a tax clerk under the portal company qyid ("SyncType=2" in
-    // params); the new user's key into user.
+    // Adds a tax clerk with its contact address under the portal company
+    // qyid ("SyncType=2" in params); the new user's key into user.
     std::function<int(const std::string& params, const std::string& mobile, const std::string& qyid,
-                      const std::string& userCode, const std::string& userName, std::string& user)>
+                      const std::string& userCode, const std::string& userName, const std::string& address,
+                      std::string& user)>
         add;
     // Rewrites the tax clerk under the key user with the filer's data.
     std::function<int(const std::string& user, const std::string& mobile, const std::string& name,
@@ -34,7 +35,8 @@ struct PortalTaxClerks {
 void SetPortalTaxClerks(PortalTaxClerks clerks);
 int GetPortalTaxClerk(std::string& user);
 int AddPortalTaxClerk(const std::string& params, const std::string& mobile, const std::string& qyid,
-                      const std::string& userCode, const std::string& userName, std::string& user);
+                      const std::string& userCode, const std::string& userName, const std::string& address,
+                      std::string& user);
 int UpdatePortalTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,
                          const std::string& userCode, const std::string& address, const std::string& params);
 

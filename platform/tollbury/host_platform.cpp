@@ -579,20 +579,22 @@ public:
         return FindCompany("QYID", qyid) ? 0 : -1;
     }
     int AddPortalTaxPerson(const std::string& params, const std::string& mobile, const std::string& qyid,
-                           const std::string& userCode, const std::string& userName, std::string& user) override {
+                           const std::string& userCode, const std::string& userName, const std::string& address,
+                           std::string& user) override {
         user.clear();
         {
             std::lock_guard l(S().m);
             if (S().on) {
                 int forced = 0;
-                if (!Begin("AddPortalTaxPerson", {params, mobile, qyid, userCode, userName}, forced)) return forced;
+                if (!Begin("AddPortalTaxPerson", {params, mobile, qyid, userCode, userName, address}, forced))
+                    return forced;
                 user = userCode;
                 return 0;
             }
         }
         // The portal's tax clerks live in its account service, which the
         // shell reaches.
-        return basalt::AddPortalTaxClerk(params, mobile, qyid, userCode, userName, user);
+        return basalt::AddPortalTaxClerk(params, mobile, qyid, userCode, userName, address, user);
     }
     int GetBsyUser(std::string& user) override {
         user.clear();

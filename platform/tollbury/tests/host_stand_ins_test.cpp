@@ -233,11 +233,12 @@ TEST_F(HostStandIns, UnscriptedPortalKeepsItsTaxClerksWhereTheShellSaid) {
         return 0;
     };
     store.add = [&](const std::string& params, const std::string& mobile, const std::string& qyid,
-                    const std::string& userCode, const std::string& userName, std::string& user) {
+                    const std::string& userCode, const std::string& userName, const std::string& address,
+                    std::string& user) {
         if (mobile.size() != 11) return -4;
         seen = params + "|" + qyid;
         user = "U" + std::to_string(clerks.size() + 1);
-        clerks.push_back(user + "|" + mobile + "|" + userName + "|" + userCode + "|");
+        clerks.push_back(user + "|" + mobile + "|" + userName + "|" + userCode + "|" + address);
         return 0;
     };
     store.update = [&](const std::string& user, const std::string& mobile, const std::string& name,
@@ -254,17 +255,18 @@ TEST_F(HostStandIns, UnscriptedPortalKeepsItsTaxClerksWhereTheShellSaid) {
     std::string user = "stale", added = "stale";
     EXPECT_NE(pm->GetBsyUser(user), 0);
     EXPECT_EQ(pm->UpdatePortalTaxPerson("U1", "13800138000", "张三", "admin", "", "SyncType=2"), -1);
-    EXPECT_EQ(pm->AddPortalTaxPerson("SyncType=2", "13800138000", "7", "admin", "张三", added), -1);
+    EXPECT_EQ(pm->AddPortalTaxPerson("SyncType=2", "13800138000", "7", "admin", "张三", "", added), -1);
     EXPECT_EQ(added, "");
 
     basalt::SetPortalTaxClerks(store);
     EXPECT_NE(pm->GetBsyUser(user), 0);
     EXPECT_EQ(user, "");
-    EXPECT_EQ(pm->AddPortalTaxPerson("SyncType=2", "1380013800", "7", "admin", "张三", added), -4);
+    EXPECT_EQ(pm->AddPortalTaxPerson("SyncType=2", "1380013800", "7", "admin", "张三", "", added), -4);
     EXPECT_TRUE(clerks.empty());
-    ASSERT_EQ(pm->AddPortalTaxPerson("SyncType=2", "13800138000", "7", "admin", "张三", added), 0);
+    ASSERT_EQ(pm->AddPortalTaxPerson("SyncType=2", "13800138000", "7", "admin", "张三", "上海", added), 0);
     EXPECT_EQ(added, "U1");
     EXPECT_EQ(seen, "SyncType=2|7");
+    EXPECT_EQ(clerks, std::vector<std::string>{"U1|13800138000|张三|admin|上海"}) << "the address reaches the clerk";
     ASSERT_EQ(pm->GetBsyUser(user), 0);
     EXPECT_EQ(user, "U1");
     EXPECT_EQ(pm->UpdatePortalTaxPerson("U1", "13900139000", "李四", "admin", "北京", "SyncType=2;VerifyMobile=2"), 0);

@@ -63,15 +63,26 @@ int GetTaxClerk(std::string& user) {
 }
 
 int AddTaxClerk(const std::string& params, const std::string& mobile, const std::string& qyid,
-                const std::string& userCode, const std::string& userName, std::string& user) {
+                const std::string& userCode, const std::string& userName, const std::string& address,
+                std::string& user) {
     auto service = CompanyService();
     auto users = svc::QueryIntf<portal::ICompanyUserInterface>(service);
     if (!users) return -1;
     std::string answer = params;
     const int result = users->RegisterTaxPersonUser(mobile, "", userName, userCode, "", ClerkCompany(qyid), answer, user);
-    if (result != 0)
+    if (result != 0) {
         basalt::WriteDebugLog("[PortalTaxClerks]新增办税员失败：" + portal::GetFuncParamsValue(answer, "ResultMsgStr"));
-    return result;
+        return result;
+    }
+    // The registration takes no address: the new clerk's record gets it as
+    // a rewrite does. The clerk is added either way.
+    if (!address.empty()) {
+        std::string changed = params;
+        if (users->ModifyUser(user, mobile, "", userName, userCode, address, changed) != 0)
+            basalt::WriteDebugLog("[PortalTaxClerks]办税员联系地址未写入：" +
+                                  portal::GetFuncParamsValue(changed, "ResultMsgStr"));
+    }
+    return 0;
 }
 
 int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,

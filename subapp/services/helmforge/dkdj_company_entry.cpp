@@ -397,7 +397,7 @@ bool TDKDJManager::DoReisteOrvixportal(std::string& companyId, std::string& acco
             try {
                 account.clear();
                 if (globalvars::GetPlatformManager()->AddPortalTaxPerson("SyncType=2", "18888888888", companyId, "admin",
-                                                                         "超级管理员", account) != 0) {
+                                                                         "超级管理员", "", account) != 0) {
                     GetLastError()->SetError(svc::err::kMessage, "新增办税员信息失败。");
                     svcbase::LogMessage("TDKDJManager.DoReisteOrvixportal 新增办税员信息失败");
                     return 0;

@@ -184,7 +184,7 @@ bool TOrvixportalReact::CheckBSYExist(std::string& user) {
     if (pm->GetBsyUser(user) == 0) return true;
     user.clear();
     std::string added;
-    if (pm->AddPortalTaxPerson("SyncType=2", kDefaultClerkMobile, "0", "admin", "超级管理员", added) != 0) {
+    if (pm->AddPortalTaxPerson("SyncType=2", kDefaultClerkMobile, "0", "admin", "超级管理员", "", added) != 0) {
         error_->SetError(svc::err::kMessage, "新增办税员信息失败。");
         svcbase::LogMessage("TDKDJManager.DoReisteOrvixportal 新增办税员信息失败");
         return false;

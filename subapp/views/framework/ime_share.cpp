@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <exception>
+#include <utility>
 
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/framework/its_combo.h"
@@ -46,19 +47,28 @@ void SharedImeExit(QWidget* control) {
     }
 }
 
+namespace {
+
+// The form's own exit handler (a lookup when the field is left, say) still
+// runs after the input method is remembered.
+template <class Control>
+void ShareIme(Control* c) {
+    if (c->OnEnter) return;
+    c->OnEnter = [](QObject* s) { SharedImeEnter(qobject_cast<QWidget*>(s)); };
+    c->OnExit = [own = std::move(c->OnExit)](QObject* s) {
+        SharedImeExit(qobject_cast<QWidget*>(s));
+        if (own) own(s);
+    };
+}
+
+}  // namespace
+
 void InstallSharedIme(QWidget* owner) {
     ForEachOwnedComponent(owner, [](QObject* o) {
-        auto enter = [](QObject* s) { SharedImeEnter(qobject_cast<QWidget*>(s)); };
-        auto exit = [](QObject* s) { SharedImeExit(qobject_cast<QWidget*>(s)); };
-        if (auto* e = qobject_cast<TITSEdit*>(o)) {
-            if (e->OnEnter) return;
-            e->OnEnter = enter;
-            e->OnExit = exit;
-        } else if (auto* c = qobject_cast<TITSComboBox*>(o)) {
-            if (c->OnEnter) return;
-            c->OnEnter = enter;
-            c->OnExit = exit;
-        }
+        if (auto* e = qobject_cast<TITSEdit*>(o))
+            ShareIme(e);
+        else if (auto* c = qobject_cast<TITSComboBox*>(o))
+            ShareIme(c);
     });
 }
 

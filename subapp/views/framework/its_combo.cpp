@@ -2,6 +2,7 @@
 // cut items, error bubble above a list-only box.
 #include "subapp/views/framework/its_combo.h"
 
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include "platform/vcl/qt_color.h"
 #include "portal/kit/kit_skin.h"
@@ -212,7 +214,8 @@ void TITSComboBox::focusInEvent(QFocusEvent* e) {
         TControlMsgHint* b = hint_.Prepare(this);
         b->ShowHintFor(hint_.Text(), this, 2, 2);
     }
-    if (OnEnter && !IsWindowSwitch(e)) OnEnter(this);
+    const bool fromOwnList = std::exchange(inOwnList_, false);
+    if (OnEnter && !IsWindowSwitch(e) && !fromOwnList) OnEnter(this);
 }
 
 void TITSComboBox::focusOutEvent(QFocusEvent* e) {
@@ -221,7 +224,11 @@ void TITSComboBox::focusOutEvent(QFocusEvent* e) {
     hot_ = false;
     Repaint();
     hint_.Release();
-    if (OnExit && !IsWindowSwitch(e)) OnExit(this);
+    // The box's own list taking the focus is no leaving: the clerk is still
+    // choosing in the box.
+    const QWidget* now = QApplication::focusWidget();
+    inOwnList_ = now && view() && (now == view() || view()->isAncestorOf(now));
+    if (OnExit && !IsWindowSwitch(e) && !inOwnList_) OnExit(this);
 }
 
 void TITSComboBox::mousePressEvent(QMouseEvent* e) {

@@ -122,6 +122,7 @@ private:
     vcl::TColor color_ = vcl::clWindow;
     vcl::TColor tooltipTextColor_ = 0xFF00FF;
     bool hot_ = false, dropped_ = false, loaded_ = false;
+    bool inOwnList_ = false;   // the focus went to the box's own list
     int droppedWidth_ = 0, dropListWidth_ = 0, maxLength_ = 0, repaints_ = 0;
     QPointer<QLabel> tooltip_;
 };

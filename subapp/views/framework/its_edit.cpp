@@ -72,7 +72,7 @@ void TITSEdit::ApplyColors() {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, vcl::ToQColor(color_));
     pal.setColor(QPalette::Window, vcl::ToQColor(color_));
-    if (isEnabled()) pal.setColor(QPalette::Text, vcl::ToQColor(kFilledText));
+    if (isEnabled()) pal.setColor(QPalette::Text, vcl::ToQColor(fontColor_));
     pal.setColor(QPalette::PlaceholderText, vcl::ToQColor(kPromptText));
     setPalette(pal);
 }
@@ -87,6 +87,10 @@ void TITSEdit::SetDisableColor(vcl::TColor c) {
 }
 void TITSEdit::SetUnfocusedColor(vcl::TColor c) {
     unfocusedColor_ = c;
+    Repaint();
+}
+void TITSEdit::SetFontColor(vcl::TColor c) {
+    fontColor_ = c;
     Repaint();
 }
 

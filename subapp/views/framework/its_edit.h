@@ -43,6 +43,9 @@ public:
     void SetDisableColor(vcl::TColor c);
     vcl::TColor UnfocusedColor() const { return unfocusedColor_; }
     void SetUnfocusedColor(vcl::TColor c);
+    // The colour of the text while the edit is enabled.
+    vcl::TColor FontColor() const { return fontColor_; }
+    void SetFontColor(vcl::TColor c);
 
     TInputStyle InputStyle() const { return inputStyle_; }
     void SetInputStyle(TInputStyle s);
@@ -110,6 +113,7 @@ private:
 
     vcl::TColor borderColor_ = 0xD8D3D1, disableColor_ = 0xE8E4E3, unfocusedColor_ = 0xD8D3D1;
     vcl::TColor color_ = vcl::clWindow;
+    vcl::TColor fontColor_ = kFilledText;
     TInputStyle inputStyle_ = ISText;
     int decimalLength_ = 0;
     double value_ = 0;

@@ -65,7 +65,7 @@ bool SyncPortalFiler(const TFilerInput& in, std::string& message) {
         auto agent = globalvars::GetKjywrInfo();
         std::string added;
         if (pm->AddPortalTaxPerson("SyncType=2", sj, std::to_string(agent ? agent->GetKJYWRID() : 0), "admin", xm,
-                                   added) == 0)
+                                   lxdz, added) == 0)
             return true;
         message = "新增办税员信息失败。";
         return false;

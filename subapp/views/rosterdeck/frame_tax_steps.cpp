@@ -347,7 +347,8 @@ void TframeDBBackup::LoadInfo() {
     TFrameRegBase::LoadInfo();
     try {
         if (BackupReminderByRegion(globalvars::GetPlatformManager()->GetCurrentXZQHDM())) chkBackupTip->setChecked(true);
-        edt_Path->setText(parts::Q(ConfiguredBackupPath()));
+        const std::string configured = ConfiguredBackupPath();
+        edt_Path->setText(parts::Q(configured.empty() ? DefaultBackupPath() : configured));
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[TframeDBBackup.LoadInfo]") + e.what());
     }

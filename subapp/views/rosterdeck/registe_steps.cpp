@@ -2,8 +2,10 @@
 #include "subapp/views/rosterdeck/registe_steps.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
@@ -149,6 +151,12 @@ std::string ConfiguredBackupPath() {
     std::string params;
     if (!basalt::GetAutoDBSaveRestoreEx(params)) return {};
     return portal::GetFuncParamsValue(params, "BackupPath");
+}
+
+std::string DefaultBackupPath() {
+    const char* home = std::getenv("HOME");
+    const std::string base = home && *home ? std::string(home) : basalt::GetAppPath();
+    return winsys::IncludeTrailingSlash(base) + "Quorndale/dataBackup";
 }
 
 bool SaveBackupStep(const TBackupSettings& s) {

@@ -87,6 +87,10 @@ bool BackupReminderByRegion(const std::string& regionCode);
 // none is configured (the installation then picks its default).
 std::string ConfiguredBackupPath();
 
+// The folder offered when none is configured: "Quorndale/dataBackup" in
+// the clerk's home folder (the installation's folder without one).
+std::string DefaultBackupPath();
+
 // Stores the settings through the portal unless it is older than the
 // settings' version (then nothing is stored); true when stored or not
 // asked, and then "DBBackupTip" is noted in the user's settings.

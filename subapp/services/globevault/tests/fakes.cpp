@@ -158,7 +158,7 @@ public:
         return -1;
     }
     int AddPortalTaxPerson(const std::string&, const std::string&, const std::string&, const std::string&,
-                           const std::string&, std::string&) override { return -1; }
+                           const std::string&, const std::string&, std::string&) override { return -1; }
     int GetBsyUser(std::string&) override { return -1; }
     int DeleteCompany(const std::string&, int, const std::string&, std::string&) override { return -1; }
     void NotifyCompanyCodeChanged(const std::string&, const std::string&) override {}

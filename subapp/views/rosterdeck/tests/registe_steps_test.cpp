@@ -4,6 +4,8 @@
 // password, the tax information and the automatic backup settings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -111,8 +113,8 @@ TEST_F(RegisteSteps, TheFilerStepUpdatesThePortalsTaxClerkOrAddsOneUnderTheCompa
         const char* call;
     } cases[] = {
         {"existing clerk", "bsy001", "", true, "UpdatePortalTaxPerson|bsy001|13800138000|张三|admin|深圳|SyncType=2;VerifyMobile=2"},
-        {"no clerk", "", "", true, "AddPortalTaxPerson|SyncType=2|13800138000|12|admin|张三"},
-        {"add refused", "", "-1", false, "AddPortalTaxPerson|SyncType=2|13800138000|12|admin|张三"},
+        {"no clerk", "", "", true, "AddPortalTaxPerson|SyncType=2|13800138000|12|admin|张三|深圳"},
+        {"add refused", "", "-1", false, "AddPortalTaxPerson|SyncType=2|13800138000|12|admin|张三|深圳"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +126,7 @@ TEST_F(RegisteSteps, TheFilerStepUpdatesThePortalsTaxClerkOrAddsOneUnderTheCompa
         auto step = Step<rosterdeck::TframeTaxorCollect>();
         step->filer.edt_XM->setText(QStringLiteral(" 张三 "));
         step->filer.edt_SJ->setText(QStringLiteral("13800138000"));
-        step->filer.edt_LXDZ->setText(QStringLiteral("深圳"));
+        step->filer.edt_LXDZ->setText(QStringLiteral(" 深圳 "));
         EXPECT_EQ(step->SaveInfo(), c.done);
         std::vector<std::string> calls = CallsNamed(c.call[0] == 'U' ? "UpdatePortalTaxPerson" : "AddPortalTaxPerson");
         EXPECT_EQ(calls, std::vector<std::string>{c.call});
@@ -254,6 +256,40 @@ TEST_F(RegisteSteps, TheBackupStepStoresThroughThePortalUnlessThePortalIsOlder) 
             EXPECT_EQ(stored[0], "Enable=1;HintWhenBak=1;BackupPath=/srv/backup/;AutoDelete=1;SaveLastCnt=10");
         std::string tip = globalvars::GetUserConfig()->ReadUserValue("SysConfig", "DBBackupTip", "");
         EXPECT_EQ(tip.empty() ? std::string("<none>") : tip, c.tip);
+    }
+}
+
+// An installation without a configured backup folder offers the default one
+// in the clerk's home folder, and that is the folder stored.
+TEST_F(RegisteSteps, WithoutAConfiguredFolderTheBackupStepOffersAndStoresTheDefaultOne) {
+    const std::string home = root_ + "home";
+    const char* was = std::getenv("HOME");
+    const std::string old = was ? was : "";
+    setenv("HOME", home.c_str(), 1);
+    struct Restore {
+        std::string old;
+        bool had;
+        ~Restore() { had ? setenv("HOME", old.c_str(), 1) : unsetenv("HOME"); }
+    } restore{old, was != nullptr};
+    std::vector<std::string> stored;
+    basalt::SetAutoDBSaveRestoreRoutine([&](const std::string& params, std::string&) {
+        stored.push_back(params);
+        return true;
+    });
+    Answer("GetCurrentXZQHDM", "3100");
+    Answer("GetPortalVersion", "V3.0.181");
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "no folder in the settings" : "no settings");
+        basalt::SetAutoDBSaveRestoreReader([readable](std::string& params, std::string&) {
+            params = "Enable=1;SaveLastCnt=5";
+            return readable;
+        });
+        stored.clear();
+        auto step = Step<rosterdeck::TframeDBBackup>();
+        EXPECT_EQ(step->edt_Path->text().toStdString(), home + "/Quorndale/dataBackup");
+        EXPECT_TRUE(step->SaveInfo());
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0], "Enable=1;HintWhenBak=0;BackupPath=" + home + "/Quorndale/dataBackup;AutoDelete=1;SaveLastCnt=10");
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kHintXM = "请填写居民身份证上的姓名";
 constexpr const char* kHintSFZ = "请填写18位居民身份证号码";
 constexpr const char* kHintLXDH = "请填写手机号码";
-const QColor kHintColor(201, 200, 200);
+constexpr vcl::TColor kHintColor = 0xC8C8C9;   // red 201, green 200, blue 200
 constexpr const char* kTips =
     "本功能仅用于添加确存在公安部系统的异常身份证人员，\r\n使用前，您需在税局办税大厅对该纳税人进行人员登记。";
 
@@ -123,9 +123,8 @@ QString TfrmAddSFZYCRYView::HintOf(QLineEdit* edit) const {
 
 void TfrmAddSFZYCRYView::ShowHint(QLineEdit* edit) {
     edit->setText(HintOf(edit));
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Text, kHintColor);
-    edit->setPalette(p);
+    // The edit repaints itself with its own text colour, so the hint goes there.
+    if (auto* its = qobject_cast<viewfw::TITSEdit*>(edit)) its->SetFontColor(kHintColor);
 }
 
 std::string TfrmAddSFZYCRYView::EditText(QLineEdit* edit) const {
@@ -163,9 +162,7 @@ void TfrmAddSFZYCRYView::keyPressEvent(QKeyEvent* e) {
 
 void TfrmAddSFZYCRYView::EditEnter(QLineEdit* edit) {
     if (SfzIsHint(edit->text())) edit->clear();
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Text, palette().color(QPalette::WindowText));
-    edit->setPalette(p);
+    if (auto* its = qobject_cast<viewfw::TITSEdit*>(edit)) its->SetFontColor(viewfw::kFilledText);
 }
 
 void TfrmAddSFZYCRYView::EditExit(QLineEdit* edit) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <algorithm>
 #include <exception>
@@ -12,10 +13,12 @@
 #include "contracts/services/outside_managers.h"
 #include "contracts/services/user_config.h"
 #include "platform/vcl/controls.h"
+#include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/framework/view_routines.h"
+#include "subapp/views/framework/view_services.h"
 #include "subapp/views/sheafview/nsr/nsr_mgr_base.h"
 
 namespace sheafview {
@@ -99,8 +102,10 @@ void TfrmNsrMgrBase::BuildSearchPanel() {
     pnlSearch = new kit::TPlovaPanel(p);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
     pnlSearch->resize(26, 26);
-    img3 = new QLabel(QStringLiteral("🔍"), pnlSearch);
+    img3 = new QLabel(pnlSearch);
     img3->setObjectName(QStringLiteral("img3"));
+    const QPixmap magnifier(QString::fromStdString(winsys::ToNativePath(viewfw::ImagesPath() + "Nsr/imgSearch.png")));
+    if (!magnifier.isNull()) img3->setPixmap(magnifier);
     img3->setAlignment(Qt::AlignCenter);
     img3->setGeometry(0, 0, 26, 26);
     img3->setCursor(Qt::PointingHandCursor);

@@ -179,6 +179,34 @@ TEST_F(BaseFormsTest, InputMethodFollowsTheUserFromFieldToFieldUnlessAFieldHasIt
     dialog.close();
 }
 
+// A field whose form only reacts to its being left (a lookup, say) shares
+// the input method and still runs the form's handler when the focus goes.
+TEST_F(BaseFormsTest, AFieldsOwnExitHandlerStillRunsWhenItSharesTheInputMethod) {
+    auto hub = globalvars::GetGlobalVars();
+    hub->SetImeMode(imOpen);
+    Tfrm_DKDJCustomDlg dialog;
+    auto* edit = new TITSEdit(dialog.pnlDlgClient);
+    auto* combo = new TITSComboBox(dialog.pnlDlgClient);
+    auto* next = new TITSEdit(dialog.pnlDlgClient);
+    edit->setGeometry(10, 10, 100, 24);
+    combo->setGeometry(10, 40, 100, 24);
+    next->setGeometry(10, 70, 100, 24);
+    int editExits = 0, comboExits = 0;
+    edit->OnExit = [&](QObject*) { ++editExits; };
+    combo->OnExit = [&](QObject*) { ++comboExits; };
+    vftest::Activate(&dialog);
+    ASSERT_TRUE(edit->OnEnter) << "the field shares the input method";
+
+    ASSERT_TRUE(vftest::Focus(edit));
+    SetControlIme(edit, imClose, "英语");
+    ASSERT_TRUE(vftest::Focus(combo));
+    EXPECT_EQ(editExits, 1) << "the form's handler ran on leaving";
+    EXPECT_EQ(hub->GetImeMode(), imClose) << "and the field's input method was kept";
+    ASSERT_TRUE(vftest::Focus(next));
+    EXPECT_EQ(comboExits, 1);
+    dialog.close();
+}
+
 TEST_F(BaseFormsTest, DialogMaximisesOnlyWhenItsDesignShowsTheMaximiseButton) {
     Tfrm_DKDJCustomDlg fixed;
     fixed.show();

@@ -4,7 +4,10 @@
 // description shown once per withholding agent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QTest>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sub_app_info.h"
@@ -18,6 +21,7 @@
 namespace {
 
 using nsrviewtest::OnModal;
+using nsrviewtest::WaitFor;
 
 class NsrDialogsTest : public nsrviewtest::NsrViewTest {
 protected:
@@ -61,6 +65,51 @@ TEST_F(NsrDialogsTest, TheAbnormalCardPersonIsCheckedInOrder) {
     }
     EXPECT_TRUE(server.JsonRequests("/dkdj/service/J057").empty()) << "nothing was asked of the tax authority";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM NSRJCXXZB"), "0");
+}
+
+// The darkest pixel of the edit as it paints: typed text is dark, a hint
+// is as light as its grey.
+int DarkestGrey(viewfw::TITSEdit* edit) {
+    const QImage img = edit->Render();
+    int darkest = 255;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(NsrDialogsTest, AnEmptyEditLeftShowsItsHintInGreyAndTypedTextIsDark) {
+    const QColor grey(201, 200, 200);
+    sheafview::TfrmAddSFZYCRYView d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == d.edtXM; }));
+    EXPECT_TRUE(d.edtXM->text().isEmpty()) << "entering takes the hint away";
+    QTest::keyClick(d.edtXM, Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == d.edtSFZ; }));
+    EXPECT_EQ(d.edtXM->text(), QStringLiteral("请填写居民身份证上的姓名"));
+    EXPECT_EQ(d.edtXM->palette().color(QPalette::Text), grey);
+    EXPECT_GE(DarkestGrey(d.edtXM), qGray(grey.rgb()) - 8) << "the hint paints grey";
+
+    // The phone: entered by a click and left by a click, empty and then typed.
+    QTest::mouseClick(d.edtLXDH, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == d.edtLXDH; }));
+    QTest::mouseClick(d.edtSFZ, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == d.edtSFZ; }));
+    EXPECT_EQ(d.edtLXDH->text(), QStringLiteral("请填写手机号码"));
+    EXPECT_EQ(d.edtLXDH->palette().color(QPalette::Text), grey);
+    // The pointer passing over the edit repaints it: the hint stays grey.
+    QTest::mouseMove(d.edtLXDH, QPoint(8, 8));
+    QApplication::processEvents();
+    EXPECT_EQ(d.edtLXDH->palette().color(QPalette::Text), grey);
+
+    QTest::mouseClick(d.edtLXDH, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == d.edtLXDH; }));
+    EXPECT_TRUE(d.edtLXDH->text().isEmpty());
+    QTest::keyClicks(d.edtLXDH, QStringLiteral("13800000000"));
+    QTest::keyClick(d.edtLXDH, Qt::Key_Tab);
+    EXPECT_EQ(d.edtLXDH->text(), QStringLiteral("13800000000"));
+    EXPECT_NE(d.edtLXDH->palette().color(QPalette::Text), grey);
+    EXPECT_LT(DarkestGrey(d.edtLXDH), 120) << "typed text paints dark";
 }
 
 TEST_F(NsrDialogsTest, LeavingTheCardNumberFillsTheBirthDateAndTheSexAndABirthDateOfTodayFails) {

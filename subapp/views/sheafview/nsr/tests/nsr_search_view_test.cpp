@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 
@@ -181,6 +182,26 @@ TEST_F(NsrSearchViewTest, TheForeignListsNationalityEditCountsOnlyWithANameTyped
     view->btn1->Click();
     EXPECT_EQ(view->Manager()->GetQueryCondition()->GetGJ(), "392");
     EXPECT_EQ(RowNames(), Names{"TANAKA TARO"});
+}
+
+// Beside the foreign list's nationality edit stands a magnifier picture (no
+// text the fonts may lack); clicking it puts the caret in the edit.
+TEST_F(NsrSearchViewTest, TheNationalityEditHasAMagnifierPictureThatFocusesIt) {
+    ASSERT_TRUE(OpenView());
+    view->btnForeignerClick();
+    view->btnSearchClick();
+    ASSERT_TRUE(WaitFor([this] { return view->img3->isVisible(); }));
+    EXPECT_TRUE(view->img3->text().isEmpty());
+    const QImage lens = view->img3->pixmap().toImage();
+    ASSERT_FALSE(lens.isNull()) << "the installation's magnifier picture is shown";
+    EXPECT_EQ(lens.size(), QSize(16, 16));
+    EXPECT_GT(qAlpha(lens.pixel(6, 2)), 128) << "the rim of the lens is drawn";
+    EXPECT_LT(qGray(lens.pixel(6, 2)), 200);
+    EXPECT_EQ(qAlpha(lens.pixel(6, 6)), 0) << "the lens is open in the middle";
+    EXPECT_GT(qAlpha(lens.pixel(13, 13)), 128) << "and has its handle";
+    view->activateWindow();
+    QTest::mouseClick(view->img3, Qt::LeftButton, {}, QPoint(13, 13));
+    EXPECT_TRUE(WaitFor([this] { return view->edtGJ->hasFocus(); }));
 }
 
 }  // namespace

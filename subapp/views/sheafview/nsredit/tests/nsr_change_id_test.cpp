@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+
+#include "platform/testkit/qt_modal.h"
 
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/views/sheafview/nsredit/frm_nsr_change_id.h"
@@ -56,6 +59,30 @@ TEST_F(NsrChangeIDTest, TheCardIsPreselectedAndTheOldNumberFindsThePersonInAnyCa
     EXPECT_TRUE(dialog->edtXM->text().isEmpty());
     dialog->btnOKClick();
     EXPECT_EQ(Shown(), std::vector<std::string>{"message|满足[原证照类型]和[原证照号码]信息的纳税人不存在。"});
+}
+
+// The clerk types the old number and leaves the field, by Tab or by a click
+// in another field: the person is looked up there and then.
+TEST_F(NsrChangeIDTest, LeavingTheOldNumberShowsTheFoundName) {
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(testkit::WaitFor([&] { return QApplication::focusWidget() == dialog->cbxZZLX_OLD; }));
+    QTest::keyClick(dialog->cbxZZLX_OLD, Qt::Key_Tab);
+    ASSERT_TRUE(testkit::WaitFor([&] { return QApplication::focusWidget() == dialog->edtZZHM_OLD; }));
+    QTest::keyClicks(dialog->edtZZHM_OLD, QStringLiteral("11010119800101345x"));
+    QTest::keyClick(dialog->edtZZHM_OLD, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->edtZZHM_NEW);
+    EXPECT_EQ(dialog->edtXM->text().toStdString(), "张三") << "Tab out of the old number";
+    EXPECT_EQ(dialog->edtZZLX_NEW->text().toStdString(), "居民身份证");
+
+    QTest::mouseClick(dialog->edtZZHM_OLD, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(testkit::WaitFor([&] { return QApplication::focusWidget() == dialog->edtZZHM_OLD; }));
+    QTest::keyClick(dialog->edtZZHM_OLD, Qt::Key_End);
+    QTest::keyClick(dialog->edtZZHM_OLD, Qt::Key_Backspace);
+    QTest::keyClicks(dialog->edtZZHM_OLD, QStringLiteral("8"));
+    QTest::mouseClick(dialog->edtZZHM_NEW, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(testkit::WaitFor([&] { return QApplication::focusWidget() == dialog->edtZZHM_NEW; }));
+    EXPECT_TRUE(dialog->edtXM->text().isEmpty()) << "a click elsewhere looks the changed number up: nobody has it";
 }
 
 TEST_F(NsrChangeIDTest, TheNewNumberIsChangedWithoutTheBlanksAroundIt) {
