@@ -70,19 +70,13 @@ int AddTaxClerk(const std::string& params, const std::string& mobile, const std:
     if (!users) return -1;
     std::string answer = params;
     const int result = users->RegisterTaxPersonUser(mobile, "", userName, userCode, "", ClerkCompany(qyid), answer, user);
-    if (result != 0) {
+    if (result != 0)
         basalt::WriteDebugLog("[PortalTaxClerks]新增办税员失败：" + portal::GetFuncParamsValue(answer, "ResultMsgStr"));
-        return result;
-    }
-    // The registration takes no address: the new clerk's record gets it as
-    // a rewrite does. The clerk is added either way.
-    if (!address.empty()) {
-        std::string changed = params;
-        if (users->ModifyUser(user, mobile, "", userName, userCode, address, changed) != 0)
-            basalt::WriteDebugLog("[PortalTaxClerks]办税员联系地址未写入：" +
-                                  portal::GetFuncParamsValue(changed, "ResultMsgStr"));
-    }
-    return 0;
+    // The portal's registration takes no address, and its rewrite of a
+    // clerk also moves him to the login's main company: the address is not
+    // written here rather than risk moving a clerk added under a client.
+    (void)address;
+    return result;
 }
 
 int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,
