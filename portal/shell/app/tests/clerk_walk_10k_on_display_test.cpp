@@ -500,6 +500,33 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     std::printf("STEP list open's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
     StopPerf(perf);
     Picture("clerk10k_list");
+
+    // 返回, then the income forms' 申报表报送: the view generates the
+    // month's report and says so in a result.
+    s = ClickUntil(Now().Widget("lblReturn", "frm_MainFrame"), "返回",
+                   [](const WidgetState& st) { return st.Widget("btnSBBBS", "frm_MainFrame").has_value(); });
+    s = CloseBoxesUntil("the income forms again", [](const WidgetState& st) {
+        auto declare = st.Widget("btnSBBBS", "frm_MainFrame");
+        return declare && declare->flag;
+    });
+    perf = StartPerf("generate");
+    t0 = ClickAt(s.Widget("btnSBBBS", "frm_MainFrame"), "申报表报送");
+    auto generated = [](const WidgetState& st) {
+        return st.Window("ResultViewer") && st.WindowShows("ResultViewer", "已生成");
+    };
+    s = Await("the generation's result", [&](const WidgetState& st) { return generated(st) || BoxShows(st); },
+              kStepWait);
+    // A box before the generation (the view's guide) is the clerk's to
+    // close: the generation is timed from its close.
+    if (!generated(s)) {
+        Report("申报表报送 box", t0, Clock::now());
+        CloseBox(s);
+        t0 = Clock::now();
+        s = CloseBoxesUntil("the generation's result", generated);
+    }
+    Report("申报表报送 (generate)", t0, Clock::now());
+    StopPerf(perf);
+    Picture("clerk10k_generated");
     sampler_->Stop();
     std::printf("LOAD %s\n", [] {
         std::ifstream f("/proc/loadavg");
