@@ -287,6 +287,7 @@ private:
     std::shared_ptr<IOrvixAccountInterFace> account_;
     QPixmap background_;
     bool shown_ = false;
+    bool painted_ = false;
     bool usingLocalPage_ = false;
 };
 
