@@ -32,6 +32,7 @@
 #include "contracts/portal/function_nav.h"
 #include "portal/common/param_list.h"
 #include "portal/kit/window_drag.h"
+#include "portal/kit/web_engine_context.h"
 #include "portal/modules/login/login_form.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/proc/shell_window.h"
@@ -177,6 +178,7 @@ void Tfrm_Login::ShowWebPanelPage() {
         // WebEngine needs a real display; offscreen the panel stays empty.
         if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
             QGuiApplication::platformName() != QLatin1String("minimal")) {
+            kit::StartWebEngineContext();
             auto* view = new QWebEngineView(pnl_web);
             view->setObjectName(QStringLiteral("webView"));
             view->setGeometry(pnl_web->rect());

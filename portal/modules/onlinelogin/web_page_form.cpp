@@ -16,6 +16,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/window.h"
+#include "portal/kit/web_engine_context.h"
 #include "portal/modules/onlinelogin/online_login_base.h"
 #include "portal/modules/onlinelogin/web_page_dialog.h"
 #include "portal/modules/proc/shell_window.h"
@@ -84,6 +85,7 @@ void TfrmWtzc::FormShow() {
 #ifdef CORVANE_HAVE_WEBENGINE
     if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
         QGuiApplication::platformName() != QLatin1String("minimal")) {
+        kit::StartWebEngineContext();
         auto* view = new QWebEngineView(pnl_client);
         view->setObjectName(QStringLiteral("webView"));
         view->setGeometry(pnl_client->rect());

@@ -123,6 +123,7 @@ TBrowserPage* TBrowserManager::NewPage() {
     auto* layout = holder->layout() ? static_cast<QVBoxLayout*>(holder->layout()) : new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    EnsureWebEngineReady();
     auto* view = new QWebEngineView(holder);
     view->setPage(new TTabBrowserWebPage(this, holder, view));
     auto* status = new QLabel(holder);

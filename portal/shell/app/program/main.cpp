@@ -7,6 +7,7 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
+#include "portal/kit/web_engine_context.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/service_wiring.h"
 #include "portal/shell/app/shell_gui.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     // an enciphered password ends here.
     if (harrowport::EndsAtOnce(winsys::JoinCommandLine(args))) return 0;
 
+    // The web engine's shared OpenGL context waits for the first page: the
+    // login form needs none.
+    kit::DeferWebEngineContext();
     harrowport::TShellApplication app(argc, argv);
     // Every start, before the first form: the embedded browser's emulation
     // values for this program and the program folder's "Temp".
