@@ -415,20 +415,24 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
                    [](const WidgetState& st) { return BoxShows(st) || st.Window("ResultViewer"); });
     const std::string ask = "系统共检测到有[" + n + "]位人员需要进行信息提交";
     s = Await("the question of 报送", [&](const WidgetState& st) { return st.WindowShows("QMessageBox", ask); });
+    perf = StartPerf("declare");
     t0 = ClickAt(s.WidgetWithText("QMessageBox", "是"), "是");
     s = Await("报送's end", [&](const WidgetState& st) {
         return st.WindowShows("QMessageBox", "人员信息报送成功") || st.Window("ResultViewer") ||
                (st.Window("QMessageBox") && !st.WindowShows("QMessageBox", ask));
     }, kStepWait);
     Report("报送", t0, Clock::now());
+    StopPerf(perf);
     Picture("clerk10k_sent");
     AnswerMessage("人员信息报送成功", "确定");
     s = CloseBoxesUntil("获取反馈", [](const WidgetState& st) { return st.Widget("btnHQFK", "frm_MainFrame").has_value(); });
+    perf = StartPerf("feedback");
     t0 = ClickAt(s.Widget("btnHQFK", "frm_MainFrame"), "获取反馈");
     s = Await("获取反馈's end", [](const WidgetState& st) {
         return st.WindowShows("QMessageBox", "人员信息反馈") || st.Window("ResultViewer");
     }, kStepWait);
     Report("获取反馈", t0, Clock::now());
+    StopPerf(perf);
     Picture("clerk10k_feedback");
     if (s.Window("ResultViewer"))
         ClickUntil(s.WidgetWithText("ResultViewer", "关闭"), "the feedback's 关闭",
