@@ -3,7 +3,9 @@
 // shared context is set yet: an empty context (never created) holds the
 // place until the first page; then the real one takes it, made with the
 // default format and announced with Qt::AA_ShareOpenGLContexts, as
-// WebEngine's own routine does. The two routines that read and set the
+// WebEngine's own routine does. A WebEngine loaded after the application
+// object (the embedded browsers' library is) makes none at all: the first
+// page gets one here too. The two routines that read and set the
 // shared context are Qt GUI's exports for that purpose (WebEngine declares
 // them the same way).
 #include "portal/kit/web_engine_context.h"
@@ -46,10 +48,14 @@ void DeferWebEngineContext() {
 bool WebEngineContextDeferred() { return IsPlaceHolder(qt_gl_global_share_context()); }
 
 void StartWebEngineContext() {
-    QOpenGLContext* holder = qt_gl_global_share_context();
-    if (!IsPlaceHolder(holder) || !QCoreApplication::instance()) return;
-    qt_gl_set_global_share_context(nullptr);
-    delete holder;
+    // The engine loaded after the application object (its library loads at
+    // the first page) found none made and expects one before its first page.
+    QOpenGLContext* current = qt_gl_global_share_context();
+    if ((current && !IsPlaceHolder(current)) || !QCoreApplication::instance()) return;
+    if (current) {
+        qt_gl_set_global_share_context(nullptr);
+        delete current;
+    }
     g_shared = new QOpenGLContext;
     g_shared->setFormat(QSurfaceFormat::defaultFormat());
     // Without OpenGL (offscreen, say) the context stays invalid and the

@@ -13,9 +13,9 @@ namespace kit {
 // exists.
 void DeferWebEngineContext();
 // Before the first WebEngine view, page or profile is made (on the window's
-// thread): makes the shared context the construction left out, as WebEngine
-// itself would have. Does nothing when the context was not deferred or is
-// made already.
+// thread): makes the shared context the construction left out (or that a
+// WebEngine loaded after the application object never made), as WebEngine
+// itself would have. Does nothing once a shared context is made.
 void StartWebEngineContext();
 // Whether the shared context is still to be made.
 bool WebEngineContextDeferred();

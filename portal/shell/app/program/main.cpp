@@ -14,7 +14,7 @@
 #include "portal/shell/eventbus/core_shared.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/pubroutines/shell_config.h"
-#include "portal/shell/web/web_tab_browser.h"
+#include "portal/shell/webgate/browser_settings.h"
 
 int main(int argc, char** argv) {
     harrowport::MarkProgramStart();
