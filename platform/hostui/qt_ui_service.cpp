@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QFileInfo>
+#include <QFont>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -433,6 +434,8 @@ public:
         // broken into lines beside the window, which goes on painting; the
         // document then moves to the window's thread.
         QTextDocument* document = nullptr;
+        // The font the viewer's text area will show it in, laid out with it.
+        const QFont font = QApplication::font("QPlainTextEdit");
         auto prepare = [&](const std::atomic<bool>&) {
             QString text = Q(textOrFile);
             if (isFile) {
@@ -447,7 +450,9 @@ public:
                 }
             }
             auto* made = new QTextDocument;
+            made->setDefaultFont(font);
             made->setPlainText(text);
+            made->setDocumentLayout(new QPlainTextDocumentLayout(made));
             made->moveToThread(QApplication::instance()->thread());
             document = made;
         };
@@ -470,8 +475,7 @@ public:
         }
         auto* view = new QPlainTextEdit(&box);
         document->setParent(view);
-        document->setDefaultFont(view->font());
-        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        if (document->defaultFont() != view->font()) document->setDefaultFont(view->font());
         view->setDocument(document);
         view->setObjectName(QStringLiteral("memResult"));
         view->setReadOnly(true);

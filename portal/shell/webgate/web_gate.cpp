@@ -53,8 +53,6 @@ void SetBrowseHost(QWidget* host) {
     if (const kit::TWebGateTable* gate = LoadedGate()) gate->setBrowseHost(host);
 }
 
-QWidget* BrowseHost() { return Host(); }
-
 bool ShowURL(const std::string& url, int mode, const std::string& params, const std::string& caption) {
     const kit::TWebGateTable* gate = Gate();
     return gate && gate->showUrl(url, mode, params, caption);
@@ -124,21 +122,6 @@ void OnBrowserLoaded(QWidget* holder, std::function<void(const std::string& url,
 
 void BrowserSetHtml(QWidget* holder, const std::string& html) {
     if (const kit::TWebGateTable* gate = Browsing(holder)) gate->browserSetHtml(holder, html);
-}
-
-std::string BrowserUrl(QWidget* holder) {
-    const kit::TWebGateTable* gate = holder && !holder->property(kHolderKind).isValid() ? LoadedGate() : nullptr;
-    return gate ? gate->browserUrl(holder) : std::string();
-}
-
-std::string BrowserTitle(QWidget* holder) {
-    const kit::TWebGateTable* gate = holder && !holder->property(kHolderKind).isValid() ? LoadedGate() : nullptr;
-    return gate ? gate->browserTitle(holder) : std::string();
-}
-
-bool BrowserWaitLoaded(QWidget* holder, int timeoutMs) {
-    const kit::TWebGateTable* gate = holder && !holder->property(kHolderKind).isValid() ? LoadedGate() : nullptr;
-    return gate && gate->browserWaitLoaded(holder, timeoutMs);
 }
 
 }  // namespace harrowport::webgate

@@ -13,10 +13,9 @@ class QWidget;
 namespace harrowport::webgate {
 
 // The browse control (web/web_browse_control.h): the tab browser's host,
-// kept here (nullptr once it is destroyed) and handed on when the library
-// loads; an address shown in one of the modes (false when nothing showed).
+// kept here (until it is destroyed) and handed on when the library loads;
+// an address shown in one of the modes (false when nothing showed).
 void SetBrowseHost(QWidget* host);
-QWidget* BrowseHost();
 bool ShowURL(const std::string& url, int mode, const std::string& params, const std::string& caption);
 void HideBrowser();
 // Closes the tab browser's pages (none before a page was shown).
@@ -47,8 +46,5 @@ bool BrowserOpenUrl(QWidget* holder, const std::string& url, const std::string& 
 // At every page the holder's browser loads: its address and whether it loaded.
 void OnBrowserLoaded(QWidget* holder, std::function<void(const std::string& url, bool ok)> done);
 void BrowserSetHtml(QWidget* holder, const std::string& html);
-std::string BrowserUrl(QWidget* holder);
-std::string BrowserTitle(QWidget* holder);
-bool BrowserWaitLoaded(QWidget* holder, int timeoutMs);
 
 }  // namespace harrowport::webgate

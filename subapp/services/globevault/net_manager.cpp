@@ -808,7 +808,7 @@ const std::string& RequestText(svc::INetInfo* info, std::string& copy) {
     return copy;
 }
 
-// A request from this size on is checked beside the window.
+// A request or an answer from this size on is read beside the window.
 constexpr size_t kBesideCheckBytes = size_t(1) << 20;
 
 bool RequestIsJsonObject(const std::string& text) {
@@ -868,9 +868,15 @@ int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
 
 int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& answer) {
     // Read, not parsed into a document: the answer's document of persons is
-    // megabytes of Base64, and only the envelope's members are wanted here.
+    // megabytes of Base64, and only the envelope's members are wanted here;
+    // a large one is read beside the window.
     svcbase::TJsonMembers j;
-    if (!j.Read(answer)) {
+    bool read = false;
+    if (answer.size() < kBesideCheckBytes)
+        read = j.Read(answer);
+    else
+        winsys::RunWaiting("正在读取税务局的应答，请稍候……", [&](const std::atomic<bool>&) { read = j.Read(answer); });
+    if (!read) {
         svcbase::LogMessage("局端返回信息有误:" + winsys::JsonLogForm(answer, {}, kLoggedAnswerBytes));
         error_->SetError(1, "局端返回信息有误。");
         return -1;

@@ -38,7 +38,7 @@
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/menus/tests/menus_test_util.h"
-#include "portal/shell/webgate/web_gate.h"
+#include "portal/kit/web_gate.h"
 
 namespace {
 
@@ -319,9 +319,12 @@ TEST_F(MainFrameNavbarTest, TheHelpPaneShowsTheHelpPageInTheEmbeddedBrowser) {
     harrowport::SetHelpHtml("sbzb.html");
     ASSERT_TRUE(f.AddFormTabEx("F-HELP", false, false, "", new QWidget, "申报", "1", ""));
     EXPECT_TRUE(f.HelpOpen());
-    EXPECT_EQ(harrowport::webgate::BrowserUrl(browser), f.HelpUrl());
-    ASSERT_TRUE(harrowport::webgate::BrowserWaitLoaded(browser, 20000));
-    EXPECT_EQ(harrowport::webgate::BrowserTitle(browser), "申报帮助");
+    // The pane's browser, made at its first page, in the browsers' library.
+    const kit::TWebGateTable* web = kit::WebGate();
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->browserUrl(browser), f.HelpUrl());
+    ASSERT_TRUE(web->browserWaitLoaded(browser, 20000));
+    EXPECT_EQ(web->browserTitle(browser), "申报帮助");
     // The pane sits below the page area inside the window.
     const QRect pane(f.pnlHelpInfo->mapTo(&f, QPoint(0, 0)), f.pnlHelpInfo->size());
     EXPECT_EQ(pane.height(), 172);

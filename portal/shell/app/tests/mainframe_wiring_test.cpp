@@ -147,7 +147,9 @@ TEST_F(MainFrameWiringTest, TheBrowserPanelHostsTheTabBrowserAndATabChangeHidesI
     std::unique_ptr<harrowport::IMainFrameWindow> frame = harrowport::CreateMainFrame({});
     auto* f = dynamic_cast<harrowport::Tfrm_MainFrame*>(frame.get());
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(harrowport::webgate::BrowseHost(), f->pnlBroswer);
+    f->pnlBroswer->show();
+    harrowport::webgate::HideBrowser();
+    EXPECT_TRUE(f->pnlBroswer->isHidden()) << "the panel is the tab browser's host";
     std::string error;
     f->pnlBroswer->show();  // as the tab browser shows its host
     ASSERT_TRUE(f->AddFormTab("F-1", new QWidget, "业务", false, error)) << error;
@@ -156,7 +158,7 @@ TEST_F(MainFrameWiringTest, TheBrowserPanelHostsTheTabBrowserAndATabChangeHidesI
     ASSERT_TRUE(f->AddFormTab("F-2", new QWidget, "业务二", false, error)) << error;
     EXPECT_TRUE(f->pnlBroswer->isHidden());
     frame.reset();
-    EXPECT_EQ(harrowport::webgate::BrowseHost(), nullptr);
+    harrowport::webgate::HideBrowser();  // the host went with the window
 }
 
 TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineRefreshed) {

@@ -9,7 +9,7 @@
 #include "portal/kit/doohckey.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/forms/cloud_agreement.h"
-#include "portal/shell/webgate/web_gate.h"
+#include "portal/kit/web_gate.h"
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/cloud/forms/tests/cloud_forms_fixture.h"
@@ -311,9 +311,11 @@ TEST_F(CloudPagesTest, TheAgreementPageShowsAndAnErrorPageGivesTheHint) {
     TfrmCloudAgreement form;
     form.show();
     Settle();
-    ASSERT_NE(form.WebBrowser1, nullptr);
-    for (int i = 0; i < 300 && harrowport::webgate::BrowserTitle(form.WebBrowser1) != "数据服务协议"; ++i) QTest::qWait(50);
-    EXPECT_EQ(harrowport::webgate::BrowserTitle(form.WebBrowser1), "数据服务协议");
+    // The page's browser, made at its first page, in the browsers' library.
+    const kit::TWebGateTable* web = kit::WebGate();
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 300 && web->browserTitle(form.WebBrowser1) != "数据服务协议"; ++i) QTest::qWait(50);
+    EXPECT_EQ(web->browserTitle(form.WebBrowser1), "数据服务协议");
     EXPECT_FALSE(form.OfflineHintShown());
     QTest::qWait(300);
     Picture(&form, "cloud_agreement");
