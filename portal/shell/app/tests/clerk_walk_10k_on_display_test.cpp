@@ -332,9 +332,17 @@ protected:
         const char* folder = std::getenv("CORVANE_CLERK_WALK_PERF");
         if (!folder || !*folder) return -1;
         const std::string out = std::string(folder) + "/" + name + ".data", pid = std::to_string(pid_);
+        // CORVANE_CLERK_WALK_PERF_SWITCHES records where the threads wait
+        // (each switch away from the processor) instead of where they run.
+        const bool switches = std::getenv("CORVANE_CLERK_WALK_PERF_SWITCHES") != nullptr;
         const pid_t perf = ::fork();
         if (perf == 0) {
-            ::execlp("perf", "perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "199", "-p", pid.c_str(), "-o", out.c_str(), nullptr);
+            if (switches)
+                ::execlp("perf", "perf", "record", "-q", "-e", "sched:sched_switch", "--call-graph", "dwarf,16384", "-p",
+                         pid.c_str(), "-o", out.c_str(), nullptr);
+            else
+                ::execlp("perf", "perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "199", "-p", pid.c_str(),
+                         "-o", out.c_str(), nullptr);
             ::_exit(127);
         }
         ::usleep(300 * 1000);
