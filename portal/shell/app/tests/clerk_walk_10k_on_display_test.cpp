@@ -98,7 +98,7 @@ public:
     // between probe writes, the screen's changes and its longest still time.
     std::string Between(Clock::time_point a, Clock::time_point b) {
         std::lock_guard<std::mutex> lock(mutex_);
-        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastChange = -1, maxStill = 0;
+        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastChange = -1, maxStill = 0, stillFrom = 0;
         int changes = 0, shots = 0;
         std::size_t lastDigest = 0;
         bool haveDigest = false;
@@ -117,7 +117,11 @@ public:
                 ++shots;
                 if (haveDigest && s.digest != lastDigest) {
                     ++changes;
-                    maxStill = std::max(maxStill, t - (lastChange < 0 ? 0 : lastChange));
+                    const double from = lastChange < 0 ? 0 : lastChange;
+                    if (t - from > maxStill) {
+                        maxStill = t - from;
+                        stillFrom = from;
+                    }
                     lastChange = t;
                 }
                 if (!haveDigest) lastChange = t;
@@ -127,12 +131,15 @@ public:
         }
         const double end = Seconds(a, b);
         maxGap = std::max(maxGap, end - (lastWrite < 0 ? 0 : lastWrite));
-        maxStill = std::max(maxStill, end - (lastChange < 0 ? 0 : lastChange));
+        if (end - (lastChange < 0 ? 0 : lastChange) > maxStill) {
+            stillFrom = lastChange < 0 ? 0 : lastChange;
+            maxStill = end - stillFrom;
+        }
         char line[256];
         std::snprintf(line, sizeof line,
                       "cpu %.1f s; longest gap between probe writes %.2f s; screen changed %d times in %d pictures, "
-                      "longest without a repaint %.2f s",
-                      cpu1 - cpu0, maxGap, changes, shots, maxStill);
+                      "longest without a repaint %.2f s (from +%.2f s)",
+                      cpu1 - cpu0, maxGap, changes, shots, maxStill, stillFrom);
         return line;
     }
     // What the probe showed between a and b, each change with its time.
