@@ -6,7 +6,9 @@
 // "ratio" counter is Dormath's time over the bare loop's ("cpu_ratio" the
 // same in CPU time of the thread). Aim: Dormath at most 1.2 times the bare
 // loop, judged in CPU time (the wall time of a shared machine swings more
-// than that between two rounds).
+// than that between two rounds) as the median of the rounds' own ratios: a
+// round's two loops run back to back under the same load, and a round that
+// another program's burst hit on one side only does not decide.
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/bench_timing.h"
 #include "platform/dormath/dormath.h"
@@ -42,6 +45,7 @@ struct BenchFile {
     }
 };
 
+using benchtiming::Median;
 using benchtiming::Span;
 using benchtiming::Stopwatch;
 
@@ -89,6 +93,7 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
     if (!cache->OpenSQL("PRAGMA cache_size", {}) || cache->Eof()) throw std::runtime_error(cache->GetLastError());
     bare.ExecScript("PRAGMA cache_size=" + std::to_string(cache->GetFields()->GetField(0)->AsInteger()));
     Span bareSum, dormathSum;
+    std::vector<double> cpuRatios;
     int round = 0;
     for (auto _ : state) {
         // Each connection empties the table itself before its loop, so both
@@ -113,19 +118,24 @@ void BM_DormathInsertsAgainstBarePreparedLoop(benchmark::State& state) {
         state.SetIterationTime(d.wall);
         bareSum += b;
         dormathSum += d;
+        cpuRatios.push_back(d.cpu / b.cpu);
     }
     double n = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = bareSum.wall * 1000 / n;
     state.counters["dormath_ms"] = dormathSum.wall * 1000 / n;
     state.counters["ratio"] = dormathSum.wall / bareSum.wall;
     state.counters["cpu_ratio"] = dormathSum.cpu / bareSum.cpu;
-    std::fprintf(stderr, "Dormath %.3f times the bare loop in CPU time, %.3f in wall time (aim: at most %.1f)\n",
-                 dormathSum.cpu / bareSum.cpu, dormathSum.wall / bareSum.wall, kAim);
-    if (dormathSum.cpu / bareSum.cpu > kAim) state.SkipWithError("Dormath takes more than 1.2 times the bare loop");
+    const double cpuMedian = Median(cpuRatios);
+    state.counters["cpu_ratio_median"] = cpuMedian;
+    std::fprintf(stderr,
+                 "Dormath %.3f times the bare loop in CPU time (median of the rounds; %.3f of the sums), %.3f in wall "
+                 "time (aim: at most %.1f)\n",
+                 cpuMedian, dormathSum.cpu / bareSum.cpu, dormathSum.wall / bareSum.wall, kAim);
+    if (cpuMedian > kAim) state.SkipWithError("Dormath takes more than 1.2 times the bare loop");
 }
 BENCHMARK(BM_DormathInsertsAgainstBarePreparedLoop)
     ->UseManualTime()
-    // One run of twenty rounds, judged on their sums: the benchmark library
+    // One run of twenty rounds, judged on their ratios: the benchmark library
     // cannot sum up repetitions one of which reported a missed aim.
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

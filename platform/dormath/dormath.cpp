@@ -488,11 +488,14 @@ bool OnlyTrivia(const char* p) {
 // the text from the statement on, so a statement of a longer text is found
 // together with where the next one starts. A statement is marked in use
 // while it runs: a second user of the same text at that time (another
-// query, another thread) prepares its own, so none is reset under another.
-// It comes back reset; every run binds all its placeholders again (a count
-// that does not match is refused before the step), so no value of a former
-// run is ever used. Beyond the capacity the least recently used one that is
-// not in use is finalized.
+// query, or another thread while a long result lets it in) prepares its
+// own, so none is reset under another. It comes back reset; every run binds
+// all its placeholders again before its first step (a count that does not
+// match is refused before it), so no value of a former run is ever read,
+// and its bindings are not cleared one by one. Beyond the capacity the least
+// recently used one that is not in use is finalized. Every call is made
+// with the connection's lock held (ConnectionLock): that lock, which each
+// run takes anyway, is the cache's lock too.
 class StatementCache {
     struct Node {
         std::string sql;
@@ -540,20 +543,17 @@ public:
     // The statement at the start of the text; no statement when the text
     // holds only blanks or comments. Raises Error when it does not prepare.
     Lease Take(sqlite3* db, std::string_view text) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            // A loop runs one text over and over: the most recent one is
-            // compared before the text is hashed.
-            if (!lru_.empty() && !lru_.front().inUse && lru_.front().sql == text && !lru_.front().dropped) {
-                lru_.front().inUse = true;
-                return Lease(this, lru_.begin());
-            }
-            auto it = index_.find(text);
-            if (it != index_.end() && !it->second->inUse) {
-                it->second->inUse = true;
-                lru_.splice(lru_.begin(), lru_, it->second);
-                return Lease(this, it->second);
-            }
+        // A loop runs one text over and over: the most recent one is
+        // compared before the text is hashed.
+        if (!lru_.empty() && !lru_.front().inUse && lru_.front().sql == text && !lru_.front().dropped) {
+            lru_.front().inUse = true;
+            return Lease(this, lru_.begin());
+        }
+        auto it = index_.find(text);
+        if (it != index_.end() && !it->second->inUse) {
+            it->second->inUse = true;
+            lru_.splice(lru_.begin(), lru_, it->second);
+            return Lease(this, it->second);
         }
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -564,7 +564,6 @@ public:
         }
         size_t length = tail ? static_cast<size_t>(tail - text.data()) : text.size();
         if (!st) return Lease(nullptr, length);
-        std::lock_guard<std::mutex> lock(mutex_);
         if (index_.count(text)) return Lease(st, length);  // in use: this run has its own
         lru_.push_front(Node{std::string(text), st, length, true, false});
         index_.emplace(lru_.front().sql, lru_.begin());
@@ -575,7 +574,6 @@ public:
     // Finalizes the kept statements (before the database closes); one in
     // use goes when its run ends.
     void Clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
         index_.clear();
         for (auto it = lru_.begin(); it != lru_.end();) {
             if (it->inUse) {
@@ -593,9 +591,6 @@ private:
         // Reset also after a failed run: the statement stays usable (one
         // whose table changed is prepared again by its next step).
         sqlite3_reset(node->stmt);
-        // The run's parameters go with it: no kept statement points at them.
-        sqlite3_clear_bindings(node->stmt);
-        std::lock_guard<std::mutex> lock(mutex_);
         node->inUse = false;
         if (node->dropped) {
             sqlite3_finalize(node->stmt);
@@ -614,7 +609,6 @@ private:
         }
     }
 
-    std::mutex mutex_;
     std::list<Node> lru_;                               // most recently used first
     std::unordered_map<std::string_view, Iter> index_;  // keys point into lru_
 };
@@ -643,23 +637,24 @@ private:
 void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const Params& params, ResultSet* out,
              int* changes) {
     const char* p = sql.c_str();
-    const char* end = p + std::strlen(p);
+    const char* end = p + sql.size();
     size_t next = 0;
     int changed = 0;
     while (p < end) {
+        // The connection's lock is held from taking the statement to the
+        // first step, from each row's reading to the next step, and while
+        // the statement goes back: every bind, step and column call takes
+        // that (recursive) lock, and taking it again while held costs far
+        // less than taking it afresh, dozens of times a row in an insert of
+        // many columns; the statement cache keeps to it too. Let go between
+        // a result's rows, so that other users of the connection are not
+        // kept waiting for a large result. (Declared before the lease, so
+        // that it is held while the statement goes back.)
+        ConnectionLock held(db);
         StatementCache::Lease lease = cache.Take(db, std::string_view(p, static_cast<size_t>(end - p)));
         p += lease.length();
         sqlite3_stmt* st = lease.stmt();
         if (!st) continue;  // blanks or a comment
-        // The connection's lock is held from the binding to the first step,
-        // and from each row's reading to the next step: every bind, step and
-        // column call takes that (recursive) lock, and taking it again while
-        // held costs far less than taking it afresh, dozens of times a row
-        // in an insert of many columns. Held per row, not for the whole
-        // run, so that other users of the connection are not kept waiting
-        // for a large result. (Declared after the lease: let go before the
-        // statement goes back to the cache, which takes the cache's lock.)
-        ConnectionLock held(db);
         int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n; ++i) {
             if (next >= params.size()) throw Error("too few parameters for the statement");
@@ -711,7 +706,7 @@ class Mechanism final : public Counted<IDBMechanism> {
 public:
     Mechanism(std::string name, std::string file, std::string key, bool create)
         : name_(std::move(name)), file_(std::move(file)), key_(std::move(key)), create_(create) {}
-    ~Mechanism() override { statements_.Clear(); }
+    ~Mechanism() override { ClearStatements(); }
 
     std::string GetDBType() override { return "SQLITE"; }
     std::string GetName() override { return name_; }
@@ -770,7 +765,7 @@ public:
         if (db_ && db_->InTransaction()) {
             try { db_->ExecScript("ROLLBACK;"); } catch (...) {}
         }
-        statements_.Clear();
+        ClearStatements();
         db_.reset();
     }
     bool Connected() const { return db_ != nullptr; }
@@ -820,6 +815,16 @@ private:
         cacheKiB_ = kib;
         const std::string pragma = "PRAGMA cache_size=-" + std::to_string(kib) + ";";
         sqlite3_exec(db_->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+
+    // The kept statements go, under the connection's lock (see StatementCache).
+    void ClearStatements() {
+        if (!db_) {
+            statements_.Clear();
+            return;
+        }
+        ConnectionLock held(db_->handle());
+        statements_.Clear();
     }
 
     std::string name_, file_, key_;
@@ -909,7 +914,8 @@ public:
     explicit Command(Mechanism* m) : m_(m) {}
     std::string GetLastError() override { return error_; }
     void SetSQL(std::string_view sql) override {
-        sql_.assign(sql);
+        // A loop gives the same text row after row: kept, not copied again.
+        if (sql_ != sql) sql_.assign(sql);
         params_.clear();
     }
     void SetParams(Params p) override { params_ = std::move(p); }

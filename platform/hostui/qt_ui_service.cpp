@@ -12,7 +12,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QFileInfo>
+#include <QFont>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
@@ -32,12 +36,18 @@
 #include "contracts/services/ui_question_check.h"
 #include "platform/hostui/folder_dialog.h"
 #include "platform/hostui/step_guide.h"
+#include "platform/hostui/wait_dialog.h"
 #include "platform/vcl/controls.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 
 namespace hostui {
 namespace {
+
+// A result of at least this size is prepared beside the window; the wait
+// dialog shows only when that takes longer than this.
+constexpr qint64 kLongResultBytes = 256 * 1024;
+constexpr int kLongResultWaitMs = 2000;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -419,18 +429,38 @@ public:
     }
     int ShowResultEx(const std::string& textOrFile, bool isFile, const std::string& buttonCaption,
                      const std::string& title, const std::string& caption) override {
-        QString text = Q(textOrFile);
-        if (isFile) {
-            QFile file(Q(textOrFile));
-            if (!file.open(QIODevice::ReadOnly)) {
-                text = QStringLiteral("无法打开结果文件：") + Q(textOrFile);
-            } else {
-                // Report files of the services are GBK; the program's own are UTF-8.
-                const QByteArray bytes = file.readAll();
-                const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
-                text = Q(winsys::IsValidUtf8(raw) ? std::string(raw) : winsys::GbkToUtf8(raw));
+        // The text, and the viewer's document of it: a long result (a line
+        // for each of a hundred thousand persons) is read, converted and
+        // broken into lines beside the window, which goes on painting; the
+        // document then moves to the window's thread.
+        QTextDocument* document = nullptr;
+        // The font the viewer's text area will show it in, laid out with it.
+        const QFont font = QApplication::font("QPlainTextEdit");
+        auto prepare = [&](const std::atomic<bool>&) {
+            QString text = Q(textOrFile);
+            if (isFile) {
+                QFile file(Q(textOrFile));
+                if (!file.open(QIODevice::ReadOnly)) {
+                    text = QStringLiteral("无法打开结果文件：") + Q(textOrFile);
+                } else {
+                    // Report files of the services are GBK; the program's own are UTF-8.
+                    const QByteArray bytes = file.readAll();
+                    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+                    text = Q(winsys::IsValidUtf8(raw) ? std::string(raw) : winsys::GbkToUtf8(raw));
+                }
             }
-        }
+            auto* made = new QTextDocument;
+            made->setDefaultFont(font);
+            made->setPlainText(text);
+            made->setDocumentLayout(new QPlainTextDocumentLayout(made));
+            made->moveToThread(QApplication::instance()->thread());
+            document = made;
+        };
+        const qint64 length = isFile ? QFileInfo(Q(textOrFile)).size() : static_cast<qint64>(textOrFile.size());
+        if (length >= kLongResultBytes)
+            RunWithWaitDialog("正在打开结果，请稍候", prepare, kLongResultWaitMs);
+        else
+            prepare(std::atomic<bool>{false});
         QDialog box(QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ResultViewer"));
         box.setWindowTitle(Q(caption));
@@ -443,7 +473,10 @@ public:
             heading->setFont(font);
             layout->addWidget(heading);
         }
-        auto* view = new QPlainTextEdit(text, &box);
+        auto* view = new QPlainTextEdit(&box);
+        document->setParent(view);
+        if (document->defaultFont() != view->font()) document->setDefaultFont(view->font());
+        view->setDocument(document);
         view->setObjectName(QStringLiteral("memResult"));
         view->setReadOnly(true);
         layout->addWidget(view);

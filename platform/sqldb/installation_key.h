@@ -5,6 +5,7 @@
 // file still under the built-in key to that key once. Every opener of such a
 // database goes through these routines; no key is ever logged.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ std::unique_ptr<Database> OpenWithKeySetting(std::string_view setting, const std
 std::unique_ptr<Database> OpenConnectionDatabase(std::string_view connection, const std::string& file,
                                                  const std::string& builtInKey, bool create,
                                                  std::string* usedKey = nullptr);
+
+// A file under a kept key opens under that key's derivation, kept beside
+// it ("<setting>Derived") once made: the codec's key derivation runs once per
+// file and key, not at every open. How many times this process made such a
+// derivation; a seam for tests only, which count them.
+int64_t KeptKeyDerivationCount();
 
 // The key that opens an existing file of the named connection: the kept key,
 // else the built-in one. False when neither does or the file is missing.

@@ -2,7 +2,10 @@
 // transactions and the refusal of stacked statements.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/dormath/dormath.h"
 #include "platform/dormath/dormath_cells.h"
@@ -576,4 +579,49 @@ TEST(DormathStatementReuse, MechanismsOnOneFileKeepTheirOwnStatements) {
     auto q = b->NewQuery();
     ASSERT_TRUE(q->OpenSQL("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY v)"));
     EXPECT_EQ(q->GetFields()->GetField(0)->AsString(), "1,2,3");
+}
+
+// A connection shared between threads: each runs the same insert and the
+// same query texts at once (a long result lets the others in between its
+// rows), and each statement run takes its own values; none is reset or
+// rebound under another.
+TEST(Dormath, ThreadsSharingAConnectionRunTheSameTextsEachWithItsOwnValues) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    ASSERT_TRUE(con);
+    ASSERT_TRUE(con->NewCommand()->ExecSQL("CREATE TABLE t(k INTEGER, v TEXT)"));
+    constexpr int kThreads = 4, kRows = 300;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            auto cmd = con->NewCommand();
+            auto q = con->NewQuery();
+            for (int i = 0; i < kRows; ++i) {
+                const int64_t k = int64_t(t) * kRows + i;
+                if (!cmd->ExecSQL("INSERT INTO t(k, v) VALUES(?, ?)", {k, "v" + std::to_string(k)})) ++wrong;
+                if (i % 50 != 49) continue;
+                // Every row this thread wrote so far reads back as written.
+                if (!q->OpenSQL("SELECT k, v FROM t WHERE k >= ? AND k <= ? ORDER BY k", {k - i, k})) {
+                    ++wrong;
+                    continue;
+                }
+                int64_t expect = k - i;
+                for (; !q->Eof(); q->Next(), ++expect) {
+                    auto f = q->GetFields();
+                    if (f->GetField(0)->AsInteger() != expect || f->GetField(1)->AsString() != "v" + std::to_string(expect))
+                        ++wrong;
+                }
+                if (expect != k + 1) ++wrong;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT COUNT(*), SUM(k), COUNT(DISTINCT v) FROM t"));
+    const int64_t n = int64_t(kThreads) * kRows;
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), n);
+    EXPECT_EQ(q->GetFields()->GetField(1)->AsInteger(), n * (n - 1) / 2);
+    EXPECT_EQ(q->GetFields()->GetField(2)->AsInteger(), n);
 }

@@ -431,6 +431,37 @@ TEST(QtUIService, ResultViewerShowsTheFilesTextUnderItsCaption) {
     EXPECT_EQ(button.toStdString(), "关闭");
 }
 
+// A long report (a line for each of many persons, GBK as the services write
+// it) is prepared beside the window and shows whole, line for line, in the
+// viewer's font, from its top.
+TEST(QtUIService, ResultViewerShowsALongReportWholeFromItsTop) {
+    testkit::ScratchDir dir;
+    std::string text;
+    constexpr int kLines = 20000;
+    for (int i = 1; i <= kLines; ++i)
+        text += "\r\n姓名：张三" + std::to_string(i) + " 证照类型： 居民身份证 证照号码： 110101199001011237 报送成功。 ";
+    const std::string file = dir.write("feedback.txt", winsys::Utf8ToGbk(text));
+    auto ui = hostui::NewQtUIService();
+    QString shown;
+    int blocks = 0, firstVisible = -1;
+    bool sameFont = false;
+    testkit::OnModal({.name = "ResultViewer"}, [&](QWidget* w) {
+        auto* view = w->findChild<QPlainTextEdit*>("memResult");
+        shown = view->toPlainText();
+        blocks = view->document()->blockCount();
+        firstVisible = view->cursorForPosition(QPoint(0, 0)).blockNumber();
+        sameFont = view->document()->defaultFont() == view->font();
+        w->findChild<QPushButton*>("btnClose")->click();
+    });
+    EXPECT_EQ(ui->ShowResult(file, true, "关闭", "反馈结果"), 1);
+    QString expected = QString::fromStdString(text);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(blocks, kLines + 1);
+    EXPECT_EQ(firstVisible, 0);
+    EXPECT_TRUE(sameFont);
+}
+
 // The title goes on its own line above the text, the caption on the
 // window; without a title there is no such line.
 TEST(QtUIService, ResultViewerShowsItsTitleAboveTheTextAndTheCaptionOnTheWindow) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -227,3 +228,63 @@ TEST_F(InstallationKeyTest, ConnectionsWithoutKeySettingKeepTheirConfiguredKey) 
 }
 
 }  // namespace
+
+// The codec derives a key from the key text at every open: for the kept
+// key the derivation is made once per file and kept beside it, privately,
+// and the next opens use it; the file, its key and what copies are keyed
+// with (the key text) stay as they were.
+TEST_F(InstallationKeyTest, AKeptKeysDerivationIsMadeOncePerFileAndOpensItFromThenOn) {
+    const std::string file = dir_.file("portal.db");
+    OpenConnectionDatabase("MainAppCon", file, kBuiltIn, true)->ExecScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('kept');");
+    const std::string key = Kept("MainAppDBKey");
+    const int64_t before = KeptKeyDerivationCount();
+    std::string used;
+    EXPECT_EQ(Value(*OpenConnectionDatabase("MainAppCon", file, kBuiltIn, false, &used)), "kept");
+    EXPECT_EQ(used, key);
+    EXPECT_EQ(KeptKeyDerivationCount(), before + 1);
+    EXPECT_FALSE(Kept("MainAppDBKeyDerived").empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Value(*OpenConnectionDatabase("MainAppCon", file, kBuiltIn, false)), "kept");
+    EXPECT_EQ(KeptKeyDerivationCount(), before + 1) << "derived once";
+    EXPECT_EQ(ModeOf(winsys::KeySettingsFile()), 0600u);
+    EXPECT_TRUE(OpensUnder(file, key));
+}
+
+// A kept derivation that is not the file's (the file replaced by another
+// under the same key, another salt; the key text changed; a damaged entry)
+// does not decide: the key text opens the file and the derivation is made
+// again for it.
+TEST_F(InstallationKeyTest, AKeptDerivationThatIsNotTheFilesIsMadeAgain) {
+    const std::string file = dir_.file("portal.db");
+    OpenConnectionDatabase("MainAppCon", file, kBuiltIn, true)->ExecScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('first');");
+    OpenConnectionDatabase("MainAppCon", file, kBuiltIn, false);
+    const std::string key = Kept("MainAppDBKey");
+    const std::string firstDerived = Kept("MainAppDBKeyDerived");
+    ASSERT_FALSE(firstDerived.empty());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* value;
+    } cases[] = {
+        {"the file replaced", [&] {
+             std::filesystem::remove(file);
+             Database db(file, key, true);
+             db.ExecScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('second');");
+         }, "second"},
+        {"a damaged entry", [&] { ASSERT_TRUE(winsys::WriteKeySetting("MainAppDBKeyDerived", firstDerived.substr(0, 40) + std::string(firstDerived.size() - 40, '0'))); }, "second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const std::string stale = Kept("MainAppDBKeyDerived");
+        const int64_t before = KeptKeyDerivationCount();
+        EXPECT_EQ(Value(*OpenConnectionDatabase("MainAppCon", file, kBuiltIn, false)), c.value);
+        EXPECT_EQ(KeptKeyDerivationCount(), before + 1);
+        EXPECT_NE(Kept("MainAppDBKeyDerived"), stale);
+        EXPECT_EQ(Value(*OpenConnectionDatabase("MainAppCon", file, kBuiltIn, false)), c.value);
+        EXPECT_EQ(KeptKeyDerivationCount(), before + 1);
+    }
+    // Another key text kept for the setting: its derivation is not the
+    // former key's, and the file under the former key is refused as before.
+    ASSERT_TRUE(winsys::WriteKeySetting("MainAppDBKey", "AnotherKeyOfThisSetting0123456789"));
+    EXPECT_THROW(OpenConnectionDatabase("MainAppCon", file, kBuiltIn, false), Error);
+}

@@ -3,7 +3,11 @@
 // instance.
 #include "portal/modules/company/orvix_account_imp.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -31,16 +35,43 @@ constexpr const char* kAccountServerConnection = "OrvixAccountCon";
 
 std::mutex g_accountImpLock;
 std::shared_ptr<IOrvixAccountInterFace> g_accountImp;
+// The making started by OpenOrvixAccountImpBeside; waited for before the
+// module goes (its thread runs the module's code).
+std::mutex g_accountOpeningLock;
+std::future<void> g_accountOpening;
 
-// A zero-filled buffer of a fixed size that the component may write into.
+// The portal database's kind: that of its open connection, else the one its
+// connection configuration names; empty when neither is known yet.
+std::string PortalDatabaseKind() {
+    std::string error;
+    if (std::string kind = basalt::GetDBType("MainAppCon", error); !kind.empty()) return kind;
+    const basalt::SubAppInfo* frame = basalt::GetMainFrameInfo();
+    if (!frame) return {};
+    std::vector<std::string> names, captions, kinds, paths;
+    std::string message;
+    if (!basalt::GetADOConNamePath(frame->appCode, names, captions, kinds, paths, message)) return {};
+    for (size_t i = 0; i < names.size() && i < kinds.size(); ++i)
+        if (winsys::SameText(names[i], "MainAppCon")) return kinds[i];
+    return {};
+}
+
+// A buffer of a fixed size that the component may write into: the text,
+// then a zero (the component ends what it writes with one, and the last
+// byte is one too). The rest is left as it comes: a list buffer is five
+// megabytes, and clearing it took a thousand fresh pages at every call, two
+// calls before the login form shows.
 struct AccountBuffer {
-    std::vector<char> bytes;
+    std::unique_ptr<char[]> bytes;
+    size_t size;
     char* address;
-    AccountBuffer(const std::string& text, size_t size) : bytes(size, '\0') {
-        std::copy(text.begin(), text.end(), bytes.begin());
-        address = bytes.data();
+    AccountBuffer(const std::string& text, size_t n) : bytes(new char[n]), size(n) {
+        const size_t used = std::min(text.size(), n - 1);
+        std::memcpy(bytes.get(), text.data(), used);
+        bytes[used] = '\0';
+        bytes[n - 1] = '\0';
+        address = bytes.get();
     }
-    std::string Text() const { return std::string(bytes.data(), strnlen(bytes.data(), bytes.size())); }
+    std::string Text() const { return std::string(bytes.get(), strnlen(bytes.get(), size)); }
 };
 
 }  // namespace
@@ -289,6 +320,26 @@ std::shared_ptr<IOrvixAccountInterFace> GetOrvixAccountImp() {
     return g_accountImp;
 }
 
+void OpenOrvixAccountImpBeside() {
+    std::lock_guard<std::mutex> opening(g_accountOpeningLock);
+    if (g_accountOpening.valid()) return;
+    {
+        std::lock_guard<std::mutex> lock(g_accountImpLock);
+        if (g_accountImp) return;
+    }
+    // The store on the office's server needs the portal's own connection
+    // first; a kind not known yet is left to the first use as well.
+    const std::string kind = PortalDatabaseKind();
+    if (kind.empty() || winsys::SameText(kind, "MYSQL")) return;
+    g_accountOpening = std::async(std::launch::async, [] {
+        try {
+            GetOrvixAccountImp();
+        } catch (const std::exception& e) {
+            basalt::WriteDebugLog(std::string("[OpenOrvixAccountImpBeside]") + e.what());
+        }
+    });
+}
+
 void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service) {
     std::lock_guard<std::mutex> lock(g_accountImpLock);
     g_accountImp = std::move(service);
@@ -296,6 +347,10 @@ void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service) {
 
 // A seam for tests: drops the account service so the next case makes its own.
 void ReleaseOrvixAccountImp() {
+    {
+        std::lock_guard<std::mutex> opening(g_accountOpeningLock);
+        if (g_accountOpening.valid()) g_accountOpening.get();
+    }
     std::lock_guard<std::mutex> lock(g_accountImpLock);
     g_accountImp.reset();
 }

@@ -99,6 +99,13 @@ public:
 // The process's one account service, created on first use (which also runs
 // InitDB once); never null, also when the component is missing.
 std::shared_ptr<IOrvixAccountInterFace> GetOrvixAccountImp();
+// Starts making the process's account service on a thread of its own, so
+// that opening the account store (a key derivation of tens of milliseconds)
+// runs beside the start's other work instead of before the login form;
+// GetOrvixAccountImp waits for it. Only for the store in the portal's folder:
+// with the portal database on a server, or before its connection is
+// configured, nothing is started.
+void OpenOrvixAccountImpBeside();
 // Installs the process's account service in place of the component's
 // (another implementation, a test's recorder); null drops it.
 void SetOrvixAccountImp(std::shared_ptr<IOrvixAccountInterFace> service);

@@ -11,6 +11,7 @@
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
 #include "platform/winsys/log.h"
+#include "portal/modules/company/orvix_account.h"
 #include "portal/modules/settings/auto_backup_param.h"
 #include "portal/modules/settings/communi_config.h"
 #include "portal/modules/settings/db_backup.h"
@@ -59,7 +60,12 @@ bool CommuniConfigs(const char* routine, char** buffer, bool enabledOnly) {
 }  // namespace
 
 CORVANE_EXPORT bool InitSubModelParameter(uint32_t /*appHandle*/, char** buffer) {
-    return CommuniConfigs("InitSubModelParameter", buffer, false);
+    const bool ok = CommuniConfigs("InitSubModelParameter", buffer, false);
+    // The start opens the portal database next and then shows the login
+    // form, which reads the operators: their store opens meanwhile, its key
+    // derived beside the portal database's.
+    if (ok) keelhub::OpenOrvixAccountImpBeside();
+    return ok;
 }
 
 CORVANE_EXPORT bool ReInitAppNetConfig(uint32_t /*appHandle*/, char** buffer) {

@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -602,6 +605,20 @@ void Tfrm_Login::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(0xF4, 0xF7, 0xFB));
     p.setPen(QColor(FrameColor()));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!painted_) {
+        painted_ = true;
+        // Once this first paint has gone to the screen: the moment the start
+        // is measured to, on the system's monotonic clock that a starting
+        // process can read too.
+        QTimer::singleShot(0, this, [] {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            char text[96];
+            std::snprintf(text, sizeof text, "Tfrm_Login.OnScreen [monotonic %.3f ms]",
+                          double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6);
+            basalt::WriteDebugLog(text);
+        });
+    }
 }
 
 QImage Tfrm_Login::Render() {

@@ -292,6 +292,7 @@ private:
     std::shared_ptr<IOrvixAccountInterFace> account_;
     QPixmap background_;
     bool shown_ = false;
+    bool painted_ = false;
     bool usingLocalPage_ = false;
 };
 

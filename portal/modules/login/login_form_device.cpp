@@ -15,9 +15,6 @@
 
 #include <vector>
 
-#ifdef CORVANE_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -32,6 +29,7 @@
 #include "contracts/portal/function_nav.h"
 #include "portal/common/param_list.h"
 #include "portal/kit/window_drag.h"
+#include "portal/kit/web_gate.h"
 #include "portal/modules/login/login_form.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/proc/shell_window.h"
@@ -173,19 +171,14 @@ void Tfrm_Login::ShowWebPanelPage() {
             WebPanelKind = "shell";
             return;
         }
-#ifdef CORVANE_HAVE_WEBENGINE
         // WebEngine needs a real display; offscreen the panel stays empty.
         if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
             QGuiApplication::platformName() != QLatin1String("minimal")) {
-            auto* view = new QWebEngineView(pnl_web);
-            view->setObjectName(QStringLiteral("webView"));
-            view->setGeometry(pnl_web->rect());
-            view->load(QUrl(QString::fromStdString(WebPanelUrl)));
-            view->show();
-            WebPanelKind = "webengine";
-            return;
+            if (const kit::TWebGateTable* web = kit::WebGate(); web && web->newPageView(pnl_web, WebPanelUrl)) {
+                WebPanelKind = "webengine";
+                return;
+            }
         }
-#endif
         WebPanelKind = "none";
     } catch (const std::exception& e) {
         // A page that cannot be shown leaves the panel empty.

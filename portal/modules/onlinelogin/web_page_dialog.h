@@ -1,7 +1,7 @@
 // The dialog that shows one web page (registration, find password or user
-// name of the Gansu login): the shell's browser when it offers one, Qt
-// WebEngine where installed, else the desktop's browser with the address
-// shown in the dialog.
+// name of the Gansu login): the shell's browser when it offers one, a page
+// view of the embedded browsers' library where it loads, else the desktop's
+// browser with the address shown in the dialog.
 #pragma once
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // The web page dialog: the shell's browser when the running program offers
-// one; Qt WebEngine where it was built in and a display is there; else the
-// desktop's browser, the dialog then showing the address.
+// one; a page view of the embedded browsers' library (portal/kit/web_gate.h)
+// where a display is there; else the desktop's browser, the dialog then
+// showing the address.
 #include "portal/modules/onlinelogin/web_page_form.h"
 
 #include <QGuiApplication>
@@ -9,13 +10,11 @@
 #include <algorithm>
 #include <mutex>
 
-#ifdef CORVANE_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/winsys/window.h"
+#include "portal/kit/web_gate.h"
 #include "portal/modules/onlinelogin/online_login_base.h"
 #include "portal/modules/onlinelogin/web_page_dialog.h"
 #include "portal/modules/proc/shell_window.h"
@@ -81,18 +80,13 @@ void TfrmWtzc::FormShow() {
         viewKind_ = "shell";
         return;
     }
-#ifdef CORVANE_HAVE_WEBENGINE
     if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
         QGuiApplication::platformName() != QLatin1String("minimal")) {
-        auto* view = new QWebEngineView(pnl_client);
-        view->setObjectName(QStringLiteral("webView"));
-        view->setGeometry(pnl_client->rect());
-        view->load(QUrl(QString::fromStdString(URL)));
-        view->show();
-        viewKind_ = "webengine";
-        return;
+        if (const kit::TWebGateTable* web = kit::WebGate(); web && web->newPageView(pnl_client, URL)) {
+            viewKind_ = "webengine";
+            return;
+        }
     }
-#endif
     viewKind_ = "desktop";
     bool opened = TBaseOnlineLogin::OpenURLByBrowser(URL);
     lblAddress->setText((opened ? QStringLiteral("网页已在系统浏览器中打开：\n")

@@ -26,7 +26,7 @@
 #include "portal/shell/pubroutines/shell_env.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/splash_status.h"
-#include "portal/shell/web/web_browse_control.h"
+#include "portal/shell/webgate/web_gate.h"
 
 namespace harrowport {
 
@@ -141,9 +141,8 @@ void AfterMainFrameCompanyChange() {
     if (IViewHost* host = GetViewHost()) host->CloseAllFormTabs();
     GetAppFrameWork().RefreshStatusBar();
     // Pages of the old company's tab browser go, and its host panel with them.
-    web::TBrowseControl& browse = web::GetBrowseControl();
-    browse.ResetBrowserManager();
-    browse.HideBrowser();
+    webgate::ResetBrowserManager();
+    webgate::HideBrowser();
     // The new company's context is the one a module may resume (2311).
     g_companyContexts.KeepCurrent();
 }

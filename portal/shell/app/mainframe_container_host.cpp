@@ -37,8 +37,8 @@
 #include "portal/shell/nav/nav_visibility.h"
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/web/web_browse_control.h"
-#include "portal/shell/web/web_show.h"
-#include "portal/shell/web/web_tab_browser.h"
+#include "portal/shell/webgate/browser_settings.h"
+#include "portal/shell/webgate/web_gate.h"
 
 namespace harrowport {
 
@@ -594,11 +594,11 @@ void InstallMainFrameContainerHost() {
     // Page entries of the menus: the user's own browser when the entry asks
     // for it, and the browser version an entry in "IE" mode needs.
     h.openInDefaultBrowser = [](const std::string& url) {
-        return web::GetBrowseControl().ShowURL(url, web::kShowInSystemBrowser, std::string(), std::string());
+        return webgate::ShowURL(url, web::kShowInSystemBrowser, std::string(), std::string());
     };
     h.ieMajorVersion = [] { return web::GetIEMajorVersion(); };
     h.openWebProcess = [](const std::string& url, bool useIE, const std::string& options) {
-        web::IncMultiProcWebBrowser(nullptr, url, useIE, nullptr, options);
+        webgate::IncMultiProcWebBrowser(nullptr, url, useIE, nullptr, options);
         return true;
     };
     SetContainerHost(std::move(h));

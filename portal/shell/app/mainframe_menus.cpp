@@ -44,7 +44,7 @@
 #include "portal/shell/nav/qt/nav_popup_adapter.h"
 #include "portal/shell/notice/message_popup.h"
 #include "portal/shell/pubroutines/shell_log.h"
-#include "portal/shell/web/web_show.h"
+#include "portal/shell/webgate/web_gate.h"
 
 namespace harrowport {
 
@@ -67,7 +67,7 @@ public:
         navMore_ = std::make_unique<TNavListPopupMenu>(popup_);
         menus_ = std::make_unique<TMainFrameMenus>(frame, frame->pnlBannerArea);
         menus_->SetMorePopupMenu(more_.get(), navMore_.get());
-        menus_->WebReload = [] { web::ModuleWebReLoad(); };
+        menus_->WebReload = [] { webgate::ModuleWebReLoad(); };
         menus_->ShowSystemMenu = [this](QPoint at) { ShowSystemMenu(at); };
         menus_->ShowMessagePopup = [this](QPoint anchor, QRect trigger) { ShowMessageList(anchor, trigger); };
         menus_->RunFunction = [](const std::string& funcCode) {

@@ -50,10 +50,7 @@
 #include "portal/shell/startup/process_routines.h"
 #include "portal/shell/upkeep/device_data_backup.h"
 #include "portal/shell/upkeep/install_checks.h"
-#include "portal/shell/web/web_browse_control.h"
-#include "portal/shell/web/web_browser.h"
-#include "portal/shell/web/web_multiproc.h"
-#include "portal/shell/web/web_show.h"
+#include "portal/shell/webgate/web_gate.h"
 
 namespace harrowport {
 
@@ -187,7 +184,7 @@ void WireMainFrame() {
     SetMainFrameFactory([](const TMainFrameHooks& hooks) {
         std::unique_ptr<IMainFrameWindow> frame = CreateTfrmMainFrame(hooks);
         // The browse control's tab browser lives on the window's browser panel.
-        if (auto* form = dynamic_cast<Tfrm_MainFrame*>(frame.get())) web::GetBrowseControl(form->pnlBroswer);
+        if (auto* form = dynamic_cast<Tfrm_MainFrame*>(frame.get())) webgate::SetBrowseHost(form->pnlBroswer);
         // The module library is known once a main window is made (after the
         // login): its tax-number change may close this window from then on.
         std::string error;
@@ -207,10 +204,9 @@ void WireMainFrame() {
     };
     // The column comes with its presenters: the menu bar load reaches it.
     makers.makeLeftMenu = [](QWidget* parent) -> QWidget* { return MakeMenusLeftColumn(parent); };
-    makers.makeHelpBrowser = [](QWidget* parent) -> QWidget* { return new web::TCorvaneBrowse(parent); };
-    makers.openHelpPage = [](QWidget* browser, const std::string& url) {
-        if (auto* b = dynamic_cast<web::TCorvaneBrowse*>(browser)) b->OpenUrl(url, "");
-    };
+    // The help pane's browser is made when its first page opens.
+    makers.makeHelpBrowser = [](QWidget* parent) -> QWidget* { return webgate::NewBrowser(parent); };
+    makers.openHelpPage = [](QWidget* browser, const std::string& url) { webgate::BrowserOpenUrl(browser, url); };
     // The banner exports: a button's bounds (channel bar, then tool bar), a
     // channel's badge dressed from its parameters, and a button's icons.
     makers.itemBounds = MenusBannerItemBounds;
@@ -230,13 +226,12 @@ void WireMainFrame() {
     requests.loadDefaultSubApp = [] { GetAppFrameWork().LoadDefaultSubApp(DefaultLoadingAppCode()); };
     requests.restartAsOperator = [](const std::string& request) { return RestartAsOperator(request); };
     requests.webShow = [](QWidget* parent, const TWebShowRequest& r) {
-        return ModuleWebShowProc(parent, r.url.c_str(), r.funcNames.c_str(), r.moduleHandle, r.params.c_str()) !=
-               nullptr;
+        return webgate::ModuleWebShow(parent, r.url, r.funcNames, r.moduleHandle, r.params) != nullptr;
     };
     // A browser window of the helper program of its own (IncMultiProcWebBrowser
     // without a parent), answering whether the helper started.
     requests.multiProcBrowser = [](const std::string& url, const std::string& display) {
-        return web::StartStandaloneHelper(false, url, web::IncMultiProcOptionText(display, false));
+        return webgate::StartStandaloneHelper(false, url, webgate::IncMultiProcOptionText(display, false));
     };
     requests.writeLoginRecord = [] { return GetAppInitFrame().WriteLoginRecord(); };
     // The desktop agent runs its registered entry of the code.
@@ -313,7 +308,7 @@ void WireMainFrame() {
         else if (clearWhenMissing) bar->Menus().ClearSelection();
         return item != nullptr;
     };
-    requests.hideTabBrowser = [] { web::GetBrowseControl().HideBrowser(); };
+    requests.hideTabBrowser = [] { webgate::HideBrowser(); };
     SetMainFrameRequests(std::move(requests));
     // The notice form gets its notices from the bulletin module (01001).
     TAppFrameWork::TBulletinCalls bulletins;
@@ -336,7 +331,7 @@ void WireMainFrame() {
     // program; its finish-and-close button ends the program through the
     // main window's own close, so the close-time steps still run.
     guide::TFunNavigation::SetWebOpener([](const std::string& url, const std::string& params) {
-        if (!web::StartStandaloneHelper(false, url, web::IncMultiProcOptionText(params, false)))
+        if (!webgate::StartStandaloneHelper(false, url, webgate::IncMultiProcOptionText(params, false)))
             LogDebugText("向导：网页窗口未能打开 " + url);
     });
     guide::TFunNavigation::SetApplicationCloser([] {

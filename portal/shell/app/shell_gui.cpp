@@ -49,7 +49,7 @@
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/splash/qt_form_probe.h"
 #include "portal/shell/splash/splash_form.h"
-#include "portal/shell/web/web_msg_dlg.h"
+#include "portal/shell/webgate/web_gate.h"
 #include "portal/shell/upkeep/close_jobs.h"
 #include "portal/shell/upkeep/orvix_io_dll.h"
 
@@ -145,7 +145,7 @@ void InstallShellGui() {
         return kit::ShowMessageBox(text, style, caption);
     });
     // Messages with a detail pane: the shell's rich-text and HTML forms.
-    web::RegisterMessageDialogClasses();
+    webgate::RegisterMessageDialogClasses();
     basalt::SetDetailMessagePresenter([](const std::string& text, const std::string& detail, int kind, int style) {
         int answer = 0;
         vcl::RunOnMainThread([&] { answer = kit::ShowDetailMessage(text, detail, kind, style); }, true);

@@ -28,6 +28,7 @@ public:
         setWindowTitle(QString::fromUtf8("浏览"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        EnsureWebEngineReady();
         view_ = new QWebEngineView(this);
         auto* page = new TCorvaneWebPage(this, view_);
         page->SetPopupsInSelf(true);  // new windows open in the same control

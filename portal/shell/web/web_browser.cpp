@@ -25,6 +25,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/winsys/log.h"
 #include "portal/common/param_list.h"
+#include "portal/kit/web_engine_context.h"
 #include "platform/winsys/paths.h"
 #include "portal/shell/web/web_bridge.h"
 #include "portal/shell/web/web_cookie_reset.h"
@@ -87,6 +88,7 @@ class TCorvaneBrowserEngine : public TCorvaneBrowserBase {
 public:
     TCorvaneBrowserEngine(TCorvaneBrowse* host, bool bridge) : host_(host), bridge_(bridge) {
         if (bridge_) PurgeBrowserRecyclePool();
+        EnsureWebEngineReady();
         view_ = new QWebEngineView(host);
         page_ = new TCorvaneWebPage(host, view_);
         view_->setPage(page_);
@@ -219,6 +221,9 @@ private:
 }  // namespace
 
 void EnsureWebEngineReady() {
+    // The engine's shared context, deferred at the program's start, is made
+    // before its first page.
+    kit::StartWebEngineContext();
     if (!g_webSchemeRegistered) {
         g_webSchemeRegistered = true;
         QWebEngineUrlScheme scheme(kCorvaneScheme);
@@ -270,6 +275,7 @@ bool TCorvaneWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
 
 QWebEnginePage* TCorvaneWebPage::createWindow(WebWindowType) {
     if (popupsInSelf_) return nullptr;
+    EnsureWebEngineReady();
     auto* view = new QWebEngineView();
     view->setAttribute(Qt::WA_DeleteOnClose);
     auto* page = new TCorvaneWebPage(view, view);

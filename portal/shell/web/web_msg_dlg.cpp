@@ -18,6 +18,7 @@
 #include "platform/winsys/text.h"
 #include "portal/common/html_text.h"
 #include "portal/kit/kit_skin.h"
+#include "portal/shell/web/web_browser.h"
 
 namespace harrowport::web {
 
@@ -118,6 +119,7 @@ TSolutionPage BuildSolutionPage(const std::string& json) {
 
 Tfrm_MsgDlgHtml::Tfrm_MsgDlgHtml(QWidget* owner, int msgKind) : kit::Tfrm_MsgDlg(owner, msgKind) {
     setObjectName("frm_MsgDlgHtml");
+    EnsureWebEngineReady();
     moInfo = new QWebEngineView(pnlDetail);
     moInfo->setObjectName("moInfo");
     moInfo->setPage(new TMsgDlgPage(this, moInfo));

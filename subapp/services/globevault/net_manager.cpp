@@ -808,6 +808,9 @@ const std::string& RequestText(svc::INetInfo* info, std::string& copy) {
     return copy;
 }
 
+// A request or an answer from this size on is read beside the window.
+constexpr size_t kBesideCheckBytes = size_t(1) << 20;
+
 bool RequestIsJsonObject(const std::string& text) {
     std::vector<winsys::JsonMember> members;
     return winsys::JsonTopMembers(text, members);
@@ -865,9 +868,15 @@ int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
 
 int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& answer) {
     // Read, not parsed into a document: the answer's document of persons is
-    // megabytes of Base64, and only the envelope's members are wanted here.
+    // megabytes of Base64, and only the envelope's members are wanted here;
+    // a large one is read beside the window.
     svcbase::TJsonMembers j;
-    if (!j.Read(answer)) {
+    bool read = false;
+    if (answer.size() < kBesideCheckBytes)
+        read = j.Read(answer);
+    else
+        winsys::RunWaiting("正在读取税务局的应答，请稍候……", [&](const std::atomic<bool>&) { read = j.Read(answer); });
+    if (!read) {
         svcbase::LogMessage("局端返回信息有误:" + winsys::JsonLogForm(answer, {}, kLoggedAnswerBytes));
         error_->SetError(1, "局端返回信息有误。");
         return -1;
@@ -891,8 +900,23 @@ int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
     }
     // Checked in one pass over the text: a declaration's request is
     // megabytes, and a document built only to be thrown away costs seconds.
+    // A large one beside the window where the program has one (the runner):
+    // at a hundred thousand persons the pass alone is a tenth of a second.
     std::string copy;
-    if (!RequestIsJsonObject(RequestText(info, copy))) {
+    const std::string& text = RequestText(info, copy);
+    bool isObject = false;
+    bool cancelled = false;
+    if (text.size() < kBesideCheckBytes)
+        isObject = RequestIsJsonObject(text);
+    else
+        cancelled = winsys::RunWaiting("正在准备请求，请稍候……", [&](const std::atomic<bool>&) {
+            isObject = RequestIsJsonObject(text);
+        });
+    if (cancelled) {
+        error_->SetError(1, kCancelledExchange);
+        return -1;
+    }
+    if (!isObject) {
         error_->SetError(1, "JSON请求字符串不合法！");
         return -1;
     }

@@ -306,15 +306,21 @@ int TTaxNsrManager::StoreDeclareState(const std::vector<nsrdecl::DeclareState>& 
         if (requests && mode != 0 && !DeclareSaveRows(requests, mode, kjywrid, errors_.get())) return;
         tx.Commit();
         stored = true;
+        // The lists' identifier indexes, which the records' update below
+        // looks every person up in: filed here (a hundred thousand keys take
+        // a few tenths of a second), while the window's thread only paints
+        // the records it shows and looks nobody up.
+        for (auto* list : {allNsrItems_.get(), nsrItems_.get()})
+            if (list) list->IndexOfNSRID(std::string());
     }, nsrdecl::CreepTarget(busyView_));
     if (!stored) return -1;
     // The records given and the loaded lists' records of the same persons
     // (the month's persons are records of the list of all) take the state,
     // here on the window's thread, the window given its chance to repaint
-    // every thousand persons.
+    // every hundred and twenty-eight persons (a chance costs a clock read).
     size_t done = 0;
     for (const auto& s : states) {
-        if (busyView_ && ++done % 1024 == 0) busyView_->SetPosition(busyView_->GetPosition());
+        if (busyView_ && ++done % 128 == 0) busyView_->SetPosition(busyView_->GetPosition());
         s.ApplyTo(s.person.get());
         for (auto* list : {allNsrItems_.get(), nsrItems_.get()}) {
             if (!list) continue;
@@ -379,7 +385,11 @@ int TTaxNsrManager::DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* pr
                 info->SetJsonRequest(json);
                 std::string().swap(json);
             });
-            if (net->HttpPost(info.get()) == 0) return 0;
+            const int posted = net->HttpPost(info.get());
+            // The exchange's record, its request of megabytes with it, goes
+            // beside the window too.
+            svcbase::RunBesideProgress(view.get(), [&] { info = nullptr; });
+            if (posted == 0) return 0;
         }
         errors_->Assign(net->GetLastError().get());
         svcbase::LogMessage("TTaxNsrManager.DeclareNSRJCXX  " + errors_->GetErrorMsg());

@@ -3,11 +3,13 @@
 
 #include <QThread>
 #include <exception>
+#include <functional>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sys_config.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/views/echodesk/declare_rows.h"
 #include "subapp/views/echodesk/echodesk_services.h"
@@ -30,6 +32,17 @@ std::string MediumFeedbackWay() {
 bool Connected() {
     auto config = globalvars::GetSysConfig();
     return config && config->GetConnectedBIMS();
+}
+
+// A check or generation of the month's report runs beside the progress
+// window: ten thousand income rows read and checked, and the statements
+// that copy them into the report, take a second with no window in between.
+// The service is given no view (its own would be a window touched from
+// the work's thread); the window's bar creeps towards upTo meanwhile.
+int Beside(svc::IProgressView* progress, int upTo, const std::function<int()>& work) {
+    int r = -1;
+    svcbase::RunBesideProgress(progress, [&] { r = work(); }, upTo);
+    return r;
 }
 
 // The progress restricted to a range for the time of one call.
@@ -167,7 +180,8 @@ bool TTaxReportDataGenerator::DoGenerateReportData(svc::IDeclareInfo* record, sv
         int r = 0;
         {
             TProgressRange range(progress, 0, 50);
-            r = service_->CheckReportData(record, withoutIncome, progress, erroneous);
+            r = Beside(progress, 50,
+                       [&] { return service_->CheckReportData(record, withoutIncome, nullptr, erroneous); });
         }
         if (r == -1) {
             Failed(record, FormatCheckLog(record->GetSDYF(), ErrorText(service_->GetLastError().get()), withoutIncome,
@@ -176,7 +190,7 @@ bool TTaxReportDataGenerator::DoGenerateReportData(svc::IDeclareInfo* record, sv
         }
         {
             TProgressRange range(progress, 50, 100);
-            r = service_->GenerateReportData(record, progress);
+            r = Beside(progress, 100, [&] { return service_->GenerateReportData(record, nullptr); });
         }
         if (r == -1) {
             Failed(record, FormatCheckLog(record->GetSDYF(), ErrorText(service_->GetLastError().get()), {}, {}));
@@ -191,17 +205,19 @@ bool TTaxReportDataGenerator::DoGenerateReportData(svc::IDeclareInfo* record, sv
 }
 
 bool TTaxReportDataGenerator::GenerateKind(svc::IDeclareInfo* record, const std::string& kind,
-                                           svc::IProgressView* progress) {
+                                           svc::IProgressView* progress, int upTo) {
     auto list = globalvars::GetSBInfo()->GetToGenerateDeclareInfos();
     auto found = list ? list->FindDeclareInfo(record->GetSDYF(), kind) : svc::Ref<svc::IDeclareInfo>();
     if (!found) return true;
     std::vector<std::string> withoutIncome, erroneous;
-    if (service_->CheckReportData(found.get(), withoutIncome, progress, erroneous) != 0) {
+    if (Beside(progress, upTo, [&] {
+            return service_->CheckReportData(found.get(), withoutIncome, nullptr, erroneous);
+        }) != 0) {
         Failed(record, FormatCheckLog(record->GetSDYF(), ErrorText(service_->GetLastError().get()), withoutIncome,
                                       erroneous));
         return false;
     }
-    if (service_->GenerateReportData(found.get(), progress) != 0) {
+    if (Beside(progress, upTo, [&] { return service_->GenerateReportData(found.get(), nullptr); }) != 0) {
         Failed(record, FormatCheckLog(record->GetSDYF(), ErrorText(service_->GetLastError().get()), {}, {}));
         return false;
     }
@@ -219,7 +235,7 @@ bool TTaxReportDataGenerator::DoBIMSGenerateReportData(svc::IDeclareInfo* record
         } steps[] = {{kReportSB0636, 0, 10}, {kReportSB0611, 10, 30}, {kReportSB0603, 30, 100}};
         for (const auto& s : steps) {
             TProgressRange range(progress, s.from, s.to);
-            if (!GenerateKind(record, s.kind, progress)) return false;
+            if (!GenerateKind(record, s.kind, progress, s.to)) return false;
         }
         return true;
     } catch (const std::exception& e) {

@@ -42,7 +42,7 @@ public:
 private:
     bool DoGenerateReportData(svc::IDeclareInfo* record, svc::IProgressView* progress);
     bool DoBIMSGenerateReportData(svc::IDeclareInfo* record, svc::IProgressView* progress);
-    bool GenerateKind(svc::IDeclareInfo* record, const std::string& kind, svc::IProgressView* progress);
+    bool GenerateKind(svc::IDeclareInfo* record, const std::string& kind, svc::IProgressView* progress, int upTo);
     void Failed(svc::IDeclareInfo* record, const std::string& log);
 
     svc::Ref<svc::IDeclareInfos> pending_;

@@ -7,13 +7,14 @@
 
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
+#include "portal/kit/web_engine_context.h"
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/service_wiring.h"
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/eventbus/core_shared.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/pubroutines/shell_config.h"
-#include "portal/shell/web/web_tab_browser.h"
+#include "portal/shell/webgate/browser_settings.h"
 
 int main(int argc, char** argv) {
     harrowport::MarkProgramStart();
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     // an enciphered password ends here.
     if (harrowport::EndsAtOnce(winsys::JoinCommandLine(args))) return 0;
 
+    // The web engine's shared OpenGL context waits for the first page: the
+    // login form needs none.
+    kit::DeferWebEngineContext();
     harrowport::TShellApplication app(argc, argv);
     // Every start, before the first form: the embedded browser's emulation
     // values for this program and the program folder's "Temp".

@@ -98,7 +98,7 @@ public:
     // between probe writes, the screen's changes and its longest still time.
     std::string Between(Clock::time_point a, Clock::time_point b) {
         std::lock_guard<std::mutex> lock(mutex_);
-        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastChange = -1, maxStill = 0;
+        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastChange = -1, maxStill = 0, stillFrom = 0;
         int changes = 0, shots = 0;
         std::size_t lastDigest = 0;
         bool haveDigest = false;
@@ -117,7 +117,11 @@ public:
                 ++shots;
                 if (haveDigest && s.digest != lastDigest) {
                     ++changes;
-                    maxStill = std::max(maxStill, t - (lastChange < 0 ? 0 : lastChange));
+                    const double from = lastChange < 0 ? 0 : lastChange;
+                    if (t - from > maxStill) {
+                        maxStill = t - from;
+                        stillFrom = from;
+                    }
                     lastChange = t;
                 }
                 if (!haveDigest) lastChange = t;
@@ -127,12 +131,15 @@ public:
         }
         const double end = Seconds(a, b);
         maxGap = std::max(maxGap, end - (lastWrite < 0 ? 0 : lastWrite));
-        maxStill = std::max(maxStill, end - (lastChange < 0 ? 0 : lastChange));
+        if (end - (lastChange < 0 ? 0 : lastChange) > maxStill) {
+            stillFrom = lastChange < 0 ? 0 : lastChange;
+            maxStill = end - stillFrom;
+        }
         char line[256];
         std::snprintf(line, sizeof line,
                       "cpu %.1f s; longest gap between probe writes %.2f s; screen changed %d times in %d pictures, "
-                      "longest without a repaint %.2f s",
-                      cpu1 - cpu0, maxGap, changes, shots, maxStill);
+                      "longest without a repaint %.2f s (from +%.2f s)",
+                      cpu1 - cpu0, maxGap, changes, shots, maxStill, stillFrom);
         return line;
     }
     // What the probe showed between a and b, each change with its time.
@@ -332,9 +339,17 @@ protected:
         const char* folder = std::getenv("CORVANE_CLERK_WALK_PERF");
         if (!folder || !*folder) return -1;
         const std::string out = std::string(folder) + "/" + name + ".data", pid = std::to_string(pid_);
+        // CORVANE_CLERK_WALK_PERF_SWITCHES records where the threads wait
+        // (each switch away from the processor) instead of where they run.
+        const bool switches = std::getenv("CORVANE_CLERK_WALK_PERF_SWITCHES") != nullptr;
         const pid_t perf = ::fork();
         if (perf == 0) {
-            ::execlp("perf", "perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "199", "-p", pid.c_str(), "-o", out.c_str(), nullptr);
+            if (switches)
+                ::execlp("perf", "perf", "record", "-q", "-e", "sched:sched_switch", "--call-graph", "dwarf,16384", "-p",
+                         pid.c_str(), "-o", out.c_str(), nullptr);
+            else
+                ::execlp("perf", "perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "199", "-p", pid.c_str(),
+                         "-o", out.c_str(), nullptr);
             ::_exit(127);
         }
         ::usleep(300 * 1000);
@@ -415,20 +430,24 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
                    [](const WidgetState& st) { return BoxShows(st) || st.Window("ResultViewer"); });
     const std::string ask = "系统共检测到有[" + n + "]位人员需要进行信息提交";
     s = Await("the question of 报送", [&](const WidgetState& st) { return st.WindowShows("QMessageBox", ask); });
+    perf = StartPerf("declare");
     t0 = ClickAt(s.WidgetWithText("QMessageBox", "是"), "是");
     s = Await("报送's end", [&](const WidgetState& st) {
         return st.WindowShows("QMessageBox", "人员信息报送成功") || st.Window("ResultViewer") ||
                (st.Window("QMessageBox") && !st.WindowShows("QMessageBox", ask));
     }, kStepWait);
     Report("报送", t0, Clock::now());
+    StopPerf(perf);
     Picture("clerk10k_sent");
     AnswerMessage("人员信息报送成功", "确定");
     s = CloseBoxesUntil("获取反馈", [](const WidgetState& st) { return st.Widget("btnHQFK", "frm_MainFrame").has_value(); });
+    perf = StartPerf("feedback");
     t0 = ClickAt(s.Widget("btnHQFK", "frm_MainFrame"), "获取反馈");
     s = Await("获取反馈's end", [](const WidgetState& st) {
         return st.WindowShows("QMessageBox", "人员信息反馈") || st.Window("ResultViewer");
     }, kStepWait);
     Report("获取反馈", t0, Clock::now());
+    StopPerf(perf);
     Picture("clerk10k_feedback");
     if (s.Window("ResultViewer"))
         ClickUntil(s.WidgetWithText("ResultViewer", "关闭"), "the feedback's 关闭",
@@ -500,6 +519,33 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     std::printf("STEP list open's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
     StopPerf(perf);
     Picture("clerk10k_list");
+
+    // 返回, then the income forms' 申报表报送: the view generates the
+    // month's report and says so in a result.
+    s = ClickUntil(Now().Widget("lblReturn", "frm_MainFrame"), "返回",
+                   [](const WidgetState& st) { return st.Widget("btnSBBBS", "frm_MainFrame").has_value(); });
+    s = CloseBoxesUntil("the income forms again", [](const WidgetState& st) {
+        auto declare = st.Widget("btnSBBBS", "frm_MainFrame");
+        return declare && declare->flag;
+    });
+    perf = StartPerf("generate");
+    t0 = ClickAt(s.Widget("btnSBBBS", "frm_MainFrame"), "申报表报送");
+    auto generated = [](const WidgetState& st) {
+        return st.Window("ResultViewer") && st.WindowShows("ResultViewer", "已生成");
+    };
+    s = Await("the generation's result", [&](const WidgetState& st) { return generated(st) || BoxShows(st); },
+              kStepWait);
+    // A box before the generation (the view's guide) is the clerk's to
+    // close: the generation is timed from its close.
+    if (!generated(s)) {
+        Report("申报表报送 box", t0, Clock::now());
+        CloseBox(s);
+        t0 = Clock::now();
+        s = CloseBoxesUntil("the generation's result", generated);
+    }
+    Report("申报表报送 (generate)", t0, Clock::now());
+    StopPerf(perf);
+    Picture("clerk10k_generated");
     sampler_->Stop();
     std::printf("LOAD %s\n", [] {
         std::ifstream f("/proc/loadavg");

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QWebEngineView>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,7 +38,7 @@
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "portal/shell/menus/tests/menus_test_util.h"
-#include "portal/shell/web/web_browser.h"
+#include "portal/kit/web_gate.h"
 
 namespace {
 
@@ -315,15 +314,17 @@ TEST_F(MainFrameNavbarTest, TheHelpPaneShowsTheHelpPageInTheEmbeddedBrowser) {
     dir_.write("help/help_sbzb.html",
                "<html><head><title>申报帮助</title></head><body><h1>申报</h1></body></html>");
     harrowport::Tfrm_MainFrame& f = Frame();
-    auto* browser = dynamic_cast<harrowport::web::TCorvaneBrowse*>(f.wbHelp);
+    QWidget* browser = f.wbHelp;
     ASSERT_NE(browser, nullptr);
     harrowport::SetHelpHtml("sbzb.html");
     ASSERT_TRUE(f.AddFormTabEx("F-HELP", false, false, "", new QWidget, "申报", "1", ""));
     EXPECT_TRUE(f.HelpOpen());
-    EXPECT_EQ(browser->GetUrl(), f.HelpUrl());
-    ASSERT_TRUE(browser->WaitLoaded(20000));
-    ASSERT_NE(browser->View(), nullptr);
-    EXPECT_EQ(browser->View()->title().toStdString(), "申报帮助");
+    // The pane's browser, made at its first page, in the browsers' library.
+    const kit::TWebGateTable* web = kit::WebGate();
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->browserUrl(browser), f.HelpUrl());
+    ASSERT_TRUE(web->browserWaitLoaded(browser, 20000));
+    EXPECT_EQ(web->browserTitle(browser), "申报帮助");
     // The pane sits below the page area inside the window.
     const QRect pane(f.pnlHelpInfo->mapTo(&f, QPoint(0, 0)), f.pnlHelpInfo->size());
     EXPECT_EQ(pane.height(), 172);

@@ -29,7 +29,7 @@
 #include <unistd.h>
 
 #include "portal/common/param_list.h"
-#include "portal/shell/web/web_browse_control.h"
+#include "portal/shell/webgate/web_gate.h"
 #include "platform/basalt/config.h"
 #include "platform/ciphers/cfg_file.h"
 #include "platform/ciphers/crypt_settings.h"
@@ -134,10 +134,10 @@ TEST_F(MainFrameWiringTest, AfterACompanyChangeTheTabBrowserHostIsHidden) {
     Frame();
     QWidget host;
     host.show();
-    harrowport::web::GetBrowseControl(&host);
+    harrowport::webgate::SetBrowseHost(&host);
     harrowport::AfterMainFrameCompanyChange();
     EXPECT_FALSE(host.isVisible());
-    harrowport::web::GetBrowseControl().SetHostControl(nullptr);
+    harrowport::webgate::SetBrowseHost(nullptr);
 }
 
 // The window the program makes hands its browser panel to the browse
@@ -147,8 +147,9 @@ TEST_F(MainFrameWiringTest, TheBrowserPanelHostsTheTabBrowserAndATabChangeHidesI
     std::unique_ptr<harrowport::IMainFrameWindow> frame = harrowport::CreateMainFrame({});
     auto* f = dynamic_cast<harrowport::Tfrm_MainFrame*>(frame.get());
     ASSERT_NE(f, nullptr);
-    harrowport::web::TBrowseControl& browse = harrowport::web::GetBrowseControl();
-    EXPECT_EQ(browse.HostControl(), f->pnlBroswer);
+    f->pnlBroswer->show();
+    harrowport::webgate::HideBrowser();
+    EXPECT_TRUE(f->pnlBroswer->isHidden()) << "the panel is the tab browser's host";
     std::string error;
     f->pnlBroswer->show();  // as the tab browser shows its host
     ASSERT_TRUE(f->AddFormTab("F-1", new QWidget, "业务", false, error)) << error;
@@ -157,7 +158,7 @@ TEST_F(MainFrameWiringTest, TheBrowserPanelHostsTheTabBrowserAndATabChangeHidesI
     ASSERT_TRUE(f->AddFormTab("F-2", new QWidget, "业务二", false, error)) << error;
     EXPECT_TRUE(f->pnlBroswer->isHidden());
     frame.reset();
-    EXPECT_EQ(browse.HostControl(), nullptr);
+    harrowport::webgate::HideBrowser();  // the host went with the window
 }
 
 TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineRefreshed) {

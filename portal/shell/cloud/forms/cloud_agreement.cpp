@@ -1,10 +1,10 @@
 #include "portal/shell/cloud/forms/cloud_agreement.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -15,7 +15,7 @@
 #include "portal/common/param_list.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/cloud/forms/cloud_forms_env.h"
-#include "portal/shell/web/web_browser.h"
+#include "portal/shell/webgate/web_gate.h"
 
 namespace harrowport::cloud {
 
@@ -54,9 +54,8 @@ TfrmCloudAgreement::TfrmCloudAgreement(QWidget* owner) : harrowport::Tfrm_Custom
     rchAgreement->setObjectName(QStringLiteral("rchAgreement"));
     rchAgreement->setReadOnly(true);
     rchAgreement->hide();
-    WebBrowser1 = new web::TCorvaneBrowse(pnl1);
+    WebBrowser1 = webgate::NewBrowser(pnl1, 1);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->browserKind = 1;
     lay->addWidget(WebBrowser1);
     pnlOfflineHint = new QWidget(pnl1);
     pnlOfflineHint->setObjectName(QStringLiteral("pnlOfflineHint"));
@@ -102,16 +101,12 @@ void TfrmCloudAgreement::PlaceHint() {
 
 void TfrmCloudAgreement::btnRefreshClick() {
     pnlOfflineHint->hide();
-    WebBrowser1->address = Address;
-    WebBrowser1->Open();
-    if (QWebEngineView* view = WebBrowser1->View()) {
-        if (!refreshed_) {
-            refreshed_ = true;
-            connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
-                WebBrowser1DocumentComplete(view->url().toString().toStdString(), ok);
-            });
-        }
-    }
+    if (!webgate::BrowserOpenUrl(WebBrowser1, Address) || refreshed_) return;
+    refreshed_ = true;
+    QPointer<TfrmCloudAgreement> self(this);
+    webgate::OnBrowserLoaded(WebBrowser1, [self](const std::string& url, bool ok) {
+        if (self) self->WebBrowser1DocumentComplete(url, ok);
+    });
 }
 
 void TfrmCloudAgreement::WebBrowser1DocumentComplete(const std::string& address, bool loadedOk) {
@@ -120,8 +115,7 @@ void TfrmCloudAgreement::WebBrowser1DocumentComplete(const std::string& address,
     pnlOfflineHint->raise();
     pnlOfflineHint->show();
     // The error page underneath gives way to a blank white page.
-    if (QWebEngineView* view = WebBrowser1->View())
-        view->setHtml(QStringLiteral("<html><body style=\"background-color:#ffffff\"></body></html>"));
+    webgate::BrowserSetHtml(WebBrowser1, "<html><body style=\"background-color:#ffffff\"></body></html>");
     btnRefresh->setFocus();
 }
 

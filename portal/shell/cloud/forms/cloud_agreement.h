@@ -11,10 +11,6 @@
 
 #include "portal/shell/pages/container_base_forms.h"
 
-namespace harrowport::web {
-class TCorvaneBrowse;
-}
-
 namespace harrowport::cloud {
 
 // The agreement page: "CloudBackup/kq24/staticPage/views/index.html" of the
@@ -35,7 +31,8 @@ public:
     QPushButton* btnCancel;
     QWidget* pnl1;
     QTextEdit* rchAgreement;
-    web::TCorvaneBrowse* WebBrowser1;
+    // The holder of the page's browser (portal/shell/webgate/web_gate.h).
+    QWidget* WebBrowser1;
     QWidget* pnlOfflineHint;
     QWidget* pnlOfflineHintSub;
     QLabel* Image1;

@@ -12,6 +12,7 @@
 #include "contracts/services/sub_app_info.h"
 #include "subapp/services/codedict/shipped_tables.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/views/echodesk/ca_verify.h"
 #include "subapp/views/echodesk/declare_tips.h"
@@ -78,6 +79,23 @@ TEST_F(SendChecks, TheGeneratorBuildsTheMonthsChangedReportAndSaysItMayBeSent) {
     bool shown = false;
     for (const auto& s : Shown()) shown = shown || s.rfind("result|结果|", 0) == 0;
     EXPECT_TRUE(shown);
+}
+
+// The check and the generation run beside a showing progress window: the
+// report is made as without one, and the window's view is touched only on
+// the window's thread (the services, working on another, are not given it).
+TEST_F(SendChecks, WithAShowingViewTheGenerationMakesTheReportAndTouchesTheViewOnlyHere) {
+    SeedChangedMonth();
+    echodesk::TTaxReportDataGenerator generator;
+    ASSERT_TRUE(generator.LoadData());
+    ASSERT_EQ(generator.Pending()->GetCount(), 1);
+    svctest::ThreadNotingView view;
+    view.showing = true;
+    EXPECT_TRUE(generator.GenerateReportData(generator.Pending()->GetDeclareInfo(0).get(), &view))
+        << generator.CheckLog(generator.Pending()->GetDeclareInfo(0).get());
+    EXPECT_EQ(Flags(), "1/0/0");
+    EXPECT_EQ(view.foreign.load(), 0);
+    EXPECT_TRUE(view.showing);
 }
 
 // A company that declares by file is told the way to its feedback file as

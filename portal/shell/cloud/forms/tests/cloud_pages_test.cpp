@@ -1,6 +1,5 @@
 // The settings page, the period selection and the agreement form.
 #include <QTest>
-#include <QWebEngineView>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,10 +9,10 @@
 #include "portal/kit/doohckey.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/cloud/forms/cloud_agreement.h"
+#include "portal/kit/web_gate.h"
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
 #include "portal/shell/cloud/forms/tests/cloud_forms_fixture.h"
-#include "portal/shell/web/web_browser.h"
 
 namespace {
 
@@ -312,9 +311,11 @@ TEST_F(CloudPagesTest, TheAgreementPageShowsAndAnErrorPageGivesTheHint) {
     TfrmCloudAgreement form;
     form.show();
     Settle();
-    ASSERT_NE(form.WebBrowser1->View(), nullptr);
-    for (int i = 0; i < 300 && form.WebBrowser1->View()->title() != QStringLiteral("数据服务协议"); ++i) QTest::qWait(50);
-    EXPECT_EQ(form.WebBrowser1->View()->title(), QStringLiteral("数据服务协议"));
+    // The page's browser, made at its first page, in the browsers' library.
+    const kit::TWebGateTable* web = kit::WebGate();
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 300 && web->browserTitle(form.WebBrowser1) != "数据服务协议"; ++i) QTest::qWait(50);
+    EXPECT_EQ(web->browserTitle(form.WebBrowser1), "数据服务协议");
     EXPECT_FALSE(form.OfflineHintShown());
     QTest::qWait(300);
     Picture(&form, "cloud_agreement");
