@@ -57,6 +57,8 @@ public:
     virtual void SetBorderWidth(int v) = 0;
     virtual void SetClientColor(vcl::TColor v) = 0;
     virtual void SetTitleColor(vcl::TColor v) = 0;
+    // Part of the skin's interface; no form of the program sets a title
+    // height other than the default, so only tests call it today.
     virtual void SetTitleHeight(int v) = 0;
     virtual void Assign(QObject* source) = 0;
     virtual void AssignTo(QObject* dest) = 0;
@@ -119,7 +121,8 @@ public:
     QImage RenderFrame() const;
     void FadeIn();
     void FadeOut();
-    // Private message 0x0800: copies another skin's look.
+    // Private message 0x0800: copies another skin's look. Nothing in the
+    // program sends that message today; only tests call it.
     void CopyLookFrom(TCommonFormSkin* other);
 
     TMyPNGObject TitleImage, ClientImage;

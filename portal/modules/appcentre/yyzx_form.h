@@ -47,8 +47,7 @@ public:
 
     const std::vector<TCPXX>& Installed() const { return installed_; }
     const std::vector<TCPXX>& NotInstalled() const { return notInstalled_; }
-    // The card buttons of a page, in card order (a seam for tests).
-    // A seam for tests: the buttons a page of the list shows.
+    // A seam for tests: the card buttons a page of the list shows, in card order.
     std::vector<QPushButton*> PageButtons(int page) const;
 
     QListWidget* CorvaneListMenu1;

@@ -510,10 +510,20 @@ TEST(DeployDownloadDeathTest, QuitWhileWaitingForTheTransferGivesOne) {
                 if (mirror.sending) QCoreApplication::quit();
             });
             int result = -1;
-            QTimer::singleShot(0, [&] {
-                timer.start(10);
-                result = dl.DownloadFiles();
-            });
+            // The download starts once the event loop runs (the quit needs a
+            // loop to end); no window is waited for. A watchdog ends the
+            // scenario with its own code should the quit never come.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [] { std::_Exit(30); });
+            watchdog.start(60000);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    timer.start(10);
+                    result = dl.DownloadFiles();
+                },
+                Qt::QueuedConnection);
             QCoreApplication::exec();
             int code = 0;
             if (result != 1) code = 10 + result;
@@ -930,6 +940,9 @@ TEST_F(DeployDeviceRemoval, TheNoticeRegisteredLastIsTold) {
     auto monit = reinterpret_cast<portal::tavrin::Fn3>(guard("TavrinUDiskMonit"));
     ASSERT_TRUE(monit);
     static char first[1024] = "", later[1024] = "";
+    // The counters are the process's: an earlier case may have counted.
+    g_removedCalls = 0;
+    g_laterRemovedCalls = 0;
     ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountRemoved), first), 0);
     ASSERT_EQ(monit(nullptr, reinterpret_cast<void*>(&CountLaterRemoved), later), 0);
     fs::remove_all(device + "/Tavrin");
