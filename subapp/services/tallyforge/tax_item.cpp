@@ -344,6 +344,9 @@ void TTaxItem::ClearData(bool clearTag) {
 }
 
 void TTaxItem::SetTagParam(const std::string& key, const std::string& value) { TaxParamSetInPlace(Tag, key, value); }
+void TTaxItem::SetTagParams(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    TaxParamSetInPlace(Tag, values);
+}
 std::string TTaxItem::GetTagParam(const std::string& key) { return TaxParamValue(Tag, key); }
 bool TTaxItem::ExistsTagParam(const std::string& key) { return TaxParamExists(Tag, key); }
 void TTaxItem::DeleteTagParam(const std::string& key) { Tag = TaxParamDelete(Tag, key); }
@@ -452,6 +455,52 @@ void TaxParamSetInPlace(std::string& params, const std::string& key, const std::
         pos = end + 1;
     }
     params.append(key).append(1, '=').append(TaxParamEncode(value)).append(1, ';');
+}
+
+void TaxParamSetInPlace(std::string& params, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    const bool written = params.empty() || (params.back() == ';' && params.front() != ';' &&
+                                            params.find(";;") == std::string::npos);
+    bool distinct = values.size() <= 8;
+    for (auto a = values.begin(); distinct && a != values.end(); ++a)
+        for (auto b = values.begin(); b != a; ++b)
+            if (winsys::SameText(a->first, b->first)) distinct = false;
+    if (!written || !distinct) {
+        for (const auto& [key, value] : values) TaxParamSetInPlace(params, std::string(key), std::string(value));
+        return;
+    }
+    // Each key replaces the first part it names, where that part lies, as
+    // one set after the other would.
+    bool done[8] = {};
+    size_t left = values.size();
+    size_t pos = 0;
+    while (left > 0 && pos < params.size()) {
+        const size_t end = params.find(';', pos);
+        const std::string_view part(params.data() + pos, end - pos);
+        size_t next = end + 1;
+        size_t i = 0;
+        for (const auto& [key, value] : values) {
+            if (!done[i] && TaxParamKeyIs(part, key)) {
+                done[i] = true;
+                --left;
+                const std::string encoded = TaxParamEncode(value);
+                const size_t eq = part.find('=');
+                if (!(eq == key.size() && part.compare(0, eq, key) == 0 && part.substr(eq + 1) == encoded)) {
+                    std::string text;
+                    text.reserve(key.size() + 1 + encoded.size());
+                    text.append(key).append(1, '=').append(encoded);
+                    params.replace(pos, end - pos, text);
+                    next = pos + text.size() + 1;
+                }
+                break;
+            }
+            ++i;
+        }
+        pos = next;
+    }
+    size_t i = 0;
+    for (const auto& [key, value] : values) {
+        if (!done[i++]) params.append(key).append(1, '=').append(TaxParamEncode(value)).append(1, ';');
+    }
 }
 
 std::string TaxParamDelete(const std::string& params, const std::string& key) {

@@ -3,7 +3,10 @@
 // dispatch of the tax computation by burden mode, the deductible donation
 // and the verification rules all items share.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
@@ -125,6 +128,8 @@ public:
     int GetCBBZ() override { return CBBZ; }
     void SetCBBZ(int v) override { CBBZ = v; }
     std::string GetTag() override { return Tag; }
+    // Several tag parameters set in one pass, as SetTagParam sets each.
+    void SetTagParams(std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     void SetTag(const std::string& v) override { Tag = v; }
     std::string GetBBLB() override;
     void SetBBLB(const std::string& v) override { BBLB = v; }
@@ -225,6 +230,8 @@ std::string TaxParamSet(const std::string& params, const std::string& key, const
 // The same set made in the text itself: the text comes out as TaxParamSet
 // gives it.
 void TaxParamSetInPlace(std::string& params, const std::string& key, const std::string& value);
+// Several keys set in one pass, each as TaxParamSetInPlace sets it.
+void TaxParamSetInPlace(std::string& params, std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 std::string TaxParamDelete(const std::string& params, const std::string& key);
 bool TaxParamExists(const std::string& params, const std::string& key);
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <set>
+#include <string_view>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +54,24 @@ std::string SaveCodeClause(const std::vector<std::string>& codes, dormath::Param
     }
     return codes.size() == 1 ? s : s + ")";
 }
+
+// Several tag parameters of a row set in one pass over its tag text where
+// the row is one of ours (a save sets five of every row).
+void SetTags(svc::ITaxItem* item, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    if (auto* own = dynamic_cast<TTaxItem*>(item->GetObject())) {
+        own->SetTagParams(values);
+        return;
+    }
+    for (const auto& [key, value] : values) item->SetTagParam(std::string(key), std::string(value));
+}
+
+// What a stored row's tag says.
+void SetSavedTags(svc::ITaxItem* item) {
+    SetTags(item, {{"STATE", "0"}, {kTaxTagSaveResult, "1"}, {kTaxTagEditState, "0"}});
+}
+
+const std::string kInsert = "INSERT";
+const std::string kUpdate = "UPDATE";
 
 }  // namespace
 
@@ -412,10 +432,9 @@ int TTaxItemManager::DoBeforeSaveObjects(TSaveCommand*& current, TSaveCommand& i
         for (int i = 0; i < n; ++i) {
             auto item = items->GetTaxItem(i);
             // A month without stored rows has no keys to look up.
-            if (type == "INSERT")
-                item->SetTagParam(kTaxTagSaveType, !keys.empty() && keys.count(item->GetUniqueKey()) ? "UPDATE" : "INSERT");
-            else item->SetTagParam(kTaxTagSaveType, type);
-            item->SetTagParam(kTaxTagSaveResult, "");
+            const std::string& rowType =
+                type != "INSERT" ? type : !keys.empty() && keys.count(item->GetUniqueKey()) ? kUpdate : kInsert;
+            SetTags(item.get(), {{kTaxTagSaveType, rowType}, {kTaxTagSaveResult, ""}});
         }
         SavePrepare(insert);
         SavePrepare(update);
@@ -488,8 +507,9 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
             if (DoBeforeSaveObject(current, insert, progress, params, item.get(), del, update) != 0) {
                 line += LastError->GetErrorMsg();
             } else {
-                // The action word of this item (an INSERT of a known key runs the update).
-                itemType = item->GetTagParam(kTaxTagSaveType);
+                // The action word of this item (an INSERT of a known key runs
+                // the update): the statement its save type chose.
+                itemType = current->Type;
                 if (DoSetSQLParams(*current, item.get(), line, saveParams) != 0) {
                     line += LastError->GetErrorMsg();
                 } else if (!current->Command->Execute()) {
@@ -509,9 +529,7 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
                 r = final;
             }
             if (r == 0) {
-                item->SetTagParam("STATE", "0");
-                item->SetTagParam(kTaxTagSaveResult, "1");
-                item->SetTagParam(kTaxTagEditState, "0");
+                SetSavedTags(item.get());
                 if (itemType == "INSERT") ++inserted;
                 else if (itemType == "UPDATE") ++updated;
                 else ++deleted;

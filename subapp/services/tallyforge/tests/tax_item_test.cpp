@@ -258,6 +258,37 @@ TEST(TaxItem, TagTextsAsStored) {
     }
 }
 
+// Several keys set in one pass give the text the sets one after the other
+// give: a key present, one absent, one in another case, a value to encode, a
+// value already there, the same key twice, and a text not as written.
+TEST(TaxItem, SeveralTagParametersSetAtOnceAsOneAfterTheOther) {
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* tag;
+        Values values;
+    } cases[] = {
+        {"", {{"SAVETYPE", "INSERT"}, {"SAVERESULT", ""}}},
+        {"STATE=1;EDITSTATE=0;SAVETYPE=INSERT;SAVERESULT=;", {{"STATE", "0"}, {"SAVERESULT", "1"}, {"EDITSTATE", "0"}}},
+        {"state=1;B=2;", {{"STATE", "0"}, {"C", "x=y;z"}, {"B", "2"}}},
+        {"A=1;A=2;", {{"A", "3"}, {"B", "4"}}},
+        {"A=1;", {{"A", "2"}, {"a", "3"}}},
+        {" a =1;;B=2", {{"A", "v"}, {"B", "w"}}},
+        {"AB=1;A=longer value;", {{"A", "v"}, {"AB", "a much longer value than before"}}},
+    };
+    for (const Case& c : cases) {
+        std::string oneByOne = c.tag;
+        for (const auto& [key, value] : c.values) tallyforge::TaxParamSetInPlace(oneByOne, key, value);
+        std::string atOnce = c.tag;
+        if (c.values.size() == 2)
+            tallyforge::TaxParamSetInPlace(atOnce, {{c.values[0].first, c.values[0].second}, {c.values[1].first, c.values[1].second}});
+        else
+            tallyforge::TaxParamSetInPlace(atOnce, {{c.values[0].first, c.values[0].second},
+                                                    {c.values[1].first, c.values[1].second},
+                                                    {c.values[2].first, c.values[2].second}});
+        EXPECT_EQ(atOnce, oneByOne) << c.tag;
+    }
+}
+
 TEST(TaxItem, PropertiesReadAndWriteByName) {
     tallyforge::TTaxItem item;
     item.SetPropTextByName("SRE_CJ", "1234.5678");
