@@ -207,7 +207,8 @@ bool ChangeCompanyByMessage(const std::string& request) {
     g_companyContexts.KeepCurrent();
     if (!needReload) {
         GetAppFrameWork().RefreshStatusBar();
-        ModuleWebReLoadProc(false);
+        // An open web show page shows the new company's data.
+        webgate::ModuleWebReLoad();
     }
     // The old company's products end in the usage records; the new company
     // gets its own pass-password check and is shared with the maker's

@@ -38,6 +38,7 @@
 #include "portal/shell/pubroutines/shell_log.h"
 #include "portal/shell/upkeep/install_checks.h"
 #include "portal/shell/upkeep/orvix_io_dll.h"
+#include "portal/shell/webgate/web_gate.h"
 
 namespace harrowport {
 namespace {
@@ -103,7 +104,9 @@ void WireStartupServices() {
     };
     s.LoadSubAppInfo = [](std::string& error) { return GetAppContainer().LoadSubAppInfo(error); };
     s.RegisterProductFiles = [] { GetAppContainer().RegisterProductFiles(); };
-    s.ModuleWebReLoadProc = [](bool flag) { ModuleWebReLoadProc(flag); };
+    // The pages of an open web show form and dialog load again (nothing
+    // while no page was shown: the browsers' library is not loaded then).
+    s.ModuleWebReLoadProc = [](bool) { webgate::ModuleWebReLoad(); };
 
     s.LoadMainDBConnect = [](std::string& error) { return GetAppFrameWork().LoadMainDBConnect(error); };
     s.LoadMessagesProc = [](std::string& error) { return GetAppFrameWork().LoadMessagesProc(error, nullptr); };

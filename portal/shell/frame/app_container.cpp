@@ -703,9 +703,4 @@ void FreeAppContainer() {
     ClearLoadedNavigator();
 }
 
-void ModuleWebReLoadProc(bool flag) {
-    (void)flag;
-    ContainerLog("ModuleWebReLoadProc: no web-show form open");
-}
-
 }  // namespace harrowport

@@ -277,8 +277,4 @@ void ApplyViewToolBars(const TSubAppView& view);
 // The wait after a menu path's tree function (2,000 ms); tests shorten it.
 void SetTreeFuncWaitMs(int ms);
 
-// Refreshes the browsers of the open web-show forms. No web-show form
-// exists yet, so there is nothing to refresh.
-void ModuleWebReLoadProc(bool flag);
-
 }  // namespace harrowport

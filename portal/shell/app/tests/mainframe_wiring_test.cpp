@@ -19,11 +19,14 @@
 #include "platform/winsys/module.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -180,6 +183,45 @@ TEST_F(MainFrameWiringTest, AfterACompanyChangeTheViewsAreFreedAndTheStatusLineR
     EXPECT_EQ(freed, 1);
     EXPECT_FALSE(f.IsTabOpen("01|WELCOME"));
     EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：另一公司[91110108MA01C4HN0X]");
+}
+
+// A company change by request (1319) reloads the page of the open web show
+// form: its browser starts loading again and shows the new company's data.
+TEST_F(MainFrameWiringTest, ACompanyChangeReloadsTheOpenWebShowPage) {
+    dir_.write("page.html", "<html><head><title>页面</title></head><body>page</body></html>");
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    ASSERT_EQ(harrowport::webgate::ModuleWebShow(&parent, "file://" + dir_.file("page.html"), "", 0, ""), nullptr)
+        << "a web show form, not an embedded browser";
+    QObject* view = nullptr;
+    for (QObject* o : parent.findChildren<QObject*>())
+        if (o->inherits("QWebEngineView")) view = o;
+    ASSERT_NE(view, nullptr) << "the web show form holds a browser";
+    // The view's load signals, seen without the web engine's headers: each
+    // starts a timer that runs far longer than the test.
+    QTimer started, finished;
+    started.setInterval(3600000);
+    finished.setInterval(3600000);
+    ASSERT_TRUE(QObject::connect(view, SIGNAL(loadStarted()), &started, SLOT(start())));
+    ASSERT_TRUE(QObject::connect(view, SIGNAL(loadFinished(bool)), &finished, SLOT(start())));
+    auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return finished.isActive(); })) << "the page loaded";
+    started.stop();
+    finished.stop();
+    harrowport::SetCompanyInitRoutine([](const std::string& qyid, std::string&) {
+        basalt::GetCompanyInfoVO()->setStringParameter("QYID", qyid);
+        basalt::GetCompanyInfoVO()->setStringParameter("QYSBH", "91440300MA5OTHER02");
+        return true;
+    });
+    EXPECT_EQ(harrowport::MainFrameCompanyContext(1319, "QYID=8;"), 1);
+    harrowport::SetCompanyInitRoutine({});
+    EXPECT_TRUE(waitFor([&] { return started.isActive() && finished.isActive(); })) << "the page was loaded again";
 }
 
 // A sub-application that logged into its own company names it in the status
