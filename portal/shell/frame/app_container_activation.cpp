@@ -16,6 +16,7 @@
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/nav/nav_menu_model.h"
+#include "portal/shell/notice/bulletin_form.h"
 #include "portal/shell/viewmodel/orvix_polymer.h"
 
 namespace harrowport {
@@ -187,6 +188,9 @@ void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entere
     std::string savedCode;
     const bool hadCur = basalt::GetCurSubAppCode(savedCode);
     TSubAppView* savedView = CurSubAppView;
+    // The notice form docked over the window's edge gives the application
+    // its place; a floating one stays where the clerk put it.
+    CloseDockedBulletin();
     const TActivationCloseGuard closeGuard;
     ActivationClearDelayMenuMsgs();
     std::string error;

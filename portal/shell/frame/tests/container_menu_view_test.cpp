@@ -16,6 +16,7 @@
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/container_fixture.h"
 #include "portal/shell/nav/nav_menu_model.h"
+#include "portal/shell/notice/bulletin_form.h"
 
 namespace {
 
@@ -361,6 +362,24 @@ TEST_F(ContainerMenuViewTest, AFailedSwitchLeavesTheLeftMenuOnThePreviousTree) {
     EXPECT_EQ(loads_.size(), 1u) << "no other tree was handed over";
     EXPECT_EQ(MenuViewTree(root), tree) << "the shown tree was not rebuilt";
     EXPECT_TRUE(harrowport::IsMainCloseEnabled()) << "a failed entry gives the close back";
+}
+
+// The notice form docked over the window's edge makes way for the entered
+// application; a floating one stays where the clerk put it.
+TEST_F(ContainerMenuViewTest, EnteringABusinessSystemHidesADockedNoticeFormOnly) {
+    WriteMenuInstallation();
+    LoadContainer();
+    harrowport::Tfrm_bulletin* notice = harrowport::GetBulletinForm();
+    for (const uint8_t mode : {harrowport::Tfrm_bulletin::kModeFloating, harrowport::Tfrm_bulletin::kModeDocked}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        notice->SetDockMode(mode);
+        notice->show();
+        bool entered = false;
+        GetAppContainer().EnterBusinessSystem("VZ", entered, false);
+        ASSERT_TRUE(entered);
+        EXPECT_EQ(notice->isVisible(), mode == harrowport::Tfrm_bulletin::kModeFloating);
+    }
+    harrowport::FreeBulletinForm();
 }
 
 TEST_F(ContainerMenuViewTest, FreedViewsTakeTheirTreesFromTheLeftMenu) {
