@@ -343,14 +343,17 @@ bool TAppContainer::LoadAppBaseCfgFolder(const std::string& folder, std::string&
     // Directory order is arbitrary here; file-name order keeps starts alike.
     std::sort(files.begin(), files.end());
     for (const std::string& name : files) {
-        // Another frame's base file is not this program's.
-        bool otherFrames = false;
-        for (const auto& c : cfgs_)
-            if (!c.IsCurrent && winsys::SameText(c.BaseAppConfig, name)) otherFrames = true;
-        if (otherFrames && !winsys::SameText(cur_.BaseAppConfig, name)) continue;
+        if (IsOtherFrameBaseCfg(name)) continue;
         if (!LoadSubAppCfgFile(folder + name, error)) return false;
     }
     return true;
+}
+
+bool TAppContainer::IsOtherFrameBaseCfg(const std::string& fileName) const {
+    bool otherFrames = false;
+    for (const auto& c : cfgs_)
+        if (!c.IsCurrent && winsys::SameText(c.BaseAppConfig, fileName)) otherFrames = true;
+    return otherFrames && !winsys::SameText(cur_.BaseAppConfig, fileName);
 }
 
 bool TAppContainer::LoadAppBaseCfgFiles(std::string& error) {

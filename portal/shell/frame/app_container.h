@@ -225,6 +225,9 @@ private:
     bool LoadAppBaseCfgFiles(std::string& error);
     // The .app files of one folder, as LoadAppBaseCfgFiles takes them.
     bool LoadAppBaseCfgFolder(const std::string& folder, std::string& error);
+    // Another frame's base application file (application.app names it for
+    // a frame that is not this one): never one of this program's records.
+    bool IsOtherFrameBaseCfg(const std::string& fileName) const;
     // "DLCS_UpdateProduct", "DLCS_ALLAppCodeLst" and "DLCS_ALLSubAppPathLst"
     // of the main-frame values, from the loaded applications.
     void PublishAppLists();

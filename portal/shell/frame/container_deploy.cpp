@@ -90,7 +90,8 @@ bool TAppContainer::LoadNewAppCfgFiles(std::vector<std::string>& codes, std::str
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
         if (name.size() <= 4 || !winsys::SameText(name.substr(name.size() - 4), ".app") ||
-            winsys::SameText(name, "application.app") || winsys::SameText(name, "SysInitPrcoess.app"))
+            winsys::SameText(name, "application.app") || winsys::SameText(name, "SysInitPrcoess.app") ||
+            IsOtherFrameBaseCfg(name))
             continue;
         const std::string path = folder + name;
         const bool known = std::any_of(apps_.begin(), apps_.end(), [&](const auto& a) {

@@ -146,6 +146,27 @@ TEST_F(AppContainerTest, ProductRegistrationWritesThePortalsRunValues) {
               "V1.2.102");
 }
 
+// An application installed while the program runs comes in; another
+// frame's base file, left out at the start, stays out then too.
+TEST_F(AppContainerTest, ApplicationsAddedWhileRunningComeInWithoutAnotherFramesBaseFile) {
+    WriteGoodInstallation();
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    ASSERT_TRUE(GetAppContainer().LoadAppContainerInfo("", error)) << error;
+    ASSERT_TRUE(GetAppContainer().LoadSubAppInfo(error)) << error;
+    ASSERT_EQ(GetAppContainer().GetSubAppInfo("03"), nullptr);
+    Enciphered("AppComs/Main/Neo.app", AppFile("NE", "<SUBAPPNAME>新应用</SUBAPPNAME><PRODUCTCODE>PNE</PRODUCTCODE>"
+                                                     "<ROOTPATH>AppModules\\NEO\\</ROOTPATH><ENABLE>1</ENABLE>"));
+    std::vector<std::string> codes;
+    ASSERT_TRUE(GetAppContainer().DynLoadSubAppInfo(codes, error)) << error;
+    EXPECT_EQ(codes, std::vector<std::string>{"NE"});
+    EXPECT_NE(GetAppContainer().GetSubAppInfo("NE"), nullptr);
+    EXPECT_EQ(GetAppContainer().GetSubAppInfo("03"), nullptr) << "the other frame's portal is no application here";
+    const std::string listed = basalt::GetMainFrameDataVO()->getStringParameter("DLCS_ALLAppCodeLst", "");
+    EXPECT_NE(listed.find("NE"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("03"), std::string::npos) << listed;
+}
+
 }  // namespace
 
 namespace {
