@@ -5,6 +5,8 @@
 #include <sys/random.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -41,6 +43,17 @@ std::string FindProgramFile(const std::string& stored) {
 
 std::string InstallPathFile() {
     return winsys::ToNativePath(winsys::SystemDrive() + "\\Corvane\\common\\installpath.ini");
+}
+
+bool WriteProductFilename(const std::string& productCode, const std::string& path, const std::string& version) {
+    if (winsys::Trim(productCode).empty() || path.empty()) return false;
+    const std::string ini = InstallPathFile();
+    if (!winsys::ForceDirectories(winsys::ExtractFileDir(ini))) return false;
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"AppPath", winsys::IncludeTrailingSlash(winsys::ExtractFileDir(path))},
+        {"FileName", winsys::ExtractFileName(path)}};
+    if (!version.empty()) values.emplace_back("Version", version);
+    return winsys::IniFile(ini).WriteStrings(productCode, values);
 }
 
 std::string GetInstallPath(const std::string& productKey, const std::string& def) {

@@ -13,6 +13,11 @@ namespace portal {
 std::string GetInstallPath(const std::string& productKey, const std::string& def);
 // The install-path file: "\Corvane\common\installpath.ini" on the system drive.
 std::string InstallPathFile();
+// Registers a product's program file for the maker's other programs: the
+// install-path file's section of the product code gets "AppPath" (the
+// file's folder), "FileName" and, when given, "Version" - what
+// GetInstallPath reads back.
+bool WriteProductFilename(const std::string& productCode, const std::string& path, const std::string& version);
 
 // (The module library offers it; nothing in this program opens the
 // stand-alone browser this way yet, so only its tests call it.)

@@ -664,6 +664,18 @@ void TAppContainer::RegisterProductFiles() {
     const std::string root = winsys::InstallRoot();
     const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
     if (!basalt::IsRunAtTavrin()) {
+        // The maker's other programs find each product's file here: every
+        // enabled application under its product code and under the code it
+        // upgrades by, the frame itself, and the account component.
+        for (const std::string& code : basalt::GetEnabledSubAppCodeList()) {
+            const TSubAppInfo* info = GetSubAppInfo(code);
+            if (!info) continue;
+            portal::WriteProductFilename(info->ProductCode, basalt::GetSubAppPath(code) + info->SubAppName,
+                                         info->Version);
+            portal::WriteProductFilename(info->OutProductCode, root + info->SubAppName, info->Version);
+        }
+        if (main) portal::WriteProductFilename(main->productCode, root + "MirovaV3.1", main->version);
+        portal::WriteProductFilename("07390100010000", root + "Quorlin.dll", "");
         const std::string pathFile = portal::InstallPathFile();
         winsys::ForceDirectories(winsys::ExtractFileDir(pathFile));
         winsys::IniFile ini(pathFile);

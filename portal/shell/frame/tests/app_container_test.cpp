@@ -167,6 +167,34 @@ TEST_F(AppContainerTest, ApplicationsAddedWhileRunningComeInWithoutAnotherFrames
     EXPECT_EQ(listed.find("03"), std::string::npos) << listed;
 }
 
+// The maker's other programs find each product's file in the install-path
+// file: the enabled application under its product code (in its own folder)
+// and under the code it upgrades by, the frame, and the account component,
+// which the program's own lookup then finds in the installation.
+TEST_F(AppContainerTest, ProductRegistrationNamesEachProductsFileForTheOtherPrograms) {
+    WriteGoodInstallation();
+    dir_.write("Quorlin.dll", "");
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    winsys::IniFile paths(portal::InstallPathFile());
+    const struct {
+        const char* product;
+        std::string folder;
+        const char* file;
+        const char* version;
+    } cases[] = {{"PVZ", root_ + "AppModules/VADIZ/", "扣缴", "1.2"},
+                 {"OVZ", root_, "扣缴", "1.2"},
+                 {"P02", root_, "MirovaV3.1", "3.1.0.9"},
+                 {"07390100010000", root_, "Quorlin.dll", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        EXPECT_EQ(paths.ReadString(c.product, "AppPath", ""), c.folder);
+        EXPECT_EQ(paths.ReadString(c.product, "FileName", ""), c.file);
+        EXPECT_EQ(paths.ReadString(c.product, "Version", ""), c.version);
+    }
+    EXPECT_EQ(portal::GetInstallPath("07390100010000", "none"), root_ + "Quorlin.dll");
+}
+
 }  // namespace
 
 namespace {
