@@ -8,18 +8,41 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/winsys/log.h"
+#include "platform/winsys/named_event.h"
 #include "platform/winsys/shared_memory.h"
 #include "platform/winsys/text.h"
 
 namespace harrowport::deploy {
 
+std::string ShareMemoryEventName(const std::string& blockName) {
+    std::string s = blockName;
+    std::replace(s.begin(), s.end(), '\\', '_');
+    return "sharemem_" + s;
+}
+
 TShareMemoryFile::TShareMemoryFile(const std::string& name, size_t size) {
     std::string error;
     mem_ = winsys::SharedMemory::Create(name, size, &existed_, &error);
     if (!mem_) throw std::runtime_error("APPCONTAINER\\MainFrameNew\\Deploy\\ShareMemFile: " + error);
+    // The progress reaches the reader through the block alone; a name too
+    // long for an event leaves the block without one rather than stopping
+    // the installation.
+    event_ = winsys::NamedEvent::Create(ShareMemoryEventName(name), true, nullptr, &error);
+    if (!event_) winsys::LogLine(winsys::LogLevel::Warn, "APPCONTAINER\\MainFrameNew\\Deploy\\ShareMemFile: " + error);
 }
 
 TShareMemoryFile::~TShareMemoryFile() = default;
+
+bool TShareMemoryFile::WaitFor(int ms) {
+    if (!event_ || !event_->Wait(ms)) return false;
+    event_->Reset();
+    return true;
+}
+
+void TShareMemoryFile::Signal() {
+    if (event_) event_->Set();
+}
 
 void* TShareMemoryFile::Data() const { return mem_->Data(); }
 size_t TShareMemoryFile::Size() const { return mem_->Size(); }

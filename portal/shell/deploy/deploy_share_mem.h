@@ -7,6 +7,7 @@
 #include <string>
 
 namespace winsys {
+class NamedEvent;
 class SharedMemory;
 }
 
@@ -16,10 +17,16 @@ namespace harrowport::deploy {
 // folded, then "\" and ":" as "_": the installer's progress block.
 std::string InnoSharedMemoryName(const std::string& packagePath);
 
+// The wake-up event that goes with a block: "sharemem_" + the block's name
+// with every "\" as "_".
+std::string ShareMemoryEventName(const std::string& blockName);
+
 class TShareMemoryFile {
 public:
-    // Creates or opens the named block; a new block is zero-filled. Throws
-    // std::runtime_error when the block cannot be made.
+    // Creates or opens the named block and its event (manual reset, made
+    // set); a new block is zero-filled. Throws std::runtime_error when the
+    // block cannot be made (an event that cannot be made is logged; the
+    // block then waits for nobody).
     TShareMemoryFile(const std::string& name, size_t size);
     ~TShareMemoryFile();
     void* Data() const;
@@ -27,9 +34,14 @@ public:
     bool AlreadyExisted() const { return existed_; }
     // The block's text up to its first zero byte (or its end).
     std::string ReadText() const;
+    // Waits up to ms for the event; a set event is reset and answers true.
+    bool WaitFor(int ms);
+    // Sets the event: whoever waits on the block wakes.
+    void Signal();
 
 private:
     std::unique_ptr<winsys::SharedMemory> mem_;
+    std::unique_ptr<winsys::NamedEvent> event_;
     bool existed_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsys/named_event.h"
 #include "platform/winsys/shared_memory.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/deploy/deploy_share_mem.h"
@@ -81,14 +82,18 @@ int main(int argc, char** argv) {
     if (!silent || dir.empty()) return kSetupUsage;
     log.Line("package " + package + " into " + dir);
 
-    std::unique_ptr<winsys::SharedMemory> block =
-        winsys::SharedMemory::Open(harrowport::deploy::InnoSharedMemoryName(package));
+    const std::string blockName = harrowport::deploy::InnoSharedMemoryName(package);
+    std::unique_ptr<winsys::SharedMemory> block = winsys::SharedMemory::Open(blockName);
+    std::unique_ptr<winsys::NamedEvent> wake =
+        block ? winsys::NamedEvent::Open(harrowport::deploy::ShareMemoryEventName(blockName)) : nullptr;
     auto report = [&](int per) {
         if (!block) return;
         std::string text = portal::SetParamListValue("", "Per", std::to_string(per));
         size_t n = std::min(text.size(), block->Size() - 1);
         std::memcpy(block->Data(), text.data(), n);
         static_cast<char*>(block->Data())[n] = 0;
+        // Whoever waits on the block hears of the new value.
+        if (wake) wake->Set();
     };
     report(0);
 

@@ -339,6 +339,29 @@ TEST(DeployFiles, ProgressBlockIsPrivateAndSharedByName) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The block's event starts set, is reset by the wait that sees it, and is
+// set again by the installer each time it writes its progress.
+TEST(DeployFiles, ProgressBlocksEventWakesItsReaderWhenTheInstallerWrites) {
+    EXPECT_EQ(ShareMemoryEventName("inno_c\\pkgs\\a.exe"), "sharemem_inno_c_pkgs_a.exe");
+    testkit::ScratchDir d;
+    const std::string target = d.file("prog");
+    fs::create_directories(target);
+    const std::string package = d.file("plain.zip");
+    MakeDeployPackage(package, "a.txt\n", {{"a.txt", "a"}});
+    TShareMemoryFile block(InnoSharedMemoryName(package), 1024);
+    EXPECT_TRUE(block.WaitFor(0)) << "made set";
+    EXPECT_FALSE(block.WaitFor(0)) << "the wait that saw it reset it";
+    int code = -1;
+    int pid = winsys::StartProcess(DEPLOY_SETUP_PROGRAM, {package, "/VERYSILENT", "/DIR=" + target});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(winsys::WaitProcess(pid, 10000, &code), winsys::WaitStatus::Exited);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(block.ReadText(), "Per=100");
+    EXPECT_TRUE(block.WaitFor(0)) << "the installer woke the reader";
+    block.Signal();
+    EXPECT_TRUE(block.WaitFor(1000));
+}
+
 TEST(DeployDownload, ByteSizesAndStatusTexts) {
     EXPECT_EQ(FormatByteSize(1023), std::make_pair(std::string("1023"), std::string("B")));
     EXPECT_EQ(FormatByteSize(1024), std::make_pair(std::string("1"), std::string("KB")));
