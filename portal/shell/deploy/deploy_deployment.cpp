@@ -460,7 +460,10 @@ bool TCustomDeployment::PerformSetup() {
         } else {
             int code = -1;
             winsys::WaitStatus ws;
-            while ((ws = winsys::WaitProcess(pid, 100, &code)) == winsys::WaitStatus::Timeout) {
+            // At most 100 ms between two looks at the block; a new value
+            // the installer signals is shown at once.
+            while ((ws = winsys::WaitProcess(pid, 0, &code)) == winsys::WaitStatus::Timeout) {
+                block.WaitFor(100);
                 StepState = 2;
                 ReadSetupProgress(&block);
             }

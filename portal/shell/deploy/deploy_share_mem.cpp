@@ -3,9 +3,11 @@
 #include "portal/shell/deploy/deploy_share_mem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/winsys/log.h"
@@ -35,14 +37,16 @@ TShareMemoryFile::TShareMemoryFile(const std::string& name, size_t size) {
 TShareMemoryFile::~TShareMemoryFile() = default;
 
 bool TShareMemoryFile::WaitFor(int ms) {
-    if (!event_ || !event_->Wait(ms)) return false;
+    if (!event_) {
+        // Without an event the wait is a plain pause.
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return false;
+    }
+    if (!event_->Wait(ms)) return false;
     event_->Reset();
     return true;
 }
 
-void TShareMemoryFile::Signal() {
-    if (event_) event_->Set();
-}
 
 void* TShareMemoryFile::Data() const { return mem_->Data(); }
 size_t TShareMemoryFile::Size() const { return mem_->Size(); }

@@ -34,10 +34,9 @@ public:
     bool AlreadyExisted() const { return existed_; }
     // The block's text up to its first zero byte (or its end).
     std::string ReadText() const;
-    // Waits up to ms for the event; a set event is reset and answers true.
+    // Waits up to ms for the event (the writer sets it by name with each
+    // new value); a set event is reset and answers true.
     bool WaitFor(int ms);
-    // Sets the event: whoever waits on the block wakes.
-    void Signal();
 
 private:
     std::unique_ptr<winsys::SharedMemory> mem_;

@@ -358,8 +358,6 @@ TEST(DeployFiles, ProgressBlocksEventWakesItsReaderWhenTheInstallerWrites) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(block.ReadText(), "Per=100");
     EXPECT_TRUE(block.WaitFor(0)) << "the installer woke the reader";
-    block.Signal();
-    EXPECT_TRUE(block.WaitFor(1000));
 }
 
 TEST(DeployDownload, ByteSizesAndStatusTexts) {
