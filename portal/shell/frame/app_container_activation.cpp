@@ -158,6 +158,9 @@ bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& er
         error = cntr::Msg(101007, {"70017023"});
         return false;
     }
+    // No function of the old system is the one being opened: the view's
+    // forms and pages must not take its code.
+    basalt::SetCurFuncCode("");
     basalt::SetCurSubAppCode(info->SubAppCode);
     CurSubAppView = view;
     view->NeedInit = view->NeedShow = true;
@@ -243,6 +246,7 @@ bool TAppContainer::SwitchChildView(const std::string& appCode, const std::strin
         TSubAppView* child = CreateSubAppView(appCode, childViewID);
         if (!child) return false;
         ActivationCloseAllTabs();
+        basalt::SetCurFuncCode("");
         CurChildView = child;
         child->NeedInit = child->NeedShow = true;
         ActivationClearDelayMenuMsgs();

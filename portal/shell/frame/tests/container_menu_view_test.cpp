@@ -382,6 +382,23 @@ TEST_F(ContainerMenuViewTest, EnteringABusinessSystemHidesADockedNoticeFormOnly)
     harrowport::FreeBulletinForm();
 }
 
+// A function run before leaves no current function code behind for the
+// system entered or the channel switched to: their forms take none.
+TEST_F(ContainerMenuViewTest, EnteringASystemOrSwitchingAChannelLeavesNoFunctionCurrent) {
+    WriteMenuInstallation();
+    LoadContainer();
+    basalt::SetCurFuncCode("VZ-RUN");
+    bool entered = false;
+    GetAppContainer().EnterBusinessSystem("VZ", entered, false);
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(basalt::GetCurFuncCode(), "");
+    basalt::SetCurFuncCode("VZ-RUN");
+    std::string params;
+    bool switched = false;
+    ASSERT_TRUE(GetAppContainer().SwitchChildView("VZ", "c1", params, switched));
+    EXPECT_EQ(basalt::GetCurFuncCode(), "");
+}
+
 TEST_F(ContainerMenuViewTest, FreedViewsTakeTheirTreesFromTheLeftMenu) {
     WriteMenuInstallation();
     LoadContainer();
