@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "contracts/portal/tavrin_device.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/orvixlib/orvix_config.h"
 #include "platform/orvixlib/orvix_gather.h"
@@ -50,7 +51,13 @@ std::string DeployProgramFolder() {
 std::vector<std::string> DeployUrlCandidates() {
     const auto& env = DeployGlobals().env;
     if (!env.urlListFiles.empty()) return env.urlListFiles;
-    return {winsys::JoinPath(DeployProgramFolder(), "AppComs/YYZX/AppUrls.json")};
+    // The micro portal's own list comes first, the program folder's after it.
+    std::vector<std::string> files;
+    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo(); mp && !mp->appCode.empty())
+        files.push_back(winsys::JoinPath(basalt::GetSubAppPath(mp->appCode), "AppComs/YYZX/AppUrls.json"));
+    const std::string own = winsys::JoinPath(DeployProgramFolder(), "AppComs/YYZX/AppUrls.json");
+    if (files.empty() || files.front() != own) files.push_back(own);
+    return files;
 }
 
 TAppUrlsHelper& DeployUrlsHelper() {

@@ -20,7 +20,8 @@ namespace harrowport::deploy {
 // one has wired fail with a logged "未提供" message instead of answering yes.
 struct TDeployEnv {
     std::string programFolder;          // the installation folder (empty: winsys::InstallRoot())
-    std::vector<std::string> urlListFiles;  // AppUrls.json candidates, first existing wins
+    std::vector<std::string> urlListFiles;  // AppUrls.json candidates, first existing wins (empty: the micro
+                                            // portal's folder, then the program folder)
     std::string appCenterTemplate;      // empty: the built-in template
     std::string areaCode;               // the current company's area code (raw)
     std::string taxNumber;              // QYSBH

@@ -22,6 +22,8 @@
 
 #include "contracts/portal/tavrin_device.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/shared_memory.h"
@@ -156,6 +158,22 @@ TEST_F(DeployFlow, UnknownCodeNeedsNoInstallation) {
     EXPECT_FALSE(NeedAppTobeInstalled("zz"));
     EXPECT_FALSE(PerformDeployment("zz"));
     EXPECT_EQ(centreCalls_, 0);
+}
+
+// The micro portal's own URL list is read before the program folder's.
+TEST_F(DeployFlow, TheMicroPortalsUrlListComesBeforeTheProgramFolders) {
+    dir_.write("prog/MP/AppComs/YYZX/AppUrls.json",
+               R"({"Version":"1","appUrls":[{"id":"P-DEMO","appcode":"DEMO","desc":"微门户的应用","ver":3,)"
+               R"("url":"","md5":"","AppCenterID":"AC-DEMO"}]})");
+    basalt::SetSubAppPath("MP", program_ + "/MP/");
+    basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P-MP", "微门户", "MP"});
+    TDeployEnv env = GetDeployEnv();
+    env.urlListFiles.clear();
+    SetDeployEnv(env);
+    EXPECT_TRUE(NeedAppTobeInstalled("DEMO"));
+    EXPECT_TRUE(PerformDeployment("DEMO")) << (informs_.empty() ? "" : informs_.back());
+    EXPECT_EQ(questions_, std::vector<std::string>{"您确定要下载并安装「微门户的应用」吗？"});
+    basalt::SetMicroPortalInfo(std::nullopt);
 }
 
 TEST_F(DeployFlow, OfferedApplicationIsFetchedOverVerifiedTlsCheckedAndInstalled) {
