@@ -166,6 +166,7 @@ TAppUrlCenterHelper::TAppUrlCenterHelper(std::vector<std::string> candidates, st
       caFile_(std::move(caFile)) {}
 
 bool TAppUrlCenterHelper::GetAppDownLoadUrl(const TJsonAppUrlsType& entry, TAppCenterProduct& product) {
+    if (company) company(areaCode_, taxNumber_);
     TGetAppDetails details(areaCode_, taxNumber_, template_, caFile_);
     details.proxy = proxy;
     const std::string id = entry.AppCenterID();

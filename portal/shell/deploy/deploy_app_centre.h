@@ -81,6 +81,9 @@ public:
     // Tells the clerk what the centre is being asked while it answers (an
     // empty text closes it again); unset: nothing shows.
     std::function<void(const std::string& text)> splash;
+    // The current company's area code and tax number, asked at each query
+    // (the clerk may have changed company); unset: those given at creation.
+    std::function<void(std::string& areaCode, std::string& taxNumber)> company;
 
 private:
     const TJsonAppUrlsType* CompleteFromAppCenter(const TJsonAppUrlsType* entry);

@@ -74,6 +74,9 @@ TAppUrlCenterHelper& DeployCentreHelper() {
         g.centre->splash = [](const std::string& text) {
             if (const auto& show = DeployGlobals().env.splash) show(text);
         };
+        g.centre->company = [](std::string& area, std::string& tax) {
+            if (const auto& current = DeployGlobals().env.currentCompany) current(area, tax);
+        };
     }
     return *g.centre;
 }

@@ -25,6 +25,9 @@ struct TDeployEnv {
     std::string appCenterTemplate;      // empty: the built-in template
     std::string areaCode;               // the current company's area code (raw)
     std::string taxNumber;              // QYSBH
+    // Asked at each centre query for the company current then (area code,
+    // tax number); unset: the two values above.
+    std::function<void(std::string& areaCode, std::string& taxNumber)> currentCompany;
     std::string caFile;                 // certificate authorities to trust (tests); empty: the system's
     std::string installerProgram;       // empty: "<program folder>/DeploySetup"
     bool debugMode = false;             // keeps the package and passes /Log=

@@ -67,10 +67,15 @@ void DeployCompleteEnv() {
     // From the portable device, packages may come from its store and go back to it.
     if (basalt::IsRunAtTavrin()) env.runAtTavrin = true;
     if (env.runAtTavrin) deploy::InstallTavrinStore(env);
-    // The centre is asked for the current company.
-    if (env.taxNumber.empty())
-        if (portal::TDataVO* vo = basalt::GetCompanyInfoVO()) env.taxNumber = vo->getStringParameter("QYSBH", "");
-    if (env.areaCode.empty()) GetAppFrameWork().GetAreaCode(env.areaCode);
+    // The centre is asked for the company current at each query: the clerk
+    // may have changed company since the last one.
+    if (!env.currentCompany && env.taxNumber.empty() && env.areaCode.empty())
+        env.currentCompany = [](std::string& area, std::string& tax) {
+            portal::TDataVO* vo = basalt::GetCompanyInfoVO();
+            tax = vo ? vo->getStringParameter("QYSBH", "") : std::string();
+            area.clear();
+            GetAppFrameWork().GetAreaCode(area);
+        };
 }
 
 }  // namespace

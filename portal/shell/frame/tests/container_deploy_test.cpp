@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "contracts/portal/tavrin_device.h"
@@ -61,8 +62,12 @@ protected:
                                      "</DLL_NAME></MODULE></MODULES>")));
         winsys::ForceDirectories(dir_.file("pkg"));
         package_ = ContainerDeployZip(dir_.file("pkg/demo.zip"), {{"AppComs/Main/Demo.app", record}});
-        server_->Get("/Brisavel-basic-web/basic/app/details", [this](const httplib::Request&, httplib::Response& r) {
+        server_->Get("/Brisavel-basic-web/basic/app/details", [this](const httplib::Request& q, httplib::Response& r) {
             ++centreCalls_;
+            {
+                std::lock_guard<std::mutex> lock(asked_);
+                userInfos_.push_back(q.get_param_value("userInfo"));
+            }
             const std::string md5 = centreMd5_.empty() ? dp::GetFileMD5Hex(dir_.file("pkg/demo.zip")) : centreMd5_;
             r.set_content(R"({"head":{"code":"00000000","msg":"","time":"t"},"body":{"appUrl":"https://127.0.0.1:)" +
                               std::to_string(port_) + R"(/pkg/demo.zip","appVersion":"1.0","md5Code":")" + md5 +
@@ -113,7 +118,37 @@ protected:
     std::atomic<int> packageGets_{0};
     bool answer_ = true;
     std::vector<std::string> questions_, informs_;
+    std::mutex asked_;
+    std::vector<std::string> userInfos_;  // of the centre's requests, in order
 };
+
+// The centre is asked for the company current at each query: after a
+// company change the next query names the new company and its area.
+TEST_F(ContainerDeployTest, TheCentreIsAskedForTheCompanyCurrentAtEachQuery) {
+    dir_.write("AppComs/YYZX/AppUrls.json",
+               R"({"Version":"1","appUrls":[{"id":"P-DEMO","appcode":"DM","desc":"示例应用","ver":1,)"
+               R"("url":"","md5":"","AppCenterID":"AC-DEMO"},{"id":"P-DN","appcode":"DN","desc":"另一应用",)"
+               R"("ver":1,"url":"","md5":"","AppCenterID":"AC-DN"}]})");
+    dp::TDeployEnv& env = dp::GetDeployEnv();
+    env.areaCode.clear();
+    env.taxNumber.clear();
+    answer_ = false;  // the clerk declines: only the centre's answers matter here
+    WriteContainerInstallation();
+    LoadContainer();
+    portal::TDataVO* company = basalt::GetCompanyInfoVO();
+    company->setStringParameter("QYSBH", "91110108MA01C4HN0X");
+    company->setStringParameter("ZONECODE", "11101");
+    std::string params;
+    EXPECT_EQ(harrowport::ExecuteDiffAppsFunc("DM", "", false, true, params), -1);
+    company->setStringParameter("QYSBH", "91440300MA5OTHER02");
+    company->setStringParameter("ZONECODE", "24403");
+    params.clear();
+    EXPECT_EQ(harrowport::ExecuteDiffAppsFunc("DN", "", false, true, params), -1);
+    std::lock_guard<std::mutex> lock(asked_);
+    EXPECT_EQ(userInfos_, (std::vector<std::string>{R"({"locationCode":"110100","nsrsbh":"91110108MA01C4HN0X"})",
+                                                    R"({"locationCode":"440300","nsrsbh":"91440300MA5OTHER02"})"}));
+    for (const char* k : {"QYSBH", "ZONECODE"}) company->delParameter(k);
+}
 
 TEST_F(ContainerDeployTest, OfferedApplicationIsInstalledThenEntered) {
     WriteContainerInstallation();
