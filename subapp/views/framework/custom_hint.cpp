@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -53,26 +54,68 @@ std::vector<bool> LeadBytes(const std::string& gbk) {
     return lead;
 }
 
-// The process's tool tips shown in the custom hint while it is on.
+// The process's tool tips shown in the custom hint while it is on. A widget
+// with a tip shows it once the pointer rested on it for the settings' hint
+// pause, not after the style's longer wake-up; the tool tip event that comes
+// later for the same widget then changes nothing.
 class THintRouter : public QObject {
 public:
+    THintRouter() {
+        // The hint window and its settings (the pauses) exist from the switch on.
+        window_ = new TCustomHint();
+        wake_.setSingleShot(true);
+        QObject::connect(&wake_, &QTimer::timeout, this, [this] { Wake(); });
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::ToolTip) {
             auto* w = qobject_cast<QWidget*>(o);
             const QString text = w ? w->toolTip() : QString();
             if (!w || text.isEmpty()) return false;
-            if (!window_) window_ = new TCustomHint();
-            const auto* he = static_cast<QHelpEvent*>(e);
-            window_->ActivateHint(he->globalPos() + QPoint(0, 16), text, w->window());
+            wake_.stop();
+            if (window_ && window_->isVisible() && shownFor_ == w) return true;
+            Show(w, static_cast<const QHelpEvent*>(e)->globalPos());
             return true;
         }
-        if (window_ && (e->type() == QEvent::Leave || e->type() == QEvent::MouseButtonPress ||
-                        e->type() == QEvent::KeyPress || e->type() == QEvent::Wheel))
-            window_->HideHint();
+        if (e->type() == QEvent::Enter) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->toolTip().isEmpty() && w->isEnabled()) {
+                pending_ = w;
+                pointer_ = static_cast<const QEnterEvent*>(e)->globalPosition().toPoint();
+                wake_.start(TCustomHint::HintPause());
+            }
+            return false;
+        }
+        if (e->type() == QEvent::MouseMove && o == pending_) {
+            pointer_ = static_cast<const QMouseEvent*>(e)->globalPosition().toPoint();
+            return false;
+        }
+        if (e->type() == QEvent::Leave || e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress ||
+            e->type() == QEvent::Wheel || e->type() == QEvent::Hide) {
+            const bool own = e->type() == QEvent::Leave || e->type() == QEvent::Hide;
+            if (!own || o == pending_) wake_.stop();
+            if (window_ && e->type() != QEvent::Hide) window_->HideHint();
+        }
         return false;
     }
     ~THintRouter() override { delete window_; }
+
+private:
+    void Show(QWidget* w, QPoint at) {
+        if (!window_) window_ = new TCustomHint();
+        shownFor_ = w;
+        window_->ActivateHint(at + QPoint(0, 16), w->toolTip(), w->window());
+    }
+    // The pause is over: the tip of the widget the pointer still rests on.
+    void Wake() {
+        QWidget* w = pending_;
+        if (!w || !w->isVisible() || w->toolTip().isEmpty()) return;
+        if (!QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(pointer_)) return;
+        Show(w, pointer_);
+    }
     QPointer<TCustomHint> window_;
+    QPointer<QWidget> pending_, shownFor_;
+    QPoint pointer_;   // where the pointer was last seen over the pending widget
+    QTimer wake_;
 };
 
 THintRouter* g_router = nullptr;

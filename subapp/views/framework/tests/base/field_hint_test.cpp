@@ -3,6 +3,8 @@
 // drawing, and the custom hints switched on and off by the managers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <fstream>
 
@@ -199,4 +201,44 @@ TEST(CustomHint, TheWindowIsOpaqueAndBesideItsPointerShowsTheWindowBehind) {
     EXPECT_EQ(shown.pixel(20, 6) & 0xFFFFFF, 0x20A040u) << "beside the pointer: the form";
     EXPECT_EQ(qAlpha(shown.pixel(0, shown.height() - 1)), 255) << "a corner: opaque";
     EXPECT_EQ(shown.pixel(shown.width() - 15, shown.height() - 8) & 0xFFFFFF, 0xFFFFFFu) << "the white fill";
+}
+
+// The pointer resting on a label with a hint: the custom hint shows after
+// the settings' pause (100 ms) by itself, not only once the style's tool tip
+// comes (0.7 s, and never for an entry without a mouse move, as here);
+// leaving the label before the pause is over shows nothing.
+TEST(CustomHint, APointerRestingOnALabelShowsItsHintAfterTheSettingsPause) {
+    TGSDKDJHintMgr manager;
+    QWidget form;
+    form.setGeometry(60, 60, 400, 300);
+    auto* label = new QLabel(QStringLiteral("收入额："), &form);
+    label->setGeometry(20, 20, 100, 24);
+    label->setToolTip(QStringLiteral("本月实际支付的税前收入额。"));
+    auto* other = new QLabel(QStringLiteral("姓名："), &form);
+    other->setGeometry(20, 60, 100, 24);
+    other->setToolTip(QStringLiteral("填写与身份证件一致的姓名。"));
+    form.show();
+    auto hintShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("CustomHint") && w->isVisible()) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    auto enter = [](QWidget* w) {
+        const QPointF local(10, 10);
+        QEnterEvent e(local, local, w->mapToGlobal(local));
+        QApplication::sendEvent(w, &e);
+    };
+    EXPECT_EQ(TCustomHint::HintPause(), 100) << "the settings' pause holds once the hints are on";
+    // Entered and left at once: no hint comes.
+    enter(other);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(other, &leave);
+    vfbasetest::Pump(3 * TCustomHint::HintPause());
+    EXPECT_EQ(hintShown(), nullptr) << "a label left before the pause shows no hint";
+    enter(label);
+    ASSERT_TRUE(vfbasetest::PumpUntil([&] { return hintShown() != nullptr; }, 3000)) << "no hint after the pause";
+    const QRect box = hintShown()->geometry();
+    EXPECT_GE(box.top(), label->mapToGlobal(QPoint(10, 10)).y()) << "the hint opens under the pointer";
+    EXPECT_TRUE(box.contains(QPoint(label->mapToGlobal(QPoint(10, 10)).x(), box.center().y())))
+        << "centred on the pointer";
 }
