@@ -110,6 +110,10 @@ private:
         QWidget* w = pending_;
         if (!w || !w->isVisible() || w->toolTip().isEmpty()) return;
         if (!QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(pointer_)) return;
+        // Every view module keeps its own router; the one whose pause ended
+        // first shows the tip, the others leave it.
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != window_ && other->objectName() == QLatin1String("CustomHint") && other->isVisible()) return;
         Show(w, pointer_);
     }
     QPointer<TCustomHint> window_;

@@ -242,3 +242,26 @@ TEST(CustomHint, APointerRestingOnALabelShowsItsHintAfterTheSettingsPause) {
     EXPECT_TRUE(box.contains(QPoint(label->mapToGlobal(QPoint(10, 10)).x(), box.center().y())))
         << "centred on the pointer";
 }
+
+// Each view module carries its own hint router: while another module's
+// hint shows, resting on a label does not open a second one over it.
+TEST(CustomHint, ASecondRouterLeavesTheTipAnotherModuleShows) {
+    TGSDKDJHintMgr manager;
+    QWidget form;
+    form.setGeometry(60, 60, 400, 300);
+    auto* label = new QLabel(QStringLiteral("收入额："), &form);
+    label->setGeometry(20, 20, 100, 24);
+    label->setToolTip(QStringLiteral("本月实际支付的税前收入额。"));
+    form.show();
+    TCustomHint others;   // the hint window of another module's router, showing
+    others.ActivateHint(label->mapToGlobal(QPoint(10, 26)), label->toolTip(), &form);
+    ASSERT_TRUE(others.isVisible());
+    const QPointF local(10, 10);
+    QEnterEvent e(local, local, label->mapToGlobal(local));
+    QApplication::sendEvent(label, &e);
+    vfbasetest::Pump(3 * TCustomHint::HintPause());
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("CustomHint") && w->isVisible()) ++shown;
+    EXPECT_EQ(shown, 1) << "one hint on the screen";
+}
