@@ -64,9 +64,9 @@ TfrmColumnSet::TfrmColumnSet(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
 
     btnUP = DialogButton(pnl_bottom, QStringLiteral("上移"), "btnUP", 10, 60);
     btnDown = DialogButton(pnl_bottom, QStringLiteral("下移"), "btnDown", 76, 60);
-    btnReset = DialogButton(pnl_bottom, QStringLiteral("重置"), "btnReset", 222);
-    btnOK = DialogButton(pnl_bottom, QStringLiteral("确定"), "btnOK", 298);
-    btnCancel = DialogButton(pnl_bottom, QStringLiteral("取消"), "btnCancel", 374);
+    btnReset = DialogButton(pnl_bottom, QStringLiteral("重置"), "btnReset", 198, 76);
+    btnOK = DialogButton(pnl_bottom, QStringLiteral("确定"), "btnOK", 282, 76);
+    btnCancel = DialogButton(pnl_bottom, QStringLiteral("取消"), "btnCancel", 366, 76);
     btnCancel->SetButtonKind(mbkCancel);
     btnUP->OnClick = [this](QObject*) { btnUPClick(); };
     btnDown->OnClick = [this](QObject*) { btnDownClick(); };

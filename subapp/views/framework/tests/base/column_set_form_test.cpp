@@ -234,3 +234,23 @@ TEST_F(ColumnSetForm, AFailedSaveKeepsTheDialogOpenAndSaysWhy) {
     EXPECT_EQ(Props(columns.get()), (std::vector<std::string>{"GH", "XM", "SRE", "SE", "BZ"}));
     EXPECT_TRUE(columns->GetItem(4)->GetVisible());
 }
+
+// The bottom bar: 上移 and 下移 at the left, 重置, 确定 and 取消 at the right,
+// each whole inside the bar and none over another (a click on a button's
+// edge lands on that button).
+TEST_F(ColumnSetForm, TheButtonsOfTheBottomBarStandApartInsideIt) {
+    TfrmColumnSet dlg;
+    dlg.Init(svcbase::GetColumnSetManager().get(), Five().get(), "GRIDBAR", false, Five().get());
+    dlg.show();
+    vftest::Pump(20);
+    const std::vector<TITSSpeedButton*> buttons = {dlg.btnUP, dlg.btnDown, dlg.btnReset, dlg.btnOK, dlg.btnCancel};
+    const QRect bar = dlg.pnl_bottom->rect();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QRect r = buttons[i]->geometry();
+        EXPECT_TRUE(bar.contains(r)) << buttons[i]->Caption().toStdString() << " lies outside the bar";
+        if (i > 0) {
+            EXPECT_GE(r.left() - buttons[i - 1]->geometry().right(), 5)
+                << buttons[i]->Caption().toStdString() << " touches " << buttons[i - 1]->Caption().toStdString();
+        }
+    }
+}
