@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -55,24 +57,39 @@ QImage PictureBehind(const QRect& screenRect, const QWidget* self, QWidget* unde
         const QRect common = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersected(screenRect);
         return common.width() * common.height();
     };
+    // The program's windows that show in the rectangle (menus and tips
+    // come and go, and are left out).
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == self || !w->isVisible() || w->isMinimized()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::ToolTip || type == Qt::Popup) continue;
+        if (reach(w) > 0) windows.push_back(w);
+    }
     if (under && (under == self || !under->isVisible() || reach(under) <= 0)) under = nullptr;
     if (!under) {
         int most = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == self || !w->isVisible() || w->windowType() == Qt::ToolTip) continue;
+        for (QWidget* w : windows)
             if (const int area = reach(w); area > most) most = area, under = w;
-        }
     }
     const QWidget* colours = under ? under : self;
     img.fill(colours ? colours->palette().color(QPalette::Window) : QColor(Qt::white));
-    if (under) {
-        const QPoint origin = under->mapFromGlobal(screenRect.topLeft());
-        const QRect part = QRect(origin, screenRect.size()).intersected(under->rect());
-        if (!part.isEmpty()) {
-            QPainter p(&img);
-            p.drawPixmap(QRect(part.topLeft() - origin, part.size()), under->grab(part));
-        }
+    // Where the window under does not reach, the windows behind it show:
+    // the larger ones first (the main window under its dialogs), the window
+    // under last, on top.
+    std::vector<QWidget*> order;
+    for (QWidget* w : windows)
+        if (w != under) order.push_back(w);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->width() * a->height() > b->width() * b->height(); });
+    if (under) order.push_back(under);
+    QPainter p(&img);
+    for (QWidget* w : order) {
+        const QPoint origin = w->mapFromGlobal(screenRect.topLeft());
+        const QRect part = QRect(origin, screenRect.size()).intersected(w->rect());
+        if (!part.isEmpty()) p.drawPixmap(QRect(part.topLeft() - origin, part.size()), w->grab(part));
     }
+    p.end();
     return img;
 }
 

@@ -17,8 +17,9 @@ bool DisplayCanComposite();
 
 // What the program's own windows show in a screen rectangle, the window
 // self left out: the window under (when it reaches into the rectangle; else
-// the visible window that covers most of it) drawn from its widgets, its
-// background colour where it does not reach. A window that must not rely on
+// the visible window that covers most of it) drawn from its widgets on top,
+// the program's other windows there behind it where it does not reach, and
+// its background colour where none does. A window that must not rely on
 // the display blending it draws its see-through parts over this picture.
 QImage PictureBehind(const QRect& screenRect, const QWidget* self, QWidget* under = nullptr);
 

@@ -265,3 +265,29 @@ TEST(CustomHint, ASecondRouterLeavesTheTipAnotherModuleShows) {
         if (w->objectName() == QLatin1String("CustomHint") && w->isVisible()) ++shown;
     EXPECT_EQ(shown, 1) << "one hint on the screen";
 }
+
+// A hint near the left edge of a dialog reaches over the main window beside
+// it: beside its pointer, where the dialog ends, the main window shows, not
+// the dialog's colour.
+TEST(CustomHint, BeyondTheDialogsEdgeTheHintShowsTheWindowBehindTheDialog) {
+    QWidget main;
+    main.setGeometry(0, 0, 800, 600);
+    QPalette green = main.palette();
+    green.setColor(QPalette::Window, QColor(0x20, 0xA0, 0x40));
+    main.setPalette(green);
+    main.setAutoFillBackground(true);
+    main.show();
+    QWidget dialog;
+    dialog.setGeometry(300, 100, 300, 200);
+    QPalette red = dialog.palette();
+    red.setColor(QPalette::Window, QColor(0xC0, 0x30, 0x30));
+    dialog.setPalette(red);
+    dialog.setAutoFillBackground(true);
+    dialog.show();
+    TCustomHint hint;
+    hint.ActivateHint(QPoint(310, 150), QStringLiteral("填写与身份证件一致的姓名，境外人员填写护照上的英文姓名。"), &dialog);
+    ASSERT_LT(hint.geometry().left(), 300 - 10) << "the box reaches left of the dialog";
+    const QImage shown = hint.Shown();
+    EXPECT_EQ(shown.pixel(4, 4) & 0xFFFFFF, 0x20A040u) << "left of the dialog: the main window";
+    EXPECT_EQ(shown.pixel(shown.width() - 3, 4) & 0xFFFFFF, 0xC03030u) << "over the dialog: the dialog";
+}
