@@ -250,7 +250,20 @@ void TAppMenuBarPresenter::ApplyButtonImages(kit::TPNGImageButtonEx* button,
 
 int TAppMenuBarPresenter::LoadMenuBar() {
     if (!model_) return 0;
-    area_->resize(model_->GetWidth(), area_->height());
+    // A model applied to a narrowed column (a new login after 注销) finds
+    // menus built or left narrow: the column is wide again, as its width
+    // and its bottom button say below, and so are its menus.
+    if (!wide_) {
+        wide_ = true;
+        WideLook();
+        WideMenus();
+    }
+    // The main window's column takes the model's width (with the strip at
+    // its right, as the narrow width has it), not only the area in it.
+    int width = model_->GetWidth();
+    if (!area_->pnlMenuRightMergin->isHidden() && area_->pnlMenuRightMergin->width() > 0)
+        width += area_->pnlMenuRightMergin->width();
+    SetColumnWidth(width);
     if (auto bc = model_->GetBackColor()) {
         for (auto* p : {area_->plovapnlLeftTmp}) p->SetColor(vcl::TColor(bc->GetColor()));
     }

@@ -522,3 +522,39 @@ TEST_F(MenusEnvTest, LoadingTheMenuBarModelDressesTheColumn) {
     EXPECT_TRUE(area.plovapnlBottom->isHidden());
     EXPECT_TRUE(area.plovapnlERWM->isHidden());
 }
+
+// A new login after 注销 loads the menu-bar model into the column the clerk
+// had narrowed: the main window's column takes the model's width (it stayed
+// 40 px with a wide menu clipped in it), the menus are wide again, and one
+// click on the toggle narrows it.
+TEST_F(MenusEnvTest, AModelLoadedIntoTheNarrowedColumnWidensTheColumnAndItsMenus) {
+    QWidget column;
+    column.setObjectName("pnl_ListBox");
+    column.setFixedWidth(195);
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new TLeftMenuArea(&column);
+    layout->addWidget(area);
+    BarModel model;   // outlives the presenter, which holds it
+    TAppMenuBarPresenter p(area);
+    TLeftMenuControls c;
+    c.menuBar = area->mnbrLeftMenu;
+    TMenuViewPresenter view(c);
+    LeftTree t;
+    view.vCurAppMenuRoot = &t.root;
+    view.LoadMenuView(nullptr);
+    TQoxMenuItem* a = area->mnbrLeftMenu->Menus().Items(0);
+    p.ToggleWidth();
+    ASSERT_EQ(column.width(), 40);
+    p.SetViewModel(&model);
+    p.LoadMenuBar();
+    EXPECT_EQ(column.width(), model.width);
+    EXPECT_TRUE(p.Wide());
+    EXPECT_EQ(a->SubMenus().MenuContainer().DisplayStyle(), menubar::dsExpand);
+    EXPECT_FALSE(a->SubMenus().Items(0)->Visible()) << "the narrow column's header still shows";
+    EXPECT_TRUE(a->Styles().NormalStyle().SubMenuSign().Visible());
+    EXPECT_EQ(area->btnResize->x(), 160);
+    p.ToggleWidth();
+    EXPECT_FALSE(p.Wide());
+    EXPECT_EQ(column.width(), 40);
+}
