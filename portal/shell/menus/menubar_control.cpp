@@ -340,7 +340,10 @@ bool TPopupPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w))) return false;
+        // A pointer event reaches the form's window first and then the
+        // widget under the pointer; only the widget tells where it goes.
+        if (!w) return false;
+        if (w == this || isAncestorOf(w)) return false;
         if (ownerItem_ && hostControl_) {
             auto* me = static_cast<QMouseEvent*>(event);
             QPoint g = me->globalPosition().toPoint();

@@ -58,4 +58,38 @@ TEST_F(LeftColumnOnDisplayTest, ANewLoginAfterTheColumnWasNarrowedShowsItWideWit
     s = ClickUntil(s.Widget("btnResize", "frm_MainFrame"), "the resize button after the new login", narrow);
 }
 
+// In the narrow column a group's entries drop out beside it when the
+// pointer rests on the group; the pointer moved on into them closed them at
+// once, so no entry of the narrow column could be chosen. Now it keeps them,
+// and the entry chosen there opens its page.
+TEST_F(LeftColumnOnDisplayTest, InTheNarrowColumnAGroupsEntriesBesideItCanBeChosen) {
+    WidgetState s = StartToTheHomePage();
+    s = Await("the left menu", [](const WidgetState& st) { return Entry(st, "系统管理").has_value(); });
+    s = ClickUntil(s.Widget("btnResize", "frm_MainFrame"), "the resize button",
+                   [](const WidgetState& st) { return ColumnWidth(st) > 0 && ColumnWidth(st) <= 45; });
+    auto group = Entry(s, "系统管理");
+    ASSERT_TRUE(group);
+    const QPoint rest = group->rect.center();
+    ASSERT_TRUE(display_.Move(rest.x(), rest.y()));
+    s = Await("the group's entries beside it", [&](const WidgetState& st) {
+        auto e = Entry(st, "用户管理");
+        return e && !e->rect.isEmpty() && e->rect.left() >= group->rect.right() - 1;
+    });
+    const QRect entry = Entry(s, "用户管理")->rect;
+    // Across to the entries and down to the entry, as a hand moves a mouse.
+    for (int x = rest.x(); x < entry.center().x(); x += 3) ASSERT_TRUE(display_.Move(x, rest.y()));
+    for (int y = rest.y(); y < entry.center().y(); y += 3) ASSERT_TRUE(display_.Move(entry.center().x(), y));
+    ASSERT_TRUE(display_.Move(entry.center().x(), entry.center().y()));
+    s = Await("the entries still beside the group", [&](const WidgetState& st) {
+        auto e = Entry(st, "用户管理");
+        return e && e->rect == entry;
+    });
+    Picture("narrow_column_entries");
+    ASSERT_TRUE(display_.Click(entry.center().x(), entry.center().y()));
+    Await("用户管理 open", [](const WidgetState& st) {
+        auto add = st.Widget("tbtOperAdd");
+        return add && !add->rect.isEmpty();
+    });
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/testkit/qt_modal.h"
 #include "portal/shell/menus/menubar_control.h"
@@ -187,6 +188,50 @@ TEST(MenuBarPopup, AModalPopupClosesWhenThePointerLeavesIt) {
     EXPECT_TRUE(wasShown);
     EXPECT_FALSE(owner->SubMenus().PopupPanel()->isVisible());
     EXPECT_FALSE(owner->SubMenus().PopupShowing());
+}
+
+// The window system delivers a pointer move to the form's window before the
+// widget under the pointer; that first delivery closed the pop-up as soon as
+// the pointer left the item for the panel, so its entries could not be
+// reached. Moved into the panel the pop-up stays; moved away it closes.
+TEST(MenuBarPopup, APointerMovedFromTheItemIntoItsPopupKeepsItOpen) {
+    QWidget form;
+    form.resize(400, 300);
+    TMenuBar bar(&form);
+    bar.setGeometry(0, 0, 100, 200);
+    TQoxMenuItem* owner = InteractAdd(bar.Menus(), "owner");
+    owner->SubMenus().MenuContainer().SetDisplayStyle(dsPopup);
+    InteractAdd(owner->SubMenus(), "child");
+    form.show();
+    ASSERT_TRUE(form.windowHandle());
+    bar.Render();
+    auto moveTo = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), form.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(form.windowHandle(), &move);
+    };
+    auto panel = [&] { return owner->SubMenus().PopupPanel(); };
+    bool checked = false, stayed = false;
+    QElapsedTimer since;
+    testkit::When(
+        "the sub-menu shown", [&] { return panel() && panel()->isVisible(); },
+        [&] {
+            moveTo(panel()->geometry().center());
+            since.start();
+            testkit::When(
+                "a while with the pointer over the sub-menu", [&] { return since.elapsed() >= 100; },
+                [&] {
+                    checked = true;
+                    stayed = panel()->isVisible() && owner->SubMenus().PopupShowing();
+                    moveTo(QPoint(390, 290));
+                },
+                [&] { moveTo(QPoint(390, 290)); });
+        },
+        [&] { moveTo(QPoint(390, 290)); });
+    EXPECT_TRUE(owner->PopupSubMenus(false));   // returns once the loop ended
+    testkit::WaitFor([&] { return checked; }, 2000);
+    EXPECT_TRUE(stayed) << "the pointer over the sub-menu closed it";
+    EXPECT_FALSE(panel()->isVisible());
 }
 
 TEST(MenuBarControl, InputWhileAHandlerRunsIsDroppedWithADebugLine) {
