@@ -78,29 +78,46 @@ public:
     // portal::IFunctionNavInterfaceEx (used only by the extension)
     void SetAgentFilter(AgentFilter filter) override { agentFilter_ = std::move(filter); }
     AgentFilter GetAgentFilter() override { return agentFilter_; }
+    TButtonClick GetOnButtonClick() override { return onButtonClick_; }
+    std::string GetTitle() override { return title_; }
+    std::string GetMessage() override { return message_; }
+    TButtonCheck GetButtonFilter() override { return buttonFilter_; }
+    portal::TNavURLHook GetURLHook() override { return urlHook_; }
+    void SetMaskLayer(const std::string& file, const portal::TNavParams& params) override;
+    void SetPointer(const std::string& file, const portal::TNavParams& params) override;
+    void SetMessageBox(const std::string& file, const portal::TNavParams& params) override;
+    void SetHighLight(const std::string& file, const portal::TNavParams& params) override;
+    void SetTitleStyle(const portal::TNavParams& params) override;
+    bool AddButton(const portal::TNavButton& button) override;
+    void HighlightControl(void* control) override { HighlightControl(static_cast<QWidget*>(control)); }
+    void ShowOn(void* control) override { ShowOnWidget(static_cast<QWidget*>(control)); }
+    void GetControlUnderCursor(std::string& classPath, std::string& findPath, std::string& menuPath,
+                               std::string& namePath) override;
+    // The target is the control, else the program's main window.
+    void ShowOnWidget(QWidget* target);
 
     void SetTargetWidget(QWidget* target);
     void StartOnWidget(QWidget* target);
     QWidget* Target() const { return target_; }
-    bool LoadStepsFile(const std::string& folder, const std::string& fileName, int& count);
-    bool LoadSteps(const std::string& xml, int& count);
-    void SetTitle(const std::string& text);
-    void SetMessage(const std::string& text);
+    bool LoadStepsFile(const std::string& folder, const std::string& fileName, int& count) override;
+    bool LoadSteps(const std::string& xml, int& count) override;
+    void SetTitle(const std::string& text) override;
+    void SetMessage(const std::string& text) override;
     const std::string& Title() const { return title_; }
     const std::string& Message() const { return message_; }
-    void SetOnButtonClick(TButtonClick handler) { onButtonClick_ = std::move(handler); }
-    void SetButtonFilter(TButtonCheck filter) { buttonFilter_ = std::move(filter); }
-    void SetURLHook(std::function<void(TFunNavigation*, const std::string& url, std::string& newUrl)> hook) {
+    void SetOnButtonClick(TButtonClick handler) override { onButtonClick_ = std::move(handler); }
+    void SetButtonFilter(TButtonCheck filter) override { buttonFilter_ = std::move(filter); }
+    void SetURLHook(portal::TNavURLHook hook) override {
         urlHook_ = std::move(hook);
     }
     void HighlightControl(QWidget* control);
-    void SetHighlightRect(int x, int y, int w, int h);
-    bool HighlightByPath(const std::string& path);
-    void SetHighlightLayout(int x, int y, int w, int h, uint8_t verAlign, uint8_t horAlign);
+    void SetHighlightRect(int x, int y, int w, int h) override;
+    bool HighlightByPath(const std::string& path) override;
+    void SetHighlightLayout(int x, int y, int w, int h, uint8_t verAlign, uint8_t horAlign) override;
     bool AddButton(TButtonState button);
-    void ClearButtons();
-    void ClickHighlight();
-    void Refresh();
+    void ClearButtons() override;
+    void ClickHighlight() override;
+    void Refresh() override;
     // Runs a button's action as a click on it would.
     void RunAction(const std::string& action, const std::string& caption = {});
 
@@ -223,7 +240,7 @@ private:
     bool showAllowed_ = true;
     TButtonClick onButtonClick_;
     TButtonCheck buttonFilter_;
-    std::function<void(TFunNavigation*, const std::string&, std::string&)> urlHook_;
+    portal::TNavURLHook urlHook_;
     std::vector<TButtonState> buttons_;
     std::vector<QImage> buttonPics_;
     bool layoutDirty_ = true;

@@ -120,26 +120,40 @@ void TGuideAuthoring::Log(const std::string& text) { memLog->appendPlainText(QSt
 
 void TGuideAuthoring::ShowControlUnderCursor() { ShowControlAt(QCursor::pos()); }
 
-void TGuideAuthoring::ShowControlAt(const QPoint& global) {
+bool ControlUnder(const QPoint& global, TControlUnder& out) {
+    out = TControlUnder();
     QWidget* under = QApplication::widgetAt(global);
-    if (!under) return;
+    if (!under) return false;
     // The bar itself, or a bar right inside the control, whose item is under
     // the mouse: the control is the one that holds the bar.
     if (MenuPathAtLookup()) {
         std::string path;
         if (!under->isWindow() && MenuPathAtLookup()(under, global, path)) {
-            ShowControl(under->parentWidget(), under, path);
-            return;
-        }
-        for (QObject* o : under->children()) {
-            auto* child = qobject_cast<QWidget*>(o);
-            if (child && child->isVisible() && MenuPathAtLookup()(child, global, path)) {
-                ShowControl(under, child, path);
-                return;
+            out.control = under->parentWidget();
+            out.menuBar = under;
+            out.menuPath = path;
+        } else {
+            for (QObject* o : under->children()) {
+                auto* child = qobject_cast<QWidget*>(o);
+                if (child && child->isVisible() && MenuPathAtLookup()(child, global, path)) {
+                    out.control = under;
+                    out.menuBar = child;
+                    out.menuPath = path;
+                    break;
+                }
             }
         }
     }
-    ShowControl(under);
+    if (!out.control) out.control = under;
+    out.paths = ControlPaths(out.control, out.menuBar, out.menuPath);
+    const QWidget* named = out.menuBar ? out.menuBar : out.control;
+    out.findPath = out.control->window()->objectName().toStdString() + "," + named->objectName().toStdString();
+    return true;
+}
+
+void TGuideAuthoring::ShowControlAt(const QPoint& global) {
+    TControlUnder under;
+    if (ControlUnder(global, under)) ShowControl(under.control, under.menuBar, under.menuPath);
 }
 
 void TGuideAuthoring::ShowControl(const QWidget* control, const QWidget* menuBar, const std::string& menuPath) {

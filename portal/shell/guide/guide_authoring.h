@@ -22,6 +22,17 @@ struct TControlPaths {
 };
 TControlPaths ControlPaths(const QWidget* control, const QWidget* menuBar = nullptr, const std::string& menuPath = {});
 
+// The control under a screen point, with the menu item there when the point
+// lies on an item of a menu bar: its paths, its FindPath ("form,name") and
+// the item's MenuPath. False when no widget of the program is there.
+struct TControlUnder {
+    const QWidget* control = nullptr;
+    const QWidget* menuBar = nullptr;
+    TControlPaths paths;
+    std::string findPath, menuPath;
+};
+bool ControlUnder(const QPoint& global, TControlUnder& out);
+
 class TGuideAuthoring : public QWidget {
 public:
     TGuideAuthoring();

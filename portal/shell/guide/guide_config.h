@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "contracts/portal/function_nav.h"
+
 namespace pugi {
 class xml_node;
 }
@@ -53,10 +55,8 @@ struct TContentCfg {
     TParamsCfg ScrollBar;
 };
 
-class TFunNavigation;
-using TButtonCheck = std::function<bool(const std::string& action, std::string& caption)>;
-using TButtonClick = std::function<void(TFunNavigation* sender, const std::string& action, const std::string& caption,
-                                        std::string& text)>;
+using TButtonCheck = portal::TNavButtonCheck;
+using TButtonClick = portal::TNavButtonClick;
 
 struct TButtonState {
     uint8_t State = 0;  // 0 normal, 1 hovered, 2 pressed

@@ -493,3 +493,67 @@ TEST_F(FunNavigationTest, ADialogOverTheTargetIsInTheSnapshotAndOtherWindowsAreN
 }
 
 }  // namespace
+
+// Another module reaches the guide only through its interface: it sets the
+// title, the message, the message box's font, a highlight and a close
+// button of its own and shows them on its form without a guide file; the
+// close button ends it. A picture that does not exist leaves the message
+// box's picture, a button whose picture does not exist is not added.
+TEST_F(FunNavigationTest, ThroughItsInterfaceAModuleShowsItsOwnMessageAndButtonWithoutAGuideFile) {
+    portal::IFunctionNavInterface* guide = nav_;
+    guide->SetTitle("提示");
+    guide->SetMessage("请先选择税款所属月份");
+    EXPECT_EQ(guide->GetTitle(), "提示");
+    EXPECT_EQ(guide->GetMessage(), "请先选择税款所属月份");
+    portal::TNavParams box;
+    box.FontName = "宋体";
+    box.FontSize = 14;
+    box.FontColor = 0x0000FF;  // red, as Windows writes it
+    guide->SetMessageBox(folder_.root + "Guide/Image/NoSuchBox.png", box);
+    portal::TNavButton close;
+    close.Action = "ACClose";
+    close.Caption = "关闭";
+    close.Container = 1;
+    close.HorAlign = 2;
+    close.VerAlign = 2;
+    EXPECT_TRUE(guide->AddButton(close)) << "the guide's own button picture";
+    portal::TNavButton missing = close;
+    missing.Image = "Guide/Image/NoSuchButton.png";
+    EXPECT_FALSE(guide->AddButton(missing));
+    guide->ShowOn(&form_);
+    guide->SetHighlightRect(100, 100, 80, 30);
+    guide->Refresh();
+    EXPECT_TRUE(guide->IsRunning());
+    EXPECT_TRUE(nav_->isVisible());
+    const QImage& f = nav_->Frame();
+    ASSERT_EQ(f.size(), QSize(800, 600));
+    EXPECT_EQ(qAlpha(f.pixel(nav_->HighlightRect().center())), 0) << "no hole at the highlight";
+    const QRect shown = nav_->MessageBoxRect();
+    ASSERT_FALSE(shown.isEmpty()) << "the message box keeps its picture";
+    int red = 0;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x) {
+            const QRgb p = f.pixel(x, y);
+            red += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    EXPECT_GT(red, 20) << "the message is not drawn in the red the module gave";
+    int closes = 0;
+    for (const auto& b : nav_->Buttons()) closes += b.Action == "ACClose";
+    EXPECT_EQ(closes, 1);
+    ClickButton("ACClose");
+    EXPECT_FALSE(guide->IsRunning());
+}
+
+// The authoring names of the control under the mouse, through the interface.
+TEST_F(FunNavigationTest, ThroughItsInterfaceTheControlUnderTheMouseIsNamed) {
+    portal::IFunctionNavInterface* guide = nav_;
+    QCursor::setPos(button_->mapToGlobal(button_->rect().center()));
+    QApplication::processEvents();
+    if (QCursor::pos() != button_->mapToGlobal(button_->rect().center())) GTEST_SKIP() << "no pointer to move";
+    std::string classes, findPath, menuPath, names;
+    guide->GetControlUnderCursor(classes, findPath, menuPath, names);
+    EXPECT_EQ(findPath, "frmGuideTarget,btnOk");
+    EXPECT_EQ(names, "frmGuideTarget, pnlTools, btnOk");
+    EXPECT_NE(classes.find("QPushButton"), std::string::npos) << classes;
+    EXPECT_EQ(menuPath, "");
+}

@@ -747,6 +747,34 @@ public:
     }
     void NextStep() override {}
     void PriorStep() override {}
+    // What the view does not use.
+    portal::TNavButtonClick GetOnButtonClick() override { return {}; }
+    void SetOnButtonClick(portal::TNavButtonClick) override {}
+    std::string GetTitle() override { return {}; }
+    void SetTitle(const std::string&) override {}
+    std::string GetMessage() override { return {}; }
+    void SetMessage(const std::string&) override {}
+    void SetButtonFilter(portal::TNavButtonCheck) override {}
+    portal::TNavButtonCheck GetButtonFilter() override { return {}; }
+    portal::TNavURLHook GetURLHook() override { return {}; }
+    void SetURLHook(portal::TNavURLHook) override {}
+    void ClickHighlight() override {}
+    void SetMaskLayer(const std::string&, const portal::TNavParams&) override {}
+    void SetPointer(const std::string&, const portal::TNavParams&) override {}
+    void SetMessageBox(const std::string&, const portal::TNavParams&) override {}
+    void SetHighLight(const std::string&, const portal::TNavParams&) override {}
+    void SetTitleStyle(const portal::TNavParams&) override {}
+    bool AddButton(const portal::TNavButton&) override { return false; }
+    void ClearButtons() override {}
+    void HighlightControl(void*) override {}
+    void SetHighlightRect(int, int, int, int) override {}
+    bool HighlightByPath(const std::string&) override { return false; }
+    void SetHighlightLayout(int, int, int, int, uint8_t, uint8_t) override {}
+    void Refresh() override {}
+    void ShowOn(void*) override {}
+    void GetControlUnderCursor(std::string&, std::string&, std::string&, std::string&) override {}
+    bool LoadStepsFile(const std::string&, const std::string&, int&) override { return false; }
+    bool LoadSteps(const std::string&, int&) override { return false; }
 
     int refs = 0;
     bool parses = true, started = false;
