@@ -251,8 +251,12 @@ bool SalvageFromPages(const std::string& file, const std::string& key, const std
             sqldb::Database db(fresh, copyKey, true);
             db.ExecScript("CREATE TABLE d(x);");
             sqldb::Transaction tx(db);
-            while ((freshPages = IntOf(db.Scalar("PRAGMA page_count"))) < pages)
-                db.Exec("INSERT INTO d VALUES(zeroblob(100))");
+            // Rows of many pages while far from the length, then small ones.
+            while ((freshPages = IntOf(db.Scalar("PRAGMA page_count"))) < pages) {
+                const int64_t missing = pages - freshPages;
+                const int64_t bytes = missing > 4 ? std::min<int64_t>(missing - 2, 1024) * (pageSize / 2) : 100;
+                db.Exec("INSERT INTO d VALUES(zeroblob(?))", {bytes});
+            }
             tx.Commit();
         }
         const int head = ::open(fresh.c_str(), O_RDONLY | O_CLOEXEC);
