@@ -314,6 +314,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     s = checkStep(2);
     TypeInto("FrmRegisteCompany", "edt_XM", "Zhang San");
     TypeInto("FrmRegisteCompany", "edt_SJ", "13800138000");
+    TypeInto("FrmRegisteCompany", "edt_LXDZ", "No. 8 Kexue Road");
     next(2);
     // Step 4, the login password: off as the installation ships it; the
     // clerk turns it on and types it twice.
@@ -348,6 +349,18 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
+    // The filer is the portal's tax clerk of the company with the contact
+    // address he typed, and stays with that company.
+    {
+        sqldb::Database account(install_.Root() + "Data/OrvixAccount.db", install_.AccountDbKey(), false);
+        const auto address = account.Scalar("SELECT address FROM uc_Person WHERE user_name = 'Zhang San'");
+        ASSERT_TRUE(address && std::holds_alternative<std::string>(*address)) << "the filer is no portal clerk";
+        EXPECT_EQ(std::get<std::string>(*address), "No. 8 Kexue Road");
+        const auto company = account.Scalar(
+            "SELECT c.nsrsbh FROM uc_Person p JOIN UC_COMPANY c ON c.g_id = p.g_id WHERE p.user_name = 'Zhang San'");
+        ASSERT_TRUE(company && std::holds_alternative<std::string>(*company)) << "the clerk has no company";
+        EXPECT_EQ(std::get<std::string>(*company), kNsrsbh);
+    }
     StartProgram();
     s = Await("the login form", [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
     s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button", [](const WidgetState& st) {
