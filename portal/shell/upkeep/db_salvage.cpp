@@ -67,11 +67,19 @@ void RemoveWithJournals(const std::string& path) {
 // The key derivation and page size the library makes its files with: asked
 // of the library on a file of its own, as the damaged one cannot answer.
 bool LibrarySettings(const std::string& probe, const std::string& key, int& kdfIter, int& pageSize,
-                     std::string& error) {
+                     const EVP_MD*& digest, std::string& error) {
     try {
         sqldb::Database db(probe, key, true);
         kdfIter = static_cast<int>(IntOf(db.Scalar("PRAGMA kdf_iter")));
         pageSize = static_cast<int>(IntOf(db.Scalar("PRAGMA cipher_page_size")));
+        // Named by the library from its fourth version on; before, SHA-1.
+        digest = EVP_sha1();
+        const auto algorithm = db.Scalar("PRAGMA cipher_kdf_algorithm");
+        if (algorithm && std::holds_alternative<std::string>(*algorithm)) {
+            const std::string name = std::get<std::string>(*algorithm);
+            if (name == "PBKDF2_HMAC_SHA256") digest = EVP_sha256();
+            if (name == "PBKDF2_HMAC_SHA512") digest = EVP_sha512();
+        }
     } catch (const sqldb::Error& e) {
         error = e.what();
     }
@@ -84,15 +92,16 @@ bool LibrarySettings(const std::string& probe, const std::string& key, int& kdfI
 }
 
 // The raw form of the key with the file's salt: x'<key><salt>'.
-bool RawKeyWithSalt(const std::string& key, const unsigned char* salt, int kdfIter, std::string& raw) {
+bool RawKeyWithSalt(const std::string& key, const unsigned char* salt, int kdfIter, const EVP_MD* digest,
+                    std::string& raw) {
     std::string hexKey;
     if (key.size() == kKeySize * 2 + 3 && winsys::StartsText("x'", key) && key.back() == '\'' &&
         IsHex(std::string_view(key).substr(2, kKeySize * 2))) {
         hexKey = key.substr(2, kKeySize * 2);
     } else {
         unsigned char derived[kKeySize];
-        if (PKCS5_PBKDF2_HMAC_SHA1(key.data(), static_cast<int>(key.size()), salt, kSaltSize, kdfIter, kKeySize,
-                                   derived) != 1)
+        if (PKCS5_PBKDF2_HMAC(key.data(), static_cast<int>(key.size()), salt, kSaltSize, kdfIter, digest, kKeySize,
+                              derived) != 1)
             return false;
         hexKey = Hex(derived, kKeySize);
     }
@@ -219,7 +228,8 @@ bool SalvageFromPages(const std::string& file, const std::string& key, const std
         return false;
     }
     int kdfIter = 0, pageSize = 0;
-    if (!LibrarySettings(copy + "-probe", key, kdfIter, pageSize, error)) return false;
+    const EVP_MD* digest = nullptr;
+    if (!LibrarySettings(copy + "-probe", key, kdfIter, pageSize, digest, error)) return false;
     std::error_code ec;
     const auto size = static_cast<int64_t>(fs::file_size(file, ec));
     const int64_t pages = ec ? 0 : size / pageSize;
@@ -234,7 +244,7 @@ bool SalvageFromPages(const std::string& file, const std::string& key, const std
     }
     unsigned char salt[kSaltSize];
     const bool saltRead = ::pread(from, salt, kSaltSize, 0) == static_cast<ssize_t>(kSaltSize);
-    if (!saltRead || !RawKeyWithSalt(key, salt, kdfIter, copyKey)) {
+    if (!saltRead || !RawKeyWithSalt(key, salt, kdfIter, digest, copyKey)) {
         ::close(from);
         error = "密钥无法生成";
         return false;
