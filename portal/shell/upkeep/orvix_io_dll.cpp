@@ -144,8 +144,8 @@ bool RecoverInto(sqldb::Database& from, const std::string& target, const std::st
         // header was lost: the program then completes the schema itself).
         if (!report.fromPages) {
             try {
-                to.ExecScript("PRAGMA user_version = " + std::to_string(std::get<int64_t>(
-                                                              from.Scalar("PRAGMA user_version").value())) + ";");
+                const int64_t version = std::get<int64_t>(from.Scalar("PRAGMA user_version").value());
+                to.ExecScript("PRAGMA user_version = " + std::to_string(version) + ";");
             } catch (const std::exception&) {
                 LogDebugText("RepairSQLiteFile: 数据库版本号未能读取");
             }
