@@ -32,6 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The library's answers for a file that is no database (a first page that
+// fails its check) and for a damaged one.
+constexpr int kNotADatabase = 26;
+constexpr int kCorrupt = 11;
+
 std::mutex g_ioDllMutex;
 std::unique_ptr<TOrvixIODll> g_ioDll;
 std::mutex g_standInMutex;
@@ -347,9 +352,12 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
         opened = std::make_unique<sqldb::Database>(path, key, false);
     } catch (const std::exception& e) {
         // The first page holds the header and the schema's root: the rest
-        // is read from the other pages when they still hold the schema.
-        std::string salvageKey, why;
-        if (!SalvageFromPages(path, key, salvage, salvageKey, why)) {
+        // is read from the other pages when they still hold the schema. A
+        // file that is busy or cannot be reached is not damaged.
+        const auto* refused = dynamic_cast<const sqldb::Error*>(&e);
+        const int code = refused ? refused->code() & 0xff : 0;
+        std::string salvageKey, why = "文件未损坏，无需修复";
+        if ((code != kNotADatabase && code != kCorrupt) || !SalvageFromPages(path, key, salvage, salvageKey, why)) {
             error = "数据库文件[" + winsys::ExtractFileName(path) + "]无法读取，未能修复，文件保持原样（" + e.what() +
                     "；" + why + "）";
             return false;

@@ -226,6 +226,21 @@ TEST(RepairSQLiteFile, AFileOfWhichNothingReadsStaysAsItWas) {
     }
 }
 
+// A file another connection holds locked does not open either, but is not
+// damaged: it is neither rebuilt nor replaced.
+TEST(RepairSQLiteFile, AFileThatIsLockedIsNotTakenForADamagedOne) {
+    testkit::ScratchDir dir;
+    std::string file = MakeWideDb(dir);
+    sqldb::Database holder(file, kRepairKey, false);
+    holder.ExecScript("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO A(NAME) VALUES('x');");
+    const std::string before = testkit::ScratchDir::read(file);
+    std::string error;
+    EXPECT_FALSE(harrowport::RepairSQLiteFile(file, kRepairKey, error));
+    EXPECT_NE(error.find("数据库文件[d.db]无法读取，未能修复，文件保持原样"), std::string::npos) << error;
+    EXPECT_EQ(testkit::ScratchDir::read(file), before);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"d.db", "d.db-journal"}));
+}
+
 class OrvixIODllTest : public ::testing::Test {
 protected:
     void SetUp() override {
