@@ -119,6 +119,9 @@ public:
     // Refuses (-7) a tax number already registered.
     virtual int AddCompany(const std::string& nsrsbh, const std::string& nsrmc, std::string& qyid,
                            std::string& params) = 0;
+    // The contact address of the person under userID and nothing else of
+    // him: his company, name, mobile and account stay as they are.
+    virtual int ModifyUserAddress(const std::string& userID, const std::string& address, std::string& params) = 0;
 
 protected:
     ~ICompanyUserInterface() = default;

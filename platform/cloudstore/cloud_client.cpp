@@ -49,6 +49,7 @@ void ReadLockAnswer(const ResponseList& a, LockAnswer& out) {
 }
 
 thread_local RequestWaiter t_waiter;
+thread_local RequestWaiter t_threadWaiter;
 thread_local int t_waiting = 0;
 
 }  // namespace
@@ -57,10 +58,13 @@ RequestWaitScope::RequestWaitScope(RequestWaiter waiter) : previous_(std::move(t
 
 RequestWaitScope::~RequestWaitScope() { t_waiter = std::move(previous_); }
 
-bool RequestWaitInstalled() { return t_waiter != nullptr || t_waiting > 0; }
+void SetThreadRequestWaiter(RequestWaiter waiter) { t_threadWaiter = std::move(waiter); }
+
+bool RequestWaitInstalled() { return t_waiter != nullptr || t_threadWaiter != nullptr || t_waiting > 0; }
 
 int TCorvaneCloud::Carry(std::string_view service, const std::function<int()>& call) {
-    if (!t_waiter) return call();
+    const bool scoped = t_waiter != nullptr;
+    if (!scoped && (t_waiting > 0 || !t_threadWaiter)) return call();
     std::atomic<bool> done{false};
     int rc = kRequestNotMade;
     std::thread worker([&] {
@@ -74,7 +78,7 @@ int TCorvaneCloud::Carry(std::string_view service, const std::function<int()>& c
         cancelRequests_(1);
     };
     // A request made while the waiter lets events run is made plainly.
-    RequestWaiter waiter = std::move(t_waiter);
+    RequestWaiter waiter = scoped ? std::move(t_waiter) : t_threadWaiter;
     t_waiter = nullptr;
     ++t_waiting;
     try {
@@ -83,7 +87,7 @@ int TCorvaneCloud::Carry(std::string_view service, const std::function<int()>& c
         // The request is not left behind: it is waited for below.
     }
     --t_waiting;
-    t_waiter = std::move(waiter);
+    if (scoped) t_waiter = std::move(waiter);
     worker.join();  // a cancelled request ends within about a second
     if (cancelled) cancelRequests_(0);
     return cancelled && rc != 0 ? kSkyCancelled : rc;

@@ -67,6 +67,11 @@ public:
 private:
     RequestWaiter previous_;
 };
+// The calling thread's own waiter, for its requests outside every scope
+// (the program gives its window thread one, so that whatever window starts
+// a request goes on drawing meanwhile); a scope's waiter comes first, and a
+// request made inside either is made plainly. Empty: none.
+void SetThreadRequestWaiter(RequestWaiter waiter);
 // True when requests of the calling thread go through a waiter, or the
 // thread is inside one now (a request made there is made plainly).
 bool RequestWaitInstalled();

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "platform/cloudstore/cloud_codec.h"
@@ -91,6 +92,8 @@ struct FakeCloudStore::Impl {
     std::condition_variable released;
     bool holdUploads = false, stopping = false;
     int uploadsHeld = 0;
+    std::set<std::string> heldServices;
+    std::map<std::string, int> servicesHeld;  // requests waiting now, per service
     std::map<std::string, FakeAccount> accounts;
     std::map<std::string, std::string> logins;  // token -> userId
     std::map<std::string, Injected> injected;
@@ -150,6 +153,14 @@ struct FakeCloudStore::Impl {
     bool StorageKeyOk(const httplib::Request& req, const FakeAccount& a) {
         std::string key;
         return DecipherStorageKey(Field(req, "storageKey"), tokenKey, key) && key == a.storageKey;
+    }
+
+    // A request of a held service is taken and gets no answer while held.
+    void WaitWhileHeld(const std::string& service) {
+        std::unique_lock<std::mutex> g(lock);
+        ++servicesHeld[service];
+        released.wait(g, [&] { return !heldServices.count(service) || stopping; });
+        --servicesHeld[service];
     }
 
     std::string Service(const std::string& service, const httplib::Request& req) {
@@ -345,6 +356,7 @@ FakeCloudStore::FakeCloudStore(std::string tokenKey, const std::string& certFile
         std::string service = req.matches[1];
         if (service == "sfs/upload") return d->Upload(req, res);
         if (service == "sfs/download") return d->Download(req, res);
+        d->WaitWhileHeld(service);
         res.set_content(d->Service(service, req), "application/json");
     });
     d->server->Get("/sfs/ping", [d](const httplib::Request&, httplib::Response& res) {
@@ -410,6 +422,23 @@ void FakeCloudStore::HoldUploads(bool hold) {
         impl_->holdUploads = hold;
     }
     impl_->released.notify_all();
+}
+
+void FakeCloudStore::HoldService(const std::string& service, bool hold) {
+    {
+        std::lock_guard<std::mutex> g(impl_->lock);
+        if (hold)
+            impl_->heldServices.insert(service);
+        else
+            impl_->heldServices.erase(service);
+    }
+    impl_->released.notify_all();
+}
+
+int FakeCloudStore::ServiceHeld(const std::string& service) const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    auto it = impl_->servicesHeld.find(service);
+    return it == impl_->servicesHeld.end() ? 0 : it->second;
 }
 
 int FakeCloudStore::UploadsHeld() const {

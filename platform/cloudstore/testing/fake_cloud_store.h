@@ -58,6 +58,11 @@ public:
     void HoldUploads(bool hold);
     // Uploads waiting now (also those whose client went away meanwhile).
     int UploadsHeld() const;
+    // Requests of service (not uploads nor downloads) are taken and get no
+    // answer while held, until released (or the store stops).
+    void HoldService(const std::string& service, bool hold);
+    // Requests of service waiting now.
+    int ServiceHeld(const std::string& service) const;
     // Sets a lock as another machine would have taken it.
     void SetLock(const std::string& userId, const std::string& path, const std::string& machineId,
                  const std::string& extinfo);

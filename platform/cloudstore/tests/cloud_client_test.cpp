@@ -268,3 +268,38 @@ TEST_F(CloudClientStore, TheNetworkTestGoesThroughTheThreadsWaiter) {
     EXPECT_EQ(inner, 0);
     EXPECT_EQ(store_.PingCount(), 2);
 }
+
+// A thread's own waiter carries its requests made outside every scope; a
+// scope's waiter comes first, a request made inside a waiter is made
+// plainly, and another thread's requests never reach it.
+TEST_F(CloudClientStore, TheThreadsOwnWaiterCarriesTheRequestsMadeOutsideEveryScope) {
+    std::vector<std::string> own, scoped;
+    int inner = -1;
+    SetThreadRequestWaiter([&](std::string_view service, const std::function<bool()>& finished,
+                               const std::function<void()>&) {
+        own.emplace_back(service);
+        if (own.size() == 1) inner = client_->TestConnection();  // made plainly
+        while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    EXPECT_TRUE(RequestWaitInstalled());
+    EXPECT_EQ(client_->TestConnection(), 0);
+    {
+        RequestWaitScope scope([&](std::string_view service, const std::function<bool()>& finished,
+                                   const std::function<void()>&) {
+            scoped.emplace_back(service);
+            while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        EXPECT_EQ(client_->TestConnection(), 0);
+    }
+    int other = -1;
+    std::thread([&] { other = client_->TestConnection(); }).join();
+    EXPECT_EQ(client_->TestConnection(), 0);
+    SetThreadRequestWaiter({});
+    EXPECT_FALSE(RequestWaitInstalled());
+    EXPECT_EQ(client_->TestConnection(), 0);
+    EXPECT_EQ(own, (std::vector<std::string>{"sfs/ping", "sfs/ping"}));
+    EXPECT_EQ(scoped, std::vector<std::string>{"sfs/ping"});
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(store_.PingCount(), 6);
+}

@@ -190,6 +190,24 @@ public:
         return AddCompanyCore(TRegisterKind::Company, nsrsbh, nsrmc, qyid, params, "");
     }
 
+    int ModifyUserAddress(const std::string& userID, const std::string& address, std::string& params) override {
+        if (userID.empty()) {
+            params = CsPut(params, "ResultMsgStr", "未指定办税员");
+            return -1;
+        }
+        // The account service changes only the fields it is sent; without a
+        // company the person keeps his own.
+        std::string p = CsPut("", "userID", userID);
+        p = CsPutKept(p, "address", address);
+        const std::string syncType = CsGet(params, "SyncType");
+        p = CsPut(p, "SyncType", syncType.empty() ? "0" : syncType);
+        if (GetOrvixAccountImp()->ChangeUserInfo(p) != 0) {
+            CsFailMessage(params, p);
+            return -2;
+        }
+        return 0;
+    }
+
     int DelAgentCompany(const std::string& qyid, const std::string& userID, const std::string& agentID) override {
         if (userID.empty() && agentID.empty()) {
             basalt::WriteDebugLog("删除代理企业 参数不合法！，请检查。");

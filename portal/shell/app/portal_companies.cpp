@@ -70,13 +70,20 @@ int AddTaxClerk(const std::string& params, const std::string& mobile, const std:
     if (!users) return -1;
     std::string answer = params;
     const int result = users->RegisterTaxPersonUser(mobile, "", userName, userCode, "", ClerkCompany(qyid), answer, user);
-    if (result != 0)
+    if (result != 0) {
         basalt::WriteDebugLog("[PortalTaxClerks]新增办税员失败：" + portal::GetFuncParamsValue(answer, "ResultMsgStr"));
-    // The portal's registration takes no address, and its rewrite of a
-    // clerk also moves him to the login's main company: the address is not
-    // written here rather than risk moving a clerk added under a client.
-    (void)address;
-    return result;
+        return result;
+    }
+    // The registration takes no address: the new clerk's record gets it
+    // alone, not through the full rewrite, which would also move him to the
+    // login's main company. The clerk is added either way.
+    if (!address.empty()) {
+        std::string changed = params;
+        if (users->ModifyUserAddress(user, address, changed) != 0)
+            basalt::WriteDebugLog("[PortalTaxClerks]办税员联系地址未写入：" +
+                                  portal::GetFuncParamsValue(changed, "ResultMsgStr"));
+    }
+    return 0;
 }
 
 int UpdateTaxClerk(const std::string& user, const std::string& mobile, const std::string& name,

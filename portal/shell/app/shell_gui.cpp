@@ -42,6 +42,7 @@
 #include "portal/shell/cloud/cloud_runs.h"
 #include "portal/shell/cloud/forms/cloud_conflict_dlg.h"
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
+#include "portal/shell/cloud/progress_view.h"
 #include "portal/shell/asyncjobs/async_exec_process.h"
 #include "portal/shell/deploy/deploy_tavrin_store.h"
 #include "portal/shell/frame/container_navbar.h"
@@ -132,6 +133,9 @@ void InstallShellGui() {
     InstallSplashForm();
     // The cloud runs show their progress on the progress cake.
     cloud::InstallCloudForms();
+    // A store request any window starts waits off the window thread, the
+    // windows drawing meanwhile and their input held.
+    cloud::SetQuietStoreWait(true);
     // The cloud checks ask through the cloud windows.
     WireCloudDialogs();
     // The runs' conflict questions and the exit backup's retry.

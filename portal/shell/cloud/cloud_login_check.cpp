@@ -107,9 +107,7 @@ class StoreWait {
 public:
     StoreWait() {
         if (cloudstore::RequestWaitInstalled()) return;
-        scope_.emplace([](std::string_view, const std::function<bool()>& finished, const std::function<void()>&) {
-            harrowport::cloud::GetProgressView().Wait(finished);
-        });
+        scope_.emplace(harrowport::cloud::QuietStoreWait);
     }
 
 private:

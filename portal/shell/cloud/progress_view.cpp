@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/cloudstore/cloud_client.h"
 #include "platform/cloudstore/cloud_log.h"
 
 namespace harrowport::cloud {
@@ -46,5 +47,11 @@ void ProgressView::Wait(const std::function<bool()>& finished) {
 ProgressView& GetProgressView() { return g_view ? *g_view : g_logging; }
 
 void SetProgressView(ProgressView* view) { g_view = view; }
+
+void QuietStoreWait(std::string_view, const std::function<bool()>& finished, const std::function<void()>&) {
+    GetProgressView().Wait(finished);
+}
+
+void SetQuietStoreWait(bool on) { cloudstore::SetThreadRequestWaiter(on ? QuietStoreWait : cloudstore::RequestWaiter()); }
 
 }  // namespace harrowport::cloud

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace harrowport::cloud {
 
@@ -43,5 +44,14 @@ ProgressView& GetProgressView();
 // Installs the view (the caller keeps it alive); nullptr puts back the one
 // that only logs.
 void SetProgressView(ProgressView* view);
+
+// Every store request the calling thread makes outside a run's own wait
+// then waits through the view's Wait (on: the program's window thread, so
+// that the window that started the request goes on drawing); off: the
+// requests block the thread.
+void SetQuietStoreWait(bool on);
+// The waiter of such requests, for a scope of its own.
+void QuietStoreWait(std::string_view service, const std::function<bool()>& finished,
+                    const std::function<void()>& cancel);
 
 }  // namespace harrowport::cloud

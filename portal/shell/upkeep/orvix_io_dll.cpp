@@ -1,12 +1,14 @@
 // The device library wrapper and the local database repair. The repair
 // never writes into the damaged file: it builds a sound copy beside it and
-// renames that over the original only after the copy passed its check.
+// gives it the file's name only after the copy passed its check, the
+// damaged file kept under a second name.
 #include "portal/shell/upkeep/orvix_io_dll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,12 +24,18 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/pubroutines/shell_log.h"
+#include "portal/shell/upkeep/db_salvage.h"
 
 namespace harrowport {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The library's answers for a file that is no database (a first page that
+// fails its check) and for a damaged one.
+constexpr int kNotADatabase = 26;
+constexpr int kCorrupt = 11;
 
 std::mutex g_ioDllMutex;
 std::unique_ptr<TOrvixIODll> g_ioDll;
@@ -113,6 +121,21 @@ bool RecoverInto(sqldb::Database& from, const std::string& target, const std::st
             }
             report.rowsRecovered += rows;
             (whole ? report.tablesRecovered : report.tablesPartial)++;
+            if (!whole) report.partialTables.push_back(e.name);
+        }
+        // AUTOINCREMENT counters, so that numbers of deleted rows are not
+        // handed out again.
+        if (to.TableExists("sqlite_sequence")) {
+            try {
+                sqldb::Statement seq(from, "SELECT name, seq FROM sqlite_sequence");
+                while (seq.Step()) {
+                    const sqldb::Value name = seq.Get(0), value = seq.Get(1);
+                    if (to.Exec("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?", {value, name}) == 0)
+                        to.Exec("INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)", {name, value});
+                }
+            } catch (const sqldb::Error&) {
+                // the counters follow the rows recovered
+            }
         }
         for (const auto& e : schema) {
             if (e.type == "table") continue;
@@ -120,6 +143,16 @@ bool RecoverInto(sqldb::Database& from, const std::string& target, const std::st
                 to.ExecScript(e.sql);
             } catch (const sqldb::Error& ex) {
                 LogDebugText("RepairSQLiteFile: " + e.name + " 未能重建：" + ex.what());
+            }
+        }
+        // The schema version the program upgrades from (unknown when the
+        // header was lost: the program then completes the schema itself).
+        if (!report.fromPages) {
+            try {
+                const int64_t version = std::get<int64_t>(from.Scalar("PRAGMA user_version").value());
+                to.ExecScript("PRAGMA user_version = " + std::to_string(version) + ";");
+            } catch (const std::exception&) {
+                LogDebugText("RepairSQLiteFile: 数据库版本号未能读取");
             }
         }
         tx.Commit();
@@ -130,6 +163,35 @@ bool RecoverInto(sqldb::Database& from, const std::string& target, const std::st
         return false;
     }
     return true;
+}
+
+void RemoveDbFile(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+}
+
+// A second name for the damaged file ("<file>.damaged-<date>-<time>", a
+// count added when taken), a copy where the file system has no links.
+bool KeepAside(const std::string& path, std::string& keptAs, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        keptAs = path + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        if (fs::exists(keptAs, ec)) continue;
+        fs::create_hard_link(path, keptAs, ec);
+        if (!ec) return true;
+        ec.clear();
+        if (fs::copy_file(path, keptAs, ec) && SyncFile(keptAs)) return true;
+        fs::remove(keptAs, ec);
+        break;
+    }
+    error = "损坏的数据库文件无法另存，未替换：" + ec.message();
+    keptAs.clear();
+    return false;
 }
 
 std::function<void(const std::string&)>& RepairNotice() {
@@ -246,18 +308,23 @@ bool RepairAccessDb(const std::string& appCode, std::string& error) {
             error = "[" + title + "]的数据库保存在数据库服务器上，由服务器自行备份和修复，本程序只修复本机的数据库文件。";
         return false;
     }
-    std::string text = "检测到[" + title + "]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。";
-    if (RepairNotice())
-        RepairNotice()(text);
-    else
-        LogDebugText(text);
+    auto tell = [](const std::string& text) {
+        if (RepairNotice())
+            RepairNotice()(text);
+        else
+            LogDebugText(text);
+    };
+    tell("检测到[" + title + "]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
     // The connection text names the built-in key; the file is under the key
     // the installation keeps for the connection once it was opened.
     std::vector<std::string> names, captions, kinds, paths;
     std::string message, key = password;
     if (basalt::GetADOConNamePath(appCode, names, captions, kinds, paths, message) && !names.empty())
         sqldb::FindConnectionKey(names.front(), winsys::ToNativePath(file), password, key);
-    return RepairSQLiteFile(file, key, error);
+    TRepairReport report;
+    if (!RepairSQLiteFile(file, key, error, &report)) return false;
+    if (!report.wasSound) tell(RepairSummary(title, report));
+    return true;
 }
 
 bool OpenRepairingAccessDb(const std::string& appCode, const std::function<bool()>& open, std::string& error) {
@@ -278,34 +345,60 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
         return false;
     }
     const std::string target = path + ".repair";
+    const std::string salvage = path + ".salvage";
     std::error_code ec;
     std::unique_ptr<sqldb::Database> opened;
     try {
         opened = std::make_unique<sqldb::Database>(path, key, false);
     } catch (const std::exception& e) {
-        // Nothing of a file whose structure cannot be read can be recovered.
-        error = "数据库文件[" + winsys::ExtractFileName(path) + "]无法读取，未能修复，文件保持原样（" + e.what() + "）";
-        return false;
+        // The first page holds the header and the schema's root: the rest
+        // is read from the other pages when they still hold the schema. A
+        // file that is busy or cannot be reached is not damaged.
+        const auto* refused = dynamic_cast<const sqldb::Error*>(&e);
+        const int code = refused ? refused->code() & 0xff : 0;
+        std::string salvageKey, why = "文件未损坏，无需修复";
+        if ((code != kNotADatabase && code != kCorrupt) || !SalvageFromPages(path, key, salvage, salvageKey, why)) {
+            error = "数据库文件[" + winsys::ExtractFileName(path) + "]无法读取，未能修复，文件保持原样（" + e.what() +
+                    "；" + why + "）";
+            return false;
+        }
+        r.fromPages = true;
+        try {
+            opened = std::make_unique<sqldb::Database>(salvage, salvageKey, false);
+        } catch (const std::exception& again) {
+            RemoveDbFile(salvage);
+            error = "数据库文件[" + winsys::ExtractFileName(path) + "]无法读取，未能修复，文件保持原样（" +
+                    again.what() + "）";
+            return false;
+        }
     }
     try {
         {
             sqldb::Database& from = *opened;
-            if (IntegrityText(from) == "ok") {
+            if (!r.fromPages && IntegrityText(from) == "ok") {
                 r.wasSound = true;
                 return true;
             }
-            fs::remove(target, ec);
-            if (!RecoverInto(from, target, key, r, error)) {
-                fs::remove(target, ec);
+            RemoveDbFile(target);
+            const bool recovered = RecoverInto(from, target, key, r, error);
+            opened.reset();
+            RemoveDbFile(salvage);
+            if (!recovered) {
+                RemoveDbFile(target);
                 return false;
             }
-            opened.reset();
         }
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) ::chmod(target.c_str(), st.st_mode & 0777);
         if (!SyncFile(target)) {
             error = "修复后的数据库无法写入磁盘";
-            fs::remove(target, ec);
+            RemoveDbFile(target);
+            return false;
+        }
+        // The damaged file stays beside, under a name of its own, before the
+        // recovered one takes its name: what could not be read is not lost.
+        if (!KeepAside(path, r.keptAs, error)) {
+            RemoveDbFile(target);
             return false;
         }
         // A journal left beside the damaged file would be applied to the new one.
@@ -313,17 +406,33 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
         fs::rename(target, path, ec);
         if (ec) {
             error = "修复后的数据库无法替换原文件：" + ec.message();
-            fs::remove(target, ec);
+            RemoveDbFile(target);
             return false;
         }
         SyncFile(winsys::ExtractFileDir(path));
-        LogDebugText("RepairSQLiteFile: " + file + " 已修复");
+        LogDebugText("RepairSQLiteFile: " + file + " 已修复，损坏的原文件保存为" + r.keptAs);
         return true;
     } catch (const std::exception& e) {
         error = e.what();
-        fs::remove(target, ec);
+        opened.reset();
+        RemoveDbFile(salvage);
+        RemoveDbFile(target);
         return false;
     }
+}
+
+std::string RepairSummary(const std::string& title, const TRepairReport& report) {
+    std::string text = "[" + title + "]数据库已修复：恢复数据表" +
+                       std::to_string(report.tablesRecovered + report.tablesPartial) + "个，数据" +
+                       std::to_string(report.rowsRecovered) + "条。";
+    if (report.fromPages) text += "数据库文件头已损坏，数据表结构从其余页面找回，未找回结构的数据表无法恢复。";
+    if (!report.partialTables.empty()) {
+        std::string names;
+        for (const auto& t : report.partialTables) names += (names.empty() ? "" : "、") + t;
+        text += "以下数据表只恢复了部分数据：" + names + "。";
+    }
+    if (!report.keptAs.empty()) text += "损坏的原文件已保存为[" + winsys::ExtractFileName(report.keptAs) + "]。";
+    return text;
 }
 
 }  // namespace harrowport

@@ -1,12 +1,13 @@
 // The device input/output library wrapper (its connection-text service with
 // a cache) and the repair of a sub-application's local database file: an
 // integrity check, recovery of what can be read into a new file, and that
-// file put in place of the damaged one in one rename.
+// file put in place of the damaged one in one rename, the damaged one kept.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "portal/shell/dllwrap/base_dll.h"
 
@@ -79,17 +80,26 @@ bool OpenRepairingAccessDb(const std::string& appCode, const std::function<bool(
 // What a repair did.
 struct TRepairReport {
     bool wasSound = false;    // the check passed: the file was left as it was
+    bool fromPages = false;   // the file did not open: its schema was found again on its other pages
     int tablesRecovered = 0;  // tables whose rows were all read
     int tablesPartial = 0;    // tables of which only part could be read
     int64_t rowsRecovered = 0;
+    std::vector<std::string> partialTables;
+    std::string keptAs;  // where the damaged file was kept
 };
 // Checks the keyed SQLite file (PRAGMA integrity_check). A damaged file is
 // recovered into a new file beside it: the schema, every row that can still
 // be read, then indexes, views and triggers; the new file must pass the
-// check, and only then is it renamed over the original. False with the
-// reason when the file is missing, cannot be opened with the key, or the
-// recovery fails; the original is then left as it was.
+// check, and only then does it take the file's name, the damaged file kept
+// beside it as "<file>.damaged-<date>-<time>". A file that does not open at
+// all (its first page damaged) is first read from its other pages
+// (SalvageFromPages). False with the reason when the file is missing or
+// nothing of it can be read with the key, or the recovery fails; the file is
+// then left as it was.
 bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error,
                       TRepairReport* report = nullptr);
+// What the clerk is told after a repair of title's database: what came back,
+// what did not and where the damaged file is.
+std::string RepairSummary(const std::string& title, const TRepairReport& report);
 
 }  // namespace harrowport

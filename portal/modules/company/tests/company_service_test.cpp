@@ -160,6 +160,36 @@ TEST_F(CompanyServiceTest, TaxClerkIsAPersonOfTheCompanyAndTheOperatorStaysHimse
     EXPECT_EQ(portal::GetFuncParamsValue(person, "qyid"), qyid);
 }
 
+// A new tax clerk's contact address is written on his own record alone: he
+// stays with the company he was added under, whatever the login's main
+// company, and keeps his name, mobile and ID card.
+TEST_F(CompanyServiceTest, AClerksAddressIsWrittenAloneAndHeStaysWithHisCompany) {
+    const std::string qyid = AddCompany("91330200MA2AC0008X", "甲");
+    const std::string mainCompany = AddCompany("91330200MA2AC0016Y", "乙");
+    user_.setStringParameter("MAINID", mainCompany);
+    std::string params = "SyncType=2", clerk;
+    ASSERT_EQ(user_intf_->RegisterTaxPersonUser("13800138000", "", "张三", "admin", "", qyid, params, clerk), 0)
+        << params;
+    std::string card = "userID=" + clerk + ";IDCard=110101199003070011;";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::ChangeUserInfo(card), 0) << card;
+
+    params = "SyncType=2";
+    ASSERT_EQ(user_intf_->ModifyUserAddress(clerk, "深圳市南山区科技园8号", params), 0) << params;
+    std::string person = "userID=" + clerk + ";";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetUser(person), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "address"), "深圳市南山区科技园8号");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "qyid"), qyid) << "not moved to the main company";
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "xm"), "张三");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "mobile"), "13800138000");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "IDCard"), "110101199003070011");
+
+    params.clear();
+    EXPECT_NE(user_intf_->ModifyUserAddress("no-such-person", "北京", params), 0);
+    EXPECT_FALSE(portal::GetFuncParamsValue(params, "ResultMsgStr").empty()) << params;
+    params.clear();
+    EXPECT_EQ(user_intf_->ModifyUserAddress("", "北京", params), -1);
+}
+
 // The portal's own change of its current tax clerk renames the account only
 // when it is that person's own, and the greeting only for the operator.
 TEST_F(CompanyServiceTest, ChangingTheCurrentTaxClerkRenamesOnlyItsOwnAccount) {

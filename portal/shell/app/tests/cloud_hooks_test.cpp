@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <memory>
 #include <algorithm>
@@ -18,8 +19,10 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/cloudstore/cloud_account.h"
 #include "platform/cloudstore/cloud_client.h"
 #include "platform/orvixlib/orvix_state.h"
+#include "platform/testkit/qt_click.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
@@ -39,6 +42,7 @@
 #include "portal/shell/cloud/forms/cloud_period_dlg.h"
 #include "portal/shell/cloud/forms/cloud_progress_cake.h"
 #include "portal/shell/cloud/forms/cloud_setup_page.h"
+#include "portal/shell/cloud/progress_view.h"
 #include "portal/shell/cloud/tests/fake_version_store.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -388,4 +392,100 @@ TEST_F(CloudHooksTest, TheLoginAndTheCloseShowTheSplashAndKeepTheWindowThreadRun
         EXPECT_EQ(harrowport::CurrentSplashForm(), nullptr) << step.step << ": the splash stayed";
         EXPECT_FALSE(cloudstore::RequestWaitInstalled()) << step.step;
     }
+}
+
+// The settings page's security dialog asks the store when the clerk opens
+// its mobile tab and when he saves a new password. With the program's quiet
+// wait on the window thread and a store that takes the requests and never
+// answers, the new tab is drawn and the window thread's timers run while
+// the request is still out, and the dialog's input waits.
+TEST_F(CloudHooksTest, TheSettingsPagesAccountButtonsKeepTheWindowThreadRunningWhileTheStoreStalls) {
+    harrowport::WireCloudDialogs();
+    harrowport::cloud::InstallCloudForms();
+    harrowport::cloud::SetQuietStoreWait(true);  // as the program's windows have it
+    struct QuietOff {
+        ~QuietOff() { harrowport::cloud::SetQuietStoreWait(false); }
+    } quietOff;
+    char message[512] = "";
+    void* face = nullptr;
+    GetCloudInf(&face, "DKDJ", "qysbh=91330200AAAA;djxh=10013302000012345;", message, sizeof message);
+    ASSERT_NE(face, nullptr) << message;
+    std::vector<cloud::CloudRecord*> list;
+    std::string why;
+    ASSERT_TRUE(cloud::CollectActiveRecords(list, why, false)) << why;
+    ConfigureStallingStore();
+    // A client each for the two requests: a client takes a failed network
+    // test for a while without asking again.
+    cloudstore::TCorvaneCloudBackup mobileClient("machine", "pc", "A01", dir_.str() + "/CloudBackup/");
+    cloudstore::TCorvaneCloudBackup passwordClient("machine", "pc", "A01", dir_.str() + "/CloudBackup/");
+    auto mobileStore =
+        harrowport::cloud::MakeCloudAccountStore(mobileClient, "91330200AAAA", "10013302000012345", "3302");
+    auto passwordStore =
+        harrowport::cloud::MakeCloudAccountStore(passwordClient, "91330200AAAA", "10013302000012345", "3302");
+    harrowport::cloud::CloudAccountStore* store = mobileStore.get();
+    harrowport::cloud::SetAccountStoreProvider([&] { return store; });
+    std::unique_ptr<harrowport::cloud::Tfrm_CloudSetup> page(harrowport::cloud::CreateCloudSetupPage(nullptr));
+    page->SetCloudPageState(true);
+    page->show();
+    ASSERT_FALSE(page->btnSetup->isHidden());
+
+    auto click = [](QWidget* w) { testkit::ClickAt(w, QPointF(w->width() / 2.0, w->height() / 2.0)); };
+    struct Seen : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && inRequest && watched && o == watched) ++paints;
+            return false;
+        }
+        QWidget* watched = nullptr;
+        bool inRequest = false;
+        int paints = 0, ticks = 0;
+    } seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { seen.ticks += seen.inRequest ? 1 : 0; });
+    timer.start(10);
+    qApp->installEventFilter(&seen);
+    int typed = 0, mobileConnections = 0, passwordTicks = 0, passwordConnections = 0;
+    std::string oldPassword;
+    const bool shown = AnswerModal<harrowport::cloud::TfrmValidateCloud>(
+        [&] { click(page->btnSetup); },
+        [&](harrowport::cloud::TfrmValidateCloud* dlg) {
+            dlg->SetAccount("001");
+            stall_.Connections();
+            // 修改手机: the tab shows, then the mobile is asked for.
+            seen.watched = dlg->tabChangeMobile;
+            seen.inRequest = true;
+            click(dlg->LblModiMobile);
+            seen.inRequest = false;
+            mobileConnections = stall_.Connections();
+            const int mobileTicks = seen.ticks;
+            EXPECT_GT(mobileTicks, 5) << "the window thread's timer did not run while the mobile was asked for";
+            EXPECT_GT(seen.paints, 0) << "the mobile tab was not drawn before the store answered";
+            // 修改密码 and 保存: the new password goes to the store.
+            store = passwordStore.get();
+            click(dlg->lblModiPwd);
+            dlg->edtOldPwd->setText("Old2468");
+            dlg->edtPwd1->setText("New2468a");
+            dlg->edtPwd2->setText("New2468a");
+            auto* typing = new QTimer(dlg);
+            QObject::connect(typing, &QTimer::timeout, [&] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                QApplication::sendEvent(dlg->edtOldPwd, &key);
+                ++typed;
+            });
+            typing->start(50);
+            seen.inRequest = true;
+            click(dlg->btnEnter);
+            seen.inRequest = false;
+            typing->stop();
+            oldPassword = dlg->edtOldPwd->text().toStdString();
+            passwordTicks = seen.ticks - mobileTicks;
+            passwordConnections = stall_.Connections();
+            dlg->reject();
+        });
+    qApp->removeEventFilter(&seen);
+    ASSERT_TRUE(shown) << "the security dialog did not open";
+    EXPECT_GT(mobileConnections, 0) << "the store was not asked for the mobile";
+    EXPECT_GT(passwordConnections, 0) << "the store was not asked to change the password";
+    EXPECT_GT(passwordTicks, 5) << "the window thread's timer did not run while the password was sent";
+    EXPECT_GT(typed, 0) << "nothing was typed meanwhile";
+    EXPECT_EQ(oldPassword, "Old2468") << "what was typed while the request was out reached the dialog";
 }

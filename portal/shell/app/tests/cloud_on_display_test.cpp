@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -550,6 +551,89 @@ TEST_F(CloudOnDisplayTest, ABackupRestoresIntoAnInstallationThatNumbersTheCompan
     auto other = db.Scalar("SELECT NSRSBH FROM KJYWRXXB WHERE KJYWRID = ?", {int64_t{shelltest::kSubAppKjywrId}});
     ASSERT_TRUE(other && std::holds_alternative<std::string>(*other));
     EXPECT_EQ(std::get<std::string>(*other), kOtherNsrsbh);
+}
+
+// The cloud settings page's 安全设置 asks the store for the company's mobile
+// when the clerk opens the 修改手机 tab. The store takes that request and
+// does not answer: the dialog shows the tab and goes on drawing (its
+// widgets are listed again, the picture shows the tab) while the request
+// is out; once the store answers, the masked number shows.
+TEST_F(CloudOnDisplayTest, TheSecuritySettingsGoOnDrawingWhileTheStoreHoldsTheMobileRequest) {
+    PrepareInstallation(install_, true);
+    StartProgram();
+    WidgetState s = Await("the cloud opening dialog", [](const WidgetState& st) {
+        auto enter = st.Widget("btnEnter", "frmCloudSvrConfig");
+        return enter && enter->flag && st.Widget("edtPassword", "frmCloudSvrConfig");
+    });
+    TypeInto("frmCloudSvrConfig", "edtPassword", kPassword, true);
+    TypeInto("frmCloudSvrConfig", "edtMobile", kMobile);
+    s = WidgetState(testkit::ScratchDir::read(state_));
+    s = ClickUntil(s.Widget("btnEnter", "frmCloudSvrConfig"), "开通并备份", [](const WidgetState& st) {
+        return !st.Window("frmCloudSvrConfig") && st.Widget("btnEnter", "f_CloudDataAreaSel");
+    });
+    ClickOn(s.Widget("rdBakup12", "f_CloudDataAreaSel"), "备份近12个月的数据");
+    s = ClickUntil(s.Widget("btnEnter", "f_CloudDataAreaSel"), "the range's 确定",
+                   [](const WidgetState& st) { return !st.Window("f_CloudDataAreaSel"); });
+    s = CloseBoxesUntil("the main window", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("NavigatorChannelBar", "CH-KJSB");
+    });
+    ASSERT_TRUE(install_.WaitForLog("Harrowport.MainFrameHomeShown", kLongWait)) << install_.Log();
+
+    // The withholding channel's 企业管理 › 系统设置 › 云备份设置, its 安全设置.
+    s = ClickUntil(s.MenuButton("NavigatorChannelBar", "CH-KJSB"), "the withholding channel",
+                   [](const WidgetState& st) { return st.Widget("cellIncomeFill", "frm_MainFrame").has_value(); });
+    s = CloseTheFirstNotice();
+    constexpr char kCentre[] = "frm_ParamCenter";
+    s = RunMenuEntry(s, "企业管理", "系统设置",
+                     [&](const WidgetState& st) { return st.Window(kCentre) && st.Row("menubarLeft", "云备份设置"); });
+    s = CloseBoxesUntil("the parameter centre", [&](const WidgetState& st) {
+        return st.Window(kCentre) && st.Row("menubarLeft", "云备份设置");
+    });
+    s = ClickUntil(s.Row("menubarLeft", "云备份设置"), "云备份设置",
+                   [&](const WidgetState& st) { return st.Widget("frm_CloudSetup", kCentre) || BoxShows(st); });
+    s = CloseBoxesUntil("the cloud settings page's 安全设置", [&](const WidgetState& st) {
+        return st.Widget("frm_CloudSetup", kCentre) && st.Widget("btnSetup", kCentre);
+    });
+    s = ClickUntil(s.Widget("btnSetup", kCentre), "安全设置",
+                   [](const WidgetState& st) { return st.Widget("LblModiMobile", "frmValidateCloud").has_value(); });
+    EXPECT_FALSE(s.Widget("edtNewMobile", "frmValidateCloud")) << "the password tab comes first";
+
+    // 修改手机 while the store holds the mobile request.
+    store_.HoldService("sfs/obtainMobile", true);
+    s = ClickUntil(s.Widget("LblModiMobile", "frmValidateCloud"), "修改手机",
+                   [&](const WidgetState&) { return store_.ServiceHeld("sfs/obtainMobile") > 0; });
+    s = Await("the mobile tab while the store has not answered", [&](const WidgetState& st) {
+        const auto old = st.Widget("lblOldMobile", "frmValidateCloud");
+        return st.Widget("edtNewMobile", "frmValidateCloud") && st.Widget("lblNewMobile", "frmValidateCloud") &&
+               (!old || old->text.empty());
+    });
+    ASSERT_GT(store_.ServiceHeld("sfs/obtainMobile"), 0) << "the store answered already";
+    const QImage waiting = WindowPicture(s, "frmValidateCloud", "cloud_security_waiting");
+    const auto caption = s.Widget("lblNewMobile", "frmValidateCloud");
+    const auto win = s.Window("frmValidateCloud");
+    if (caption && win) {
+        const QRect shown = caption->rect.translated(OnScreen(*win).topLeft() - win->rect.topLeft());
+        EXPECT_GT(shelltest::CountPixels(waiting, shown, shelltest::IsDark), 20) << "the mobile tab is not drawn";
+    }
+    // Listed again a second later: the window thread still runs.
+    ::usleep(1000 * 1000);
+    EXPECT_GT(store_.ServiceHeld("sfs/obtainMobile"), 0);
+    EXPECT_TRUE(std::filesystem::last_write_time(state_) >
+                std::filesystem::file_time_type::clock::now() - std::chrono::milliseconds(800))
+        << "the window's widgets were not listed again while the store held the request";
+
+    store_.HoldService("sfs/obtainMobile", false);
+    s = Await("the masked mobile", [](const WidgetState& st) {
+        auto old = st.Widget("lblOldMobile", "frmValidateCloud");
+        return old && old->text == "138****38000";
+    });
+    s = ClickUntil(s.Widget("btnCancel", "frmValidateCloud"), "the dialog's 关闭",
+                   [](const WidgetState& st) { return !st.Window("frmValidateCloud"); });
+    s = ClickUntil(s.Widget("sbtn_Close", kCentre), "the centre's close",
+                   [&](const WidgetState& st) { return !st.Window(kCentre); });
+    CloseThroughTheButton();
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
 }
 
 }  // namespace

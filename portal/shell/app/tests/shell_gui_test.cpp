@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/basalt/runtime.h"
+#include "platform/cloudstore/cloud_client.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/log.h"
@@ -26,6 +27,7 @@
 #include "portal/shell/app/shell_gui.h"
 #include "portal/shell/app/startup_steps.h"
 #include "portal/shell/asyncjobs/monitor_window.h"
+#include "portal/shell/cloud/progress_view.h"
 #include "portal/shell/upkeep/orvix_io_dll.h"
 
 namespace {
@@ -46,8 +48,17 @@ protected:
         harrowport::SetRepairNotice({});
         harrowport::SetAppIconSink({});
         harrowport::SetShutdownRequestHandler({});
+        harrowport::cloud::SetQuietStoreWait(false);
     }
 };
+
+// The window thread's store requests wait through the quiet wait, whichever
+// window makes them.
+TEST_F(ShellGuiTest, TheWindowThreadsStoreRequestsWaitQuietly) {
+    ASSERT_FALSE(cloudstore::RequestWaitInstalled());
+    harrowport::InstallShellGui();
+    EXPECT_TRUE(cloudstore::RequestWaitInstalled());
+}
 
 TEST_F(ShellGuiTest, AnInformationTextReachesTheUserAsAMessageBox) {
     harrowport::InstallShellGui();

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
 
@@ -313,6 +314,7 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     s = checkStep(2);
     TypeInto("FrmRegisteCompany", "edt_XM", "Zhang San");
     TypeInto("FrmRegisteCompany", "edt_SJ", "13800138000");
+    TypeInto("FrmRegisteCompany", "edt_LXDZ", "No. 8 Kexue Road");
     next(2);
     // Step 4, the login password: off as the installation ships it; the
     // clerk turns it on and types it twice.
@@ -347,6 +349,18 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     CloseThroughTheButton();
     ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
     pid_ = -1;
+    // The filer is the portal's tax clerk of the company with the contact
+    // address he typed, and stays with that company.
+    {
+        sqldb::Database account(install_.Root() + "Data/OrvixAccount.db", install_.AccountDbKey(), false);
+        const auto address = account.Scalar("SELECT address FROM uc_Person WHERE user_name = 'Zhang San'");
+        ASSERT_TRUE(address && std::holds_alternative<std::string>(*address)) << "the filer is no portal clerk";
+        EXPECT_EQ(std::get<std::string>(*address), "No. 8 Kexue Road");
+        const auto company = account.Scalar(
+            "SELECT c.nsrsbh FROM uc_Person p JOIN UC_COMPANY c ON c.g_id = p.g_id WHERE p.user_name = 'Zhang San'");
+        ASSERT_TRUE(company && std::holds_alternative<std::string>(*company)) << "the clerk has no company";
+        EXPECT_EQ(std::get<std::string>(*company), kNsrsbh);
+    }
     StartProgram();
     s = Await("the login form", [](const WidgetState& st) { return st.Widget("imgbtn_login", "frm_Login").has_value(); });
     s = ClickUntil(s.Widget("imgbtn_login", "frm_Login"), "the login button", [](const WidgetState& st) {
@@ -400,13 +414,12 @@ TEST_F(SubAppOnDisplayTest, WithItsOwnCompanyLoginTheFirstOpeningLeadsTheClerkTh
     keepWindow(view, s.Window("frm_MainFrame")->rect, "wizard_company_main_view_window");
 }
 
-// A damaged withholding database, as a clerk meets it: choosing the
-// "扣缴申报" channel, the program says that the sub-application's database is
-// damaged and that it tries to repair it (no device library is installed:
-// the connection comes from the sub-application's own configuration); the
-// repair cannot read a damaged first page, so the clerk is told why the
-// sub-application does not open, and the file is left exactly as it was.
-TEST_F(SubAppOnDisplayTest, ADamagedDatabaseIsReportedAndItsRepairIsTried) {
+// The withholding database's first page is damaged, so the file does not
+// open at all: the channel tells the clerk that the database is damaged and
+// will be repaired, the repair finds the tables again on the other pages,
+// says what came back and where the damaged file is kept, and the
+// withholding application opens on the recovered database.
+TEST_F(SubAppOnDisplayTest, ADamagedDatabaseIsReportedRepairedFromItsReadablePagesAndOpened) {
     shelltest::PrepareSubAppInstallation(install_, 1, true);
     if (HasFatalFailure()) return;
     install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
@@ -429,14 +442,31 @@ TEST_F(SubAppOnDisplayTest, ADamagedDatabaseIsReportedAndItsRepairIsTried) {
     const auto noticeFaults = MessagePictureFaultsOnceShown("damaged_database_notice");
     EXPECT_TRUE(noticeFaults.empty()) << noticeFaults.front();
     AnswerMessage("数据库已损坏，系统将尝试进行修复", "确定");
-    // Why the sub-application does not open.
-    s = Await("the reason", [](const WidgetState& st) {
-        return st.WindowShows("QMessageBox", "VADIZMainCon: 数据库文件[DKDJ.db]无法读取，未能修复，文件保持原样");
+    // What the repair brought back, and where the damaged file is.
+    s = Await("the repair's account", [](const WidgetState& st) {
+        return st.WindowShows("QMessageBox", "数据库已修复") &&
+               st.WindowShows("QMessageBox", "损坏的原文件已保存为[DKDJ.db.damaged-");
     });
-    const auto faults = MessagePictureFaultsOnceShown("damaged_database_reason");
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "数据表结构从其余页面找回")) << testkit::ScratchDir::read(state_);
+    const auto faults = MessagePictureFaultsOnceShown("damaged_database_repaired");
     EXPECT_TRUE(faults.empty()) << faults.front();
-    EXPECT_EQ(testkit::ScratchDir::read(file), bytes) << "the damaged file is kept as it was";
+    AnswerMessage("数据库已修复", "确定");
+    // The withholding application opens on the recovered database.
+    s = Await("the withholding main view", [](const WidgetState& st) {
+        return st.PageNamed("代扣代缴") && st.Widget("cellIncomeQuery", "frm_MainFrame") &&
+               !st.WindowShows("QMessageBox", "数据库");
+    });
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        if (e.path().filename().string().rfind("DKDJ.db.damaged-", 0) == 0) kept.push_back(e.path().string());
+    ASSERT_EQ(kept.size(), 1u) << "the damaged file is kept beside";
+    EXPECT_EQ(testkit::ScratchDir::read(kept.front()), bytes) << "as it was";
+    EXPECT_NE(testkit::ScratchDir::read(file), bytes);
     EXPECT_FALSE(std::filesystem::exists(file + ".repair"));
+    EXPECT_FALSE(std::filesystem::exists(file + ".salvage"));
+    CloseThroughTheButton();
+    ASSERT_FALSE(shelltest::ShellInstall::Wait(pid_, kLongWait).timedOut) << install_.Log();
+    pid_ = -1;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Repair of a local database file: a sound file is left alone, a damaged
-// one is replaced in one rename by a recovered copy that passes the check,
-// and a file that cannot be opened stays as it was. The device library's
+// one is replaced in one rename by a recovered copy that passes the check
+// and kept beside it, one whose first page is damaged is recovered from its
+// other pages, and a file of which nothing reads stays as it was. The device library's
 // connection text is cached per request; without the library a stand-in
 // gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,33 @@ void DamagePageNearTheEnd(const std::string& file) {
     f.seekp(static_cast<std::streamoff>((size * 3 / 4) / 1024 * 1024));
     std::string junk(1024, '\x55');
     f.write(junk.data(), junk.size());
+}
+
+// MakeDb with thirty more tables: the schema outgrows the first page, which
+// then only points to the pages that hold it.
+std::string MakeWideDb(const testkit::ScratchDir& dir) {
+    std::string file = MakeDb(dir);
+    sqldb::Database db(file, kRepairKey, false);
+    for (int t = 0; t < 30; ++t)
+        db.ExecScript("CREATE TABLE T" + std::to_string(t) +
+                      "(ID INTEGER PRIMARY KEY, NAME TEXT, ADDRESS TEXT, MOBILE TEXT, REMARK TEXT);");
+    return file;
+}
+
+// The first page's bytes from 100 to 400 changed: the page fails its check,
+// so the file no longer opens.
+std::string DamageFirstPage(const std::string& file) {
+    std::string bytes = testkit::ScratchDir::read(file);
+    for (size_t i = 100; i < 400; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<std::string> FilesIn(const testkit::ScratchDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.str())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int64_t Count(sqldb::Database& db, const char* table) {
@@ -103,6 +132,115 @@ TEST(RepairSQLiteFile, FileThatCannotBeOpenedStaysAsItWas) {
     EXPECT_NE(error.find("不存在"), std::string::npos) << error;
 }
 
+// The recovered file takes the name; the damaged one stays beside it byte
+// for byte, and the schema version and the AUTOINCREMENT counters come
+// along, so that no upgrade runs again and no deleted number is reused.
+TEST(RepairSQLiteFile, TheDamagedFileIsKeptBesideItsRecoveryWithTheSchemaVersionAndCounters) {
+    testkit::ScratchDir dir;
+    std::string file = MakeDb(dir);
+    {
+        sqldb::Database db(file, kRepairKey, false);
+        db.ExecScript("PRAGMA user_version = 7; CREATE TABLE C(ID INTEGER PRIMARY KEY AUTOINCREMENT, V TEXT);");
+        for (int i = 0; i < 5; ++i) db.Exec("INSERT INTO C(V) VALUES('v')");
+        db.Exec("DELETE FROM C WHERE ID > 2");
+    }
+    DamagePageNearTheEnd(file);
+    const std::string damaged = testkit::ScratchDir::read(file);
+    harrowport::TRepairReport report;
+    std::string error;
+    ASSERT_TRUE(harrowport::RepairSQLiteFile(file, kRepairKey, error, &report)) << error;
+    EXPECT_FALSE(report.fromPages);
+    EXPECT_EQ(report.partialTables, std::vector<std::string>{"B"});
+    ASSERT_EQ(report.keptAs.rfind(file + ".damaged-", 0), 0u) << report.keptAs;
+    EXPECT_EQ(testkit::ScratchDir::read(report.keptAs), damaged) << "the damaged file is kept as it was";
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"d.db", fs::path(report.keptAs).filename().string()}));
+    sqldb::Database db(file, kRepairKey, false);
+    EXPECT_EQ(std::get<int64_t>(*db.Scalar("PRAGMA user_version")), 7);
+    db.Exec("INSERT INTO C(V) VALUES('w')");
+    EXPECT_EQ(db.LastInsertRowId(), 6) << "numbers 3 to 5 were given out before";
+    EXPECT_EQ(harrowport::RepairSummary("扣缴客户端", report),
+              "[扣缴客户端]数据库已修复：恢复数据表3个，数据" + std::to_string(report.rowsRecovered) +
+                  "条。以下数据表只恢复了部分数据：B。损坏的原文件已保存为[" +
+                  fs::path(report.keptAs).filename().string() + "]。");
+}
+
+// A file whose first page is damaged does not open at all; its schema is
+// found again on the pages the first page pointed to, and every table with
+// all its rows and the index come back under the same key.
+TEST(RepairSQLiteFile, AFileWhoseFirstPageIsDamagedIsRecoveredFromItsOtherPages) {
+    testkit::ScratchDir dir;
+    std::string file = MakeWideDb(dir);
+    const std::string damaged = DamageFirstPage(file);
+    ASSERT_THROW(sqldb::Database(file, kRepairKey, false), sqldb::Error) << "the damaged file does not open";
+    harrowport::TRepairReport report;
+    std::string error;
+    ASSERT_TRUE(harrowport::RepairSQLiteFile(file, kRepairKey, error, &report)) << error;
+    EXPECT_TRUE(report.fromPages);
+    EXPECT_FALSE(report.wasSound);
+    EXPECT_EQ(report.tablesRecovered, 32) << "A, B and T0 to T29";
+    EXPECT_EQ(report.tablesPartial, 0);
+    EXPECT_EQ(report.rowsRecovered, 410);
+    EXPECT_EQ(testkit::ScratchDir::read(report.keptAs), damaged);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"d.db", fs::path(report.keptAs).filename().string()}))
+        << "no working copy is left behind";
+
+    sqldb::Database db(file, kRepairKey, false);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
+    EXPECT_EQ(Count(db, "A"), 10);
+    EXPECT_EQ(std::get<std::string>(*db.Scalar("SELECT NAME FROM A WHERE ID=3")), "名2");
+    EXPECT_EQ(Count(db, "B"), 400);
+    EXPECT_EQ(Count(db, "T29"), 0);
+    EXPECT_EQ(std::get<int64_t>(*db.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name='IX_A'")), 1);
+    db.Exec("INSERT INTO T29(NAME) VALUES('新')");
+    EXPECT_NE(harrowport::RepairSummary("扣缴客户端", report).find("数据库文件头已损坏，数据表结构从其余页面找回"),
+              std::string::npos);
+}
+
+// Where nothing can be read the file stays as it was, with the reason, and
+// nothing is left beside it.
+TEST(RepairSQLiteFile, AFileOfWhichNothingReadsStaysAsItWas) {
+    const struct Case {
+        const char* what;
+        bool wide;
+        const char* key;
+        size_t cutTo;  // 0: whole
+    } cases[] = {
+        {"a wrong key", true, "wrong key", 0},
+        {"the whole schema on the damaged first page", false, kRepairKey, 0},
+        {"shorter than two pages", true, kRepairKey, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::ScratchDir dir;
+        std::string file = c.wide ? MakeWideDb(dir) : MakeDb(dir);
+        std::string bytes = DamageFirstPage(file);
+        if (c.cutTo) {
+            bytes.resize(c.cutTo);
+            std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+        }
+        std::string error;
+        EXPECT_FALSE(harrowport::RepairSQLiteFile(file, c.key, error));
+        EXPECT_NE(error.find("数据库文件[d.db]无法读取，未能修复，文件保持原样"), std::string::npos) << error;
+        EXPECT_EQ(testkit::ScratchDir::read(file), bytes);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"d.db"});
+    }
+}
+
+// A file another connection holds locked does not open either, but is not
+// damaged: it is neither rebuilt nor replaced.
+TEST(RepairSQLiteFile, AFileThatIsLockedIsNotTakenForADamagedOne) {
+    testkit::ScratchDir dir;
+    std::string file = MakeWideDb(dir);
+    sqldb::Database holder(file, kRepairKey, false);
+    holder.ExecScript("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO A(NAME) VALUES('x');");
+    const std::string before = testkit::ScratchDir::read(file);
+    std::string error;
+    EXPECT_FALSE(harrowport::RepairSQLiteFile(file, kRepairKey, error));
+    EXPECT_NE(error.find("数据库文件[d.db]无法读取，未能修复，文件保持原样"), std::string::npos) << error;
+    EXPECT_EQ(testkit::ScratchDir::read(file), before);
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"d.db", "d.db-journal"}));
+}
+
 class OrvixIODllTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,8 +296,8 @@ TEST_F(OrvixIODllTest, RepairAccessDbRepairsOnlyTheLocalFileKind) {
     DamagePageNearTheEnd(file);
     std::string conn = "Data Source=" + file + ";JET OLEDB:Database Password=" + kRepairKey;
     ::setenv("FAKE_IO_CONSTR", conn.c_str(), 1);
-    std::string told;
-    harrowport::SetRepairNotice([&](const std::string& t) { told = t; });
+    std::vector<std::string> told;
+    harrowport::SetRepairNotice([&](const std::string& t) { told.push_back(t); });
 
     AddApp("S1", "MYSQL", file);
     std::string error;
@@ -170,7 +308,9 @@ TEST_F(OrvixIODllTest, RepairAccessDbRepairsOnlyTheLocalFileKind) {
 
     AddApp("S2", "MSACCESS", file);
     ASSERT_TRUE(harrowport::RepairAccessDb("S2", error)) << error;
-    EXPECT_EQ(told, "检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
+    EXPECT_EQ(told[1].rfind("[扣缴客户端]数据库已修复：", 0), 0u) << "and what came back: " << told[1];
     sqldb::Database db(file, kRepairKey, false);
     EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
 }
@@ -203,11 +343,11 @@ TEST_F(OrvixIODllTest, ADatabaseThatWillNotOpenIsRepairedOnceAndOpenedAgain) {
     opens = 0;
     EXPECT_TRUE(harrowport::OpenRepairingAccessDb("S2", open, error)) << error;
     EXPECT_EQ(opens, 2);
-    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.size(), 2u) << "before and after the repair";
     opens = 0;
     EXPECT_TRUE(harrowport::OpenRepairingAccessDb("S2", open, error));
     EXPECT_EQ(opens, 1) << "a sound database opens at once";
-    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.size(), 2u);
 }
 
 // The connection text names the built-in key; an installation that keeps a
@@ -272,7 +412,9 @@ TEST(OrvixIODllStandInTest, WithoutTheDeviceLibraryTheStandInsConnectionTextServ
     EXPECT_EQ(title, "扣缴客户端");
     EXPECT_EQ(password, kRepairKey);
     ASSERT_TRUE(harrowport::RepairAccessDb("S9", error)) << error;
-    EXPECT_EQ(told, std::vector<std::string>{"检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。"});
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "检测到[扣缴客户端]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
+    EXPECT_NE(told[1].find("以下数据表只恢复了部分数据：B。"), std::string::npos) << told[1];
     EXPECT_EQ(asked, (std::vector<std::string>{"P9|S9", "P9|S9"})) << "asked each time, not cached";
     sqldb::Database db(file, kRepairKey, false);
     EXPECT_EQ(std::get<std::string>(*db.Scalar("PRAGMA integrity_check")), "ok");
