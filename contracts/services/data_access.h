@@ -21,9 +21,11 @@ class IGenerateReportData : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{A6578545-ABA7-4737-9386-A16578ABFE43}";
     virtual Ref<IErrorInfo> GetLastError() = 0;
-    // Taxpayers of the month without any income row ("姓名(证照号码)"
-    // lines) and income rows that fail their verification ("[所得项目]姓名
-    // (证照号码)：原因" lines); -1 when the check cannot run or a row is wrong.
+    // Taxpayers of the month without any income row ("证照类型[…] 证照号码[…]
+    // 姓名[…]" lines) and income rows that fail their verification (the same,
+    // then " 原因：" and the reason, or " 状态为[非正常] 存在[所得项目]收入"
+    // for a taxpayer no longer normal); -1 when the check cannot run or a row
+    // is wrong.
     virtual int CheckReportData(IDeclareInfo* record, std::vector<std::string>& withoutIncome,
                                 IProgressView* progress, std::vector<std::string>& erroneousRows) = 0;
     // Builds the report rows of the record's month and category and marks

@@ -8,9 +8,12 @@
 #include <map>
 #include <set>
 
+#include "contracts/services/nsr_bd_item.h"
+#include "contracts/services/nsr_item.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/tax_query_condition.h"
 #include "contracts/services/tax_service.h"
+#include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/owned_transaction.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -32,6 +35,29 @@ bool KjsbSafeTable(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     });
+}
+
+// A taxpayer as the generation's check log names one: the document type's
+// name, the document number and the name.
+std::string KjsbPersonText(const std::string& zzlx, const std::string& zzhm, const std::string& xm) {
+    std::string type = zzlx;
+    if (auto dict = svcbase::GetZZLXCodeDict()) type = dict->GetNameByCode(zzlx).value_or(zzlx);
+    return "证照类型[" + type + "] 证照号码[" + zzhm + "] 姓名[" + xm + "]";
+}
+
+// Whether the taxpayer is in an abnormal state in the month.
+bool KjsbAbnormal(svc::INsrItem* nsr, const std::string& sdyf) {
+    if (!nsr) return false;
+    auto bd = nsr->GetNsrBDItems();
+    auto record = bd ? bd->ItemOfSDYF(sdyf) : svc::Ref<svc::INsrBDItem>();
+    return (record ? record->GetNSRZT() : nsr->GetNSRZT()) != 0;
+}
+
+// The income item's name in the code dictionary, else the manager's.
+std::string KjsbItemName(const std::string& sdxm, const std::string& fallback) {
+    if (auto dict = svcbase::GetSDXMCodeDict())
+        if (auto name = dict->GetNameByCode(sdxm); name && !name->empty()) return *name;
+    return fallback;
 }
 
 // The income tables of the report with the codes each holds, in the order
@@ -179,7 +205,7 @@ int TKJSBReportData::CheckReportData(const std::string& bblb, const std::string&
         // Taxpayers in a normal state in the month with no income row of the report.
         dormath::Params p{agent, sdyf, sdyf};
         std::string sql =
-            "SELECT n.XM, n.ZZHM FROM NSRJCXXZB n WHERE n.KJYWRID=? AND EXISTS(SELECT 1 FROM NSRJCXXBDB b "
+            "SELECT n.XM, n.ZZHM, n.ZZLX FROM NSRJCXXZB n WHERE n.KJYWRID=? AND EXISTS(SELECT 1 FROM NSRJCXXBDB b "
             "WHERE b.KJYWRID=n.KJYWRID AND b.NSRID=n.NSRID AND b.SDYF<=? AND b.BDYF>=? AND b.NSRZT=0)";
         for (const auto& s : sources) {
             sql += " AND NOT EXISTS(SELECT 1 FROM " + s.table +
@@ -195,8 +221,9 @@ int TKJSBReportData::CheckReportData(const std::string& bblb, const std::string&
             return -1;
         }
         for (; !q->Eof(); q->Next())
-            withoutIncome.push_back(q->GetFields()->GetField(0)->AsString() + "(" +
-                                    q->GetFields()->GetField(1)->AsString() + ")");
+            withoutIncome.push_back(KjsbPersonText(q->GetFields()->GetField(2)->AsString(),
+                                                   q->GetFields()->GetField(1)->AsString(),
+                                                   q->GetFields()->GetField(0)->AsString()));
         // Every income row of the month through its manager's own check.
         progress->Show("正在检查报表数据，请稍等", static_cast<int>(sources.size()), "进度");
         std::set<svc::ITaxItemManager*> checked;
@@ -217,10 +244,15 @@ int TKJSBReportData::CheckReportData(const std::string& bblb, const std::string&
             for (int i = 0; i < list->GetCount(); ++i) {
                 auto item = list->GetTaxItem(i);
                 std::string caption;
-                if (m->VerifyObject(item.get(), caption, "") < 0) {
+                const std::string who = KjsbPersonText(item->GetZZLX(), item->GetZZHM(), item->GetXM());
+                // A taxpayer no longer in a normal state may hold no income
+                // of the month, whatever the row's own check says.
+                if (KjsbAbnormal(item->GetNsrItem().get(), sdyf)) {
+                    errorRows.push_back(who + " 状态为[非正常] 存在[" +
+                                        KjsbItemName(item->GetSDXM(), m->GetSDXMName()) + "]收入");
+                } else if (m->VerifyObject(item.get(), caption, "") < 0) {
                     auto e = m->GetLastError();
-                    errorRows.push_back("[" + m->GetSDXMName() + "]" + item->GetXM() + "(" + item->GetZZHM() +
-                                        ")：" + (e ? e->GetErrorMsg() : caption));
+                    errorRows.push_back(who + " 原因：" + (e ? e->GetErrorMsg() : caption));
                 }
             }
         }

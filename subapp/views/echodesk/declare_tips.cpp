@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStyle>
 #include <QThread>
 #include <algorithm>
 
@@ -81,8 +82,13 @@ Tfrm_GZSBHint::Tfrm_GZSBHint() : viewfw::Tfrm_DKDJCustomDlg(nullptr) {
     auto* panel = new QLabel(pnlDlgClient);
     panel->setObjectName(QStringLiteral("pnlHint"));
     panel->setGeometry(15, 15, 460, 80);
-    panel->setStyleSheet(QStringLiteral("QLabel{border:1px solid #F5D9A9;background:#FEFBF6;"
+    panel->setStyleSheet(QStringLiteral("QLabel#pnlHint{border:1px solid #F5D9A9;background:#FEFBF6;"
                                         "font-family:'微软雅黑';font-size:13px;padding-left:40px;}"));
+    // The warning sign in the panel's left margin, before the two lines.
+    imgWarn = new QLabel(panel);
+    imgWarn->setObjectName(QStringLiteral("imgWarn"));
+    imgWarn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    imgWarn->setGeometry(10, (80 - 24) / 2, 24, 24);
     panel->setWordWrap(true);
     panel->setText(QStringLiteral("您上次扣缴申报的应扣缴税额大于本次更正申报的应扣缴税额，若申\n"
                                   "报完成后存在应退税款，请至大厅办理退抵税业务。"));

@@ -25,6 +25,7 @@ class Tfrm_GZSBHint : public viewfw::Tfrm_DKDJCustomDlg {
     Q_OBJECT
 public:
     Tfrm_GZSBHint();
+    QLabel* imgWarn;
     viewfw::TITSCheckBox* chkNotShow;
     viewfw::TITSSpeedButton* btnSave;
 };

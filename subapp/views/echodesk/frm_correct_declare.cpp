@@ -2,6 +2,7 @@
 #include "subapp/views/echodesk/frm_correct_declare.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -173,13 +174,13 @@ TFrmCorrectDeclare::TFrmCorrectDeclare(QWidget* owner) : viewfw::Tfrm_DKDJCustom
         else if (f.canRevokeAmend)
             p.drawPixmap(PictureRect(cell), CorrectPicture(QStringLiteral("撤销"), CorrectMarkColour()));
     };
-    VSTInfoList->OnGetCursor = [](viewfw::TVSTStringTree*, int column, Qt::CursorShape& cursor) {
-        if (column == ccOperation) cursor = Qt::PointingHandCursor;
+    // The hand only over a picture a click acts on.
+    VSTInfoList->OnGetCursor = [this](viewfw::TVSTStringTree* tree, int, Qt::CursorShape& cursor) {
+        if (PictureAt(tree->mapFromGlobal(QCursor::pos()))) cursor = Qt::PointingHandCursor;
     };
     VSTInfoList->OnClick = [this](viewfw::TVSTStringTree* tree) {
         viewfw::TVSTNode* node = tree->NodeAt(pressPoint_);
-        if (!node || tree->ColumnAt(pressPoint_.x()) != ccOperation) return;
-        if (PictureRect(tree->CellRect(node, ccOperation)).contains(pressPoint_)) OperationClick(int(node->Index));
+        if (node && PictureAt(pressPoint_)) OperationClick(int(node->Index));
     };
 
     // FormCreate.
@@ -328,6 +329,13 @@ void TFrmCorrectDeclare::LoadData() {
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
+}
+
+bool TFrmCorrectDeclare::PictureAt(QPoint p) {
+    viewfw::TVSTNode* node = VSTInfoList->NodeAt(p);
+    if (!node || VSTInfoList->ColumnAt(p.x()) != ccOperation || node->Index >= flags_.size()) return false;
+    const TRowFlags f = flags_[size_t(node->Index)];
+    return (f.canAmend || f.canRevokeAmend) && PictureRect(VSTInfoList->CellRect(node, ccOperation)).contains(p);
 }
 
 void TFrmCorrectDeclare::OperationClick(int index) {

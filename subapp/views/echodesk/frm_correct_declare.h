@@ -56,6 +56,9 @@ public:
     void LoadData();
     // The operation of a row (the picture's click).
     void OperationClick(int index);
+    // Whether the grid point (its own coordinates) lies on a row's
+    // correction or withdrawal picture.
+    bool PictureAt(QPoint p);
     int DoModifyAction(svc::IDeclareInfo* record);
     void RevokeAction(svc::IDeclareInfo* record);
 

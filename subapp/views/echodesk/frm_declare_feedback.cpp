@@ -3,6 +3,7 @@
 #include "subapp/views/echodesk/frm_declare_feedback.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -308,8 +309,9 @@ void TFrmDeclareFeedback::BuildControls() {
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
     };
-    VSTSBFKGrid->OnGetCursor = [](viewfw::TVSTStringTree*, int column, Qt::CursorShape& cursor) {
-        if (column == colName || column == colOperation) cursor = Qt::PointingHandCursor;
+    // The hand only over what a click acts on.
+    VSTSBFKGrid->OnGetCursor = [this](viewfw::TVSTStringTree* tree, int, Qt::CursorShape& cursor) {
+        if (HotZoneAt(tree->mapFromGlobal(QCursor::pos())) != THotZone::None) cursor = Qt::PointingHandCursor;
     };
     // The check boxes follow the selection and the other way round.
     VSTSBFKGrid->OnChange = [](viewfw::TVSTStringTree* tree, viewfw::TVSTNode*) {
@@ -656,26 +658,40 @@ bool TFrmDeclareFeedback::eventFilter(QObject* watched, QEvent* event) {
     return viewfw::Tfrm_DKDJCustomForm::eventFilter(watched, event);
 }
 
+TFrmDeclareFeedback::THotZone TFrmDeclareFeedback::HotZoneAt(QPoint p) {
+    try {
+        viewfw::TVSTNode* node = VSTSBFKGrid->NodeAt(p);
+        const int column = VSTSBFKGrid->ColumnAt(p.x());
+        svc::IDeclareInfo* r = node ? RowAt(node) : nullptr;
+        if (!r) return THotZone::None;
+        const QRect cell = VSTSBFKGrid->CellRect(node, column);
+        if (column == colOperation && VSTSBFKGrid->Model()->Column(colOperation).Visible) {
+            if (CanVoid(r)) return VoidPictureRect(cell).contains(p) ? THotZone::VoidPicture : THotZone::None;
+            if (ShowsFeedback(r) &&
+                FeedbackIconRect(cell, Q(FeedbackCellText(r)), QFont(QStringLiteral("微软雅黑"))).contains(p))
+                return THotZone::FeedbackIcon;
+        } else if (column == colName && QRect(cell.left() + 5, cell.top(), 145, 30).contains(p)) {
+            return THotZone::ReportLink;
+        }
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TFrmDeclareFeedback.VSTSBFKGridMouseMove]") + e.what());
+    }
+    return THotZone::None;
+}
+
 void TFrmDeclareFeedback::GridClick() {
     viewfw::TVSTNode* node = pressNode_;
-    const int column = pressColumn_;
     pressNode_ = nullptr;
     pressColumn_ = -1;
     if (!node || !VSTSBFKGrid->IsNodeOfTree(node)) return;
     svc::IDeclareInfo* r = RowAt(node);
-    if (!r) return;
-    const QRect cell = VSTSBFKGrid->CellRect(node, column);
+    if (!r || VSTSBFKGrid->NodeAt(pressPoint_) != node) return;
     try {
-        if (column == colOperation) {
-            if (CanVoid(r) && VoidPictureRect(cell).contains(pressPoint_)) {
-                VoidRow(r);
-            } else if (ShowsFeedback(r)) {
-                const QRect icon = FeedbackIconRect(cell, Q(FeedbackCellText(r)), QFont(QStringLiteral("微软雅黑")));
-                if (icon.contains(pressPoint_)) ShowFeedbackDetails(r);
-            }
-        } else if (column == colName) {
-            const QRect link(cell.left() + 5, cell.top(), 145, 30);
-            if (link.contains(pressPoint_)) OpenFunc(MenuCode("101-03-02-00-00"));
+        switch (HotZoneAt(pressPoint_)) {
+            case THotZone::VoidPicture: VoidRow(r); break;
+            case THotZone::FeedbackIcon: ShowFeedbackDetails(r); break;
+            case THotZone::ReportLink: OpenFunc(MenuCode("101-03-02-00-00")); break;
+            case THotZone::None: break;
         }
     } catch (const std::exception& e) {
         svcbase::LogMessage(std::string("[打开申报表查询失败]") + e.what());

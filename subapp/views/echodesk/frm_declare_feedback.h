@@ -122,6 +122,10 @@ public:
     bool CanPay();
     // The operation column of a row: void, else feedback details.
     void OperationClick(int index);
+    // What the grid point (its own coordinates) lies on: the void picture or
+    // the feedback icon of the operation column, or the report name's link.
+    enum class THotZone { None, VoidPicture, FeedbackIcon, ReportLink };
+    THotZone HotZoneAt(QPoint p);
     bool CanVoid(svc::IDeclareInfo* record);
 
     // The CA verification before a network sending or void; a seam for

@@ -197,8 +197,27 @@ TEST_F(KjsbReportTest, CheckListsTaxpayersWithoutIncomeWithoutFailing) {
     std::vector<std::string> none, errors;
     EXPECT_EQ(data_->CheckReportData("SB0603", "201812", none, errors, nullptr), 0)
         << data_->GetLastError()->GetErrorMsg();
-    EXPECT_EQ(none, std::vector<std::string>{"王五(110101199003031234)"});
+    const std::string card = svcbase::GetZZLXCodeDict()->CodeToName(card_);
+    ASSERT_FALSE(card.empty());
+    EXPECT_EQ(none, std::vector<std::string>{"证照类型[" + card + "] 证照号码[110101199003031234] 姓名[王五]"});
     EXPECT_TRUE(errors.empty());
+}
+
+// A taxpayer made abnormal after his wage was entered: the check names his
+// row by the taxpayer's state and the income item, not by a row's reason.
+TEST_F(KjsbReportTest, CheckNamesTheRowOfAnAbnormalTaxpayerByItsStateAndItem) {
+    SeedMonth(false);
+    Exec("UPDATE NSRJCXXBDB SET NSRZT=1 WHERE NSRID='1002'");
+    auto nsr = nsraccess::TaxNsrManager();
+    nsr->Clear();
+    ASSERT_EQ(nsr->Init(0, nullptr), 0) << nsr->GetLastError()->GetErrorMsg();
+    std::vector<std::string> none, errors;
+    EXPECT_EQ(data_->CheckReportData("SB0603", "201812", none, errors, nullptr), -1);
+    const std::string card = svcbase::GetZZLXCodeDict()->CodeToName(card_);
+    const std::string wage = svcbase::GetSDXMCodeDict()->CodeToName("0101");
+    ASSERT_FALSE(wage.empty());
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(errors[0], "证照类型[" + card + "] 证照号码[110101199002021234] 姓名[李四] 状态为[非正常] 存在[" + wage + "]收入");
 }
 
 TEST_F(KjsbReportTest, FullExportHasNumbersBodyTotalsAndTheDateMovedDown) {

@@ -69,6 +69,26 @@ protected:
     }
 };
 
+// The hand and the click of the operation column belong to its picture
+// alone, not to the rest of its cell or to the other columns.
+TEST_F(CorrectDeclareView, OnlyTheOperationPictureIsHot) {
+    Declared();
+    auto* view = OpenCorrectView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    ASSERT_TRUE(view->Flags(0).canAmend);
+    auto* grid = view->VSTInfoList;
+    auto* node = grid->GetFirst();
+    ASSERT_NE(node, nullptr);
+    constexpr int kOperationColumn = 9;   // "操作"
+    const QRect op = grid->CellRect(node, kOperationColumn), month = grid->CellRect(node, 0);
+    ASSERT_FALSE(op.isEmpty());
+    EXPECT_TRUE(view->PictureAt(op.center())) << "the correction picture";
+    EXPECT_FALSE(view->PictureAt(QPoint(op.left() + 2, op.center().y()))) << "beside the picture";
+    EXPECT_FALSE(view->PictureAt(QPoint(op.center().x(), op.top() + 1))) << "above the picture";
+    EXPECT_FALSE(view->PictureAt(month.center())) << "the month column";
+}
+
 TEST_F(CorrectDeclareView, ACorrectionIsStartedWithdrawnAndStartedAgainAndTheCorrectedReportIsAccepted) {
     Declared();
     for (const char* code : {"57101-02-01-00-00", "57101-02-00-00-00"}) (*platform)->SetAnswer(std::string("OpenFunction:") + code, "");

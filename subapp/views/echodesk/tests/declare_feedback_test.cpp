@@ -321,6 +321,41 @@ TEST_F(MediumDeclaration, AnExportedFileIsSentAgainOrVoidedAfterTheClerksConfirm
     EXPECT_EQ(Shown().back(), "message|作废成功。");
 }
 
+// The grid's hand and clicks: only the report name's link (its first 30
+// pixels of the row's height) and the operation column's void picture are
+// hot; the rest of those cells and the other columns are not.
+TEST_F(MediumDeclaration, OnlyTheReportLinkAndTheVoidPictureAreHotInTheGrid) {
+    SeedGenerated();
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    WaitFor([view] { return !view->tmrCreateData->isActive(); });
+    (*ui)->QueueText(dir.file("declare.zip"));
+    view->mniJZSBClick();
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
+    ASSERT_TRUE(view->ColumnOperationVisible());
+    auto* grid = view->VSTSBFKGrid;
+    auto* node = grid->GetFirst();
+    ASSERT_NE(node, nullptr);
+    using Zone = echodesk::TFrmDeclareFeedback::THotZone;
+    const QRect name = grid->CellRect(node, echodesk::colName), op = grid->CellRect(node, echodesk::colOperation),
+                count = grid->CellRect(node, echodesk::colNSRS);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(op.isEmpty());
+    const struct {
+        QPoint at;
+        Zone zone;
+        const char* what;
+    } cases[] = {
+        {QPoint(name.left() + 20, name.top() + 15), Zone::ReportLink, "the report name"},
+        {QPoint(name.left() + 2, name.top() + 15), Zone::None, "the name cell's left margin"},
+        {QPoint(name.left() + 20, name.top() + 33), Zone::None, "below the link"},
+        {op.center(), Zone::VoidPicture, "the void picture"},
+        {QPoint(op.left() + 2, op.center().y()), Zone::None, "the operation cell beside the picture"},
+        {count.center(), Zone::None, "the taxpayer count"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(view->HotZoneAt(c.at), c.zone) << c.what;
+}
+
 // After a medium declaration the clerk imports the office's feedback file
 // through "介质反馈": a file of another month is refused and says so; the
 // month's own file makes the report accepted.

@@ -169,6 +169,22 @@ TEST_F(SendChecks, TheSmallerCorrectionHintKeepsItsBoxsState) {
     }
 }
 
+// The hint's panel shows its warning sign at the left, before its two lines.
+TEST_F(SendChecks, TheSmallerCorrectionHintShowsItsWarningSignBeforeItsLines) {
+    echodesk::Tfrm_GZSBHint hint;
+    hint.show();
+    QApplication::processEvents();
+    auto* panel = hint.findChild<QLabel*>("pnlHint");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(hint.imgWarn, nullptr);
+    EXPECT_EQ(hint.imgWarn->parentWidget(), panel);
+    EXPECT_TRUE(hint.imgWarn->isVisible());
+    EXPECT_FALSE(hint.imgWarn->pixmap().isNull());
+    EXPECT_TRUE(panel->rect().contains(hint.imgWarn->geometry()));
+    EXPECT_LE(hint.imgWarn->geometry().right(), 40) << "the sign lies under the text";
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("您上次扣缴申报的应扣缴税额")));
+}
+
 TEST_F(SendChecks, TheFilerDialogRefusesABlankNameAndFocusesIt) {
     echodesk::TfrmAddBSRY dlg;
     dlg.show();

@@ -236,6 +236,48 @@ TEST_F(MorePages, TheCompanyPageShowsTheRecordReadOnlyAndRefusesASemicolonInTheE
     EXPECT_EQ(saved[0], "DZXX=c@d.cn;SFSS=True;GSGBZE=1000.00;");
 }
 
+// The application mode, tax handler and company pages hold their controls
+// on one sheet of the page's caption, whole within it.
+TEST_F(MorePages, TheModeHandlerAndCompanyPagesHoldTheirControlsOnASheetOfTheirOwnCaption) {
+    panel->resize(640, 470);
+    auto* appMode = Embed<pierdeck::TfrmAppModeSet>();
+    ASSERT_TRUE(appMode);
+    auto* taxor = new pierdeck::Tfrm_TaxDeclarerInfoMgr(panel.get());
+    auto* company = new pierdeck::Tfrm_CompanyInfo(panel.get());
+    for (QWidget* page : {static_cast<QWidget*>(taxor), static_cast<QWidget*>(company)}) {
+        page->setGeometry(panel->rect());
+        page->show();
+    }
+    QApplication::processEvents();
+    const struct {
+        QWidget* page;
+        QTabWidget* pages;
+        const char* sheet;
+        std::vector<QWidget*> controls;
+    } cases[] = {
+        {appMode, appMode->pgConfig, "应用模式设置", {appMode->pnlSimple, appMode->pnlMulty}},
+        {taxor, taxor->pgConfig, "办税人员信息", {taxor->edtName, taxor->edtMobilePhone, taxor->edtAddress}},
+        {company, company->pgConfig, "基本信息",
+         {company->edtKJYWRBM, company->edtKJYWRMC, company->cbbIsListed, company->edtTotalCapitalStock}},
+    };
+    for (const auto& c : cases) {
+        if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+            c.page->grab().save(QString::fromLocal8Bit(keep) + "/" + c.page->objectName() + ".png");
+        ASSERT_NE(c.pages, nullptr) << c.sheet;
+        ASSERT_EQ(c.pages->count(), 1) << c.sheet;
+        EXPECT_EQ(c.pages->tabText(0).toStdString(), c.sheet);
+        QWidget* sheet = c.pages->widget(0);
+        for (QWidget* control : c.controls) {
+            EXPECT_TRUE(sheet->isAncestorOf(control)) << c.sheet << ": " << control->objectName().toStdString();
+            const QRect at(control->mapTo(sheet, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(sheet->rect().contains(at)) << c.sheet << ": " << control->objectName().toStdString()
+                                                    << " leaves the sheet";
+        }
+    }
+    delete taxor;
+    delete company;
+}
+
 // At the page's own size every caption of 单位信息 shows its whole text and
 // crosses no other control: "（或单位负责人）" under "法定代表人：" included.
 TEST_F(MorePages, TheCompanyPageShowsEveryCaptionWholeAndApart) {

@@ -24,14 +24,16 @@ TfrmAppModeSet::TfrmAppModeSet(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(own
     btnSave = MakeToolButton(this, "btnSave", "保存");
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
 
-    QWidget* c = pnlClient;
+    QWidget* c = MakeModeSheet(this, pgConfig, "应用模式设置", 224);
     auto* title = new QLabel(QStringLiteral("请选择一种适合您的应用模式"), c);
-    title->setGeometry(24, 12, 400, 24);
+    title->setGeometry(kSheetOptionLeft, 12, 400, 24);
     const ModeOption simple = MakeModeOption(c, "pnlSimple", "rbSimpleMode", "单企业模式",
                                              "启用单企业模式后，桌面将不会生成Quellmark快捷方式图标。", 44);
     const ModeOption multi = MakeModeOption(
         c, "pnlMulty", "rbMultyMode", "多企业模式",
         "启用多企业后，将在操作系统桌面生成Quellmark快捷方式图标，您可通过此方式双击进入实现多企业注册和管理功能！", 136);
+    simple.panel->move(kSheetOptionLeft, simple.panel->y());
+    multi.panel->move(kSheetOptionLeft, multi.panel->y());
     pnlSimple = simple.panel;
     rbSimpleMode = simple.radio;
     lblSimple = simple.text;

@@ -1,6 +1,7 @@
 // TfrmAppModeSet: the settings page choosing the single-company or the
 // multi-company application mode (the latter with a desktop launcher).
 #pragma once
+#include <QTabWidget>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -17,6 +18,7 @@ public:
     explicit TfrmAppModeSet(QWidget* owner = nullptr);
 
     viewfw::TITSSpeedButton* btnSave;
+    QTabWidget* pgConfig = nullptr;
     kit::TPlovaPanel* pnlSimple;
     QRadioButton* rbSimpleMode;
     QLabel* lblSimple;

@@ -15,8 +15,9 @@ namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// Two columns of a caption and its field within the 640-pixel page.
-constexpr int kCaptionWidth = 104, kEditWidth = 196, kSecondColumn = 328;
+// Two columns of a caption and its field on the page's sheet (about 620
+// pixels wide inside the 640-pixel page).
+constexpr int kCaptionWidth = 104, kEditWidth = 190, kSecondColumn = 314;
 // The legal representative's row carries a second caption line under its
 // caption; the rows after it move down by that line.
 constexpr int kHeadRow = 2, kHeadLine = 18;
@@ -33,7 +34,7 @@ Tfrm_CompanyInfo::Tfrm_CompanyInfo(QWidget* owner, settings::CompanySaver saver)
     resize(640, 420);
     btnSave = MakeToolButton(this, "btnSave", "保存");
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-    QWidget* c = pnlClient;
+    QWidget* c = MakeModeSheet(this, pgConfig, "基本信息", 300);
     // Two columns of labelled fields; the registration data is read-only.
     auto field = [c](const char* caption, const char* name, int col, int row, bool editable) {
         const int x = col == 0 ? 8 : kSecondColumn, y = RowTop(row);

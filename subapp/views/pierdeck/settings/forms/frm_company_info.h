@@ -2,6 +2,7 @@
 // registration data, of which the e-mail, the listed flag and the total
 // share capital may be changed.
 #pragma once
+#include <QTabWidget>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -17,6 +18,7 @@ public:
     explicit Tfrm_CompanyInfo(QWidget* owner = nullptr, settings::CompanySaver saver = {});
 
     viewfw::TITSSpeedButton* btnSave;
+    QTabWidget* pgConfig = nullptr;
     QLineEdit* edtKJYWRBM;
     QLineEdit* edtKJYWRMC;
     QLineEdit* edtZGSWJG;

@@ -1,6 +1,7 @@
 #include "subapp/views/pierdeck/settings/forms/frm_dept_set.h"
 
 #include <QLabel>
+#include <QPalette>
 
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/platform_manager.h"
@@ -43,6 +44,11 @@ TFrmDeptSet::TFrmDeptSet(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
         e->setObjectName(QString::fromLatin1(name));
         e->setPlaceholderText(QString::fromUtf8(hint));
         e->setGeometry(120, y, 260, 28);
+        // Typed text dark grey, the placeholder a light grey.
+        QPalette look = e->palette();
+        look.setColor(QPalette::Text, QColor(0x66, 0x66, 0x66));
+        look.setColor(QPalette::PlaceholderText, QColor(0xCE, 0xCE, 0xCE));
+        e->setPalette(look);
         return e;
     };
     edtBMBH = edit("部门编号：", "edtBMBH", kNumberHint, 52);

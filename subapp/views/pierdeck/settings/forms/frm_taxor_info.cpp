@@ -18,7 +18,7 @@ Tfrm_TaxDeclarerInfoMgr::Tfrm_TaxDeclarerInfoMgr(QWidget* owner) : viewfw::Tfrm_
     btnSave->SetCaption(QStringLiteral("保存"));
     btnSave->setGeometry(8, kToolButtonTop, 80, 28);
     btnSave->OnClick = [this](QObject*) { btnSaveClick(); };
-    QWidget* c = pnlClient;
+    QWidget* c = MakeModeSheet(this, pgConfig, "办税人员信息", 210);
     auto place = [c](const char* caption, bool required, QWidget* w, const char* name, int y) {
         auto* l = new QLabel(QString::fromUtf8(required ? "<font color=red>*</font>" : "") + QString::fromUtf8(caption),
                              c);

@@ -1,5 +1,6 @@
 // Tfrm_TaxDeclarerInfoMgr: the settings page editing the tax handler.
 #pragma once
+#include <QTabWidget>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -15,6 +16,7 @@ public:
     explicit Tfrm_TaxDeclarerInfoMgr(QWidget* owner = nullptr);
 
     viewfw::TITSSpeedButton* btnSave;
+    QTabWidget* pgConfig = nullptr;
     QLineEdit* edtName;
     QLineEdit* edtMobilePhone;
     QLineEdit* edtTelePhone;

@@ -43,8 +43,8 @@ struct ModeOption {
 };
 ModeOption MakeModeOption(QWidget* parent, const char* panelName, const char* radioName, const char* caption,
                           const char* note, int y, int height = 80);
-// A mode page's one sheet of that caption on its client, tall enough for
-// contentHeight pixels of options; the options go on the sheet (left edge
+// A page's one sheet of that caption on its client, tall enough for
+// contentHeight pixels of its controls; they go on the sheet (left edge
 // kSheetOptionLeft).
 QWidget* MakeModeSheet(viewfw::Tfrm_DKDJCustomForm* page, QTabWidget*& pages, const char* caption,
                        int contentHeight);
