@@ -204,6 +204,50 @@ protected:
         return true;
     }
 
+    // 管理表单: every form ticked (a category's tick ticks its forms), the
+    // tree read to its end; its leaves, the forms offered, are answered.
+    std::set<std::string> TickEveryForm() {
+        WidgetState s = Now();
+        s = ClickUntil(s.Widget("btnSDXM", "frm_MainFrame"), "管理表单",
+                       [](const WidgetState& st) { return st.Widget("VSTSDXM", "frm_MainFrame").has_value(); });
+        std::map<std::string, std::string> offered;  // path -> name
+        for (int page = 0; page < 20; ++page) {
+            s = Now();
+            for (int round = 0; round < 40; ++round) {
+                auto unticked = s.Find([](const ProbeEntry& e) { return e.kind == 'R' && e.cls == "VSTSDXM" && e.detail == "0"; });
+                if (!unticked) break;
+                const int depth = static_cast<int>(std::count(unticked->name.begin(), unticked->name.end(), '.'));
+                const std::string path = unticked->name;
+                bool ticked = false;
+                // The check box stands after the branch's indentation.
+                for (int offset : {10, 4, 16}) {
+                    if (!display_.Click(unticked->rect.left() + 20 * (depth + 1) + offset, unticked->rect.center().y())) break;
+                    ticked = WaitForState(state_, [&](const WidgetState& st) {
+                        auto r = st.Find([&](const ProbeEntry& e) { return e.kind == 'R' && e.cls == "VSTSDXM" && e.name == path; });
+                        return r && r->flag;
+                    }, 3000, &s);
+                    if (ticked) break;
+                }
+                EXPECT_TRUE(ticked) << "管理表单's row " << unticked->text << " takes no tick\n"
+                                    << testkit::ScratchDir::read(state_);
+                if (!ticked) return {};
+            }
+            for (const auto& [path, name] : Rows(s, "VSTSDXM")) offered[path] = name.substr(0, name.find('|'));
+            if (!Scroll("VSTSDXM", "VSTSDXM", true)) break;
+        }
+        std::set<std::string> forms;
+        for (const auto& [path, name] : offered) {
+            const bool branch = std::any_of(offered.begin(), offered.end(),
+                                            [&](const auto& other) { return other.first.rfind(path + ".", 0) == 0; });
+            if (!branch) forms.insert(name);
+        }
+        EXPECT_GT(forms.size(), 10u) << "管理表单 offers too few forms";
+        EXPECT_TRUE(forms.count("外籍人员正常工资薪金")) << "管理表单 does not offer the foreign employees' wage";
+        s = ClickUntil(Now().Widget("btnSDXM", "frm_MainFrame"), "管理表单 once more",
+                       [](const WidgetState& st) { return !st.Widget("VSTSDXM", "frm_MainFrame"); });
+        return forms;
+    }
+
     int done_ = 0;  // the forms whose lists were opened
 
     // The overview of the forms in front once more: the tab in front (a
@@ -267,43 +311,9 @@ TEST_F(IncomeDialogsOnDisplayTest, EveryIncomeKindsAddAndChangeDialogsLieInsideT
         return st.Widget("VSTShowInfo", "frm_MainFrame") && st.Widget("btnSDXM", "frm_MainFrame") && !BoxShows(st);
     });
 
-    // 管理表单: every form ticked (a category's tick ticks its forms), the
-    // tree read to its end; its leaves are the forms offered.
-    s = ClickUntil(s.Widget("btnSDXM", "frm_MainFrame"), "管理表单",
-                   [](const WidgetState& st) { return st.Widget("VSTSDXM", "frm_MainFrame").has_value(); });
-    std::map<std::string, std::string> offered;  // path -> name
-    for (int page = 0; page < 20; ++page) {
-        s = Now();
-        for (int round = 0; round < 40; ++round) {
-            auto unticked = s.Find([](const ProbeEntry& e) { return e.kind == 'R' && e.cls == "VSTSDXM" && e.detail == "0"; });
-            if (!unticked) break;
-            const int depth = static_cast<int>(std::count(unticked->name.begin(), unticked->name.end(), '.'));
-            const std::string path = unticked->name;
-            bool ticked = false;
-            // The check box stands after the branch's indentation.
-            for (int offset : {10, 4, 16}) {
-                if (!display_.Click(unticked->rect.left() + 20 * (depth + 1) + offset, unticked->rect.center().y())) break;
-                ticked = WaitForState(state_, [&](const WidgetState& st) {
-                    auto r = st.Find([&](const ProbeEntry& e) { return e.kind == 'R' && e.cls == "VSTSDXM" && e.name == path; });
-                    return r && r->flag;
-                }, 3000, &s);
-                if (ticked) break;
-            }
-            ASSERT_TRUE(ticked) << "管理表单's row " << unticked->text << " takes no tick\n" << testkit::ScratchDir::read(state_);
-        }
-        for (const auto& [path, name] : Rows(s, "VSTSDXM")) offered[path] = name.substr(0, name.find('|'));
-        if (!Scroll("VSTSDXM", "VSTSDXM", true)) break;
-    }
-    std::set<std::string> forms;
-    for (const auto& [path, name] : offered) {
-        const bool branch = std::any_of(offered.begin(), offered.end(),
-                                        [&](const auto& other) { return other.first.rfind(path + ".", 0) == 0; });
-        if (!branch) forms.insert(name);
-    }
-    ASSERT_GT(forms.size(), 10u) << "管理表单 offers too few forms";
-    EXPECT_TRUE(forms.count("外籍人员正常工资薪金")) << "管理表单 does not offer the foreign employees' wage";
-    s = ClickUntil(Now().Widget("btnSDXM", "frm_MainFrame"), "管理表单 once more",
-                   [](const WidgetState& st) { return !st.Widget("VSTSDXM", "frm_MainFrame"); });
+    std::set<std::string> forms = TickEveryForm();
+    ASSERT_GT(forms.size(), 10u);
+    s = Now();
 
     // Each form of the overview: 填写, then its list's dialogs.
     std::set<std::string> done, changed;
@@ -347,6 +357,86 @@ TEST_F(IncomeDialogsOnDisplayTest, EveryIncomeKindsAddAndChangeDialogsLieInsideT
         EXPECT_TRUE(done.count(form)) << "the overview shows no 填写 of " << form;
         EXPECT_TRUE(changed.count(form)) << "no change dialog of " << form << " was checked";
     }
+}
+
+// The foreign employees' wage list at the main window's first size on the
+// 1366×768 screen: 展开查询条件 shows every condition in sight, none under
+// 查询 or 重置 (they covered 证照号码, and 国籍(地区) lay beyond the window's
+// edge); the clerk types a part of a country's name into the country box,
+// takes the country offered and 查询 lists the employee of that country.
+// Pictured: income_foreign_query.
+TEST_F(IncomeDialogsOnDisplayTest, TheForeignWageListsConditionsAllShowAndTheCountryBoxFindsTheEmployee) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { Seed(); });
+    s = CloseTheFirstNotice();
+    for (int attempt = 0; attempt < 3 && !s.Widget("btnSDXM", "frm_MainFrame"); ++attempt) {
+        s = ClickUntil(s.Widget("cellIncomeFill", "frm_MainFrame"), "扣缴所得税报告表填写", [](const WidgetState& st) {
+            return st.Widget("btnSDXM", "frm_MainFrame").has_value() || BoxShows(st);
+        });
+        s = AnswerBoxes();
+    }
+    ASSERT_TRUE(TickEveryForm().count("外籍人员正常工资薪金"));
+    const std::string form = "外籍人员正常工资薪金";
+    const QRect tree = Now().Widget("VSTShowInfo", "frm_MainFrame")->rect;
+    bool opened = false;
+    for (int round = 0; round < 40 && !opened; ++round) {
+        s = Now();
+        auto fills = FillButtons(s);
+        if (fills.count(form)) {
+            ASSERT_TRUE(display_.Click(fills[form].rect.center().x(), fills[form].rect.center().y()));
+            opened = WaitForState(state_, [](const WidgetState& st) {
+                return st.Widget("btn_Add", "frm_MainFrame").has_value() || BoxShows(st);
+            }, kLongWait);
+            continue;
+        }
+        if (fills.empty() && !Rows(s, "VSTShowInfo").empty()) {
+            EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
+            WaitForState(state_, [](const WidgetState& st) { return !FillButtons(st).empty(); }, kShortWait);
+            continue;
+        }
+        if (!Scroll("VSTShowInfo", "VSTShowInfo", true)) break;
+    }
+    ASSERT_TRUE(opened) << "填写 of " << form << " opens no list";
+    s = AwaitTheList(form);
+    s = ClickUntil(s.Widget("btn_Find", "frm_MainFrame"), "展开查询条件",
+                   [](const WidgetState& st) { return st.Widget("edtGJ", "frm_MainFrame").has_value(); });
+    s = Await("the conditions", [](const WidgetState& st) {
+        auto panel = st.Widget("pnlSearchCZ", "frm_MainFrame");
+        return panel && st.Widget("btnSearch", "frm_MainFrame") && st.Widget("edtGJ", "frm_MainFrame");
+    });
+    const QRect panel = s.Widget("pnlSearchCZ", "frm_MainFrame")->rect;
+    const QRect search = s.Widget("btnSearch", "frm_MainFrame")->rect;
+    const QRect clear = s.Widget("btnClear", "frm_MainFrame")->rect;
+    for (const char* field : {"edtEdtGH", "edtEdtXM", "cbbEdtZZLX", "edtEdtZZHM", "edtGJ", "img3"}) {
+        auto w = s.Widget(field, "frm_MainFrame");
+        ASSERT_TRUE(w) << field << " is not in sight";
+        EXPECT_TRUE(panel.contains(w->rect)) << field << " at " << shelltest::RectText(w->rect) << " leaves the conditions' panel "
+                                             << shelltest::RectText(panel);
+        EXPECT_FALSE(w->rect.intersects(search) || w->rect.intersects(clear)) << field << " lies under 查询 or 重置";
+    }
+    ExpectFitsTheScreen(s, "the foreign wage list's conditions");
+
+    // Part of a country's name: the countries holding it, the one taken.
+    TypeInto("frm_MainFrame", "edtGJ", "美");
+    s = Await("the countries listed", [](const WidgetState& st) {
+        return st.Widget("lstNsr", "frm_MainFrame").has_value();
+    });
+    Picture("income_foreign_query");
+    auto list = s.Widget("lstNsr", "frm_MainFrame");
+    EXPECT_TRUE(kScreen.contains(list->rect)) << "the countries' list leaves the screen";
+    // 亚美尼亚 first, then 美国: down to it and taken with Return.
+    ASSERT_TRUE(display_.Key("Down"));
+    ASSERT_TRUE(display_.Key("Return"));
+    s = Await("美国 taken", [](const WidgetState& st) {
+        auto gj = st.Widget("edtGJ", "frm_MainFrame");
+        return gj && gj->text == "美国" && !st.Widget("lstNsr", "frm_MainFrame");
+    });
+    // 查询: the list of the employees of that country, John Smith's row.
+    s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "查询", [](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return count && count->text == "共1条记录";
+    });
+    auto grid = s.Widget("vstMain", "frm_MainFrame");
+    EXPECT_TRUE(grid && grid->detail.find("姓名=John Smith") != std::string::npos) << "the list does not show the employee of 美国";
 }
 
 }  // namespace

@@ -392,10 +392,18 @@ void TIncomeBase::CheckDeclared() {
 
 bool TIncomeBase::eventFilter(QObject* watched, QEvent* event) {
     // The search panel is a plain widget: its query area follows it by hand.
-    if (watched == tbcSearchPanel && event->type() == QEvent::Resize && pnlSearch)
+    auto frameHeight = [this](int width) {
+        return searchFrame_->hasHeightForWidth() ? searchFrame_->heightForWidth(width) : searchFrame_->height();
+    };
+    if (watched == tbcSearchPanel && event->type() == QEvent::Resize && pnlSearch) {
+        // Conditions that wrap onto another row at this width take the room
+        // they need.
+        if (searchFrame_ && tbcSearchPanel->height() != frameHeight(tbcSearchPanel->width()) + 5)
+            tbcSearchPanel->setFixedHeight(frameHeight(tbcSearchPanel->width()) + 5);
         pnlSearch->setGeometry(tbcSearchPanel->rect());
+    }
     if (watched == pnlSearch && event->type() == QEvent::Resize && searchFrame_)
-        searchFrame_->resize(pnlSearch->width(), searchFrame_->height());
+        searchFrame_->resize(pnlSearch->width(), frameHeight(pnlSearch->width()));
     return QObject::eventFilter(watched, event);
 }
 

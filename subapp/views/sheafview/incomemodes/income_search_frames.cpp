@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <exception>
 
@@ -22,6 +24,13 @@ namespace {
 constexpr int kLabelWidth = 70;
 constexpr int kControlWidth = 120;
 constexpr int kRowTop = 7;
+constexpr int kGap = 8;
+constexpr int kRowHeight = 34;
+constexpr int kLeft = 10;
+// The buttons' panel of the base stands at the right (170 wide); the frame
+// of one row is 60 high.
+constexpr int kButtonsWidth = 170;
+constexpr int kOneRowHeight = 60;
 constexpr vcl::TColor kCountryPromptColor = 0xC8C8C9;
 constexpr vcl::TColor kCountryTypedColor = 0x333333;
 
@@ -40,6 +49,19 @@ std::string CaptionOf(const svc::Ref<svc::ITaxItemManager>& manager) {
 }
 
 QColor ColorOf(vcl::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The magnifier beside the country box, drawn (no font has to hold it).
+QPixmap MagnifierPixmap() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1.6));
+    p.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    return pixmap;
+}
 
 }  // namespace
 
@@ -62,26 +84,87 @@ std::string ManagerSDXMNames(svc::IInterface* manager) {
 TIncomeSearchFrame::TIncomeSearchFrame(QWidget* owner, svc::IInterface* manager)
     : viewfw::TSearchFrame(owner, manager) {}
 
-viewfw::TITSEdit* TIncomeSearchFrame::AddEdit(const char* name, const char* caption) {
+QLabel* TIncomeSearchFrame::AddLabel(const char* caption) {
     auto* label = new QLabel(QString::fromUtf8(caption), pnlSearchCZ);
-    label->setGeometry(nextX_, kRowTop, kLabelWidth, 26);
+    label->setGeometry(nextX_, kRowTop, LabelWidth(label), 26);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+int TIncomeSearchFrame::LabelWidth(const QWidget* label) {
+    // A longer caption ("国籍(地区)：") takes the room it needs in the font
+    // the frame's style gave it.
+    auto* l = qobject_cast<const QLabel*>(label);
+    return std::max(kLabelWidth, l ? l->fontMetrics().horizontalAdvance(l->text()) + 6 : 0);
+}
+
+void TIncomeSearchFrame::AddCondition(QLabel* label, QWidget* control) {
+    control->setGeometry(nextX_ + label->width(), kRowTop, kControlWidth, 26);
+    conditions_.push_back({label, control, {}});
+    nextX_ += label->width() + kControlWidth + kGap;
+}
+
+viewfw::TITSEdit* TIncomeSearchFrame::AddEdit(const char* name, const char* caption) {
+    QLabel* label = AddLabel(caption);
     auto* edit = new viewfw::TITSEdit(pnlSearchCZ);
     edit->setObjectName(QString::fromUtf8(name));
-    edit->setGeometry(nextX_ + kLabelWidth, kRowTop, kControlWidth, 26);
-    nextX_ += kLabelWidth + kControlWidth + 8;
+    AddCondition(label, edit);
     return edit;
 }
 
 viewfw::TITSComboBox* TIncomeSearchFrame::AddCombo(const char* name, const char* caption) {
-    auto* label = new QLabel(QString::fromUtf8(caption), pnlSearchCZ);
-    label->setGeometry(nextX_, kRowTop, kLabelWidth, 26);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* label = AddLabel(caption);
     auto* combo = new viewfw::TITSComboBox(pnlSearchCZ);
     combo->setObjectName(QString::fromUtf8(name));
-    combo->setGeometry(nextX_ + kLabelWidth, kRowTop, kControlWidth, 26);
-    nextX_ += kLabelWidth + kControlWidth + 8;
+    AddCondition(label, combo);
     return combo;
+}
+
+void TIncomeSearchFrame::KeepWithLastCondition(QWidget* w) {
+    if (!w || conditions_.empty()) return;
+    TCondition& c = conditions_.back();
+    c.with.emplace_back(w, w->pos() - c.control->pos());
+}
+
+std::vector<QPoint> TIncomeSearchFrame::Places(int width) const {
+    // Left to right, a new row when the next would reach the buttons.
+    const int right = width - kButtonsWidth;
+    std::vector<QPoint> places;
+    int x = kLeft, row = 0;
+    for (const TCondition& c : conditions_) {
+        const int w = LabelWidth(c.label) + kControlWidth;
+        if (x > kLeft && x + w > right) {
+            x = kLeft;
+            ++row;
+        }
+        places.emplace_back(x, kRowTop + row * kRowHeight);
+        x += w + kGap;
+    }
+    return places;
+}
+
+int TIncomeSearchFrame::heightForWidth(int width) const {
+    const std::vector<QPoint> places = Places(width);
+    const int rows = places.empty() ? 1 : (places.back().y() - kRowTop) / kRowHeight + 1;
+    return kOneRowHeight + (rows - 1) * kRowHeight;
+}
+
+void TIncomeSearchFrame::LayoutConditions() {
+    const std::vector<QPoint> places = Places(width());
+    for (size_t i = 0; i < conditions_.size(); ++i) {
+        const TCondition& c = conditions_[i];
+        const QPoint at = places[i];
+        const int labelWidth = LabelWidth(c.label);
+        c.label->setGeometry(at.x(), at.y(), labelWidth, c.label->height());
+        const QPoint control(at.x() + labelWidth, at.y());
+        c.control->move(control);
+        for (const auto& [w, offset] : c.with) w->move(control + offset);
+    }
+}
+
+void TIncomeSearchFrame::resizeEvent(QResizeEvent* e) {
+    viewfw::TSearchFrame::resizeEvent(e);
+    LayoutConditions();
 }
 
 void TIncomeSearchFrame::FillCombo(viewfw::TITSComboBox* combo, const std::string& lines) {
@@ -176,18 +259,21 @@ TFrmWJCX::TFrmWJCX(QWidget* owner, svc::IInterface* manager) : TIncomeSearchFram
     edtEdtXM = AddEdit("edtEdtXM", "姓名：");
     cbbEdtZZLX = AddCombo("cbbEdtZZLX", "证照类型：");
     edtEdtZZHM = AddEdit("edtEdtZZHM", "证照号码：");
-    const int x = nextX_;
     cbbEdtGJ = AddCombo("cbbEdtGJ", "国籍(地区)：");
+    const int x = cbbEdtGJ->x();
     lblGJ = nullptr;
     edtGJ = new viewfw::TITSEdit(pnlSearchCZ);
     edtGJ->setObjectName(QStringLiteral("edtGJ"));
-    edtGJ->setGeometry(x + kLabelWidth, kRowTop, kControlWidth - 24, 26);
+    edtGJ->setGeometry(x, kRowTop, kControlWidth - 24, 26);
     pnlSearch = new QWidget(pnlSearchCZ);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setGeometry(x + kLabelWidth + kControlWidth - 24, kRowTop, 24, 26);
-    img3 = new QLabel(QStringLiteral("🔍"), pnlSearch);
+    pnlSearch->setGeometry(x + kControlWidth - 24, kRowTop, 24, 26);
+    KeepWithLastCondition(edtGJ);
+    KeepWithLastCondition(pnlSearch);
+    img3 = new QLabel(pnlSearch);
     img3->setObjectName(QStringLiteral("img3"));
     img3->setGeometry(0, 0, 24, 26);
+    img3->setPixmap(MagnifierPixmap());
     img3->setAlignment(Qt::AlignCenter);
     img3->setCursor(Qt::PointingHandCursor);
     img3->installEventFilter(this);

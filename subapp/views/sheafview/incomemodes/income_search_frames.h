@@ -5,8 +5,11 @@
 // begins with "－请选择－", which stands for no condition. A control that a
 // frame does not have stays null, so a reader can treat all frames alike.
 #pragma once
+#include <QPoint>
 #include <QStringList>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "subapp/views/framework/its_combo.h"
 #include "subapp/views/framework/its_edit.h"
@@ -34,13 +37,38 @@ public:
     // longest line.
     void AttachTo(QWidget* container) override;
 
+    // The conditions stand in rows left of the buttons, as many to a row as
+    // the width leaves room for: a narrow list wraps them onto more rows
+    // (the frame is then taller) rather than hiding them under "查询" and
+    // "重置" or past the window's edge.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
-    // The next condition in the line: its label and control.
+    // The next condition: its label and control.
     viewfw::TITSEdit* AddEdit(const char* name, const char* caption);
     viewfw::TITSComboBox* AddCombo(const char* name, const char* caption);
+    // A control that stands in the last condition's place, moved along
+    // with its control.
+    void KeepWithLastCondition(QWidget* w);
     // Fills a combo box: the prompt line, then the lines of the list text.
     static void FillCombo(viewfw::TITSComboBox* combo, const std::string& lines);
+    void resizeEvent(QResizeEvent* e) override;
     int nextX_ = 10;
+
+private:
+    struct TCondition {
+        QWidget* label;
+        QWidget* control;
+        std::vector<std::pair<QWidget*, QPoint>> with;  // offsets from the control
+    };
+    QLabel* AddLabel(const char* caption);
+    static int LabelWidth(const QWidget* label);
+    void AddCondition(QLabel* label, QWidget* control);
+    // Where each condition's label stands at a width.
+    std::vector<QPoint> Places(int width) const;
+    void LayoutConditions();
+    std::vector<TCondition> conditions_;
 };
 
 // Most wage lists. The lists of the early-retirement and the

@@ -3,7 +3,9 @@
 // the foreigners' country search box.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
+#include <functional>
 #include <memory>
 
 #include "subapp/views/sheafview/incomemodes/income_search_frames.h"
@@ -116,6 +118,57 @@ TEST_F(SearchFramesTest, ResetRestoresThePromptsOfTheForeignersFrame) {
     EXPECT_TRUE(f->edtEdtXM->text().isEmpty());
     EXPECT_EQ(f->cbbEdtZZLX->currentText().toStdString(), "－请选择－");
     EXPECT_EQ(f->cbbEdtGJ->itemText(0).toStdString(), "－请选择－");
+}
+
+
+// At the list's width when the main window has its first size on a
+// 1366x768 screen (801 pixels), "查询" and "重置" covered the ID number and
+// the foreigners' country box lay beyond the window's edge: every condition
+// stands in sight with its whole caption, left of the buttons, none over
+// another, the frame as tall as its rows.
+TEST_F(SearchFramesTest, EveryConditionStandsLeftOfTheButtonsAtTheListsWidth) {
+    auto tax = svcbase::GetTaxService();
+    const struct {
+        const char* name;
+        std::function<viewfw::TSearchFrame*()> make;
+    } frames[] = {
+        {"TFrmBZCX", [&] { return Make<TFrmBZCX>(); }},
+        {"TFrmZCGZCX", [&] { return Make<TFrmZCGZCX>(); }},
+        {"TFrmXSGCX", [&] { return Make<TFrmXSGCX>(); }},
+        {"TFrmFGZCX", [&] { return Make<TFrmFGZCX>(); }},
+        {"TFrmWJCX", [&] { return Make<TFrmWJCX>(); }},
+        {"TFrmBZCX2", [&] { return Make<TFrmBZCX2>(tax->GetTaxKJSBManager_China().get()); }},
+        {"TFrmWJCX2", [&] { return Make<TFrmWJCX2>(tax->GetTaxKJSBManager_Foreign().get()); }},
+    };
+    for (int width : {801, 1160, 560}) {
+        for (const auto& fr : frames) {
+            viewfw::TSearchFrame* f = fr.make();
+            const int h = f->heightForWidth(width);
+            f->resize(width, h);
+            QCoreApplication::processEvents();
+            const std::string what = std::string(fr.name) + " at " + std::to_string(width);
+            const int buttons = f->pnlSearchCZRight->x();
+            ASSERT_GT(buttons, 0) << what;
+            std::vector<QRect> taken;
+            for (QWidget* w : f->pnlSearchCZ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (w == f->pnlSearchCZRight || !w->isVisibleTo(f)) continue;
+                const QRect r = w->geometry();
+                if (auto* l = qobject_cast<QLabel*>(w))
+                    EXPECT_GE(r.width(), l->fontMetrics().horizontalAdvance(l->text()))
+                        << what << ": the caption " << l->text().toStdString() << " is cut";
+                EXPECT_GE(r.left(), 0) << what << ": " << w->objectName().toStdString();
+                EXPECT_LT(r.right(), buttons) << what << ": " << w->objectName().toStdString() << " under the buttons";
+                EXPECT_LE(r.bottom(), h) << what << ": " << w->objectName().toStdString() << " below the frame";
+                for (const QRect& other : taken)
+                    EXPECT_FALSE(other.intersects(r)) << what << ": " << w->objectName().toStdString() << " over another";
+                taken.push_back(r);
+            }
+            // Four conditions and the buttons take one row of a maximised window.
+            if (width == 1160 && taken.size() == 8) EXPECT_EQ(h, 60) << what << ": one row";
+        }
+    }
+    // Six conditions need two rows at the list's width.
+    EXPECT_EQ(Make<TFrmWJCX2>(tax->GetTaxKJSBManager_Foreign().get())->heightForWidth(801), 94);
 }
 
 }  // namespace
