@@ -341,6 +341,9 @@ void TFrmIncomeJYSB::showEvent(QShowEvent* e) {
                 close();
                 return;
             }
+            // A correction started or revoked elsewhere changes the type the
+            // header reads and whether the correction may be cancelled here.
+            ShowDeclareInfo();
             if (!locked_) {
                 CheckDeclared();
             } else if (!MonthDeclared()) {

@@ -179,6 +179,9 @@ TEST_F(SimpleModeTest, ShownAgainTheViewLocksADeclaredMonthOpensACorrectedOneAnd
     EXPECT_TRUE(view->btnAdd->isEnabled());
     EXPECT_TRUE(view->btnEdit->isEnabled());
     EXPECT_TRUE(view->Grid()->Editable);
+    // The header reads the correction, which the clerk may cancel here.
+    EXPECT_EQ(view->lblSBLX->text().toStdString(), "更正申报");
+    EXPECT_TRUE(view->btnCXGZ->isVisible());
 
     QPointer<TFrmIncomeJYSB> open(view);
     view->hide();
