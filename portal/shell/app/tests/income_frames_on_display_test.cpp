@@ -1,9 +1,12 @@
 // The income items the wage list's 所得项目 ▼ switches to, as a clerk reaches
 // them on a 1366×768 screen: the stock option list's 添加 opens the edit
 // dialog of a new exercise income, whose own 添加 opens the dialog of one
-// exercise ("个人股票期权行权收入"); the annuity lists' 添加 open their
-// edit dialogs. Each dialog lies inside the screen with its buttons in
-// sight. Set CORVANE_KEEP_PICTURES to a folder to keep the pictures.
+// exercise ("个人股票期权行权收入"); the annual bonus's and the annuity
+// lists' 添加 open their edit dialogs; in the non-wage list 修改 of an
+// auction income opens its frame, where 是 to the voucher question opens the
+// cost value and leaves the rate 20.00. Each dialog lies inside the screen
+// with its buttons in sight. Set CORVANE_KEEP_PICTURES to a folder to keep
+// the pictures.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -48,6 +51,13 @@ protected:
                 {agent, start.toString("yyyy-MM-dd").toStdString(),
                  start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(),
                  start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString()});
+        // 张三's auction income of 1,000 without a voucher of the cost value.
+        db.Exec("INSERT INTO FGZXJB(KJYWRID, WYID, NSRID, GH, XM, ZZLX, ZZHM, SDXM, SDYF, KJYF, QSRQ, ZZRQ, SRE, SRE_CJ, "
+                "SL, CBBZ, XZCS, SJLY) SELECT KJYWRID, 'W-PM', NSRID, GH, XM, ZZLX, ZZHM, '0905', ?, ?, ?, ?, 1000, 1000, "
+                "3, 0, 0, 0 FROM NSRJCXXZB WHERE KJYWRID = ? AND NSRID = 'P1'",
+                {start.toString("yyyyMM").toStdString(), QDate::currentDate().toString("yyyyMM").toStdString(),
+                 start.toString("yyyy-MM-dd").toStdString(),
+                 start.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString(), agent});
     }
 
     // The wage list's 所得项目 ▼ and its entry: the list of that item in
@@ -87,10 +97,17 @@ protected:
         EXPECT_GT(shelltest::CountPixels(shot, window->rect, shelltest::IsDark), 500) << what << " shows nothing";
         KeepPart(shot, window->rect, picture + "_window");
     }
-    // 关闭 of the dialog until it is gone (a question answered 否).
+    // 关闭 of the dialog until it is gone (a question answered 否, the
+    // question about unsaved data 不保存).
     void CloseTheDialog(const std::string& dialog, const std::string& what) {
-        ClickUntil(Now().Widget("btnCancel", dialog), "关闭 of " + what,
-                   [&](const WidgetState& st) { return !st.Window(dialog) || BoxShows(st); });
+        auto dontSave = [](const WidgetState& st) {
+            return st.Find([](const ProbeEntry& e) { return e.kind == 'W' && e.text == "不保存"; });
+        };
+        WidgetState s = ClickUntil(Now().Widget("btnCancel", dialog), "关闭 of " + what, [&](const WidgetState& st) {
+            return !st.Window(dialog) || BoxShows(st) || dontSave(st).has_value();
+        });
+        if (auto no = dontSave(s))
+            ClickUntil(no, "不保存", [&](const WidgetState& st) { return !dontSave(st).has_value(); });
         AnswerBoxes();
         Await(what + " closed", [&](const WidgetState& st) { return !st.Window(dialog) && !BoxShows(st); });
     }
@@ -163,6 +180,34 @@ TEST_F(IncomeFramesOnDisplayTest, TheStockOptionAndAnnuityDialogsOfTheItemSwitch
         CheckTheDialog(dialog, std::string(entry) + " 新增", picture);
         CloseTheDialog(dialog, std::string(entry) + " 新增");
     }
+
+    // The non-wage incomes share one list: 修改 on 张三's auction income
+    // opens the auction frame, whose voucher answer decides the rate and
+    // whether the cost value is entered.
+    s = SwitchTo("非工资薪金收入", "非工资薪金收入");
+    const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+    std::string auction;
+    for (int y : {54, 38, 30, 70}) {
+        EXPECT_TRUE(display_.Click(grid.left() + 160, grid.top() + y));
+        s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改 of the auction income",
+                       [](const WidgetState& st) { return !DialogOf(st, "rbYES").empty() || BoxShows(st); });
+        auction = DialogOf(s, "rbYES");
+        if (!auction.empty()) break;
+        CloseBoxes();
+    }
+    ASSERT_FALSE(auction.empty()) << testkit::ScratchDir::read(state_);
+    Settled(*Now().Widget("btnSave", auction));
+    s = Now();
+    EXPECT_FALSE(s.Widget("edtEdtCCYZ", auction)->flag) << "the cost value is entered only with a voucher";
+    EXPECT_FALSE(s.Widget("edtEdtJMSE", auction)->flag) << "the auction's reduction is not entered";
+    CheckTheDialog(auction, "财产拍卖所得 编辑", "income_pmsd_change");
+    s = ClickUntil(s.Widget("rbYES", auction), "是 of the voucher question", [&](const WidgetState& st) {
+        auto cost = st.Widget("edtEdtCCYZ", auction);
+        auto rate = st.Widget("cbbEdtSL", auction);
+        return cost && cost->flag && rate && rate->text == "20.00";
+    });
+    KeepPart(Picture("income_pmsd_voucher"), s.Window(auction)->rect, "income_pmsd_voucher_window");
+    CloseTheDialog(auction, "财产拍卖所得 编辑");
 }
 
 }  // namespace
