@@ -1077,6 +1077,11 @@ void TFrmIncomeJYSB::DoExport(QAction* sender) {
             return;
         path = winsys::Trim(path);
         const bool text = winsys::AsciiLower(std::filesystem::path(path).extension().string()) == ".txt";
+        // The file gets the ending of the kind written, and the base
+        // functions accept the target (a folder that exists, no file in use).
+        const std::string ending = text ? ".txt" : ".xlsx";
+        if (winsys::AsciiLower(std::filesystem::path(path).extension().string()) != ending) path += ending;
+        if (auto funcs = BaseFuncs(); funcs && !funcs->CheckExportFile(path)) return;
         auto info = manager_->CreateExportInfo();
         info->SetFileName(path);
         info->SetFileType(text ? 0 : 1);
