@@ -29,15 +29,43 @@ public:
 
 private:
     void Fit() {
-        const int room = label_->contentsRect().width();
-        QFont font = label_->font();
-        auto wide = [&] { return QFontMetrics(font).horizontalAdvance(label_->text()) > room; };
-        if (font.pointSizeF() > 0)
-            while (wide() && font.pointSizeF() > 7) font.setPointSizeF(font.pointSizeF() - 0.5);
-        else
-            while (wide() && font.pixelSize() > 9) font.setPixelSize(font.pixelSize() - 1);
+        if (fitting_) return;
+        fitting_ = true;
+        QRect room = label_->contentsRect();
+        const QFont start = label_->font();
+        QFont font = start;
+        auto wide = [&] { return QFontMetrics(font).horizontalAdvance(label_->text()) > room.width(); };
+        Shrink(font, wide, 7, 9);
+        // Too long for one line even in the smallest font: two lines, in the
+        // largest font whose lines fit the caption's place.
+        const bool wrap = wide();
+        if (wrap) {
+            // The two lines take the row's whole height.
+            if (!grown_) {
+                grown_ = true;
+                label_->setGeometry(label_->geometry().adjusted(0, -3, 0, 3));
+            }
+            room = label_->contentsRect();
+            font = start;
+            Shrink(font, [&] {
+                const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap,
+                                                                      label_->text());
+                return needed.height() > room.height() || needed.width() > room.width();
+            }, 6, 8);
+        }
+        if (label_->wordWrap() != wrap) label_->setWordWrap(wrap);
         if (font != label_->font()) label_->setFont(font);
+        fitting_ = false;
     }
+    template <class TooBig>
+    static void Shrink(QFont& font, TooBig tooBig, double leastPoints, int leastPixels) {
+        if (font.pointSizeF() > 0)
+            while (tooBig() && font.pointSizeF() > leastPoints) font.setPointSizeF(font.pointSizeF() - 0.5);
+        else
+            while (tooBig() && font.pixelSize() > leastPixels) font.setPixelSize(font.pixelSize() - 1);
+    }
+    bool fitting_ = false;
+    bool grown_ = false;  // the caption took the row's height for two lines
     QLabel* label_;
 };
 }  // namespace

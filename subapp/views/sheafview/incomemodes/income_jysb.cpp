@@ -341,6 +341,9 @@ void TFrmIncomeJYSB::showEvent(QShowEvent* e) {
                 close();
                 return;
             }
+            // A correction started or revoked elsewhere changes the type the
+            // header reads and whether the correction may be cancelled here.
+            ShowDeclareInfo();
             if (!locked_) {
                 CheckDeclared();
             } else if (!MonthDeclared()) {
@@ -1074,6 +1077,11 @@ void TFrmIncomeJYSB::DoExport(QAction* sender) {
             return;
         path = winsys::Trim(path);
         const bool text = winsys::AsciiLower(std::filesystem::path(path).extension().string()) == ".txt";
+        // The file gets the ending of the kind written, and the base
+        // functions accept the target (a folder that exists, no file in use).
+        const std::string ending = text ? ".txt" : ".xlsx";
+        if (winsys::AsciiLower(std::filesystem::path(path).extension().string()) != ending) path += ending;
+        if (auto funcs = BaseFuncs(); funcs && !funcs->CheckExportFile(path)) return;
         auto info = manager_->CreateExportInfo();
         info->SetFileName(path);
         info->SetFileType(text ? 0 : 1);

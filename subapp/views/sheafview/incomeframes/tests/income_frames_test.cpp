@@ -158,14 +158,38 @@ TEST_F(IncomeFramesTest, EveryDonationFrameBindsTheRatioAndTheCommonFields) {
 }
 
 // Every caption of the income frames shows whole: none is wider than its
-// place (the 稿酬 frame's "累计收入额(不含本次)：" lost its first character).
+// place (the 稿酬 frame's "累计收入额(不含本次)：" lost its first character),
+// and one that takes two lines has the height of both (the annual bonus's
+// "月工资薪金所得与法定减除费用额差额：" lost its first characters, too long
+// even in the smallest font on one line).
 TEST_F(IncomeFramesTest, EveryCaptionOfTheFramesShowsWhole) {
-    for (const auto& c : DonationFrames()) {
+    std::vector<TDonationFrame> frames = DonationFrames();
+    const std::vector<TDonationFrame> others = {
+        {"0103", [](IncomeFramesTest* t) { return t->Open<Tfrm_qnjj>("0103"); }},
+        {"0104", [](IncomeFramesTest* t) { return t->Open<Tfrm_wzssyjj>("0104"); }},
+        {"0106", [](IncomeFramesTest* t) { return t->Open<Tfrm_tshynx>("0106"); }},
+        {"0107", [](IncomeFramesTest* t) { return t->Open<Tfrm_nbty>("0107"); }},
+        {"0108", [](IncomeFramesTest* t) { return t->Open<Tfrm_jcht>("0108"); }},
+        {"0110", [](IncomeFramesTest* t) { return t->Open<Tfrm_qynj>("0110"); }},
+        {"0111", [](IncomeFramesTest* t) { return t->Open<Tfrm_tqtx>("0111"); }},
+        {"0904", [](IncomeFramesTest* t) { return t->Open<Tfrm_xsgzr>("0904"); }},
+        {"1001", [](IncomeFramesTest* t) { return t->Open<Tfrm_orsd>("1001"); }},
+    };
+    frames.insert(frames.end(), others.begin(), others.end());
+    for (const auto& c : frames) {
         ASSERT_TRUE(c.open(this)) << c.code;
         frame->show();
         QApplication::processEvents();
         for (QLabel* l : frame->findChildren<QLabel*>()) {
-            if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+            if (!l->isVisible() || l->text().isEmpty()) continue;
+            if (l->wordWrap()) {
+                const QRect room = l->contentsRect();
+                const QRect needed = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1000),
+                                                                    Qt::TextWordWrap, l->text());
+                EXPECT_LE(needed.height(), room.height()) << c.code << " " << l->text().toStdString();
+                EXPECT_LE(needed.width(), room.width()) << c.code << " " << l->text().toStdString();
+                continue;
+            }
             const int needed = l->fontMetrics().horizontalAdvance(l->text());
             EXPECT_LE(needed, l->contentsRect().width())
                 << c.code << " " << l->text().toStdString() << " needs " << needed << " of " << l->width();

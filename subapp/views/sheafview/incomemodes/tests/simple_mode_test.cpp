@@ -179,6 +179,9 @@ TEST_F(SimpleModeTest, ShownAgainTheViewLocksADeclaredMonthOpensACorrectedOneAnd
     EXPECT_TRUE(view->btnAdd->isEnabled());
     EXPECT_TRUE(view->btnEdit->isEnabled());
     EXPECT_TRUE(view->Grid()->Editable);
+    // The header reads the correction, which the clerk may cancel here.
+    EXPECT_EQ(view->lblSBLX->text().toStdString(), "更正申报");
+    EXPECT_TRUE(view->btnCXGZ->isVisible());
 
     QPointer<TFrmIncomeJYSB> open(view);
     view->hide();
@@ -430,3 +433,20 @@ TEST_F(SimpleModeTest, CopyingLastMonthLeavesNoReportInTheTemporaryFolder) {
 }
 
 }  // namespace
+
+// 导出全部 with a name typed without its ending: the workbook gets the
+// ending of the kind it is; the text kind is known by its ".txt".
+TEST_F(SimpleModeTest, AnExportNamedWithoutItsEndingIsWrittenWithIt) {
+    Income("ZCGZXJMXB", "W1", "P1", "0101", "8000");
+    ASSERT_TRUE(Open());
+    const std::string book = dir.file("工资");
+    (*ui)->QueueText(book);
+    view->DoExport(view->miExportAll);
+    EXPECT_TRUE(std::filesystem::exists(book + ".xlsx")) << ::testing::PrintToString(Said());
+    EXPECT_FALSE(std::filesystem::exists(book)) << "a workbook without its ending";
+    const std::string text = dir.file("工资.txt");
+    (*ui)->QueueText(text);
+    view->DoExport(view->miExportAll);
+    EXPECT_TRUE(std::filesystem::exists(text)) << ::testing::PrintToString(Said());
+    EXPECT_FALSE(std::filesystem::exists(text + ".xlsx"));
+}
