@@ -127,12 +127,19 @@ TEST_F(SettingsPagesOnDisplayTest, TheLoginPasswordsSwitchOffDialogAsksBeforeDro
         return !st.Window("frm_CancelLogSet") && st.Widget("edtYMM", kSettingsCentre);
     });
 
-    // The title bar's close with the right password typed: asked, 是
+    // The window manager's close (its 取消 where no manager runs: a bare
+    // display closes no window) with the right password typed: asked, 是
     // confirms it and the check goes off.
     untick();
     if (HasFatalFailure()) return;
     TypeInto("frm_CancelLogSet", "edtPwd", kPassword, true);
-    ASSERT_TRUE(display_.Key("alt+F4"));
+    if (display_.Managed()) {
+        ASSERT_TRUE(display_.Key("alt+F4"));
+    } else {
+        auto cancel = Now().Widget("btnCloseSBMS", "frm_CancelLogSet");
+        ASSERT_TRUE(cancel);
+        ASSERT_TRUE(display_.Click(cancel->rect.center().x(), cancel->rect.center().y()));
+    }
     AnswerMessage(kQuestion, "是");
     AnswerMessage("登录密码验证功能已取消，请注意系统使用安全！", "确定");
     // The check is off: the set layout without the old password's row.
