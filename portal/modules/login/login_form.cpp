@@ -719,9 +719,13 @@ void Tfrm_Login::ApplyLoginMode() {
             edtOperatorPwd->setEnabled(true);
         }
     }
-    if (!ViewInfo.mulLoginMode || LoginMode == 0) {
-        edtOperatorID->setMaxLength(20);
-        edtOperatorPwd->setMaxLength(20);
+    if (!ViewInfo.mulLoginMode) {
+        // The local mode takes operator codes of at most 20 characters; the
+        // online mode's user names (mobile numbers, e-mail addresses) have no
+        // such limit.
+        const int limit = LoginMode == 0 ? 20 : 32767;
+        edtOperatorID->setMaxLength(limit);
+        edtOperatorPwd->setMaxLength(limit);
     }
     RefreshPasswordTip();
     setUpdatesEnabled(true);
@@ -729,6 +733,12 @@ void Tfrm_Login::ApplyLoginMode() {
 }
 
 void Tfrm_Login::FillOperatorForMode() {
+    // Only a showing form moves the caret; while it is being built the
+    // first paint's focus rule decides.
+    const bool showing = isVisible();
+    auto focusIfPossible = [showing](QLineEdit* edit) {
+        if (showing && edit->isVisible() && edit->isEnabled()) edit->setFocus();
+    };
     if (LoginMode == 0) {
         edtOperatorID->clear();
         const std::string prev = GetPrevOperatorID("admin");
@@ -738,12 +748,19 @@ void Tfrm_Login::FillOperatorForMode() {
             cbxOperatorId->setCurrentIndex(index);
             edtOperatorID->setText(cbxOperatorId->itemText(index));
             edtLocalOperatorID->setText(cbxOperatorId->itemText(index));
+            if (showing) edtOperatorID->selectAll();
+            if (showing && LoginControlPage->isVisible()) edtLocalOperatorID->selectAll();
         }
+        focusIfPossible(edtOperatorPwd);
+        focusIfPossible(edtLocalOperatorPwd);
     } else if (LoginMode == 1) {
         edtOperatorID->clear();
         const std::string prev = GetOnlinePrevOperatorID(GetPrevOperatorID(""));
-        if (!prev.empty() && !winsys::SameText(prev, "admin") && !winsys::SameText(prev, "001"))
+        if (!prev.empty() && !winsys::SameText(prev, "admin") && !winsys::SameText(prev, "001")) {
             edtOperatorID->setText(FormQ(prev));
+            focusIfPossible(edtOperatorPwd);
+        }
+        if (edtOperatorID->text().isEmpty()) focusIfPossible(edtOperatorID);
     }
 }
 
@@ -853,7 +870,6 @@ void Tfrm_Login::ShowLoginTip(int kind) {
     else
         lblCaps->move(ViewInfo.capsLeft, ViewInfo.capsTop);
     SetTipColor(lblCaps, kind == 5, ViewInfo.hintFontColor);
-    lblCaps->setProperty("restingTip", kind == 5);
     lblCaps->setVisible(true);
     switch (kind) {
         case 0: lblCaps->setText(FormQ(LoginMessageText(104003))); break;
@@ -903,18 +919,19 @@ void Tfrm_Login::CheckCapsLock() {
 
 void Tfrm_Login::RefreshPasswordTip() {
     if (LoginMode == 0) {
+        // Typing takes any tip away, the outcome of the last check too; the
+        // resting tip comes back where the application asks for it.
         QLabel* label = LoginControlPage->isVisible() ? lblCapsLocal : lblCaps;
         if (FormMainAppParam("showPwdTips", "0") != "1" || IsHaveGuide()) {
-            if (label->text() == FormQ(FormMainAppParam("defaultLoginPwdTips", "__none__"))) label->hide();
+            label->hide();
         } else if (LoginControlPage->isVisible()) {
             ShowLocalLoginTip(5);
         } else {
             ShowLoginTip(5);
         }
     } else if (LoginMode == 1) {
-        // An outcome tip stays while the user types; only the resting tip goes.
         if (FormMainAppParam("showPwdOnLineTips", "0") != "1" && FormMainAppParam("showPwdTips", "0") != "1") {
-            if (lblCaps->property("restingTip").toBool()) lblCaps->hide();
+            lblCaps->hide();
         } else {
             ShowLoginTip(5);
         }

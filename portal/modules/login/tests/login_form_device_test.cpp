@@ -19,6 +19,7 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/login/login_form.h"
+#include "portal/modules/login/login_state.h"
 
 using namespace keelhub;
 
@@ -415,6 +416,33 @@ TEST_F(LoginFormDeviceTest, RealNameModeShowsTheDefaultPasswordTipOnlyWhenTheApp
         }
     }
     basalt::SetMainFrameInfo(std::nullopt);
+}
+
+// Choosing a mode puts the caret where the clerk goes on: the local mode
+// into the password of the operator filled in, the real-name mode into the
+// user name it leaves empty (or the password when it fills the last one in).
+TEST_F(LoginFormDeviceTest, ChoosingALoginModePutsTheCaretIntoTheFieldToFillNext) {
+    Skin("[loginview]\nbtnRealNameAuthVisible=1\nbtnLocalLoginVisible=1\n[MulLoginMode]\nEnableMulLoginMode=1\n");
+    for (const char* lastOnline : {"", "admin", "13800000000"}) {
+        SCOPED_TRACE(lastOnline);
+        SetOnlinePrevOperatorID(lastOnline);
+        Tfrm_Login form;
+        ASSERT_TRUE(form.ViewInfo.mulLoginMode);
+        form.show();
+        QCoreApplication::sendPostedEvents(&form);
+        form.edtOperatorPwd->setFocus();
+        form.btnRealNameAuth->click();
+        const bool filled = std::string(lastOnline) == "13800000000";
+        EXPECT_EQ(form.edtOperatorID->text().toStdString(), filled ? lastOnline : "");
+        EXPECT_EQ(form.focusWidget(), filled ? form.edtOperatorPwd : form.edtOperatorID);
+        form.edtOperatorID->setFocus();
+        form.btnLocalLogin->click();
+        EXPECT_EQ(form.focusWidget(), form.edtOperatorPwd);
+        form.edtOperatorPwd->setFocus();
+        form.btnRealNameAuth->click();
+        EXPECT_EQ(form.focusWidget(), filled ? form.edtOperatorPwd : form.edtOperatorID) << "chosen again";
+    }
+    SetOnlinePrevOperatorID("");
 }
 
 TEST_F(LoginFormDeviceTest, RestoringTheProgramPutsTheFocusBackIntoTheLocalPagesPassword) {

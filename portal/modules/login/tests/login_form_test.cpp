@@ -93,6 +93,50 @@ TEST_F(LoginFormTest, LocalModeLimitsTheUserNameToTwentyCharacters) {
     EXPECT_EQ(form.edtOperatorID->text().size(), 20);
 }
 
+// A real-name user name (a mobile number, an e-mail address) is longer than
+// an operator code; without the multi-login mode the online mode was cut at
+// twenty characters all the same.
+TEST_F(LoginFormTest, OnlineModeTakesUserNamesLongerThanTwentyCharacters) {
+    struct Case {
+        const char* mode;
+        int kept;
+    } cases[] = {{"0", 20}, {"1", 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[individuation]\nLoginMode=") + c.mode + "\n");
+        Tfrm_Login form;
+        ASSERT_FALSE(form.ViewInfo.mulLoginMode);
+        for (QLineEdit* edit : {form.edtOperatorID, form.edtOperatorPwd}) {
+            edit->clear();
+            edit->setFocus();
+            for (int i = 0; i < 30; ++i) Type(edit, "a");
+            EXPECT_EQ(edit->text().size(), c.kept) << edit->objectName().toStdString();
+        }
+    }
+}
+
+// The tip of the last check ("wrong password", "enter the user name") goes
+// once the clerk types again, in both modes.
+TEST_F(LoginFormTest, TypingAgainTakesTheLastChecksTipAway) {
+    for (const char* mode : {"0", "1"}) {
+        SCOPED_TRACE(mode);
+        dir_.write("AppComs/Main/SysConfig.ini", std::string("[individuation]\nLoginMode=") + mode + "\n");
+        Tfrm_Login form;
+        form.show();
+        for (int kind : {0, 3, 4}) {
+            form.ShowLoginTip(kind);
+            ASSERT_TRUE(form.lblCaps->isVisibleTo(&form)) << kind;
+            form.edtOperatorPwd->setFocus();
+            Type(form.edtOperatorPwd, "x");
+            EXPECT_FALSE(form.lblCaps->isVisibleTo(&form)) << "password typed after tip " << kind;
+            form.ShowLoginTip(kind);
+            form.edtOperatorID->setFocus();
+            Type(form.edtOperatorID, "b");
+            EXPECT_FALSE(form.lblCaps->isVisibleTo(&form)) << "user name typed after tip " << kind;
+        }
+    }
+}
+
 TEST_F(LoginFormTest, RememberBoxesFollowTheSkinOnlyWithoutTheMultiLoginMode) {
     struct Case {
         const char* skin;

@@ -85,6 +85,35 @@ TEST_F(ReloginOnDisplayTest, ThreeWrongPasswordsAfterLogoutEndTheProgramAsTheMes
     pid_ = -1;
 }
 
+// A refused password shows its tip at the field; once the clerk types the
+// password again the tip goes, so the old refusal is not read as the new
+// attempt's answer.
+TEST_F(ReloginOnDisplayTest, TheRefusedPasswordsTipGoesOnceTheClerkTypesAgain) {
+    shelltest::PrepareSubAppInstallation(install_, 1, false);
+    ASSERT_FALSE(HasFatalFailure());
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    StartProgram();
+    WidgetState s = Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    TypeInto("frm_Login", "edtOperatorPwd", "Wrong#1", true);
+    ClickOn(Now().Widget("imgbtn_login", "frm_Login"), "the login button");
+    s = Await("the refusal's tip", [](const WidgetState& st) {
+        auto tip = st.Widget("lblCaps", "frm_Login");
+        return tip && !tip->text.empty();
+    });
+    Picture("login_refused_tip");
+    TypeInto("frm_Login", "edtOperatorPwd", "Again#2", true);
+    WidgetState last("");
+    const bool gone = shelltest::WaitForState(
+        state_, [](const WidgetState& st) { return st.Widget("edtOperatorPwd", "frm_Login") && !st.Widget("lblCaps", "frm_Login"); },
+        kShortWait, &last);
+    Picture("login_refused_tip_typed_again");
+    EXPECT_TRUE(gone) << "the tip of the refused password stays: " << testkit::ScratchDir::read(state_);
+    // The form still takes the clerk's login.
+    FillTheLoginForm("admin", shelltest::kSubAppPassword);
+}
+
 // A second start while the first program shows its login form: the first
 // program's login form comes to the front, and its main window, not built
 // before the login, does not show.
