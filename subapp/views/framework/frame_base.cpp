@@ -528,8 +528,13 @@ void TUIInit::InitComponents(QWidget* owner) {
             QFont f = w->font();
             f.setFamily(face);
             w->setFont(f);
+            // The window colour is an open field's: a disabled or read-only
+            // one keeps its own dull fill, so that it does not look editable.
+            auto* edit = qobject_cast<TITSEdit*>(w);
+            auto* combo = qobject_cast<TITSComboBox*>(w);
+            const vcl::TColor own = edit ? edit->Color() : combo->Color();
             QPalette p = w->palette();
-            p.setColor(QPalette::Base, vcl::ToQColor(vcl::clWindow));
+            p.setColor(QPalette::Base, vcl::ToQColor(own));
             w->setPalette(p);
         }
     });

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/vcl/qt_color.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/views/framework/base_dialogs.h"
 #include "subapp/views/framework/calendar_info.h"
+#include "subapp/views/framework/control_palette.h"
 #include "subapp/views/framework/date_edit.h"
 #include "subapp/views/framework/frame_base.h"
 #include "subapp/views/framework/frame_manager.h"
@@ -238,6 +240,28 @@ TEST_F(FrameTest, UnboundControlHasNoPropertyName) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "获取属性出错：stray");
     }
+}
+
+// The form's set-up gives an open field the window colour and leaves a
+// disabled or read-only one its dull fill, so that it does not look editable.
+TEST(UIInit, OpenFieldsTakeTheWindowColourAndClosedOnesKeepTheirFill) {
+    QWidget form;
+    auto* open = new viewfw::TITSEdit(&form);
+    auto* disabled = new viewfw::TITSEdit(&form);
+    disabled->setEnabled(false);
+    auto* readOnly = new viewfw::TITSEdit(&form);
+    readOnly->setReadOnly(true);
+    auto* list = new viewfw::TITSComboBox(&form);
+    auto* closedList = new viewfw::TITSComboBox(&form);
+    closedList->setEnabled(false);
+    viewfw::TUIInit().InitHostForm(&form);
+    const QColor window = vcl::ToQColor(vcl::clWindow);
+    const QColor dull = vcl::ToQColor(viewfw::kDisabledFill);
+    EXPECT_EQ(open->palette().color(QPalette::Base), window);
+    EXPECT_EQ(list->palette().color(QPalette::Base), window);
+    EXPECT_EQ(disabled->palette().color(QPalette::Base), dull);
+    EXPECT_EQ(readOnly->palette().color(QPalette::Base), dull);
+    EXPECT_EQ(closedList->palette().color(QPalette::Base), dull);
 }
 
 TEST(FrameRegistry, RegionKeysFallBackToTheIdentifierAndTheFirstRegistrationStays) {
