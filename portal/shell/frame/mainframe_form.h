@@ -634,7 +634,7 @@ private:
     bool firstClockCheck_ = true;
     int checkSpanDays_ = 15;
     int checkTimeIntervalMs_ = 15000;
-    int64_t realDateOffsetDays_ = 0;
+    int64_t realSeedLocalMs_ = 0;
     int64_t realSeedSteadyMs_ = 0;
     std::string upgradeReminderParams_;
     bool deviceMonitorStarted_ = false;

@@ -6,12 +6,14 @@
 // clean-up and the deferred events.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCloseEvent>
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_services.h"
 #include <nlohmann/json.hpp>
@@ -1276,10 +1279,7 @@ TEST_F(MainFrameFormTest, TheFormMessagesReachTheHostedFormsAndShowAFormInATab) 
     EXPECT_EQ(records->keys[0], "Rdcj_TyczCj");
     EXPECT_NE(records->params[0].find("01004-02-02"), std::string::npos) << records->params[0];
     EXPECT_NE(records->params[0].find("在线咨询"), std::string::npos) << records->params[0];
-    EXPECT_EQ(records->params[0].find("7f3a"), std::string::npos) << records->params[0];
-}
-
-TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
+    EXPECT_EQ(records->parTEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndBeyondItClosesOnlyTheDatabasesAndEnds) {
     int onClose = 0;
     int exitCode = 0;
     harrowport::TMainFrameHooks hooks;
@@ -1301,15 +1301,61 @@ TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
     EXPECT_TRUE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(onClose, 0);
     EXPECT_TRUE(shown.empty());
+    std::string error;
+    dir_.write("Data/.keep", "");
+    ASSERT_TRUE(basalt::InitADOCon("ClockTestCon", dir_.file("Data/clock.db"), "clock-key", error, true)) << error;
     f.LocalDateDays = [] { return int64_t{20016}; };
     EXPECT_FALSE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(exitCode, -1);
-    // The clerk was told why (the window only vanished before), then the
-    // clean-up (the program's close jobs) ran under the closing splash.
+    // The clerk was told why (the window only vanished before); the
+    // databases were closed under the closing splash, and nothing else ran:
+    // no close-time jobs, no backup, no saving under the changed clock.
     EXPECT_EQ(shown, std::vector<std::string>{"经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。"});
-    EXPECT_EQ(onClose, 1);
+    EXPECT_EQ(basalt::GetDBConnection("ClockTestCon", error), nullptr);
+    EXPECT_EQ(onClose, 0);
+    EXPECT_EQ(LogText().find("FormCloseQuery 2"), std::string::npos);
     EXPECT_EQ(splash, (std::vector<std::string>{"正在关闭数据库，请勿强制终止软件 ...", "closed"}));
     basalt::SetTextMessagePresenter(nullptr);
+    basalt::SetSplashHooks({});
+}
+
+// The clock check counts days in the clerk's own calendar: a login made
+// just now is today, whatever the zone and the hour (with CheckSpanDay 0 a
+// day's difference ends the program).
+TEST_F(MainFrameFormTest, ClockCheckCountsTheDaysOfTheClerksOwnCalendar) {
+    dir_.write("SysConfig.ini", "[individuation]\nCheckSpanDay=0\n");
+    const char* saved = ::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    // Fourteen hours ahead and twelve behind: at every hour of the day one
+    // of them is on another date than UTC.
+    for (const char* zone : {"AHEAD-14", "BEHIND+12"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        ASSERT_EQ(f.CheckSpanDays(), 0);
+        int exitCode = 0;
+        f.TerminateProgram = [&](int code) { exitCode = code; };
+        basalt::SetTextMessagePresenter([](const std::string&, int) { return 1; });
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ::localtime_r(&now, &local);
+        const QDate today(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        const double login = QDate(1899, 12, 30).daysTo(today) +
+                             (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+        basalt::GetMainFrameDataVO()->setDateTimeParameter("LoginDateTime", login);
+        EXPECT_TRUE(f.tmrcheckSvrTimeTimer()) << zone;
+        EXPECT_EQ(exitCode, 0) << zone;
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::GetMainFrameDataVO()->delParameter("LoginDateTime");
+    }
+    frame_.reset();
+    if (saved) ::setenv("TZ", before.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+}
+
+TextMessagePresenter(nullptr);
     basalt::SetSplashHooks({});
 }
 
