@@ -310,6 +310,9 @@ public:
     void PurgeStaleTabs();
     std::string ResolvePrevFuncCode(const std::string& code) const;
     void pcWindowsChange();
+    // Tells a hosted form, through the window it carries, that its tab is
+    // the one in front (1334).
+    static void TellFormTabActivated(QWidget* form);
     void pcWindowsTabClose(int index, bool& allowClose);
     void pmuiCloseAllModuleFormClick();
     // The tab strip's menu: closes the page in front (its frame given back

@@ -6,6 +6,7 @@
 // clean-up and the deferred events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
@@ -45,12 +46,14 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/agent/agent_helper.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 #include "platform/testkit/qt_click.h"
 #include "platform/testkit/qt_modal.h"
+#include "platform/testkit/scratch.h"
 
 namespace {
 
@@ -1250,11 +1253,21 @@ TEST_F(MainFrameFormTest, TheFormMessagesReachTheHostedFormsAndShowAFormInATab) 
     auto [b, hb] = hosted("B");
     ASSERT_TRUE(f.AddFormTab("A", a, "甲", false, error)) << error;
     ASSERT_TRUE(f.AddFormTab("B", b, "乙", false, error)) << error;
+    // What their tabs' activation told them is not the notice's.
+    received.clear();
     f.HandleCopyData(3330, "MsgId=1024;NoNeedFilter=1;", ::getpid(), ::getuid());
     f.HandleCopyData(3330, "MsgId=2100;FilterList=B;", ::getpid(), ::getuid());
     EXPECT_TRUE(testkit::WaitFor([&] { return !received.empty(); }, 3000));
     QApplication::processEvents();
     EXPECT_EQ(received, (std::vector<std::pair<std::string, uint32_t>>{{"B", 2100u}}));
+    // Both requests were received and logged, the one of the system's range too.
+    auto count = [](const std::string& all, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(LogText(), "Begin Recive CONST_WM_USER_NoticeCurFormMsgIn param:[MsgId=1024;NoNeedFilter=1;]"), 1u);
+    EXPECT_EQ(count(LogText(), "End Recive  CONST_WM_USER_NoticeCurFormMsgIn"), 2u);
 
     // A form of the page area, named by its handle, comes in under its function code.
     auto [c, hc] = hosted("C");
@@ -1279,7 +1292,10 @@ TEST_F(MainFrameFormTest, TheFormMessagesReachTheHostedFormsAndShowAFormInATab) 
     EXPECT_EQ(records->keys[0], "Rdcj_TyczCj");
     EXPECT_NE(records->params[0].find("01004-02-02"), std::string::npos) << records->params[0];
     EXPECT_NE(records->params[0].find("在线咨询"), std::string::npos) << records->params[0];
-    EXPECT_EQ(records->parTEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndBeyondItClosesOnlyTheDatabasesAndEnds) {
+    EXPECT_EQ(records->params[0].find("7f3a"), std::string::npos) << records->params[0];
+}
+
+TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndBeyondItClosesOnlyTheDatabasesAndEnds) {
     int onClose = 0;
     int exitCode = 0;
     harrowport::TMainFrameHooks hooks;
@@ -1355,8 +1371,91 @@ TEST_F(MainFrameFormTest, ClockCheckCountsTheDaysOfTheClerksOwnCalendar) {
     ::tzset();
 }
 
-TextMessagePresenter(nullptr);
-    basalt::SetSplashHooks({});
+// A hosted form hears through the window it carries that its tab came to
+// the front (1334), the view on the home page too; the main window asks the
+// active business form on a module's behalf (1330 → 1331) and answers with
+// its answer.
+TEST_F(MainFrameFormTest, AFormHearsItsTabComeToTheFrontAndAnswersForTheMainWindow) {
+    Tfrm_MainFrame& f = Frame();
+    std::vector<std::pair<std::string, uint32_t>> received;
+    std::vector<winsys::HWND> handles;
+    auto hosted = [&](const std::string& code, winsys::LRESULT answer) {
+        auto* w = new QWidget;
+        const winsys::HWND h = winsys::CreateWindowHandle(
+            "THostedForm", "", [&received, code, answer](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+                received.emplace_back(code, msg);
+                return msg == 1331 ? answer : winsys::LRESULT{0};
+            });
+        w->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+        handles.push_back(h);
+        return w;
+    };
+    auto got = [&](const std::string& code, uint32_t msg) {
+        return std::count(received.begin(), received.end(), std::make_pair(code, msg));
+    };
+    ASSERT_TRUE(f.AddFormTabEx("93", false, false, "V", hosted("home", 0), "", "0", ""));
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("57101-01-00-00-00", hosted("A", 999), "人员信息采集", false, error)) << error;
+    EXPECT_EQ(got("A", 1334), 1) << "the new tab in front";
+    // The form in front keeps the clerk on it with its answer.
+    EXPECT_EQ(f.WndProc(1330, 0, 0), 999);
+    EXPECT_EQ(got("A", 1331), 1);
+    // Closing it brings the home page's view to the front again.
+    received.clear();
+    f.pmuiCloseModuleFormClick();
+    ASSERT_EQ(f.IndexOfTabCode("57101-01-00-00-00"), -1);
+    EXPECT_GE(got("home", 1334), 1);
+    // The home page is asked nothing.
+    EXPECT_EQ(f.WndProc(1330, 0, 0), 0);
+    EXPECT_EQ(got("home", 1331), 0);
+    f.CloseAllFormTabs();
+    for (winsys::HWND h : handles) winsys::DestroyWindowHandle(h);
+}
+
+// Activating a tab by message (1301) takes a page shown over the body away,
+// so that the tab's form is what the clerk sees.
+TEST_F(MainFrameFormTest, ActivatingATabByMessageHidesThePageOverTheBody) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    auto* a = new QWidget;
+    ASSERT_TRUE(f.AddFormTab("A", a, "甲", false, error)) << error;
+    ASSERT_TRUE(f.AddFormTab("B", new QWidget, "乙", false, error)) << error;
+    f.pnlBroswer->show();
+    f.HandleCopyData(1301, "A|" + std::to_string(reinterpret_cast<uintptr_t>(a)), ::getpid(), ::getuid());
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), f.IndexOfTabCode("A"));
+    EXPECT_TRUE(f.pnlBroswer->isHidden());
+    f.CloseAllFormTabs();
+}
+
+// A function's form (not a view) belongs to its function's sub-application:
+// the banner's channel actions and the assistant name that one.
+TEST_F(MainFrameFormTest, AFunctionsTabCarriesItsFunctionsSubApplication) {
+    const std::string dist = testkit::DistDir();
+    ASSERT_FALSE(dist.empty());
+    for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
+                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc",
+                             "AppComs/Main/Funcs/MirovaMenu.mnu"}) {
+        std::string bytes;
+        ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
+        dir_.write(name, bytes);
+    }
+    std::string error;
+    harrowport::TAppContainer& c = harrowport::GetAppContainer();
+    ASSERT_TRUE(c.LoadBaseAppContainerInfo(error)) << error;
+    ASSERT_TRUE(c.LoadAppContainerInfo("", error)) << error;
+    ASSERT_TRUE(c.LoadSubAppInfo(error)) << error;
+    const std::vector<std::string> codes = c.FuncCodesOf(c.BaseAppCode());
+    ASSERT_FALSE(codes.empty());
+    const harrowport::TFuncConfig* func = c.GetFuncConfig(codes.front());
+    ASSERT_NE(func, nullptr);
+    ASSERT_FALSE(func->AppCode.empty());
+    Tfrm_MainFrame& f = Frame();
+    ASSERT_TRUE(f.AddFormTab(codes.front(), new QWidget, "功能", false, error)) << error;
+    const int tab = f.IndexOfTabCode(codes.front());
+    ASSERT_GE(tab, 1);
+    EXPECT_EQ(f.FormTabs()[tab]->SubAppCode, func->AppCode.substr(0, 2));
+    f.CloseAllFormTabs();
 }
 
 TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPointsBeforeItIsDone) {
