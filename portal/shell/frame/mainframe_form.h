@@ -404,6 +404,10 @@ public:
     void ToggleMaximize();
     void FillWorkArea();
     void CenterOnWorkArea();
+    // The window came to the front: it stands centred on the work area
+    // again (unless maximised or being dragged), lays itself out, and a
+    // shown assistant shows itself with it.
+    void FormActivate();
     int WindowStateByte() const { return windowStateByte_; }
     // Runs the close sequence's steps, each guarded; the log names each step.
     void RunCloseSequence();

@@ -976,6 +976,27 @@ TEST_F(MainFrameFormTest, TheWindowOpensMaximisedWhenItWasLeftMaximised) {
     EXPECT_EQ(again.width(), 1010);
 }
 
+// Each time the window comes to the front it stands centred on the work
+// area again, its header never above or left of the screen; maximised it
+// keeps the work area.
+TEST_F(MainFrameFormTest, ComingToTheFrontTheWindowStandsCentredAgainUnlessMaximised) {
+    Tfrm_MainFrame& f = Frame();
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    f.setGeometry(40, 30, 1010, 688);
+    f.FormActivate();
+    EXPECT_EQ(f.geometry(), QRect((1366 - 1010) / 2, (768 - 688) / 2, 1010, 688));
+    f.WorkArea = [] { return QRect(0, 0, 900, 600); };
+    f.FormActivate();
+    EXPECT_EQ(f.geometry().topLeft(), QPoint(0, 0));
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    f.ToggleMaximize();
+    ASSERT_EQ(f.WindowStateByte(), 2);
+    const QRect maximised = f.geometry();
+    f.FormActivate();
+    EXPECT_EQ(f.geometry(), maximised);
+    f.ToggleMaximize();
+}
+
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
     Tfrm_MainFrame& f = Frame();
     const winsys::ProcessId child = winsys::StartProcess("sleep", {"30"});
