@@ -712,6 +712,11 @@ TAppContainer& GetAppContainer() {
     return *slot;
 }
 
+TAppContainer* FindAppContainer() {
+    std::lock_guard<std::mutex> lk(g_containerMutex);
+    return AppContainerSlot().get();
+}
+
 void FreeAppContainer() {
     std::lock_guard<std::mutex> lk(g_containerMutex);
     AppContainerSlot().reset();

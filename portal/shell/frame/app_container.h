@@ -267,6 +267,8 @@ private:
 // through its exit routine with the container in place; FreeAppContainer is
 // a seam only tests need, to start each case afresh.
 TAppContainer& GetAppContainer();
+// The container when one was made, without making it (null otherwise).
+TAppContainer* FindAppContainer();
 // Frees the container; a seam for tests between cases (the program keeps it
 // until it ends).
 void FreeAppContainer();

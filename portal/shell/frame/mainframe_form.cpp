@@ -2,6 +2,7 @@
 // process-wide seams the program and the menus area fill in.
 #include "portal/kit/window_drag.h"
 #include "portal/kit/zoom_form.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/mainframe_skin.h"
@@ -954,6 +955,15 @@ void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {
 void Tfrm_MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || closing_ || closed_) return;
+    FormActivate();
+}
+
+void Tfrm_MainFrame::FormActivate() {
+    // Bounds a drag is putting in place are left to it.
+    if (ZoomDrag && ZoomDrag->Moving()) return;
+    if (windowStateByte_ == 0 && !isMaximized() && !isMinimized()) CenterOnWorkArea();
+    FormResize();
+    if (agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper(); helper.IsShowHelpFloat()) helper.AutoShow(0);
     // A skin changed while another window was in front shows here.
     const TMainFramePartMakers& makers = GetMainFramePartMakers();
     if (makers.applyLeftMenuSkin) makers.applyLeftMenuSkin();
@@ -1108,7 +1118,8 @@ void Tfrm_MainFrame::FillWorkArea() {
 void Tfrm_MainFrame::CenterOnWorkArea() {
     const QRect work = WorkArea();
     const TFrameRect r = MainFrameCenterBounds({work.left(), work.top(), work.width(), work.height()}, width(), height());
-    move(r.left, r.top);
+    // A window larger than the work area keeps its header on the screen.
+    move(std::max(0, r.left), std::max(0, r.top));
 }
 
 void Tfrm_MainFrame::ToggleMaximize() {

@@ -310,6 +310,9 @@ public:
     void PurgeStaleTabs();
     std::string ResolvePrevFuncCode(const std::string& code) const;
     void pcWindowsChange();
+    // Tells a hosted form, through the window it carries, that its tab is
+    // the one in front (1334).
+    static void TellFormTabActivated(QWidget* form);
     void pcWindowsTabClose(int index, bool& allowClose);
     void pmuiCloseAllModuleFormClick();
     // The tab strip's menu: closes the page in front (its frame given back
@@ -401,6 +404,10 @@ public:
     void ToggleMaximize();
     void FillWorkArea();
     void CenterOnWorkArea();
+    // The window came to the front: it stands centred on the work area
+    // again (unless maximised or being dragged), lays itself out, and a
+    // shown assistant shows itself with it.
+    void FormActivate();
     int WindowStateByte() const { return windowStateByte_; }
     // Runs the close sequence's steps, each guarded; the log names each step.
     void RunCloseSequence();
@@ -634,7 +641,7 @@ private:
     bool firstClockCheck_ = true;
     int checkSpanDays_ = 15;
     int checkTimeIntervalMs_ = 15000;
-    int64_t realDateOffsetDays_ = 0;
+    int64_t realSeedLocalMs_ = 0;
     int64_t realSeedSteadyMs_ = 0;
     std::string upgradeReminderParams_;
     bool deviceMonitorStarted_ = false;

@@ -38,6 +38,9 @@ namespace harrowport {
 
 namespace {
 
+// Asked of the active business form on behalf of message 1330.
+constexpr uint32_t kActiveFormQueryMsg = 1331;
+
 std::mutex g_msgRoutineMutex;
 std::map<int, std::function<int(intptr_t)>>& MsgRoutineTable() {
     static std::map<int, std::function<int(intptr_t)>> table;
@@ -186,10 +189,18 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
         case 1305: CloseMainFrame(false); return 0;
         case 1312: ExecuteCommand("AppLogout"); return 0;
         case 1313: ExecuteCommand("AppChangeCompany"); return 0;
-        case 1330:
-            // The active hosted form would answer through its own handler;
-            // hosted Qt forms have none, so nobody objects.
-            return 0;
+        case 1330: {
+            // The active business form answers through the window it carries
+            // (1331); the home page and a form without one answer nothing.
+            const int index = pcWindows ? pcWindows->ActivePageIndex() : -1;
+            if (index < 1 || index >= static_cast<int>(tabs_.size()) || !tabs_[index]->Form) return 0;
+            const QVariant carried = tabs_[index]->Form->property(portal::kWidgetHandleProperty);
+            const auto handle = carried.isValid() ? static_cast<winsys::HWND>(carried.toULongLong()) : winsys::HWND{};
+            if (!handle) return 0;
+            const winsys::LRESULT answer = winsys::SendMessage(handle, kActiveFormQueryMsg, 0, 0);
+            QCoreApplication::processEvents();
+            return answer;
+        }
         case 1284: ShowHelpPage(GetHelpHtml()); return 0;
         case 1286:
             if (HelpOpen()) {
@@ -315,6 +326,8 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
         case 1301: {
             const auto f = MsgFields(text, 2);
             if (!(f.size() > 1 && ActivateTabByForm(MsgNumber(f[1])))) ActivateTabByCode(f[0]);
+            // A page shown over the body gives the activated tab its place.
+            if (pnlBroswer) pnlBroswer->hide();
             return 0;
         }
         case 1302: {
@@ -504,12 +517,12 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             LogDebugText("End Recive CONST_WM_USER_RECIVE_MESSAGECENTER Msg..");
             return 0;
         case 3330: {
+            LogDebugText("Begin Recive CONST_WM_USER_NoticeCurFormMsgIn param:[" + text + "]");
             const int msgId = static_cast<int>(MsgNumber(portal::GetFuncParamsValue(text, "MsgId")));
-            if (msgId <= 1024) return 0;
             const std::string filter = "," + portal::GetFuncParamsValue(text, "FilterList") + ",";
             const bool noFilter = portal::GetFuncParamsValue(text, "NoNeedFilter") == "1";
-            LogDebugText("Begin Recive CONST_WM_USER_NoticeCurFormMsgIn param:[" + text + "]");
-            for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i) {
+            // Numbers of the system's own range are never passed on.
+            for (int i = msgId > 1024 ? static_cast<int>(tabs_.size()) - 1 : -1; i >= 0; --i) {
                 QWidget* form = tabs_[i]->Form;
                 if (!form) continue;
                 LogDebugText("workForm.className:[" + std::string(form->metaObject()->className()) + "],Name:[" +

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <unistd.h>
 
 #include "contracts/values/func_params.h"
@@ -32,10 +33,22 @@ namespace harrowport {
 
 namespace {
 
-int64_t PostShowDaysNow() {
+// Milliseconds since 1970-01-01 00:00 of the local wall clock: the clerk's
+// calendar, in which the login time is kept too.
+int64_t PostShowLocalMsNow() {
     using namespace std::chrono;
-    return duration_cast<hours>(system_clock::now().time_since_epoch()).count() / 24;
+    const int64_t utcMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const std::time_t now = static_cast<std::time_t>(utcMs / 1000);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return utcMs + static_cast<int64_t>(local.tm_gmtoff) * 1000;
 }
+
+constexpr int64_t kPostShowDayMs = 86400000;
+
+int64_t PostShowDayOf(int64_t localMs) { return localMs >= 0 ? localMs / kPostShowDayMs : (localMs + 1) / kPostShowDayMs - 1; }
+
+int64_t PostShowDaysNow() { return PostShowDayOf(PostShowLocalMsNow()); }
 
 int64_t PostShowSteadyMs() {
     using namespace std::chrono;
@@ -282,22 +295,23 @@ void Tfrm_MainFrame::tm_LoadDefaultTimer() {
 bool Tfrm_MainFrame::tmrcheckSvrTimeTimer() {
     tmrcheckSvrTime->stop();
     if (firstClockCheck_) {
-        // The login time seeds the tracked real date; it advances with the
+        // The login time seeds the tracked real time; it advances with the
         // process's own steady clock, which a changed wall clock cannot move.
         portal::TDataVO* vo = basalt::GetMainFrameDataVO();
-        double login = vo ? vo->getDateTimeParameter("LoginDateTime", 0) : 0;
-        const int64_t localNow = LocalDateDays ? LocalDateDays() : PostShowDaysNow();
+        const double login = vo ? vo->getDateTimeParameter("LoginDateTime", 0) : 0;
         if (login == 0) {
-            realDateOffsetDays_ = localNow;
+            realSeedLocalMs_ = LocalDateDays ? LocalDateDays() * kPostShowDayMs : PostShowLocalMsNow();
+            // The check's start stands as the login time from now on
+            // (TDateTime: days since 1899-12-30).
+            if (vo) vo->setDateTimeParameter("LoginDateTime", static_cast<double>(realSeedLocalMs_) / kPostShowDayMs + 25569);
         } else {
-            // TDateTime: days since 1899-12-30.
-            realDateOffsetDays_ = static_cast<int64_t>(login) - 25569;
+            realSeedLocalMs_ = static_cast<int64_t>((login - 25569) * kPostShowDayMs);
         }
         firstClockCheck_ = false;
         realSeedSteadyMs_ = PostShowSteadyMs();
     }
     const int64_t real = RealDateDays ? RealDateDays()
-                                      : realDateOffsetDays_ + (PostShowSteadyMs() - realSeedSteadyMs_) / 86400000;
+                                      : PostShowDayOf(realSeedLocalMs_ + (PostShowSteadyMs() - realSeedSteadyMs_));
     const int64_t local = LocalDateDays ? LocalDateDays() : PostShowDaysNow();
     const int64_t diff = real > local ? real - local : local - real;
     if (diff > checkSpanDays_) {
@@ -305,12 +319,15 @@ bool Tfrm_MainFrame::tmrcheckSvrTimeTimer() {
         LogDebugText(text);
         // The clerk is told why the program ends, rather than seeing the window vanish.
         basalt::InfoMsgBox(text);
-        // The program still ends in order: the close sequence's steps run
-        // (databases closed, temporary folders cleaned) before the exit,
-        // under the splash that says so.
+        // Only the databases are closed, so that nothing is left half
+        // written; nothing is saved or backed up under the changed clock,
+        // and the program ends at once.
         closed_ = true;
         basalt::SplashStatus("正在关闭数据库，请勿强制终止软件 ...");
-        RunCloseSequence();
+        try {
+            basalt::CloseAllDBConn();
+        } catch (...) {
+        }
         basalt::CloseSplash();
         if (TerminateProgram) TerminateProgram(-1);
         return false;

@@ -13,8 +13,10 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/orvixlib/orvix_funcs.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/shell/agent/agent_helper.h"
 #include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QMenu>
 #include "portal/shell/notice/bulletin_form.h"
+#include "portal/shell/pages/container_base_forms.h"
 #include "portal/shell/pubroutines/shell_log.h"
 
 namespace harrowport {
@@ -143,6 +146,9 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
         rec->SubAppCode = app.substr(0, 2);
         const TViewHostCallbacks& cb = GetViewHostCallbacks();
         if (cb.viewShown) cb.viewShown(app, view, form);
+    } else if (const TAppContainer* c = FindAppContainer()) {
+        // A function's form belongs to the sub-application of its function.
+        if (const TFuncConfig* f = c->GetFuncConfig(orvix::ConvertToFuncCode(code))) rec->SubAppCode = f->AppCode.substr(0, 2);
     }
     // A form that goes away behind the window's back is forgotten at once.
     const uintptr_t id = rec->FormId;
@@ -249,11 +255,15 @@ void Tfrm_MainFrame::pcWindowsChange() {
         if (index > 0 && !rec.FuncCode.empty()) TrackFuncUsage(rec.FuncCode, false, false);
         if (index == 0) {
             SetNavPath({}, {}, {});
+            // The view on the home page hears that it is in front again.
+            if (rec.Form) TellFormTabActivated(rec.Form);
         } else if (rec.Form) {
             if (portal::GetFuncParamsValue(rec.Params, "NeedTriggerOnShow") == "1") rec.Form->hide();
             rec.Form->show();
             rec.Params = portal::SetFuncParamsValue(rec.Params, "NeedTriggerOnShow", "0");
+            TellFormTabActivated(rec.Form);
             SetNavPath(rec.FuncCode, rec.Caption, rec.PrevFuncCode);
+            if (agent::TCorvaneAgentHelper& helper = agent::GetAgentHelper(); helper.IsShowHelpFloat()) helper.AutoShow(0);
             SetTabHelp(rec.HasHelp, rec.HelpPage);
         } else {
             LogDebugText("窗体:" + TabsFormText(rec.FormId) + " 已失效，不执行置顶命令!");
@@ -278,6 +288,12 @@ void Tfrm_MainFrame::pcWindowsChange() {
     setEnabled(true);
     // The function now in front may have a guide of its own.
     if (initDone_) winsys::PostMessage(handle_, 3034, 0, 0);
+}
+
+void Tfrm_MainFrame::TellFormTabActivated(QWidget* form) {
+    const QVariant carried = form ? form->property(portal::kWidgetHandleProperty) : QVariant();
+    const auto handle = carried.isValid() ? static_cast<winsys::HWND>(carried.toULongLong()) : winsys::HWND{};
+    if (handle) winsys::SendMessage(handle, kShellPageTabActivatedMsg, 0, 0);
 }
 
 void Tfrm_MainFrame::pcWindowsTabClose(int index, bool& allowClose) {

@@ -3,8 +3,9 @@
 // "人员信息采集" in front, a click on the tab "代扣代缴" brings the
 // sub-application's main view back, a click on the view's tab takes the
 // clerk to it again, and the channel button 扣缴申报 brings the main view
-// back once more. Set CORVANE_KEEP_PICTURES to a folder to keep the
-// pictures.
+// back once more. The main window dragged aside stands centred again when
+// it comes back to the front. Set CORVANE_KEEP_PICTURES to a folder to keep
+// the pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,48 @@ TEST_F(MainViewTabOnDisplayTest, TheTabOfTheMainViewBringsItBackFromAnotherPage)
     ClickUntil(menuEntry(s, "关闭"), "关闭", [](const WidgetState& st) {
         return !st.Tab("pcWindows", "人员信息采集") && InFront(st, "首页");
     });
+}
+
+
+// The clerk drags the main window aside by its header, opens 关于 from the
+// status line and closes what it shows: coming back to the front the main
+// window stands centred on the screen again, as it opened.
+TEST_F(MainViewTabOnDisplayTest, TheMainWindowDraggedAsideStandsCentredAgainWhenItComesBackToTheFront) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    auto main = s.Window("frm_MainFrame");
+    ASSERT_TRUE(main);
+    const QRect opened = main->rect;
+    auto banner = s.Widget("pnlBannerArea", "frm_MainFrame");
+    ASSERT_TRUE(banner);
+    // The banner's left end, beside its logo, away from the channel buttons
+    // and from the window's sizing edge.
+    const QPoint grip(banner->rect.left() + 60, banner->rect.top() + 30);
+    // Slowly, as a hand drags: the outline follows the pointer at its own pace.
+    auto at = [](int v) { return std::to_string(v); };
+    ASSERT_EQ(xtest::RunWithDisplay(display_.Name(),
+                                    {"xdotool", "mousemove", at(grip.x()), at(grip.y()), "mousedown", "1", "sleep", "0.3",
+                                     "mousemove", at(grip.x() + 75), at(grip.y() + 20), "sleep", "0.3", "mousemove",
+                                     at(grip.x() + 150), at(grip.y() + 40), "sleep", "0.5", "mouseup", "1"}),
+              0);
+    s = Await("the window dragged aside", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->rect.topLeft() == opened.topLeft() + QPoint(150, 40);
+    });
+    auto other = [](const WidgetState& st) {
+        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'T' && e.name != "frm_MainFrame" && e.flag; });
+    };
+    s = ClickUntil(s.Widget("lblAbout", "frm_MainFrame"), "关于", [&](const WidgetState& st) { return other(st).has_value(); });
+    const std::string shown = other(s)->name;
+    for (int attempt = 0; attempt < 3 && Now().Window(shown); ++attempt) {
+        ASSERT_TRUE(display_.Key(attempt == 0 ? "Escape" : "Return"));
+        shelltest::WaitForState(state_, [&](const WidgetState& st) { return !st.Window(shown); }, shelltest::kShortWait, &s);
+    }
+    const QPoint centred((main->area.width() - opened.width()) / 2, (main->area.height() - opened.height()) / 2);
+    s = Await("the main window centred again", [&](const WidgetState& st) {
+        auto w = st.Window("frm_MainFrame");
+        return w && w->flag && w->rect.topLeft() == centred;
+    });
+    Picture("main_window_centred_again");
 }
 
 }  // namespace

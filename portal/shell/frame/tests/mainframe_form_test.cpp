@@ -6,12 +6,15 @@
 // clean-up and the deferred events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCloseEvent>
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +34,7 @@
 #include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
+#include "platform/basalt/db.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_services.h"
 #include <nlohmann/json.hpp>
@@ -42,12 +46,14 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/shell/agent/agent_helper.h"
+#include "portal/shell/frame/app_container.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
 #include "platform/testkit/qt_click.h"
 #include "platform/testkit/qt_modal.h"
+#include "platform/testkit/scratch.h"
 
 namespace {
 
@@ -970,6 +976,27 @@ TEST_F(MainFrameFormTest, TheWindowOpensMaximisedWhenItWasLeftMaximised) {
     EXPECT_EQ(again.width(), 1010);
 }
 
+// Each time the window comes to the front it stands centred on the work
+// area again, its header never above or left of the screen; maximised it
+// keeps the work area.
+TEST_F(MainFrameFormTest, ComingToTheFrontTheWindowStandsCentredAgainUnlessMaximised) {
+    Tfrm_MainFrame& f = Frame();
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    f.setGeometry(40, 30, 1010, 688);
+    f.FormActivate();
+    EXPECT_EQ(f.geometry(), QRect((1366 - 1010) / 2, (768 - 688) / 2, 1010, 688));
+    f.WorkArea = [] { return QRect(0, 0, 900, 600); };
+    f.FormActivate();
+    EXPECT_EQ(f.geometry().topLeft(), QPoint(0, 0));
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    f.ToggleMaximize();
+    ASSERT_EQ(f.WindowStateByte(), 2);
+    const QRect maximised = f.geometry();
+    f.FormActivate();
+    EXPECT_EQ(f.geometry(), maximised);
+    f.ToggleMaximize();
+}
+
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
     Tfrm_MainFrame& f = Frame();
     const winsys::ProcessId child = winsys::StartProcess("sleep", {"30"});
@@ -1247,11 +1274,21 @@ TEST_F(MainFrameFormTest, TheFormMessagesReachTheHostedFormsAndShowAFormInATab) 
     auto [b, hb] = hosted("B");
     ASSERT_TRUE(f.AddFormTab("A", a, "甲", false, error)) << error;
     ASSERT_TRUE(f.AddFormTab("B", b, "乙", false, error)) << error;
+    // What their tabs' activation told them is not the notice's.
+    received.clear();
     f.HandleCopyData(3330, "MsgId=1024;NoNeedFilter=1;", ::getpid(), ::getuid());
     f.HandleCopyData(3330, "MsgId=2100;FilterList=B;", ::getpid(), ::getuid());
     EXPECT_TRUE(testkit::WaitFor([&] { return !received.empty(); }, 3000));
     QApplication::processEvents();
     EXPECT_EQ(received, (std::vector<std::pair<std::string, uint32_t>>{{"B", 2100u}}));
+    // Both requests were received and logged, the one of the system's range too.
+    auto count = [](const std::string& all, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(LogText(), "Begin Recive CONST_WM_USER_NoticeCurFormMsgIn param:[MsgId=1024;NoNeedFilter=1;]"), 1u);
+    EXPECT_EQ(count(LogText(), "End Recive  CONST_WM_USER_NoticeCurFormMsgIn"), 2u);
 
     // A form of the page area, named by its handle, comes in under its function code.
     auto [c, hc] = hosted("C");
@@ -1279,7 +1316,7 @@ TEST_F(MainFrameFormTest, TheFormMessagesReachTheHostedFormsAndShowAFormInATab) 
     EXPECT_EQ(records->params[0].find("7f3a"), std::string::npos) << records->params[0];
 }
 
-TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
+TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndBeyondItClosesOnlyTheDatabasesAndEnds) {
     int onClose = 0;
     int exitCode = 0;
     harrowport::TMainFrameHooks hooks;
@@ -1301,16 +1338,145 @@ TEST_F(MainFrameFormTest, ClockCheckAcceptsTheSpanAndEndsInOrderBeyondIt) {
     EXPECT_TRUE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(onClose, 0);
     EXPECT_TRUE(shown.empty());
+    std::string error;
+    dir_.write("Data/.keep", "");
+    ASSERT_TRUE(basalt::InitADOCon("ClockTestCon", dir_.file("Data/clock.db"), "clock-key", error, true)) << error;
     f.LocalDateDays = [] { return int64_t{20016}; };
     EXPECT_FALSE(f.tmrcheckSvrTimeTimer());
     EXPECT_EQ(exitCode, -1);
-    // The clerk was told why (the window only vanished before), then the
-    // clean-up (the program's close jobs) ran under the closing splash.
+    // The clerk was told why (the window only vanished before); the
+    // databases were closed under the closing splash, and nothing else ran:
+    // no close-time jobs, no backup, no saving under the changed clock.
     EXPECT_EQ(shown, std::vector<std::string>{"经检测您的本地时间已被修改，为了不影响您的正常使用，请重新登录软件。"});
-    EXPECT_EQ(onClose, 1);
+    EXPECT_EQ(basalt::GetDBConnection("ClockTestCon", error), nullptr);
+    EXPECT_EQ(onClose, 0);
+    EXPECT_EQ(LogText().find("FormCloseQuery 2"), std::string::npos);
     EXPECT_EQ(splash, (std::vector<std::string>{"正在关闭数据库，请勿强制终止软件 ...", "closed"}));
     basalt::SetTextMessagePresenter(nullptr);
     basalt::SetSplashHooks({});
+}
+
+// The clock check counts days in the clerk's own calendar: a login made
+// just now is today, whatever the zone and the hour (with CheckSpanDay 0 a
+// day's difference ends the program).
+TEST_F(MainFrameFormTest, ClockCheckCountsTheDaysOfTheClerksOwnCalendar) {
+    dir_.write("SysConfig.ini", "[individuation]\nCheckSpanDay=0\n");
+    const char* saved = ::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    // Fourteen hours ahead and twelve behind: at every hour of the day one
+    // of them is on another date than UTC.
+    for (const char* zone : {"AHEAD-14", "BEHIND+12"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        frame_.reset();
+        Tfrm_MainFrame& f = Frame();
+        ASSERT_EQ(f.CheckSpanDays(), 0);
+        int exitCode = 0;
+        f.TerminateProgram = [&](int code) { exitCode = code; };
+        basalt::SetTextMessagePresenter([](const std::string&, int) { return 1; });
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ::localtime_r(&now, &local);
+        const QDate today(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        const double login = QDate(1899, 12, 30).daysTo(today) +
+                             (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+        basalt::GetMainFrameDataVO()->setDateTimeParameter("LoginDateTime", login);
+        EXPECT_TRUE(f.tmrcheckSvrTimeTimer()) << zone;
+        EXPECT_EQ(exitCode, 0) << zone;
+        basalt::SetTextMessagePresenter(nullptr);
+        basalt::GetMainFrameDataVO()->delParameter("LoginDateTime");
+    }
+    frame_.reset();
+    if (saved) ::setenv("TZ", before.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+}
+
+// A hosted form hears through the window it carries that its tab came to
+// the front (1334), the view on the home page too; the main window asks the
+// active business form on a module's behalf (1330 → 1331) and answers with
+// its answer.
+TEST_F(MainFrameFormTest, AFormHearsItsTabComeToTheFrontAndAnswersForTheMainWindow) {
+    Tfrm_MainFrame& f = Frame();
+    std::vector<std::pair<std::string, uint32_t>> received;
+    std::vector<winsys::HWND> handles;
+    auto hosted = [&](const std::string& code, winsys::LRESULT answer) {
+        auto* w = new QWidget;
+        const winsys::HWND h = winsys::CreateWindowHandle(
+            "THostedForm", "", [&received, code, answer](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+                received.emplace_back(code, msg);
+                return msg == 1331 ? answer : winsys::LRESULT{0};
+            });
+        w->setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(h));
+        handles.push_back(h);
+        return w;
+    };
+    auto got = [&](const std::string& code, uint32_t msg) {
+        return std::count(received.begin(), received.end(), std::make_pair(code, msg));
+    };
+    ASSERT_TRUE(f.AddFormTabEx("93", false, false, "V", hosted("home", 0), "", "0", ""));
+    std::string error;
+    ASSERT_TRUE(f.AddFormTab("57101-01-00-00-00", hosted("A", 999), "人员信息采集", false, error)) << error;
+    EXPECT_EQ(got("A", 1334), 1) << "the new tab in front";
+    // The form in front keeps the clerk on it with its answer.
+    EXPECT_EQ(f.WndProc(1330, 0, 0), 999);
+    EXPECT_EQ(got("A", 1331), 1);
+    // Closing it brings the home page's view to the front again.
+    received.clear();
+    f.pmuiCloseModuleFormClick();
+    ASSERT_EQ(f.IndexOfTabCode("57101-01-00-00-00"), -1);
+    EXPECT_GE(got("home", 1334), 1);
+    // The home page is asked nothing.
+    EXPECT_EQ(f.WndProc(1330, 0, 0), 0);
+    EXPECT_EQ(got("home", 1331), 0);
+    f.CloseAllFormTabs();
+    for (winsys::HWND h : handles) winsys::DestroyWindowHandle(h);
+}
+
+// Activating a tab by message (1301) takes a page shown over the body away,
+// so that the tab's form is what the clerk sees.
+TEST_F(MainFrameFormTest, ActivatingATabByMessageHidesThePageOverTheBody) {
+    dir_.write("AppComs/Main/SysConfig.ini", "[SysCofig]\nMultiTab=1\n");
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    auto* a = new QWidget;
+    ASSERT_TRUE(f.AddFormTab("A", a, "甲", false, error)) << error;
+    ASSERT_TRUE(f.AddFormTab("B", new QWidget, "乙", false, error)) << error;
+    f.pnlBroswer->show();
+    f.HandleCopyData(1301, "A|" + std::to_string(reinterpret_cast<uintptr_t>(a)), ::getpid(), ::getuid());
+    EXPECT_EQ(f.pcWindows->ActivePageIndex(), f.IndexOfTabCode("A"));
+    EXPECT_TRUE(f.pnlBroswer->isHidden());
+    f.CloseAllFormTabs();
+}
+
+// A function's form (not a view) belongs to its function's sub-application:
+// the banner's channel actions and the assistant name that one.
+TEST_F(MainFrameFormTest, AFunctionsTabCarriesItsFunctionsSubApplication) {
+    const std::string dist = testkit::DistDir();
+    ASSERT_FALSE(dist.empty());
+    for (const char* name : {"ErrorMsg.erm", "AppComs/Main/application.app", "AppComs/Main/Mirova.app",
+                             "AppComs/Main/DB/MainDB.dbc", "AppComs/Main/Funcs/MirovaFunc.fnc",
+                             "AppComs/Main/Funcs/MirovaMenu.mnu"}) {
+        std::string bytes;
+        ASSERT_TRUE(winsys::ReadFileBytes(dist + "/" + name, bytes)) << name;
+        dir_.write(name, bytes);
+    }
+    std::string error;
+    harrowport::TAppContainer& c = harrowport::GetAppContainer();
+    ASSERT_TRUE(c.LoadBaseAppContainerInfo(error)) << error;
+    ASSERT_TRUE(c.LoadAppContainerInfo("", error)) << error;
+    ASSERT_TRUE(c.LoadSubAppInfo(error)) << error;
+    const std::vector<std::string> codes = c.FuncCodesOf(c.BaseAppCode());
+    ASSERT_FALSE(codes.empty());
+    const harrowport::TFuncConfig* func = c.GetFuncConfig(codes.front());
+    ASSERT_NE(func, nullptr);
+    ASSERT_FALSE(func->AppCode.empty());
+    Tfrm_MainFrame& f = Frame();
+    ASSERT_TRUE(f.AddFormTab(codes.front(), new QWidget, "功能", false, error)) << error;
+    const int tab = f.IndexOfTabCode(codes.front());
+    ASSERT_GE(tab, 1);
+    EXPECT_EQ(f.FormTabs()[tab]->SubAppCode, func->AppCode.substr(0, 2));
+    f.CloseAllFormTabs();
 }
 
 TEST_F(MainFrameFormTest, ThePostShowInitialisationRunsTheSwitchedFunctionPointsBeforeItIsDone) {
