@@ -9,6 +9,7 @@
 
 #include "platform/basalt/skin.h"
 #include "platform/vcl/qt_color.h"
+#include "portal/common/thread_trace.h"
 
 namespace kit {
 
@@ -195,14 +196,17 @@ void Tfrm_CustomProgress::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, [this] {
             if (finished_) return;
             // The worker is a plain thread: the module library's thread base
-            // lives in a library that links this kit, not the other way.
+            // lives in a library that links this kit, not the other way. It
+            // writes that base's birth and end traces all the same.
             if (progress_->UseThread) {
                 // The worker owns the run's values from here on; it starts
                 // once workerId_ names it.
                 std::lock_guard<std::mutex> g(textLock_);
                 thread_ = std::thread([this] {
+                    portal::TraceThreadCreated("TprogressThread", false);
                     { std::lock_guard<std::mutex> wait(textLock_); }
                     RunSteps();
+                    portal::TraceThreadDestroyed("TprogressThread");
                 });
                 workerId_ = thread_.get_id();
             } else {

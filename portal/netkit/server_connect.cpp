@@ -9,6 +9,7 @@
 #include "platform/basalt/log.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
+#include "portal/common/thread_trace.h"
 #include "portal/netkit/ie_proxy.h"
 
 namespace netkit {
@@ -359,10 +360,15 @@ std::shared_ptr<THttpTestThread> NewHttpTestThread(const TServerInfo& server, in
     auto thread = std::make_shared<THttpTestThread>(server, pauseMs, timeoutMs, std::move(report), target);
     // Stopped at unload even in the middle of its pause.
     std::weak_ptr<THttpTestThread> weak = thread;
-    NetWorkers().Start([thread] { thread->Run(); },
-                       [weak] {
-                           if (auto t = weak.lock()) t->Terminate();
-                       });
+    NetWorkers().Start(
+        [thread] {
+            portal::TraceThreadCreated("THttpTestThread", false);
+            thread->Run();
+            portal::TraceThreadDestroyed("THttpTestThread");
+        },
+        [weak] {
+            if (auto t = weak.lock()) t->Terminate();
+        });
     return thread;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/waiting.h"
+#include "portal/common/thread_trace.h"
 #include "portal/netkit/http_client.h"
 #include "portal/netkit/main_thread_call.h"
 
@@ -225,7 +226,12 @@ bool TTimerSverice::SyncNetTime() {
     for (const auto& configured : urls) {
         std::string url = winsys::Trim(configured).empty() ? std::string(kBuiltInTimeUrl) : configured;
         auto thread = std::make_shared<TNetTimethread>(core_, round, url, proxy, readTimeoutMs);
-        workers_.Start([thread] { thread->Execute(); });
+        // Made suspended and started at once; it ends after its one request.
+        workers_.Start([thread] {
+            portal::TraceThreadCreated("TNetTimethread", true);
+            thread->Execute();
+            portal::TraceThreadDestroyed("TNetTimethread");
+        });
     }
     if (!noWait) {
         // Offline the wait lasts its whole time-out: the program's window

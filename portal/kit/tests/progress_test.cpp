@@ -1,5 +1,6 @@
 // Progress runner and dialog; progress bar windows and the progress pie.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <cstdlib>
+#include <regex>
 #include <thread>
 
 #include "kit_test_util.h"
@@ -23,6 +26,10 @@
 using namespace kit;
 
 namespace {
+// Thread traces reach stderr only when this is set before the first one is
+// written: set before main, for every test of the binary.
+const bool kTracesOn = (setenv("CORVANE_DEBUG_TRACE", "1", 1), true);
+
 struct ResultWindowSpy {
     int calls = 0;
     std::string title;
@@ -196,6 +203,21 @@ TEST(Progress, WorkerThreadRunReportsThroughMessages) {
     EXPECT_NE(worker, std::this_thread::get_id());
     EXPECT_TRUE(sawHalf) << "last shown position " << shownPos;
     EXPECT_TRUE(sawSeventy) << "last shown position " << shownPos;
+}
+
+TEST(Progress, TheWorkerThreadTracesItsBirthAndEnd) {
+    ASSERT_TRUE(kTracesOn);
+    TMyProgress p("后台", false, true, false, false, 0);
+    p.UseThread = true;
+    p.Steps.Add(Step("一步", [] { return true; }));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(p.Execute());
+    const std::string out = testing::internal::GetCapturedStderr();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("\\+ \\[TprogressThread:(\\d+)\\]线程\\[Suspended:False\\]被 创建")))
+        << out;
+    EXPECT_NE(std::stoi(m[1]), static_cast<int>(::gettid()));
+    EXPECT_NE(out.find("- [TprogressThread:" + m[1].str() + "]线程被 销毁", m.position()), std::string::npos) << out;
 }
 
 TEST(Progress, AStepCountSetOnAWorkerReachesTheTotalGauge) {

@@ -6,26 +6,12 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "platform/winsys/log.h"
 
 namespace portal {
-
-std::string OrvixThreadCreatedTrace(const std::string& className, int threadId, bool suspended) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "+ [%s:%d]线程[Suspended:%s]被 创建", className.c_str(), threadId,
-                  suspended ? "True" : "False");
-    return buf;
-}
-
-std::string OrvixThreadDestroyedTrace(const std::string& className, int threadId) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "- [%s:%d]线程被 销毁", className.c_str(), threadId);
-    return buf;
-}
 
 TOrvixThread::TOrvixThread() {
     thread_ = std::thread([this] { Run(); });

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "portal/common/thread_trace.h"
+
 namespace portal {
 
 class TOrvixThread {
@@ -56,9 +58,5 @@ private:
     std::string className_ = "TOrvixThread";
     std::thread thread_;
 };
-
-// The traces, as written to the debugger output.
-std::string OrvixThreadCreatedTrace(const std::string& className, int threadId, bool suspended);
-std::string OrvixThreadDestroyedTrace(const std::string& className, int threadId);
 
 }  // namespace portal
