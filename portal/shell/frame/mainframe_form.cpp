@@ -954,7 +954,21 @@ void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {
 
 void Tfrm_MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || closing_ || closed_) return;
+    if (event->type() != QEvent::ActivationChange || closing_ || closed_) return;
+    if (!isActiveWindow()) {
+        // The front went to another program when no window of this one
+        // took it (the application's own activation, not the form's).
+        leftForOtherProgram_ = QApplication::activeWindow() == nullptr;
+        return;
+    }
+    if (leftForOtherProgram_) {
+        // Back from another program: the clerk's placement stands; only a
+        // skin changed meanwhile shows.
+        leftForOtherProgram_ = false;
+        const TMainFramePartMakers& makers = GetMainFramePartMakers();
+        if (makers.applyLeftMenuSkin) makers.applyLeftMenuSkin();
+        return;
+    }
     FormActivate();
 }
 

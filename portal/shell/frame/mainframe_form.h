@@ -615,6 +615,8 @@ private:
     bool closed_ = false;
     bool quietClose_ = false;
     bool closing_ = false;
+    // The last loss of the front went to another program.
+    bool leftForOtherProgram_ = false;
     bool bringing_ = false;
     bool shownOnce_ = false;
     std::string industry_;

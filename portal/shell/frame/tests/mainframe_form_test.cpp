@@ -997,6 +997,36 @@ TEST_F(MainFrameFormTest, ComingToTheFrontTheWindowStandsCentredAgainUnlessMaxim
     f.ToggleMaximize();
 }
 
+// The window comes back to the front from another of the program's windows
+// centred again; back from another program it stays where the clerk put it.
+TEST_F(MainFrameFormTest, BackFromAnotherProgramTheWindowStaysWhereTheClerkPutIt) {
+    Tfrm_MainFrame& f = Frame();
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    const QPoint centre((1366 - 1010) / 2, (768 - 688) / 2);
+    f.setGeometry(40, 30, 1010, 688);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(testkit::WaitFor([&] { return f.isActiveWindow(); }));
+    EXPECT_EQ(f.geometry().topLeft(), centre);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(testkit::WaitFor([&] { return other.isActiveWindow(); }));
+    f.move(60, 50);
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(testkit::WaitFor([&] { return f.isActiveWindow(); }));
+    EXPECT_EQ(f.geometry().topLeft(), centre) << "from another of the program's windows";
+
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return !f.isActiveWindow(); }));
+    f.move(60, 50);
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(testkit::WaitFor([&] { return f.isActiveWindow(); }));
+    EXPECT_EQ(f.geometry().topLeft(), QPoint(60, 50)) << "from another program";
+    f.hide();
+}
+
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
     Tfrm_MainFrame& f = Frame();
     const winsys::ProcessId child = winsys::StartProcess("sleep", {"30"});
