@@ -130,10 +130,11 @@ bool TAppContainer::Load3rdAppCfgFiles(std::string& error) {
     list(folder);
     // Then those the user installed in the base application's user folder.
     if (const std::string user = BaseUserAppFolder(); !winsys::SameText(user, folder)) list(user);
-    double max = 8;
-    if (!winsys::TryStrToFloat(basalt::GetSysConfigParam("SysCofig", "MaxSupport3rdAppCount", "8"), max) || max < 0)
-        max = 8;
-    if (files.size() > static_cast<size_t>(max)) files.resize(static_cast<size_t>(max));
+    // A count that is no whole number allows the default 8; one below 1
+    // allows none.
+    const int64_t max =
+        winsys::StrToInt64Def(basalt::GetSysConfigParam("SysCofig", "MaxSupport3rdAppCount", "8"), 8);
+    if (static_cast<int64_t>(files.size()) > max) files.resize(static_cast<size_t>(std::max<int64_t>(max, 0)));
     thirdApps_.clear();
     for (const std::string& path : files) {
         std::unique_ptr<TSubAppInfo> r;

@@ -44,6 +44,25 @@ TEST_F(ContainerRecordsTest, ExternalApplicationsLoadUpToTheLimitAndRunOnlyThrou
     EXPECT_TRUE(keys_.empty());
 }
 
+// The limit is a whole number: a fraction counts as no number (8), a count
+// below 1 loads no external application.
+TEST_F(ContainerRecordsTest, ExternalApplicationLimitIsAWholeNumber) {
+    const struct {
+        const char* limit;
+        size_t loaded;
+    } cases[] = {{"3", 3}, {"2.5", 8}, {"1e1", 8}, {"0", 0}, {"-2", 0}, {"12", 9}};
+    WriteContainerInstallation();
+    for (int i = 1; i <= 9; ++i) WriteTrd("Ext" + std::to_string(i) + ".trd", "T" + std::to_string(i));
+    LoadContainer();
+    for (const auto& c : cases) {
+        winsys::IniFile(root_ + "AppComs/Main/SysConfig.ini")
+            .WriteString("SysCofig", "MaxSupport3rdAppCount", c.limit);
+        std::string error;
+        EXPECT_TRUE(GetAppContainer().Load3rdAppCfgFiles(error)) << c.limit << " " << error;
+        EXPECT_EQ(GetAppContainer().ThirdAppInfos().size(), c.loaded) << c.limit;
+    }
+}
+
 // The base application's user folder holds the applications a clerk installed
 // for himself: its .app and .trd files were never read.
 TEST_F(ContainerRecordsTest, ApplicationsInTheBaseApplicationsUserFolderLoadAfterTheInstallations) {
