@@ -359,9 +359,12 @@ bool TAppContainer::SortSubAppInfos() {
         } else if (!micro.empty() && winsys::SameText(code, micro)) {
             index = sysNameLast ? kDisplayIndexFirst : kDisplayIndexMicroPortal;
         } else {
-            double d = 0;
-            const std::string v = basalt::GetSubAppIndividuationParam(code, "AppIndex", "");
-            if (winsys::TryStrToFloat(v, d) && d >= INT_MIN && d <= INT_MAX) index = static_cast<int>(d);
+            // Only a whole number places the application; anything else
+            // leaves it with those that have no index.
+            int64_t v = 0;
+            if (winsys::TryStrToInt64(basalt::GetSubAppIndividuationParam(code, "AppIndex", ""), v) && v >= INT_MIN &&
+                v <= INT_MAX)
+                index = static_cast<int>(v);
         }
         a->ExtVO->setStringParameter(kExtDisplayIndex, std::to_string(index));
     }

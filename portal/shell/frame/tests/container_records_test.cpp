@@ -63,6 +63,23 @@ TEST_F(ContainerRecordsTest, ExternalApplicationLimitIsAWholeNumber) {
     }
 }
 
+// An application's place is its AppIndex when that is a whole number; any
+// other value places it with the applications that have none, after those
+// that have one.
+TEST_F(ContainerRecordsTest, ApplicationOrderTakesOnlyAWholeNumberAsTheIndex) {
+    WriteContainerInstallation();
+    for (const auto& [code, index] : {std::pair{"W1", "2.5"}, {"W2", "7"}, {"W3", "x"}}) {
+        Enciphered(std::string("AppComs/Main/") + code + ".app",
+                   frametest::AppFile(code, std::string("<PRODUCTCODE>P") + code + "</PRODUCTCODE><ROOTPATH>" + code +
+                                                "</ROOTPATH>"));
+        dir_.write(std::string(code) + "/SysConfig.ini", std::string("[individuation]\nAppIndex=") + index + "\n");
+    }
+    LoadContainer();
+    std::string order;
+    for (const auto& app : GetAppContainer().SubAppInfos()) order += app->SubAppCode + " ";
+    EXPECT_EQ(order, "02 W2 VZ W1 W3 ") << "the portal first, then the whole index, then file-name order";
+}
+
 // The base application's user folder holds the applications a clerk installed
 // for himself: its .app and .trd files were never read.
 TEST_F(ContainerRecordsTest, ApplicationsInTheBaseApplicationsUserFolderLoadAfterTheInstallations) {
