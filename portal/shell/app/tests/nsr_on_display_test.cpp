@@ -347,3 +347,60 @@ TEST_F(NsrDialogsOnDisplayTest, TheAbnormalIdentityCardDialogShowsGreyHintsAndTh
 }
 
 }  // namespace
+
+namespace {
+
+using shelltest::WidgetState;
+using NsrSearchOnDisplayTest = shelltest::WithholdingOnDisplay;
+
+// 展开查询条件 at the window's first size: every field and both buttons of
+// the search panel lie inside the view; on the foreign persons' tab the
+// nationality is a search edit with its grey hint, and typing "国" lists
+// the names holding it.
+TEST_F(NsrSearchOnDisplayTest, TheOpenedSearchPanelFitsTheViewAndTheForeignTabSearchesNationalities) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = OpenTaxpayerView(s);
+    s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "展开查询条件", [](const WidgetState& st) {
+        return st.Widget("btn1", "frm_MainFrame").has_value() && st.Widget("btn6", "frm_MainFrame").has_value();
+    });
+    const auto view = s.Widget("pnlGrid", "frm_MainFrame");
+    ASSERT_TRUE(view);
+    const QImage shot = Picture("nsr_search_open");
+    for (const char* name : {"edtGH_search", "edtXM_search", "cbxZZLX_search", "cbxGJ_search", "edtZZHM_search",
+                             "cbxNSRZT_search", "btn1", "btn6"}) {
+        auto w = s.Widget(name, "frm_MainFrame");
+        ASSERT_TRUE(w) << name;
+        EXPECT_GE(w->rect.left(), view->rect.left()) << name;
+        EXPECT_LE(w->rect.right(), view->rect.right()) << name << " reaches beyond the view";
+    }
+    EXPECT_GT(shelltest::CountPixels(shot, s.Widget("btn1", "frm_MainFrame")->rect, shelltest::IsLight), 20)
+        << "查询 does not show";
+
+    // The nationality box gives way to the search edit, whose hint (the
+    // edit's placeholder, not its text) shows grey.
+    s = ClickUntil(s.Widget("btnForeigner", "frm_MainFrame"), "the foreign persons' tab", [](const WidgetState& st) {
+        auto gj = st.Widget("edtGJ", "frm_MainFrame");
+        return gj && gj->text.empty() && !st.Widget("cbxGJ_search", "frm_MainFrame");
+    });
+    {
+        const QImage tab = Picture("nsr_search_foreign");
+        const QRect inner = s.Widget("edtGJ", "frm_MainFrame")->rect.adjusted(4, 4, -4, -4);
+        EXPECT_GT(shelltest::CountPixels(tab, inner, [](const QColor& c) { return !shelltest::IsLight(c); }), 20)
+            << "the nationality hint does not show";
+        EXPECT_EQ(shelltest::CountPixels(tab, inner, shelltest::IsDark), 0) << "the nationality hint is not grey";
+    }
+    ClickOn(s.Widget("edtGJ", "frm_MainFrame"), "国籍(地区)");
+    s = Await("the whole list shown", [](const WidgetState& st) {
+        return st.Widget("lstNsr", "frm_MainFrame").has_value();
+    });
+    ASSERT_TRUE(display_.Type("国"));
+    s = Await("the names holding 国", [](const WidgetState& st) {
+        auto gj = st.Widget("edtGJ", "frm_MainFrame");
+        return gj && gj->text == "国" && st.Widget("lstNsr", "frm_MainFrame").has_value();
+    });
+    Picture("nsr_search_nationality");
+    ASSERT_TRUE(display_.Key("Escape"));
+    Await("the list hidden", [](const WidgetState& st) { return !st.Widget("lstNsr", "frm_MainFrame"); });
+}
+
+}  // namespace
