@@ -144,45 +144,56 @@ bool TAppContainer::LoadChildViewConfig(const std::string& appCode) {
 
 bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& error, bool ask) {
     error.clear();
-    std::string cur;
-    basalt::GetCurSubAppCode(cur);
-    if (ShowCloseQueryWhenSwitch() && ask && !cur.empty() && !winsys::SameText(cur, baseAppCode_) &&
-        ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
-        return false;
-    cntr::Log("TAppContainer.LoadSubAppSystem Application.ProcessMessages..");
-    ActivationCloseAllTabs();
-    if (ActivationTabCount() > 1) return false;
-    TSubAppInfo* info = GetSubAppInfo(appCode);
-    TSubAppView* view = GetSubAppView(appCode);
-    if (!info || !view) {
-        error = cntr::Msg(101007, {"70017023"});
+    try {
+        std::string cur;
+        basalt::GetCurSubAppCode(cur);
+        if (ShowCloseQueryWhenSwitch() && ask && !cur.empty() && !winsys::SameText(cur, baseAppCode_) &&
+            ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
+            return false;
+        cntr::Log("TAppContainer.LoadSubAppSystem Application.ProcessMessages..");
+        ActivationCloseAllTabs();
+        if (ActivationTabCount() > 1) return false;
+        TSubAppInfo* info = GetSubAppInfo(appCode);
+        TSubAppView* view = GetSubAppView(appCode);
+        if (!info || !view) {
+            error = cntr::Msg(101007, {"70017023"});
+            return false;
+        }
+        // No function of the old system is the one being opened: the view's
+        // forms and pages must not take its code.
+        basalt::SetCurFuncCode("");
+        basalt::SetCurSubAppCode(info->SubAppCode);
+        CurSubAppView = view;
+        view->NeedInit = view->NeedShow = true;
+        std::string params = portal::SetFuncParamsValue("", "ForceCallShow", "1");
+        if (!view->ActivateView(params)) {
+            error = view->ModuleFailureText(view->Caption());
+            return false;
+        }
+        // The environment updater learns which product is in use.
+        TrackFuncUsage(info->SubAppCode, false, true);
+        view->RefreshMenuModel();
+        ApplyViewToolBars(*view);
+        ActivationProcessMessages();
+        if (!appTitle_.empty()) {
+            if (ContainerHost().setMainCaption) ContainerHost().setMainCaption(appTitle_);
+            else ActivationMissing("SetMainCaption");
+        }
+        // The left menu follows here rather than in the callers, so the default
+        // application opened at start-up gets its menu too.
+        ActivationHideWebPageArea();
+        ActivationLoadLeftMenu(*view);
+        return true;
+    } catch (const std::exception& e) {
+        // The application being entered is current by now; its name goes
+        // into the message.
+        std::string cur;
+        basalt::GetCurSubAppCode(cur);
+        const TSubAppInfo* info = GetSubAppInfo(cur);
+        error = cntr::Msg(101029, {"70017028", info ? info->SubAppName : cur}) + "\r\n原因：" + e.what();
+        cntr::ErrorLog(error);
         return false;
     }
-    // No function of the old system is the one being opened: the view's
-    // forms and pages must not take its code.
-    basalt::SetCurFuncCode("");
-    basalt::SetCurSubAppCode(info->SubAppCode);
-    CurSubAppView = view;
-    view->NeedInit = view->NeedShow = true;
-    std::string params = portal::SetFuncParamsValue("", "ForceCallShow", "1");
-    if (!view->ActivateView(params)) {
-        error = view->ModuleFailureText(view->Caption());
-        return false;
-    }
-    // The environment updater learns which product is in use.
-    TrackFuncUsage(info->SubAppCode, false, true);
-    view->RefreshMenuModel();
-    ApplyViewToolBars(*view);
-    ActivationProcessMessages();
-    if (!appTitle_.empty()) {
-        if (ContainerHost().setMainCaption) ContainerHost().setMainCaption(appTitle_);
-        else ActivationMissing("SetMainCaption");
-    }
-    // The left menu follows here rather than in the callers, so the default
-    // application opened at start-up gets its menu too.
-    ActivationHideWebPageArea();
-    ActivationLoadLeftMenu(*view);
-    return true;
 }
 
 void TAppContainer::EnterBusinessSystem(const std::string& appCode, bool& entered, bool ask) {
@@ -267,7 +278,12 @@ bool TAppContainer::SwitchChildView(const std::string& appCode, const std::strin
         switched = true;
         return true;
     } catch (const std::exception& ex) {
-        cntr::ErrorLog("SwitchChildView Err:" + cntr::Msg(101029, {"70017028", appCode}) + "\r\n原因：" + ex.what());
+        // The message names the application current at the break by its name.
+        std::string cur;
+        basalt::GetCurSubAppCode(cur);
+        const TSubAppInfo* info = GetSubAppInfo(cur);
+        cntr::ErrorLog("SwitchChildView Err:" + cntr::Msg(101029, {"70017028", info ? info->SubAppName : cur}) +
+                       "\r\n原因：" + ex.what());
         return false;
     }
 }

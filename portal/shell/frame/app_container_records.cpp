@@ -130,10 +130,11 @@ bool TAppContainer::Load3rdAppCfgFiles(std::string& error) {
     list(folder);
     // Then those the user installed in the base application's user folder.
     if (const std::string user = BaseUserAppFolder(); !winsys::SameText(user, folder)) list(user);
-    double max = 8;
-    if (!winsys::TryStrToFloat(basalt::GetSysConfigParam("SysCofig", "MaxSupport3rdAppCount", "8"), max) || max < 0)
-        max = 8;
-    if (files.size() > static_cast<size_t>(max)) files.resize(static_cast<size_t>(max));
+    // A count that is no whole number allows the default 8; one below 1
+    // allows none.
+    const int64_t max =
+        winsys::StrToInt64Def(basalt::GetSysConfigParam("SysCofig", "MaxSupport3rdAppCount", "8"), 8);
+    if (static_cast<int64_t>(files.size()) > max) files.resize(static_cast<size_t>(std::max<int64_t>(max, 0)));
     thirdApps_.clear();
     for (const std::string& path : files) {
         std::unique_ptr<TSubAppInfo> r;
@@ -358,9 +359,12 @@ bool TAppContainer::SortSubAppInfos() {
         } else if (!micro.empty() && winsys::SameText(code, micro)) {
             index = sysNameLast ? kDisplayIndexFirst : kDisplayIndexMicroPortal;
         } else {
-            double d = 0;
-            const std::string v = basalt::GetSubAppIndividuationParam(code, "AppIndex", "");
-            if (winsys::TryStrToFloat(v, d) && d >= INT_MIN && d <= INT_MAX) index = static_cast<int>(d);
+            // Only a whole number places the application; anything else
+            // leaves it with those that have no index.
+            int64_t v = 0;
+            if (winsys::TryStrToInt64(basalt::GetSubAppIndividuationParam(code, "AppIndex", ""), v) && v >= INT_MIN &&
+                v <= INT_MAX)
+                index = static_cast<int>(v);
         }
         a->ExtVO->setStringParameter(kExtDisplayIndex, std::to_string(index));
     }

@@ -216,3 +216,191 @@ TEST_F(NsrOnDisplayTest, TheBusinessGuideButtonOpensTheFunctionsGuideInTheClassr
 }
 
 }  // namespace
+
+namespace {
+
+using shelltest::WidgetState;
+class NsrDialogsOnDisplayTest : public shelltest::WithholdingOnDisplay {
+protected:
+    // 更多操作 and an entry of its list, until the dialog's field shows.
+    WidgetState OpenFromMoreActions(const WidgetState& s, const std::string& entry, const std::string& window,
+                                    const std::string& field) {
+        const WidgetState list = ClickUntil(s.Widget("btnTopAdvance", "frm_MainFrame"), "更多操作",
+                                            [&](const WidgetState& st) {
+                                                return st.WidgetWithText("FrmPopMenuControl", entry).has_value();
+                                            });
+        return ClickUntil(list.WidgetWithText("FrmPopMenuControl", entry), entry,
+                          [&](const WidgetState& st) { return st.Widget(field, window).has_value(); });
+    }
+};
+
+constexpr char kOldId[] = "11010119900307109X";
+constexpr char kNewId[] = "110101199001011237";
+
+// 更换纳税人证照号码 of 更多操作: the clerk types the old number in lower
+// case, leaves the field and sees the person's name; the new number and 确认
+// change the person, and the list shows the new number.
+TEST_F(NsrDialogsOnDisplayTest, TheChangeOfIdentityNumberShowsThePersonsNameAndChangesTheNumber) {
+    WidgetState s = OpenWithholdingChannel("cellClerk", [this] {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, LXDZ, RZSGRQ, "
+                "GXSJ, GXBZ) VALUES(?, 'P1', '10', ?, '王五', '156', 1, 0, 0, 0, '13800000000', '上海市浦东新区2号', "
+                "'2020-05-01', datetime('now', 'localtime'), 1)",
+                {int64_t(shelltest::kSubAppKjywrId), std::string(kOldId)});
+        db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
+                "VALUES(?, 'P1', '200001', '999999', 0, 0, 1, 0, -1)",
+                {int64_t(shelltest::kSubAppKjywrId)});
+    });
+    s = CloseTheFirstNotice();
+    s = OpenTaxpayerView(s, 1);
+    s = OpenFromMoreActions(s, "更换纳税人证照号码", "frmNsrChangeID", "edtZZHM_OLD");
+    EXPECT_EQ(s.Window("frmNsrChangeID")->text, "更换纳税人证照号码");
+    EXPECT_EQ(s.Widget("cbxZZLX_OLD", "frmNsrChangeID")->text, "居民身份证");
+    EXPECT_EQ(s.Widget("edtZZLX_NEW", "frmNsrChangeID")->text, "居民身份证");
+    EXPECT_EQ(s.Widget("edtXM", "frmNsrChangeID")->text, "");
+    for (const auto& fault : shelltest::ScreenFitFaults(s)) ADD_FAILURE() << fault;
+    Picture("nsr_change_id");
+
+    // Typed in lower case, the field shows capitals; Tab leaves it.
+    ClickOn(s.Widget("edtZZHM_OLD", "frmNsrChangeID"), "原证照号码");
+    std::string lower(kOldId);
+    lower.back() = 'x';
+    ASSERT_TRUE(display_.Type(lower));
+    Await("the old number in capitals", [](const WidgetState& st) {
+        auto f = st.Widget("edtZZHM_OLD", "frmNsrChangeID");
+        return f && f->text == kOldId;
+    });
+    ASSERT_TRUE(display_.Key("Tab"));
+    s = Await("the person's name", [](const WidgetState& st) {
+        auto f = st.Widget("edtXM", "frmNsrChangeID");
+        return f && f->text == "王五";
+    });
+    Picture("nsr_change_id_found");
+
+    TypeInto("frmNsrChangeID", "edtZZHM_NEW", kNewId);
+    ClickOn(Now().Widget("btnok", "frmNsrChangeID"), "确认");
+    AnswerMessage("修改成功！", "确定");
+    s = CloseBoxesUntil("the list with the new number", [](const WidgetState& st) {
+        auto grid = st.Widget("vstMain", "frm_MainFrame");
+        return !st.Window("frmNsrChangeID") && grid && grid->detail.find(kNewId) != std::string::npos;
+    });
+    EXPECT_EQ(s.Widget("vstMain", "frm_MainFrame")->detail.find(kOldId), std::string::npos);
+}
+
+// 异常身份证处理 of 更多操作: the empty edits show their hints in grey, also
+// once the clerk left one; the number's birth date fills the date edit, and
+// 保存 without a name says so.
+TEST_F(NsrDialogsOnDisplayTest, TheAbnormalIdentityCardDialogShowsGreyHintsAndTheNumbersBirthDate) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = OpenTaxpayerView(s);
+    s = OpenFromMoreActions(s, "异常身份证处理", "frmAddSFZYCRYView", "edtSFZ");
+    EXPECT_EQ(s.Window("frmAddSFZYCRYView")->text, "添加身份证异常人员");
+    for (const auto& fault : shelltest::ScreenFitFaults(s)) ADD_FAILURE() << fault;
+    const std::string hintXM = "请填写居民身份证上的姓名", hintSFZ = "请填写18位居民身份证号码",
+                      hintLXDH = "请填写手机号码";
+    s = Await("the hints of the number and the phone", [&](const WidgetState& st) {
+        auto sfz = st.Widget("edtSFZ", "frmAddSFZYCRYView");
+        auto lxdh = st.Widget("edtLXDH", "frmAddSFZYCRYView");
+        return sfz && sfz->text == hintSFZ && lxdh && lxdh->text == hintLXDH;
+    });
+    // A hint is grey: drawn, but nothing dark.
+    auto grey = [this](const std::string& field, const std::string& name) {
+        const WidgetState now = Now();
+        auto f = now.Widget(field, "frmAddSFZYCRYView");
+        ASSERT_TRUE(f) << field;
+        const QImage shot = Picture(name);
+        const QRect inner = f->rect.adjusted(4, 4, -4, -4);
+        EXPECT_GT(shelltest::CountPixels(shot, inner, [](const QColor& c) { return !shelltest::IsLight(c); }), 20)
+            << field << ": no hint shows";
+        EXPECT_EQ(shelltest::CountPixels(shot, inner, shelltest::IsDark), 0) << field << ": the hint is not grey";
+    };
+    grey("edtSFZ", "nsr_sfzycry_hints");
+
+    // The clerk enters the number field: the hint goes; the name field left
+    // empty shows its hint again, grey.
+    ClickOn(s.Widget("edtSFZ", "frmAddSFZYCRYView"), "居民身份证号码");
+    s = Await("the number field emptied and the name's hint back", [&](const WidgetState& st) {
+        auto sfz = st.Widget("edtSFZ", "frmAddSFZYCRYView");
+        auto xm = st.Widget("edtXM", "frmAddSFZYCRYView");
+        return sfz && sfz->text.empty() && xm && xm->text == hintXM;
+    });
+    grey("edtXM", "nsr_sfzycry_name_hint_back");
+    ASSERT_TRUE(display_.Type("110101198505121005"));
+    Await("the number typed", [](const WidgetState& st) {
+        auto f = st.Widget("edtSFZ", "frmAddSFZYCRYView");
+        return f && f->text == "110101198505121005";
+    });
+    ASSERT_TRUE(display_.Key("Tab"));
+    s = Await("the birth date from the number", [](const WidgetState& st) {
+        // The date edit shows its date in its inner edit.
+        auto f = st.Widget("EditControl", "frmAddSFZYCRYView");
+        return f && f->text == "1985-05-12";
+    });
+    Picture("nsr_sfzycry_number");
+
+    ClickOn(s.Widget("btnSave", "frmAddSFZYCRYView"), "保存");
+    AnswerMessage("纳税人[姓名]未填写。", "确定");
+    s = Await("the dialog still open", [](const WidgetState& st) {
+        auto f = st.Widget("edtSFZ", "frmAddSFZYCRYView");
+        return !st.Window("QMessageBox") && f && f->text == "110101198505121005";
+    });
+}
+
+}  // namespace
+
+namespace {
+
+using shelltest::WidgetState;
+using NsrSearchOnDisplayTest = shelltest::WithholdingOnDisplay;
+
+// 展开查询条件 at the window's first size: every field and both buttons of
+// the search panel lie inside the view; on the foreign persons' tab the
+// nationality is a search edit with its grey hint, and typing "国" lists
+// the names holding it.
+TEST_F(NsrSearchOnDisplayTest, TheOpenedSearchPanelFitsTheViewAndTheForeignTabSearchesNationalities) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    s = OpenTaxpayerView(s);
+    s = ClickUntil(s.Widget("btnSearch", "frm_MainFrame"), "展开查询条件", [](const WidgetState& st) {
+        return st.Widget("btn1", "frm_MainFrame").has_value() && st.Widget("btn6", "frm_MainFrame").has_value();
+    });
+    const auto view = s.Widget("pnlGrid", "frm_MainFrame");
+    ASSERT_TRUE(view);
+    const QImage shot = Picture("nsr_search_open");
+    for (const char* name : {"edtGH_search", "edtXM_search", "cbxZZLX_search", "cbxGJ_search", "edtZZHM_search",
+                             "cbxNSRZT_search", "btn1", "btn6"}) {
+        auto w = s.Widget(name, "frm_MainFrame");
+        ASSERT_TRUE(w) << name;
+        EXPECT_GE(w->rect.left(), view->rect.left()) << name;
+        EXPECT_LE(w->rect.right(), view->rect.right()) << name << " reaches beyond the view";
+    }
+    EXPECT_GT(shelltest::CountPixels(shot, s.Widget("btn1", "frm_MainFrame")->rect, shelltest::IsLight), 20)
+        << "查询 does not show";
+
+    // The nationality box gives way to the search edit, whose hint (the
+    // edit's placeholder, not its text) shows grey.
+    s = ClickUntil(s.Widget("btnForeigner", "frm_MainFrame"), "the foreign persons' tab", [](const WidgetState& st) {
+        auto gj = st.Widget("edtGJ", "frm_MainFrame");
+        return gj && gj->text.empty() && !st.Widget("cbxGJ_search", "frm_MainFrame");
+    });
+    {
+        const QImage tab = Picture("nsr_search_foreign");
+        const QRect inner = s.Widget("edtGJ", "frm_MainFrame")->rect.adjusted(4, 4, -4, -4);
+        EXPECT_GT(shelltest::CountPixels(tab, inner, [](const QColor& c) { return !shelltest::IsLight(c); }), 20)
+            << "the nationality hint does not show";
+        EXPECT_EQ(shelltest::CountPixels(tab, inner, shelltest::IsDark), 0) << "the nationality hint is not grey";
+    }
+    ClickOn(s.Widget("edtGJ", "frm_MainFrame"), "国籍(地区)");
+    s = Await("the whole list shown", [](const WidgetState& st) {
+        return st.Widget("lstNsr", "frm_MainFrame").has_value();
+    });
+    ASSERT_TRUE(display_.Type("国"));
+    s = Await("the names holding 国", [](const WidgetState& st) {
+        auto gj = st.Widget("edtGJ", "frm_MainFrame");
+        return gj && gj->text == "国" && st.Widget("lstNsr", "frm_MainFrame").has_value();
+    });
+    Picture("nsr_search_nationality");
+    ASSERT_TRUE(display_.Key("Escape"));
+    Await("the list hidden", [](const WidgetState& st) { return !st.Widget("lstNsr", "frm_MainFrame"); });
+}
+
+}  // namespace

@@ -342,6 +342,44 @@ TEST_F(ContainerMenuViewTest, AChildViewsShowIsToldWhichChildViewItShows) {
     EXPECT_EQ(form->parentWidget(), nullptr);
 }
 
+// A switch that breaks off names the application current then by its name
+// in message 101029, as the log shows it.
+TEST_F(ContainerMenuViewTest, ABrokenOffSwitchNamesTheCurrentApplicationInItsMessage) {
+    WriteMenuInstallation();
+    LoadContainer();
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.selectChannel = [](const std::string&, const std::string&) { throw std::runtime_error("频道按钮不可用"); };
+    harrowport::SetContainerHost(host);
+    std::string params;
+    bool switched = false;
+    EXPECT_FALSE(GetAppContainer().SwitchChildView("VZ", "c2", params, switched));
+    EXPECT_FALSE(switched);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("SwitchChildView Err:[101029] 70017028 扣缴"), std::string::npos) << log;
+    EXPECT_NE(log.find("原因：频道按钮不可用"), std::string::npos);
+}
+
+// Entering a business system that breaks off half way shows message 101029
+// with the application's name and the reason, and leaves no application
+// current; the window may close again.
+TEST_F(ContainerMenuViewTest, ABrokenOffEntryTellsWhyAndLeavesThePreviousApplicationCurrent) {
+    WriteMenuInstallation();
+    LoadContainer();
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.hideWebPageArea = [] { throw std::runtime_error("网页区域不可用"); };
+    harrowport::SetContainerHost(host);
+    basalt::SetCurSubAppCode("");
+    bool entered = true;
+    GetAppContainer().EnterBusinessSystem("VZ", entered, false);
+    EXPECT_FALSE(entered);
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_EQ(texts_[0].rfind("[101029] 70017028 扣缴\r\n原因：网页区域不可用", 0), 0u) << texts_[0];
+    std::string cur;
+    basalt::GetCurSubAppCode(cur);
+    EXPECT_EQ(cur, "");
+    EXPECT_TRUE(harrowport::IsMainCloseEnabled());
+}
+
 TEST_F(ContainerMenuViewTest, AFailedSwitchLeavesTheLeftMenuOnThePreviousTree) {
     WriteMenuInstallation();
     LoadContainer();

@@ -44,6 +44,42 @@ TEST_F(ContainerRecordsTest, ExternalApplicationsLoadUpToTheLimitAndRunOnlyThrou
     EXPECT_TRUE(keys_.empty());
 }
 
+// The limit is a whole number: a fraction counts as no number (8), a count
+// below 1 loads no external application.
+TEST_F(ContainerRecordsTest, ExternalApplicationLimitIsAWholeNumber) {
+    const struct {
+        const char* limit;
+        size_t loaded;
+    } cases[] = {{"3", 3}, {"2.5", 8}, {"1e1", 8}, {"0", 0}, {"-2", 0}, {"12", 9}};
+    WriteContainerInstallation();
+    for (int i = 1; i <= 9; ++i) WriteTrd("Ext" + std::to_string(i) + ".trd", "T" + std::to_string(i));
+    LoadContainer();
+    for (const auto& c : cases) {
+        winsys::IniFile(root_ + "AppComs/Main/SysConfig.ini")
+            .WriteString("SysCofig", "MaxSupport3rdAppCount", c.limit);
+        std::string error;
+        EXPECT_TRUE(GetAppContainer().Load3rdAppCfgFiles(error)) << c.limit << " " << error;
+        EXPECT_EQ(GetAppContainer().ThirdAppInfos().size(), c.loaded) << c.limit;
+    }
+}
+
+// An application's place is its AppIndex when that is a whole number; any
+// other value places it with the applications that have none, after those
+// that have one.
+TEST_F(ContainerRecordsTest, ApplicationOrderTakesOnlyAWholeNumberAsTheIndex) {
+    WriteContainerInstallation();
+    for (const auto& [code, index] : {std::pair{"W1", "2.5"}, {"W2", "7"}, {"W3", "x"}}) {
+        Enciphered(std::string("AppComs/Main/") + code + ".app",
+                   frametest::AppFile(code, std::string("<PRODUCTCODE>P") + code + "</PRODUCTCODE><ROOTPATH>" + code +
+                                                "</ROOTPATH>"));
+        dir_.write(std::string(code) + "/SysConfig.ini", std::string("[individuation]\nAppIndex=") + index + "\n");
+    }
+    LoadContainer();
+    std::string order;
+    for (const auto& app : GetAppContainer().SubAppInfos()) order += app->SubAppCode + " ";
+    EXPECT_EQ(order, "02 W2 VZ W1 W3 ") << "the portal first, then the whole index, then file-name order";
+}
+
 // The base application's user folder holds the applications a clerk installed
 // for himself: its .app and .trd files were never read.
 TEST_F(ContainerRecordsTest, ApplicationsInTheBaseApplicationsUserFolderLoadAfterTheInstallations) {
