@@ -340,6 +340,47 @@ TEST_F(OperatorAdminTest, TheFirstRowReadsOnTheOpenedListAndNoDepartmentButtonSh
     EXPECT_EQ(page.tbtExit->x(), page.tbtPrivAssign->x() + page.tbtPrivAssign->width() + 4);
 }
 
+// The row menu offers only what the tool bar offers: a clerk who is no super
+// administrator, on another operator's system account, finds its change and
+// delete disabled there too and no privilege assignment; in the
+// multi-company edition the menu offers no adding or deleting.
+TEST_F(OperatorAdminTest, TheRowMenuOffersOnlyWhatTheToolBarOffers) {
+    TOperatorInfo record;
+    FillAddDialog("sys1", "Sys One", "Secret#2026", "系统管理员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    FillAddDialog("zed", "Zed", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    user_.setStringParameter("CZY_DM", "zed");
+    user_.setStringParameter("CZY_LB", "BUSINESS");
+    const std::string edition = basalt::GetAppVerTypeCode();
+    struct Edition {
+        std::string before;
+        ~Edition() { basalt::SetAppVerTypeCode(before); }
+    } restore{edition};
+    for (const char* ed : {"10", "50"}) {
+        basalt::SetAppVerTypeCode(ed);
+        keelhub::Tfrm_Operator page;
+        page.resize(820, 560);
+        page.show();
+        QApplication::processEvents();
+        QTreeWidgetItem* sys = nullptr;
+        for (int i = 0; i < page.vstOperator->topLevelItemCount(); ++i)
+            if (page.vstOperator->topLevelItem(i)->text(0) == "sys1") sys = page.vstOperator->topLevelItem(i);
+        ASSERT_NE(sys, nullptr) << ed;
+        page.vstOperator->setCurrentItem(sys);
+        ASSERT_FALSE(page.tbtOperEdit->isEnabled()) << ed;
+        // The menu as a right click on the row opens it.
+        emit page.vstOperator->customContextMenuRequested(page.vstOperator->visualItemRect(sys).center());
+        ASSERT_TRUE(page.pmuOperator->isVisible()) << ed;
+        EXPECT_FALSE(page.pmuEdit->isEnabled()) << ed << ": 修改所选用户 on another's system account";
+        EXPECT_FALSE(page.pmuDel->isEnabled() && page.pmuDel->isVisible()) << ed << ": 删除所选用户";
+        EXPECT_FALSE(page.pmuPrivAssign->isVisible()) << ed << ": 分配所选用户权限 for a clerk";
+        EXPECT_EQ(page.pmuAdd->isVisible(), std::string(ed) != "50") << ed << ": 新增用户";
+        EXPECT_EQ(page.pmuDel->isVisible(), std::string(ed) != "50") << ed;
+        page.pmuOperator->close();
+    }
+}
+
 }  // namespace
 
 // In the single-company edition the subscription boxes come with the hint
