@@ -111,7 +111,10 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     connect(vstOperator, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (tbtOperEdit->isEnabled()) actEditOperatorExecute();
     });
-    connect(tbtQuery, &QPushButton::toggled, pnlFind, &QWidget::setVisible);
+    connect(tbtQuery, &QPushButton::toggled, this, [this](bool on) {
+        pnlFind->setVisible(on);
+        PlaceList();
+    });
     connect(tbtOperAdd, &QPushButton::clicked, this, [this] { actAddOperatorExecute(); });
     connect(tbtOperDel, &QPushButton::clicked, this, [this] { actDelOperatorExecute(); });
     connect(tbtOperEdit, &QPushButton::clicked, this, [this] { actEditOperatorExecute(); });
@@ -177,6 +180,20 @@ void Tfrm_Operator::PreparePopup() {
         action->setVisible(!button->isHidden());
         action->setEnabled(button->isEnabled());
     }
+}
+
+void Tfrm_Operator::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    PlaceList();
+}
+
+void Tfrm_Operator::PlaceList() {
+    // The list takes the rest of the page; the hidden search panel leaves no
+    // empty band above it.
+    const int w = pnlClient->width();
+    pnlFind->resize(w, pnlFind->height());
+    const int top = pnlFind->isHidden() ? 0 : pnlFind->height() + 4;
+    vstOperator->setGeometry(0, top, w, std::max(0, pnlClient->height() - top));
 }
 
 const TOperatorInfo* Tfrm_Operator::Row(int index) const {

@@ -63,10 +63,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     TOperatorInfo* Selected() const;
     void SelectionChanged();
+    void PlaceList();
 
     std::string word_;
     std::unique_ptr<TOperatorListMgr> list_;

@@ -340,6 +340,25 @@ TEST_F(OperatorAdminTest, TheFirstRowReadsOnTheOpenedListAndNoDepartmentButtonSh
     EXPECT_EQ(page.tbtExit->x(), page.tbtPrivAssign->x() + page.tbtPrivAssign->width() + 4);
 }
 
+// 用户管理 opens with its search panel hidden: the list starts at the page's
+// top (no empty band); 查找... brings the panel above the list, 查找...
+// again takes it away and the list back up.
+TEST_F(OperatorAdminTest, TheHiddenSearchPanelLeavesNoEmptyBandAboveTheList) {
+    keelhub::Tfrm_Operator page;
+    page.resize(820, 560);
+    page.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(page.pnlFind->isHidden());
+    EXPECT_EQ(page.vstOperator->y(), 0);
+    EXPECT_EQ(page.vstOperator->geometry().bottom(), page.pnlClient->rect().bottom());
+    page.tbtQuery->click();
+    ASSERT_TRUE(page.pnlFind->isVisible());
+    EXPECT_GT(page.vstOperator->y(), page.pnlFind->geometry().bottom());
+    EXPECT_EQ(page.vstOperator->geometry().bottom(), page.pnlClient->rect().bottom());
+    page.tbtQuery->click();
+    EXPECT_EQ(page.vstOperator->y(), 0);
+}
+
 // The row menu offers only what the tool bar offers: a clerk who is no super
 // administrator, on another operator's system account, finds its change and
 // delete disabled there too and no privilege assignment; in the
