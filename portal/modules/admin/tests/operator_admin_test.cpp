@@ -432,3 +432,31 @@ TEST_F(OperatorAdminTest, TheAddDialogMarksRequiredFieldsAndTitlesItsHints) {
     }
     basalt::SetAppVerTypeCode(edition);
 }
+
+// The role box shows its prompt in grey and a role chosen in the window's
+// text colour once the clerk has left it; entering it again makes it dark.
+TEST_F(OperatorAdminTest, TheRoleBoxShowsItsPromptGreyAndAChoiceDark) {
+    TOperatorInfo record;
+    keelhub::ClearRecord(record);
+    keelhub::Tfrm_OperatorAddNew dialog(true, record);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QColor dark = dialog.palette().color(QPalette::WindowText);
+    ASSERT_NE(dark, QColor(Qt::gray));
+    QComboBox* box = dialog.cbb_js;
+    ASSERT_GE(box->count(), 2);
+    ASSERT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), QColor(Qt::gray)) << "the prompt is grey";
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), dark) << "dark while the clerk works in it";
+    box->setCurrentIndex(box->findText(QString::fromUtf8("业务员")));
+    dialog.edt_xm->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), dark) << "a role chosen is dark";
+    box->setFocus();
+    box->setCurrentIndex(0);
+    dialog.edt_xm->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), QColor(Qt::gray)) << "the prompt again is grey";
+}
