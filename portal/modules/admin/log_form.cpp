@@ -175,7 +175,10 @@ Tfrm_Log::Tfrm_Log(QWidget* parent, QDate today) : TAdminPage(parent), today_(to
         const QString message = item->text(6);
         vstLog->setToolTip(winsys::Utf8ToGbk(message.toStdString()).size() > 60 ? message : QString());
     });
-    connect(tbtnFind, &QPushButton::toggled, pnlCondition, &QWidget::setVisible);
+    connect(tbtnFind, &QPushButton::toggled, this, [this](bool on) {
+        pnlCondition->setVisible(on);
+        PlaceGrid();
+    });
     connect(tbtnDelete, &QPushButton::clicked, this, [this] { tbtnDeleteClick(); });
     connect(tbtnSelectAll, &QPushButton::toggled, this, [this](bool on) { SelectAll(on); });
     connect(tbtnExpLog, &QPushButton::clicked, this, [this] { tbtnExpLogClick(); });
@@ -207,12 +210,21 @@ Tfrm_Log::~Tfrm_Log() { kit::GetDoohckeyMgr()->DetachTree(vstLog); }
 
 void Tfrm_Log::resizeEvent(QResizeEvent* e) {
     TAdminPage::resizeEvent(e);
-    // The grid takes the rest of the page, whatever size its tab gives it.
+    PlaceGrid();
+}
+
+void Tfrm_Log::PlaceGrid() {
+    // The grid takes the rest of the page, whatever size its tab gives it;
+    // the hidden search panel leaves no empty band above the information line.
     const int w = pnlClient->width();
     pnlCondition->resize(w, pnlCondition->height());
-    if (auto* info = pnlClient->findChild<QWidget*>("pnlInfo", Qt::FindDirectChildrenOnly))
-        info->resize(w, info->height());
-    vstLog->setGeometry(0, 104, w, std::max(0, pnlClient->height() - 104));
+    const int top = pnlCondition->isHidden() ? 0 : pnlCondition->height() + 2;
+    int gridTop = top;
+    if (auto* info = pnlClient->findChild<QWidget*>("pnlInfo", Qt::FindDirectChildrenOnly)) {
+        info->setGeometry(0, top, w, info->height());
+        gridTop = top + info->height() + 2;
+    }
+    vstLog->setGeometry(0, gridTop, w, std::max(0, pnlClient->height() - gridTop));
 }
 
 void Tfrm_Log::cbxDateChange() {

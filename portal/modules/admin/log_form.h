@@ -69,6 +69,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void PlaceGrid();
 
 private:
     // Fills the list with the rows of the condition, or says why it cannot;

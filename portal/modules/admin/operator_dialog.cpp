@@ -2,6 +2,7 @@
 // stores it writes through TOperatorMgr and the subscriptions it keeps.
 #include "portal/modules/admin/operator_dialog.h"
 
+#include <QEvent>
 #include <QRegularExpressionValidator>
 #include <nlohmann/json.hpp>
 
@@ -130,7 +131,38 @@ Tfrm_OperatorAddNew::Tfrm_OperatorAddNew(bool addMode, const TOperatorInfo& reco
     connect(btn_cancle, &QPushButton::clicked, this, [this] { reject(); });
     connect(chk_ktzt, &QCheckBox::toggled, this, [this] { chk_ktztClick(); });
     PrepareControls();
+    for (QComboBox* box : {cbb_js, cbb_gw}) {
+        box->installEventFilter(this);
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, box] {
+            if (!box->hasFocus()) cbb_gwExit(box);
+        });
+        cbb_gwExit(box);
+    }
     edt_uesr->setFocus();
+}
+
+void Tfrm_OperatorAddNew::cbb_gwExit(QComboBox* box) {
+    QPalette p = box->palette();
+    const QColor text = box->currentIndex() <= 0 ? QColor(Qt::gray) : palette().color(QPalette::WindowText);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    box->setPalette(p);
+}
+
+void Tfrm_OperatorAddNew::cbb_gwDropDown(QComboBox* box) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    p.setColor(QPalette::ButtonText, palette().color(QPalette::WindowText));
+    box->setPalette(p);
+}
+
+bool Tfrm_OperatorAddNew::eventFilter(QObject* watched, QEvent* event) {
+    for (QComboBox* box : {cbb_js, cbb_gw}) {
+        if (watched != box) continue;
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) cbb_gwDropDown(box);
+        else if (event->type() == QEvent::FocusOut) cbb_gwExit(box);
+    }
+    return kit::Tfrm_CustomDlgNew::eventFilter(watched, event);
 }
 
 Tfrm_OperatorAddNew::~Tfrm_OperatorAddNew() = default;

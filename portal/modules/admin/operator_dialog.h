@@ -32,6 +32,10 @@ public:
     bool Changed() const;
     void btnConfirmClick();
     void chk_ktztClick();
+    // A list box shows its prompt (or nothing chosen) in grey and a choice in
+    // the window's text colour; it is dark while the clerk works in it.
+    void cbb_gwExit(QComboBox* box);
+    void cbb_gwDropDown(QComboBox* box);
 
     QLineEdit* edt_uesr;
     QLineEdit* edt_xm;
@@ -55,6 +59,9 @@ public:
     QLabel* lbl_caption;
     QPushButton* btnConfirm;
     QPushButton* btn_cancle;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Post {

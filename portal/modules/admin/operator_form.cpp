@@ -97,18 +97,24 @@ Tfrm_Operator::Tfrm_Operator(QWidget* parent) : TAdminPage(parent), word_(RoleWo
     vstOperator->setColumnHidden(4, true);
     vstOperator->setContextMenuPolicy(Qt::CustomContextMenu);
     pmuOperator = new QMenu(this);
-    pmuOperator->addAction(QString::fromUtf8("新增用户"), this, [this] { actAddOperatorExecute(); });
-    pmuOperator->addAction(QString::fromUtf8("修改所选用户"), this, [this] { actEditOperatorExecute(); });
-    pmuOperator->addAction(QString::fromUtf8("删除所选用户"), this, [this] { actDelOperatorExecute(); });
-    pmuOperator->addAction(QString::fromUtf8("分配所选用户权限"), this, [this] { actPrivAssignExecute(); });
+    pmuAdd = pmuOperator->addAction(QString::fromUtf8("新增用户"), this, [this] { actAddOperatorExecute(); });
+    pmuEdit = pmuOperator->addAction(QString::fromUtf8("修改所选用户"), this, [this] { actEditOperatorExecute(); });
+    pmuDel = pmuOperator->addAction(QString::fromUtf8("删除所选用户"), this, [this] { actDelOperatorExecute(); });
+    pmuPrivAssign =
+        pmuOperator->addAction(QString::fromUtf8("分配所选用户权限"), this, [this] { actPrivAssignExecute(); });
 
-    connect(vstOperator, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmuOperator->popup(vstOperator->viewport()->mapToGlobal(p)); });
+    connect(vstOperator, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PreparePopup();
+        pmuOperator->popup(vstOperator->viewport()->mapToGlobal(p));
+    });
     connect(vstOperator, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
     connect(vstOperator, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (tbtOperEdit->isEnabled()) actEditOperatorExecute();
     });
-    connect(tbtQuery, &QPushButton::toggled, pnlFind, &QWidget::setVisible);
+    connect(tbtQuery, &QPushButton::toggled, this, [this](bool on) {
+        pnlFind->setVisible(on);
+        PlaceList();
+    });
     connect(tbtOperAdd, &QPushButton::clicked, this, [this] { actAddOperatorExecute(); });
     connect(tbtOperDel, &QPushButton::clicked, this, [this] { actDelOperatorExecute(); });
     connect(tbtOperEdit, &QPushButton::clicked, this, [this] { actEditOperatorExecute(); });
@@ -163,6 +169,31 @@ void Tfrm_Operator::showEvent(QShowEvent* e) {
     tbtOperAdd->setVisible(!multi);
     tbtOperDel->setVisible(!multi);
     vstOperator->setFocus();
+}
+
+void Tfrm_Operator::PreparePopup() {
+    // The menu is another way to the same actions: what the tool bar hides
+    // (adding in the multi-company edition, the privileges to a clerk) or
+    // disables (another's system account) the menu must not offer.
+    for (auto [action, button] : {std::pair{pmuAdd, tbtOperAdd}, {pmuEdit, tbtOperEdit}, {pmuDel, tbtOperDel},
+                                  {pmuPrivAssign, tbtPrivAssign}}) {
+        action->setVisible(!button->isHidden());
+        action->setEnabled(button->isEnabled());
+    }
+}
+
+void Tfrm_Operator::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    PlaceList();
+}
+
+void Tfrm_Operator::PlaceList() {
+    // The list takes the rest of the page; the hidden search panel leaves no
+    // empty band above it.
+    const int w = pnlClient->width();
+    pnlFind->resize(w, pnlFind->height());
+    const int top = pnlFind->isHidden() ? 0 : pnlFind->height() + 4;
+    vstOperator->setGeometry(0, top, w, std::max(0, pnlClient->height() - top));
 }
 
 const TOperatorInfo* Tfrm_Operator::Row(int index) const {

@@ -52,13 +52,23 @@ public:
     QPushButton* sBtnClear;
     vcl::TVirtualStringTree* vstOperator;
     QMenu* pmuOperator;
+    // The row menu's entries; each offers what its tool button offers.
+    QAction* pmuAdd;
+    QAction* pmuEdit;
+    QAction* pmuDel;
+    QAction* pmuPrivAssign;
+    // Brings the row menu's entries in step with the tool buttons (run
+    // before the menu opens).
+    void PreparePopup();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     TOperatorInfo* Selected() const;
     void SelectionChanged();
+    void PlaceList();
 
     std::string word_;
     std::unique_ptr<TOperatorListMgr> list_;

@@ -10,6 +10,7 @@
 
 #include "contracts/export.h"
 #include "contracts/values/func_params.h"
+#include "platform/basalt/log.h"
 #include "platform/winsys/log.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/settings/auto_backup_param.h"
@@ -43,18 +44,18 @@ void PutFailure(const char* routine, char** buffer, const std::string& message) 
     PutBuffer(routine, buffer, portal::SetFuncParamsValue("", "ResultMsgStr", message));
 }
 
+// A communication file that is missing or malformed leaves its application
+// with the entries it had; the start goes on (the shell would refuse it on
+// False) and the debug log names the file and what is wrong with it.
 bool CommuniConfigs(const char* routine, char** buffer, bool enabledOnly) {
+    std::string message;
     try {
-        std::string message;
-        if (keelhub::LoadAllCommuniConfigs(enabledOnly, message)) {
-            PutBuffer(routine, buffer, "");
-            return true;
-        }
-        PutFailure(routine, buffer, message);
+        if (!keelhub::LoadAllCommuniConfigs(enabledOnly, message)) basalt::WriteDebugLog(std::string(routine) + "：" + message);
     } catch (const std::exception& e) {
-        PutFailure(routine, buffer, e.what());
+        basalt::WriteDebugLog(std::string(routine) + "：" + e.what());
     }
-    return false;
+    PutBuffer(routine, buffer, "");
+    return true;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ CORVANE_EXPORT bool InitSubModelParameter(uint32_t /*appHandle*/, char** buffer)
     // The start opens the portal database next and then shows the login
     // form, which reads the operators: their store opens meanwhile, its key
     // derived beside the portal database's.
-    if (ok) keelhub::OpenOrvixAccountImpBeside();
+    keelhub::OpenOrvixAccountImpBeside();
     return ok;
 }
 

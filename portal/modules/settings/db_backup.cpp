@@ -21,6 +21,7 @@
 #include "platform/basalt/db_mysql.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/temp_files.h"
 #include "platform/winsys/text.h"
@@ -240,9 +241,23 @@ int RunExitBackup(std::string& message) {
     basalt::WriteDebugLog("正在进行数据备份操作，请稍候...");
     std::vector<std::string> codes = basalt::GetALLSubAppCodeList();
     if (auto* main = basalt::GetMainFrameInfo()) codes.push_back(main->appCode);
+    // The clerk who closed the program sees why it has not gone yet; the
+    // status closes on every way out, an exception's included.
+    struct Splash {
+        bool shown = false;
+        void Show() {
+            if (shown) return;
+            basalt::SplashStatus("正在进行数据备份操作，请稍候...");
+            shown = true;
+        }
+        ~Splash() {
+            if (shown) basalt::CloseSplash();
+        }
+    } splash;
     int result = 0;
     for (const auto& code : codes) {
         if (!IsExitBackupWanted(code)) continue;
+        splash.Show();
         std::string folder = basalt::GetSubAppUserConfigParam(code, "DBBackup", "AutoDBBackupPath", "C:\\Corvane\\");
         winsys::ForceDirectories(winsys::ToNativePath(folder));
         std::string msg;

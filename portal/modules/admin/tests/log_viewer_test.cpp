@@ -204,6 +204,27 @@ TEST_F(LogViewerTest, TheGridFillsThePageAndTheSearchButtonsStayInSight) {
     }
 }
 
+// The search panel is hidden when the page opens: the information line and
+// the grid start at the page's top, with no empty band where the panel
+// would lie; 查找... brings the panel above them without covering either.
+TEST_F(LogViewerTest, TheHiddenSearchPanelLeavesNoEmptyBandAboveTheGrid) {
+    keelhub::Tfrm_Log form(nullptr, QDate(2026, 3, 20));
+    form.resize(980, 600);
+    form.show();
+    QWidget* info = form.pnlClient->findChild<QWidget*>("pnlInfo", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(form.pnlCondition->isHidden());
+    EXPECT_EQ(info->y(), 0);
+    EXPECT_LE(form.vstLog->y(), info->geometry().bottom() + 4);
+    form.tbtnFind->click();
+    ASSERT_TRUE(form.pnlCondition->isVisible());
+    EXPECT_GT(info->y(), form.pnlCondition->geometry().bottom());
+    EXPECT_GT(form.vstLog->y(), info->geometry().bottom());
+    EXPECT_EQ(form.vstLog->geometry().bottom(), form.pnlClient->rect().bottom());
+    form.tbtnFind->click();
+    EXPECT_EQ(info->y(), 0);
+}
+
 // The log grid has the module's common grid look: 30-pixel rows, a click on
 // a column's header sorts by it (the tick column never sorts) and a second
 // click reverses; a row's tick still follows its selection afterwards.

@@ -340,6 +340,66 @@ TEST_F(OperatorAdminTest, TheFirstRowReadsOnTheOpenedListAndNoDepartmentButtonSh
     EXPECT_EQ(page.tbtExit->x(), page.tbtPrivAssign->x() + page.tbtPrivAssign->width() + 4);
 }
 
+// 用户管理 opens with its search panel hidden: the list starts at the page's
+// top (no empty band); 查找... brings the panel above the list, 查找...
+// again takes it away and the list back up.
+TEST_F(OperatorAdminTest, TheHiddenSearchPanelLeavesNoEmptyBandAboveTheList) {
+    keelhub::Tfrm_Operator page;
+    page.resize(820, 560);
+    page.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(page.pnlFind->isHidden());
+    EXPECT_EQ(page.vstOperator->y(), 0);
+    EXPECT_EQ(page.vstOperator->geometry().bottom(), page.pnlClient->rect().bottom());
+    page.tbtQuery->click();
+    ASSERT_TRUE(page.pnlFind->isVisible());
+    EXPECT_GT(page.vstOperator->y(), page.pnlFind->geometry().bottom());
+    EXPECT_EQ(page.vstOperator->geometry().bottom(), page.pnlClient->rect().bottom());
+    page.tbtQuery->click();
+    EXPECT_EQ(page.vstOperator->y(), 0);
+}
+
+// The row menu offers only what the tool bar offers: a clerk who is no super
+// administrator, on another operator's system account, finds its change and
+// delete disabled there too and no privilege assignment; in the
+// multi-company edition the menu offers no adding or deleting.
+TEST_F(OperatorAdminTest, TheRowMenuOffersOnlyWhatTheToolBarOffers) {
+    TOperatorInfo record;
+    FillAddDialog("sys1", "Sys One", "Secret#2026", "系统管理员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    FillAddDialog("zed", "Zed", "Secret#2026", "业务员", true);
+    ASSERT_TRUE(keelhub::AddOperatorRun(&record));
+    user_.setStringParameter("CZY_DM", "zed");
+    user_.setStringParameter("CZY_LB", "BUSINESS");
+    const std::string edition = basalt::GetAppVerTypeCode();
+    struct Edition {
+        std::string before;
+        ~Edition() { basalt::SetAppVerTypeCode(before); }
+    } restore{edition};
+    for (const char* ed : {"10", "50"}) {
+        basalt::SetAppVerTypeCode(ed);
+        keelhub::Tfrm_Operator page;
+        page.resize(820, 560);
+        page.show();
+        QApplication::processEvents();
+        QTreeWidgetItem* sys = nullptr;
+        for (int i = 0; i < page.vstOperator->topLevelItemCount(); ++i)
+            if (page.vstOperator->topLevelItem(i)->text(0) == "sys1") sys = page.vstOperator->topLevelItem(i);
+        ASSERT_NE(sys, nullptr) << ed;
+        page.vstOperator->setCurrentItem(sys);
+        ASSERT_FALSE(page.tbtOperEdit->isEnabled()) << ed;
+        // The menu as a right click on the row opens it.
+        emit page.vstOperator->customContextMenuRequested(page.vstOperator->visualItemRect(sys).center());
+        ASSERT_TRUE(page.pmuOperator->isVisible()) << ed;
+        EXPECT_FALSE(page.pmuEdit->isEnabled()) << ed << ": 修改所选用户 on another's system account";
+        EXPECT_FALSE(page.pmuDel->isEnabled() && page.pmuDel->isVisible()) << ed << ": 删除所选用户";
+        EXPECT_FALSE(page.pmuPrivAssign->isVisible()) << ed << ": 分配所选用户权限 for a clerk";
+        EXPECT_EQ(page.pmuAdd->isVisible(), std::string(ed) != "50") << ed << ": 新增用户";
+        EXPECT_EQ(page.pmuDel->isVisible(), std::string(ed) != "50") << ed;
+        page.pmuOperator->close();
+    }
+}
+
 }  // namespace
 
 // In the single-company edition the subscription boxes come with the hint
@@ -371,4 +431,32 @@ TEST_F(OperatorAdminTest, TheAddDialogMarksRequiredFieldsAndTitlesItsHints) {
             dialog.grab().save(QString(dir) + "/operator_add_dialog.png");
     }
     basalt::SetAppVerTypeCode(edition);
+}
+
+// The role box shows its prompt in grey and a role chosen in the window's
+// text colour once the clerk has left it; entering it again makes it dark.
+TEST_F(OperatorAdminTest, TheRoleBoxShowsItsPromptGreyAndAChoiceDark) {
+    TOperatorInfo record;
+    keelhub::ClearRecord(record);
+    keelhub::Tfrm_OperatorAddNew dialog(true, record);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QColor dark = dialog.palette().color(QPalette::WindowText);
+    ASSERT_NE(dark, QColor(Qt::gray));
+    QComboBox* box = dialog.cbb_js;
+    ASSERT_GE(box->count(), 2);
+    ASSERT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), QColor(Qt::gray)) << "the prompt is grey";
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), dark) << "dark while the clerk works in it";
+    box->setCurrentIndex(box->findText(QString::fromUtf8("业务员")));
+    dialog.edt_xm->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), dark) << "a role chosen is dark";
+    box->setFocus();
+    box->setCurrentIndex(0);
+    dialog.edt_xm->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->palette().color(QPalette::ButtonText), QColor(Qt::gray)) << "the prompt again is grey";
 }

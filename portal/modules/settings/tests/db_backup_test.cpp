@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "platform/basalt/runtime.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/temp_files.h"
@@ -251,6 +252,41 @@ TEST_F(ExitBackupTest, ExitBackupOfAllApplicationsReportsAFailureAndGoesOn) {
     basalt::RegisterADOConNamePath("01", {{"VADIZMainCon", "扣缴", "SQLITE3", live_, settingstest::kPortalKey}});
     EXPECT_EQ(keelhub::RunExitBackup(msg), 0) << msg;
     EXPECT_EQ(msg, "");
+}
+
+// The clerk who closed the program is shown what keeps it: the status is up
+// while the archive is written and gone afterwards, also when a backup
+// fails; a close with nothing to back up shows none.
+TEST_F(ExitBackupTest, TheStatusShowsWhileTheExitBackupRunsAndClosesAfterIt) {
+    basalt::SubAppInfo main;
+    main.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(main));
+    std::vector<std::string> events;
+    basalt::SetSplashHooks({[&](const std::string& text) { events.push_back("show:" + text); },
+                            [&] { events.push_back("close"); }});
+    keelhub::SetBackupProgressHook([&](double) {
+        if (events.empty() || events.back() != "writing") events.push_back("writing");
+    });
+    struct Unhook {
+        ~Unhook() { basalt::SetSplashHooks({}); }
+    } unhook;
+    std::string msg;
+    EXPECT_EQ(keelhub::RunExitBackup(msg), 0) << msg;
+    EXPECT_TRUE(events.empty()) << "nothing is backed up, nothing is shown: " << events.front();
+
+    winsys::ForceDirectories(dir_.file("AppComs/02/UserData"));
+    winsys::IniFile(dir_.file("AppComs/02/SysConfig.ini")).WriteString("individuation", "UseAutoBackupLocalDB", "1");
+    winsys::IniFile user(dir_.file("AppComs/02/UserData/UserConfig.ini"));
+    user.WriteString("DBBackup", "AutoDBBackup", "1");
+    user.WriteString("DBBackup", "AutoDBBackupPath", folder_ + "/");
+    EXPECT_EQ(keelhub::RunExitBackup(msg), 0) << msg;
+    EXPECT_EQ(events, (std::vector<std::string>{"show:正在进行数据备份操作，请稍候...", "writing", "close"}));
+    EXPECT_EQ(ReadZip(target_).size(), 1u);
+
+    events.clear();
+    Register("SQLITE3", dir_.file("gone.db"));
+    EXPECT_EQ(keelhub::RunExitBackup(msg), -1);
+    EXPECT_EQ(events, (std::vector<std::string>{"show:正在进行数据备份操作，请稍候...", "close"}));
 }
 
 }  // namespace

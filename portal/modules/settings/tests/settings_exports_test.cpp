@@ -43,7 +43,10 @@ protected:
     char* p_ = buf_;
 };
 
-TEST_F(SettingsExportsTest, CommunicationExportsReportABadFile) {
+// One application's missing or malformed communication file must not stop
+// the portal from starting (the shell refuses the start on False): the
+// application keeps the entries it had and the answer is an empty string.
+TEST_F(SettingsExportsTest, ABadCommunicationFileLeavesTheStartGoingAndTheEntriesAsTheyWere) {
     auto init = Get<BoolFn>("InitSubModelParameter");
     auto reinit = Get<BoolFn>("ReInitAppNetConfig");
     ASSERT_TRUE(init && reinit);
@@ -53,10 +56,11 @@ TEST_F(SettingsExportsTest, CommunicationExportsReportABadFile) {
     basalt::RegisterSubAppInfo(std::move(a));
 
     std::strcpy(buf_, "x=1");
-    EXPECT_FALSE(init(0, &p_)) << "a named file that is missing";
-    EXPECT_NE(Msg().find("Comm.xml]不存在,请检查配置!"), std::string::npos) << buf_;
+    EXPECT_TRUE(init(0, &p_)) << "a named file that is missing";
+    EXPECT_STREQ(buf_, "");
     std::strcpy(buf_, "x=1");
-    EXPECT_FALSE(reinit(0, &p_));
+    EXPECT_TRUE(reinit(0, &p_));
+    EXPECT_STREQ(buf_, "");
 
     dir_.write("AppComs/A1/Comm.xml", "<R><COMMUNICATIONS><E><NAME>Tax</NAME></E></COMMUNICATIONS></R>");
     std::strcpy(buf_, "x=1");
@@ -66,8 +70,10 @@ TEST_F(SettingsExportsTest, CommunicationExportsReportABadFile) {
 
     dir_.write("AppComs/A1/Comm.xml", "<R><COMMUNICATIONS><E><DESCRIBE/></E></COMMUNICATIONS></R>");
     std::strcpy(buf_, "x=1");
-    EXPECT_FALSE(reinit(0, &p_));
-    EXPECT_NE(Msg().find("格式不正确,请检查!"), std::string::npos) << buf_;
+    EXPECT_TRUE(reinit(0, &p_));
+    EXPECT_STREQ(buf_, "");
+    EXPECT_NE(basalt::GetpSubAppInfo("A1")->communicationVO->getObjectParameter("TAX", nullptr), nullptr)
+        << "the entries read before stay";
 }
 
 TEST_F(SettingsExportsTest, UpdateOrvixDataFailsWithTheErrorInTheBuffer) {

@@ -344,6 +344,15 @@ void AdminOnDisplayTest::AdminAddsTheRoleAndOBrien() {
         auto add = st.Widget("tbtOperAdd");
         return add && !add->rect.isEmpty() && st.Widget("vstOperator");
     });
+    // The search panel is hidden: the list follows the tool bar at once,
+    // with no empty band where the panel would lie.
+    {
+        const auto add = s.Widget("tbtOperAdd");
+        const auto list = s.Widget("vstOperator");
+        ASSERT_TRUE(add && list);
+        EXPECT_GE(list->rect.top(), add->rect.bottom());
+        EXPECT_LT(list->rect.top() - add->rect.bottom(), 16) << "an empty band lies between the tool bar and the list";
+    }
     s = ClickUntil(s.Widget("tbRoleCfg"), "the role settings", [](const WidgetState& st) {
         return st.Widget("cbxPostName", "frmUserPost").has_value();
     });
