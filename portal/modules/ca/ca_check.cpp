@@ -15,6 +15,7 @@
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/modules/infra/base64.h"
 #include "portal/modules/ca/soft_ca_device.h"
 #include "portal/modules/ca/task_dll.h"
 
@@ -51,6 +52,17 @@ std::string ReplaceNoCase(const std::string& text, const std::string& what, cons
 
 bool SameNumber(const std::string& a, const std::string& b) {
     return !a.empty() && !b.empty() && winsys::AsciiUpper(a) == winsys::AsciiUpper(b);
+}
+
+// An old-style 15-character number lies inside the unified 18-character one
+// of the same company, so a certificate issued under it still counts; a
+// shorter piece of the number is no taxpayer's number.
+constexpr size_t kOldStyleNumberLength = 15;
+
+bool CertNumberMatches(const std::string& n, const std::string& nsrsbh, const TNsrCACheckInfo& st) {
+    if (SameNumber(n, nsrsbh) || SameNumber(n, st.OldNsrsbh) || SameNumber(n, st.NewNsrsbh)) return true;
+    return n.size() >= kOldStyleNumberLength &&
+           winsys::AsciiUpper(nsrsbh).find(winsys::AsciiUpper(n)) != std::string::npos;
 }
 
 std::string DefaultTaxOffice(const std::string& nsrsbh) {
@@ -155,10 +167,8 @@ int TCACheck_XJ::CheckDZ_ZJCa(const std::string& nsrsbh, const std::string& pin,
         std::string n = ctl.strResult();
         TNsrCACheckInfo& st = State(nsrsbh);
         // The device must hold this taxpayer's certificate: the same number,
-        // or the previous or new number the server named. A number that only
-        // occurs within the login number is another taxpayer's.
-        bool match = SameNumber(n, nsrsbh) || SameNumber(n, st.OldNsrsbh) || SameNumber(n, st.NewNsrsbh);
-        if (!match) {
+        // its old-style number, or the previous or new number the server named.
+        if (!CertNumberMatches(n, nsrsbh, st)) {
             message = "当前USBKEY纳税人识别号[" + n + "]与当前登录的纳税人识别号不符，请检查。";
             ctl.CloseDevice();
             return finish(-1);
@@ -224,10 +234,13 @@ bool TCACheck_XJ::SignData(const std::string& nsrsbh, const std::string& pin, st
                 basalt::Info("0", message);
             } else {
                 certificate = ctl.strResult();
+                // What is signed, and what the caller sends on, is the data's
+                // Base64 text.
+                data = portal::Base64EncodeStr(data);
                 ctl.GetCertInfo(certificate, 71);
                 TNsrCACheckInfo& st = State(nsrsbh);
                 std::string n = ctl.ErrCode() == 0 ? ctl.strResult() : std::string();
-                if (!(SameNumber(n, nsrsbh) || SameNumber(n, st.OldNsrsbh) || SameNumber(n, st.NewNsrsbh))) {
+                if (!CertNumberMatches(n, nsrsbh, st)) {
                     message = "当前USBKEY纳税人识别号[" + n + "]与当前登录的纳税人识别号不符，请检查。";
                 } else if (ctl.signData(data, static_cast<int>(data.size()), "SHA1withRSA", "", 0),
                            ctl.ErrCode() != 0) {
@@ -235,7 +248,7 @@ bool TCACheck_XJ::SignData(const std::string& nsrsbh, const std::string& pin, st
                     message = "证书签名失败。" + why;
                     basalt::Info("0", why);
                 } else {
-                    signature = ctl.strResult();
+                    signature = portal::Base64EncodeStr(ctl.strResult());
                     ok = true;
                 }
             }

@@ -8,6 +8,7 @@
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/log.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
@@ -192,6 +193,9 @@ void InstallCaDialogs() {
     ui.promptPin = [](const std::string& title, const std::string& prompt, std::string& pin) {
         return ShowInputDlg(title, prompt, pin, true, false, 4);
     };
+    // The server question can take a while: the portal's status window says so.
+    ui.splashStatus = [](const std::string& text) { basalt::SplashStatus(text); };
+    ui.closeSplash = [] { basalt::CloseSplash(); };
     SetCaUserInterface(std::move(ui));
     ca::SetChangePinPrompt(&AskNewPin);
 }

@@ -271,7 +271,8 @@ int TCryptCtl::signData(const std::string& data, int, const std::string& algorit
     if (!key) return Fail(kErrState, "读取私钥失败。");
     std::string sig = SignSha1Rsa(key.get(), data);
     if (sig.empty()) return Fail(kErrState, "签名失败。");
-    return Ok(sig);
+    // The control hands the signature's bytes; its callers encode them.
+    return Ok(portal::Base64DecryptStr(sig));
 }
 
 void TCryptCtl::CloseDevice() {

@@ -12,7 +12,9 @@
 
 #include "platform/basalt/process_data.h"
 #include "portal/common/param_list.h"
+#include "platform/basalt/runtime.h"
 #include "portal/modules/ca/ca_check.h"
+#include "portal/modules/ca/ca_dialogs.h"
 #include "portal/modules/ca/tests/ca_fixture.h"
 #include "portal/modules/infra/base64.h"
 
@@ -91,6 +93,15 @@ TEST_F(CaCheckTest, DeviceNumberOnlyInsideTheTaxpayerNumberFails) {
     EXPECT_EQ(check.StateOf(kNsr)->Pin, "");
 }
 
+// The company's old 15-character number lies inside its unified number: a
+// certificate issued under it still passes.
+TEST_F(CaCheckTest, OldStyleNumberInsideTheTaxpayerNumberPasses) {
+    PlugDevice("500000MA5U00000", kPin);
+    keelhub::TCACheck_XJ check;
+    EXPECT_EQ(Validate(check, kNsr), 0) << message;
+    EXPECT_EQ(check.StateOf(kNsr)->Pin, kPin);
+}
+
 TEST_F(CaCheckTest, PreviousTaxpayerNumberFromTheServerAlsoMatches) {
     WriteReply("XJCACHECK.xml",
                "<?xml version=\"1.0\"?><RESPONSE><TYBZ>N</TYBZ><oldNsrsbh>500000OLD</oldNsrsbh></RESPONSE>");
@@ -139,6 +150,20 @@ TEST_F(CaCheckTest, TaxOfficeOnTheLocalListNeedsNoServer) {
     keelhub::TCACheck_XJ check;
     EXPECT_TRUE(check.CheckNsrCAState(kNsr));
     EXPECT_EQ(Calls(), "");
+}
+
+// With the real dialogs in place, the server question shows the portal's
+// status window and closes it again.
+TEST_F(CaCheckTest, TheServerQuestionShowsTheStatusWindow) {
+    keelhub::InstallCaDialogs();
+    std::vector<std::string> shown;
+    basalt::SetSplashHooks({[&](const std::string& text) { shown.push_back(text); },
+                            [&] { shown.push_back("<closed>"); }});
+    keelhub::TCACheck_XJ check;
+    EXPECT_TRUE(check.CheckNsrCAState(kNsr));
+    basalt::SetSplashHooks({});
+    keelhub::ca::SetChangePinPrompt(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"检查纳税人CA状态", "<closed>"}));
 }
 
 TEST_F(CaCheckTest, OrdinaryDeclarationPassesAndIsRemembered) {
@@ -213,9 +238,12 @@ TEST_F(CaCheckTest, FactoryPinIsChangedOnceAndTheUserLogsInAgain) {
 TEST_F(CaCheckTest, SignatureVerifiesWithTheDevicesCertificate) {
     PlugDevice(kNsr, kPin);
     keelhub::TCACheck_XJ check;
-    std::string data = "报文<摘要>", sig, cert, params;
+    const std::string original = "报文<摘要>";
+    std::string data = original, sig, cert, params;
     ASSERT_EQ(check.CASignData(kNsr, data, sig, cert, params), 0) << params;
     EXPECT_EQ(portal::GetParamListValue(params, "isSignData"), "1");
+    // The data's Base64 text is what was signed, and what the caller holds.
+    EXPECT_EQ(data, portal::Base64EncodeStr(original));
     BIO* bio = BIO_new_mem_buf(cert.data(), static_cast<int>(cert.size()));
     X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
     BIO_free(bio);
