@@ -276,6 +276,11 @@ std::string GetCompanyTaxOfficeCode(const std::string& qyid) {
     }
 }
 
+std::string GetTaxOfficeByNsrsbh(const std::string& nsrsbh) {
+    const std::string qyid = GetQyidByNsrsbh(nsrsbh, false);
+    return qyid.empty() ? std::string() : GetCompanyTaxOfficeCode(qyid);
+}
+
 bool UpdateCompanyBaseInfo(const std::string& qyid, const std::string& swjgdm, const std::string& qymc,
                            const std::string& xzqhdm, const std::string& hymc, const std::string& hydm) {
     try {

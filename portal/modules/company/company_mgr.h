@@ -105,6 +105,9 @@ std::string GetDefaultSWJGDM();
 int GetFrameInnerVer();
 // Tax office code of the company's base row or tax rows; empty when none.
 std::string GetCompanyTaxOfficeCode(const std::string& qyid);
+// Tax office code of the (non-agency) company with that tax number; empty
+// when no such company is kept.
+std::string GetTaxOfficeByNsrsbh(const std::string& nsrsbh);
 bool UpdateCompanyBaseInfo(const std::string& qyid, const std::string& swjgdm, const std::string& qymc,
                            const std::string& xzqhdm, const std::string& hymc, const std::string& hydm);
 bool SetCompanyBsyOfficePhone(const std::string& qyid, const std::string& phone);

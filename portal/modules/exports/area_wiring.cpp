@@ -17,6 +17,7 @@
 #include "portal/modules/admin/forced_password.h"
 #include "portal/modules/admin/function_rights.h"
 #include "portal/modules/admin/log_store.h"
+#include "portal/modules/ca/ca_check.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/companynet/companynet_binding.h"
@@ -145,6 +146,8 @@ struct AreaWiring {
         keelhub::SetGuideNetworkProbe([] { return keelhub::TestUpdateServer(); });
         keelhub::SetLocalCompanyCreator(LocalCompanyCreator());
         keelhub::SetAdvtPageShower(&ShowAdvtPage);
+        // The CA check finds a taxpayer's tax office among the kept companies.
+        keelhub::SetCaTaxOfficeLookup([](const std::string& nsrsbh) { return keelhub::GetTaxOfficeByNsrsbh(nsrsbh); });
         // The window stays responsive while the tax-number change tool runs.
         keelhub::SetChangeNsrsbhWaitPump([] {
             QCoreApplication* app = QCoreApplication::instance();
@@ -155,6 +158,7 @@ struct AreaWiring {
         keelhub::SetChangeNsrsbhWaitPump(nullptr);
         keelhub::SetLocalCompanyCreator({});
         keelhub::SetAdvtPageShower(nullptr);
+        keelhub::SetCaTaxOfficeLookup(nullptr);
         keelhub::SetGuideNetworkProbe(nullptr);
         keelhub::SetCompanyDeviceHooks({});
         keelhub::SetCompanySelOutside({});

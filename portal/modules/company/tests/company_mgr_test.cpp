@@ -227,6 +227,16 @@ TEST_F(CompanyMgrTest, TaxOfficeCodeOfEvenLengthFallsBackToTheDefault) {
     EXPECT_EQ(keelhub::GetCompanyTaxOfficeCode("999999"), "");
 }
 
+// The CA check asks by tax number, also for a company that is not the
+// current one.
+TEST_F(CompanyMgrTest, TaxOfficeIsFoundByTheCompanysTaxNumber) {
+    AddCompany("91330200MA2AB0010X", "丁", "330201", "13302050000");
+    AddCompany("91330200MA2AB0011X", "戊", "330201", "13302060000");
+    EXPECT_EQ(keelhub::GetTaxOfficeByNsrsbh("91330200MA2AB0010X"), "13302050000");
+    EXPECT_EQ(keelhub::GetTaxOfficeByNsrsbh("91330200MA2AB0011X"), "13302060000");
+    EXPECT_EQ(keelhub::GetTaxOfficeByNsrsbh("91330200MA2AB0099X"), "");
+}
+
 TEST_F(CompanyMgrTest, LongBankNameTravelsBesideTheNationalTaxRecord) {
     const std::string qyid = AddCompany("91330200MA2AB0009X", "丁");
     const std::string bank = "中国工商银行股份有限公司宁波市分行营业部";  // 40 GBK bytes
