@@ -269,8 +269,10 @@ std::string TCALogin_CQ::GetRandomInfo() {
             }
             if (fUserList.size() <= 3) {
                 fErrMsg = "获取设备信息异常，请联系服务提供商。";
+                std::string lines;
+                for (const auto& line : fUserList) lines += (lines.empty() ? "" : "||") + line;
                 basalt::Error("0", fUserList.empty() ? "TCQCA.GetKJYWR 解析GetFileUserList异常：设备信息列表为空。"
-                                                     : "TCQCA.GetKJYWR 解析GetFileUserList异常：行数不足");
+                                                     : "TCQCA.GetKJYWR 解析GetFileUserList异常：" + lines);
                 return {};
             }
             TCryptCtlResult open = fDevice->OpenDevice(fUserList[2], fUserList[3], 1, fVerifiedPin);
@@ -369,6 +371,7 @@ bool TCALogin_CQ::GetCACompanyInfo() {
             {
                 std::lock_guard<std::mutex> lock(fLock);
                 authCode = fAuthCode;
+                basalt::WriteDebugLog("TCQCA.GetKJYWR 校验CA服务器认证：" + fServerResult);
                 if (!fDevice) {
                     fErrMsg = "CA设备未初始化";
                 } else {
@@ -457,7 +460,12 @@ bool TCALogin_CQ::DoGetChangePasswordUrl(std::string& url) {
             fCustomHeaders.clear();
             std::string answer;
             int redirects = 5;
-            int rc = GetResponse(target, answer, {"postData=" + CaJsonText(body)}, 1, redirects);
+            const std::string request = "postData=" + CaJsonText(body);
+            basalt::WriteDebugLog("TCALogin_CQ.DoHttpPost");
+            basalt::WriteDebugLog("ARequestStream.DataString = " + request);
+            int rc = GetResponse(target, answer, {request}, 1, redirects);
+            basalt::WriteDebugLog("AResponseStream.DataString = " + answer);
+            basalt::WriteDebugLog("TCALogin_CQ.DoHttpPost");
             fContentType = savedType;
             fCustomHeaders = savedHeaders;
             if (rc != 0) {

@@ -230,6 +230,20 @@ TEST_F(CALoginFake, PagesAndDriverDownload) {
     EXPECT_NE(opened[1].find("/bsfw/fwq/bgxz/rjxz/201603/cahelp.doc"), std::string::npos);
 }
 
+// Support staff find each device and service step in the logs.
+TEST_F(CALoginFake, DeviceAndServiceStepsReachTheLogs) {
+    auto login = CALogin();
+    ASSERT_TRUE(login->initLogin());
+    ASSERT_EQ(login->Login("", "1234"), 0) << login->GetErrMsg();
+    EXPECT_NE(install_.AllFiles().find("TCQCA.GetKJYWR 校验CA服务器认证：SRV-CHALLENGE"), std::string::npos);
+
+    state_->userList = "a||b||c";
+    auto short_ = CALogin();
+    ASSERT_TRUE(short_->initLogin());
+    EXPECT_EQ(short_->Login("", "1234"), -1);
+    EXPECT_NE(install_.AllFiles().find("TCQCA.GetKJYWR 解析GetFileUserList异常：a||b||c"), std::string::npos);
+}
+
 TEST_F(CALoginFake, PinNeverReachesALog) {
     auto login = CALogin();
     ASSERT_TRUE(login->initLogin());
@@ -288,4 +302,7 @@ TEST_F(CALoginFake, ChangePasswordPageAddressComesFromTheEtaxService) {
     EXPECT_EQ(body["icnumber"], "KEY-77");
     EXPECT_EQ(body["keyType"], "MHWS");
     EXPECT_EQ(body["ctrl"], "WBLoginCtrl_cammcz");
+    const std::string logs = install_.AllFiles();
+    EXPECT_NE(logs.find("ARequestStream.DataString = postData="), std::string::npos);
+    EXPECT_NE(logs.find("AResponseStream.DataString = {\"data\""), std::string::npos);
 }
