@@ -362,20 +362,28 @@ bool TCALogin_CQ::GetCACompanyInfo() {
     basalt::WriteDebugLog("begin TCALogin_CQ.GetCACompanyInfo ");
     bool ok = false;
     std::string answer;
+    // Numbered steps, so that support staff see how far a failed check came.
+    auto step = [](int n) { basalt::WriteDebugLog("GetCACompanyInfo " + std::to_string(n) + " "); };
     try {
+        step(0);
         std::string serial = GetCASerialNUM();
+        step(1);
         std::string taxNumber = serial.empty() ? std::string() : GetKJYWRBM();
+        step(2);
         if (!taxNumber.empty()) {
             std::string authCode, clientAuth;
             bool authed = false;
             {
                 std::lock_guard<std::mutex> lock(fLock);
+                step(3);
                 authCode = fAuthCode;
                 basalt::WriteDebugLog("TCQCA.GetKJYWR 校验CA服务器认证：" + fServerResult);
                 if (!fDevice) {
                     fErrMsg = "CA设备未初始化";
                 } else {
+                    step(4);
                     TCryptCtlResult r = fDevice->ClientAuth(fServerResult);
+                    step(5);
                     if (!r.ok()) {
                         fErrMsg = r.errorText;
                         basalt::Error("0", "TCQCA.GetKJYWR 执行ClientAuth失败：" + r.errorText);
@@ -386,16 +394,21 @@ bool TCALogin_CQ::GetCACompanyInfo() {
                 }
             }
             if (authed) {
+                step(6);
                 nlohmann::json body = {{"ca", serial},         {"nsrsbh", taxNumber}, {"authcode", authCode},
                                        {"ipadd", GetLocalIPs()}, {"jqm", ""},          {"clientauth", clientAuth}};
                 int posted;
                 {
+                    step(7);
                     CaSplash splash("正在校验密码，请稍后...");
                     posted = DKDJJsonPost(PostUrl("casfyz"), CaJsonText(body), answer);
                 }
+                step(8);
                 if (posted == 0) {
                     try {
+                        step(9);
                         nlohmann::json data = LoginJsonValue(nlohmann::json::parse(answer), "data");
+                        step(10);
                         fUserName = LoginJsonText(data, "yhxm");
                         portal::TCompanyAllInfo rec;
                         rec.main.base.QYSBH.Set(LoginJsonText(data, "nsrsbh"));
@@ -403,6 +416,7 @@ bool TCALogin_CQ::GetCACompanyInfo() {
                         rec.main.base.QYDJXH.Set(LoginJsonText(data, "djxh"));
                         rec.main.ext.SSSWJG.Set(LoginJsonText(data, "zgsws"));
                         SetCompanyList({rec});
+                        step(11);
                         ok = true;
                     } catch (const std::exception& e) {
                         fErrMsg = "服务端报文解析异常";
@@ -418,6 +432,7 @@ bool TCALogin_CQ::GetCACompanyInfo() {
         basalt::Error("0", fErrMsg);
         ok = false;
     }
+    step(12);
     basalt::WriteDebugLog("end TCALogin_CQ.GetCompanyInfo");
     return ok;
 }

@@ -236,6 +236,8 @@ TEST_F(CALoginFake, DeviceAndServiceStepsReachTheLogs) {
     ASSERT_TRUE(login->initLogin());
     ASSERT_EQ(login->Login("", "1234"), 0) << login->GetErrMsg();
     EXPECT_NE(install_.AllFiles().find("TCQCA.GetKJYWR 校验CA服务器认证：SRV-CHALLENGE"), std::string::npos);
+    for (int step : {0, 6, 11, 12})
+        EXPECT_NE(install_.AllFiles().find("GetCACompanyInfo " + std::to_string(step) + " "), std::string::npos) << step;
 
     state_->userList = "a||b||c";
     auto short_ = CALogin();
