@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QTextEdit>
 #include <memory>
 
 #include "platform/basalt/config.h"
@@ -70,6 +71,13 @@ Tfrm_CANotice::Tfrm_CANotice(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
         "注意事项：\n1、按照国家税务总局要求提高涉税数据的传输安全性，自2017\n年7月1日起，所有涉税业务需要使用CA验签。\n"
         "2、为确保您的数据安全，请使用CA申报；如果您没有CA设备，\n请您联系主管税务机关申领后再进行网上申报。\n"
         "3、如果遇到CA验证系统网络异常等原因建议您使用普通申报。\n4、如需帮助，请点击申报软件右上角的“在线客服”进行在线\n咨询。"));
+    // The lines are broken where they are meant to break, and a disabled box
+    // cannot be scrolled: no wrapping, no scroll bars, a narrow margin, so
+    // that all eight lines show whole.
+    rchNotice->setLineWrapMode(QTextEdit::NoWrap);
+    rchNotice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rchNotice->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rchNotice->document()->setDocumentMargin(2);
     rchNotice->setEnabled(false);
 }
 

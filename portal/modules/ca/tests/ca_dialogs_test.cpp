@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include "platform/testkit/qt_modal.h"
 #include "platform/winsys/paths.h"
@@ -42,6 +47,24 @@ TEST(CaNotice, LayoutAndButtonFace) {
     QImage img = dlg.btn1->grab().toImage();
     // A point of the face away from the caption.
     EXPECT_EQ(img.pixelColor(4, img.height() / 2), QColor(0, 128, 255));
+    dlg.close();
+}
+
+// The notice's lines are broken where they are meant to break, and the box
+// is disabled, so nothing can be scrolled: all eight lines show whole.
+TEST(CaNotice, TheEightLinesShowWholeWithoutWrappingOrScrolling) {
+    keelhub::Tfrm_CANotice dlg;
+    dlg.show();
+    QApplication::processEvents();
+    QTextDocument* doc = dlg.rchNotice->document();
+    EXPECT_EQ(doc->blockCount(), 8);
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+    EXPECT_EQ(lines, 8) << "a line of the notice wraps";
+    const QSize viewport = dlg.rchNotice->viewport()->size();
+    EXPECT_LE(doc->size().width(), viewport.width());
+    EXPECT_LE(doc->size().height(), viewport.height()) << "the last lines lie below the box";
+    EXPECT_FALSE(dlg.rchNotice->verticalScrollBar()->isVisible());
     dlg.close();
 }
 

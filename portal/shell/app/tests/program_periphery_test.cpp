@@ -412,6 +412,40 @@ TEST_F(ProgramPeripheryTest, TheAdministrationMenuOpensTheSecuritySettings) {
     EXPECT_GT(shelltest::CountPixels(page, types->rect, shelltest::IsDark), 20) << "the crypt type is drawn";
 }
 
+// A switched-on CA check at the company's login: the tax server cannot be
+// asked here (no task library), so the company counts as needing CA and the
+// notice "CA启用提醒" asks before the main window opens; the clerk chooses
+// 普通申报 and the login goes on.
+TEST_F(ProgramPeripheryTest, ASwitchedOnCACheckAsksAtLoginAndOrdinaryDeclarationGoesOn) {
+    ASSERT_TRUE(install_.MakeStores(kPeripheryPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany(kPeripheryNsrsbh, FixtureCompanyName(), "1101", agency);
+    // The portal's own system configuration switches the check on.
+    install_.SetIndividuation("checkServerTime=0\n\n[CAValidate]\nEnabled=1\n");
+    StartProgram();
+    Await("the login form", [](const WidgetState& st) {
+        return st.Widget("imgbtn_login", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    TypeInto("frm_Login", "edtOperatorPwd", kPeripheryPassword, true);
+    WidgetState s = ClickUntil(Now().Widget("imgbtn_login", "frm_Login"), "the login button",
+                               [](const WidgetState& st) { return static_cast<bool>(st.Window("frm_CANotice")); });
+    EXPECT_TRUE(s.WindowShows("frm_CANotice", "CA启用提醒"));
+    auto ca = s.Widget("btn1", "frm_CANotice");
+    auto ordinary = s.Widget("btn2", "frm_CANotice");
+    ASSERT_TRUE(ca && ordinary);
+    EXPECT_EQ(ca->text, "CA申报");
+    EXPECT_EQ(ordinary->text, "普通申报");
+    EXPECT_FALSE(s.Window("frm_MainFrame")) << "the main window opened before the CA question was answered";
+    const QImage notice = Picture("ca_notice_at_login");
+    EXPECT_GT(shelltest::CountPixels(notice, ordinary->rect, shelltest::IsLight), 20) << "the button's white caption is drawn";
+    EXPECT_TRUE(install_.WaitForLog(std::string("IsValidateCAFromServer nsr:[") + kPeripheryNsrsbh, kShortWait))
+        << install_.Log();
+    ClickUntil(ordinary, "普通申报", [](const WidgetState& st) { return !st.Window("frm_CANotice"); });
+    Await("the main window after the ordinary declaration", [](const WidgetState& st) {
+        return st.Window("frm_MainFrame") && st.MenuButton("Sysbar", "ORVIX-MAINMENU");
+    });
+}
+
 // The company's information from the left menu's "企业管理": the view
 // "单位信息" comes into a tab of the main window with the current company's
 // base data from the account store and its national-tax and local-tax tabs.
