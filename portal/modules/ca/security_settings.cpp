@@ -97,7 +97,10 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, int x, int y, int w, bool
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromUtf8(name));
     e->setGeometry(x, y, w, 24);
-    if (password) e->setEchoMode(QLineEdit::Password);
+    if (password) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    }
     return e;
 }
 

@@ -80,6 +80,7 @@ Tfrm_getqysbmm::Tfrm_getqysbmm(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
         edit->setGeometry(124, top, 170, 24);
         edit->setMaxLength(20);
         edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
         hint = new QLabel(QStringLiteral("(8个字符)"), pnl_client);
         hint->setObjectName(QString::fromLatin1(hintName));
         hint->setGeometry(300, top, 80, 24);

@@ -425,6 +425,17 @@ TEST_F(SecuritySettingsTest, WithoutAStoredPasswordTheTypedOldPasswordIsSent) {
     EXPECT_EQ(form_->Info.Password, "new3");
 }
 
+// The password edits of the form and of its password dialog show "*".
+TEST_F(SecuritySettingsTest, PasswordEditsShowStars) {
+    keelhub::Tfrm_updatePwd dlg;
+    Open("");
+    for (QLineEdit* e : {dlg.cb_oldpwd, dlg.cb_pwd, dlg.cb_pwd1, form_->CB_Cpwd, form_->CB_Cpwd1, form_->cb_Spwd,
+                         form_->cb_Spwd1, form_->cb_pwd, form_->cb_pwd1}) {
+        e->setText(QStringLiteral("Ab#1"));
+        EXPECT_EQ(e->displayText(), QStringLiteral("****")) << e->objectName().toStdString();
+    }
+}
+
 TEST_F(SecuritySettingsTest, PasswordDialogChecksItsEntries) {
     keelhub::Tfrm_updatePwd dlg;
     dlg.KnownOldPwd = "old";

@@ -92,6 +92,10 @@ TEST_F(JxDialogExecutor, ChangeDialogChecksBeforeSendingAndFocusesTheField) {
     std::vector<std::string> shown;
     form.ShowText = [&](const std::string& t) { shown.push_back(t); };
     EXPECT_EQ(form.edt_newmm->echoMode(), QLineEdit::Password);
+    for (QLineEdit* e : {form.edt_newmm, form.edt_qrmm}) {
+        e->setText(QStringLiteral("ab12"));
+        EXPECT_EQ(e->displayText(), QStringLiteral("****")) << "the password shows as *";
+    }
 
     form.edt_newmm->setText("abcd1234");
     form.edt_qrmm->setText("abcd1235");
