@@ -29,6 +29,7 @@
 #include "portal/modules/company/company_othinfo_mgr.h"
 #include "portal/modules/companysel/companysel_init_proc.h"
 #include "portal/modules/companysel/companysel_login_check.h"
+#include "portal/modules/companysel/companysel_manage.h"
 #include "portal/modules/companysel/companysel_select.h"
 #include "portal/modules/forms/input_dialog.h"
 
@@ -421,19 +422,11 @@ void Tfrm_CompanySelect::sBtnConfirmClick() {
 }
 
 void Tfrm_CompanySelect::btnAddCompanyClick() {
-    const std::string funcCode = basalt::GetSubAppIndividuationParam(SelMainAppCode(), "MulGuidAddCompanyFunccode", "");
-    if (basalt::GetAppVerTypeCode() == "50" && !funcCode.empty()) {
-        CallMulGuideAddCompany(false);
-    } else {
-        // The guided add: the add-company guide for one more company.
-        std::string params = portal::SetFuncParamsValue("", "GuideType", "0");
-        std::string message;
-        if (portal::RunShowGuideHook(0, params, message) == portal::GuideAnswer::Error) {
-            basalt::InfoMsgBox(message, 0x30);
-            return;
-        }
+    if (MulGuideAddsCompanies()) {
+        AddCompanyByMulGuide(list_);
+    } else if (!AddCompanyByGuide(list_)) {
+        return;
     }
-    if (list_) list_->LoadCompanies();
     btnQueryClick();
 }
 
@@ -445,18 +438,7 @@ void Tfrm_CompanySelect::DeleteRow(int row) {
         return;
     }
     const std::string qyid = e->main.base.QYID.Get();
-    const std::string name = e->main.base.QYMC.Get();
-    if (basalt::InfoMsgBox("确定要删除企业[" + name + "]吗？", kSelFormOkCancelQuestion) != kSelFormIdOk) return;
-    if (basalt::GetCompanyInfoVO()->getStringParameter("QYID", "") == qyid) {
-        basalt::InfoMsgBox("不能删除当前正在使用的企业！", 0x30);
-        return;
-    }
-    if (!DeleteCompany(qyid, false, true, false)) {
-        basalt::InfoMsgBox("删除企业[" + name + "]失败！", 0x30);
-        return;
-    }
-    if (list_) list_->RemoveCompany(qyid);
-    btnQueryClick();
+    if (DeleteCompanyOf(list_, qyid, e->main.base.QYSBH.Get())) btnQueryClick();
 }
 
 void Tfrm_CompanySelect::btnAuthSearchClick() {

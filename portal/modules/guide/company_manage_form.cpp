@@ -22,6 +22,7 @@
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/company/company_info.h"
 #include "portal/modules/company/company_list_mgr.h"
+#include "portal/modules/companysel/companysel_manage.h"
 #include "portal/modules/companysel/companysel_select.h"
 #include "portal/modules/forms/input_dialog.h"
 #include "portal/modules/guide/company_add_form.h"
@@ -272,33 +273,18 @@ void Tfrm_CompanyManage::Reset() {
     edtFindXtmc->clear();
 }
 
-void Tfrm_CompanyManage::ReloadMainEntity() {
-    portal::TDataVO* company = basalt::GetCompanyInfoVO();
-    if (!company) return;
-    TBaseAgencyMgr* entity = company->getObjectAs<TBaseAgencyMgr>("DLJGXX");
-    if (!entity) entity = company->getObjectAs<TBaseAgencyMgr>("GRDLXX");
-    if (entity) entity->Reload();
-}
-
 void Tfrm_CompanyManage::AddCompany() {
     if (serverList_) return;
     btnAdd->setEnabled(false);
-    std::string params = portal::SetFuncParamsValue("", "guideType", "1");
-    std::string message;
-    const portal::GuideAnswer answer = ShowGuideText(0, params, message);
-    btnAdd->setEnabled(true);
-    if (answer != portal::GuideAnswer::Ok) {
-        if (answer == portal::GuideAnswer::Error && !message.empty()) basalt::InfoMsgBox(message, 0);
+    if (MulGuideAddsCompanies()) {
+        AddCompanyByMulGuide(list_.get());
+        btnAdd->setEnabled(true);
+        Search();
         return;
     }
-    TPSessionImpl* session = CurrentSession();
-    const std::string newID = portal::GetFuncParamsValue(params, "newqyid");
-    if (session && !newID.empty()) session->AddCompany(newID);
-    ReloadMainEntity();
-    list_->LoadCompanies();
-    if (session) session->ReloadPermissions();
-    ManageMsg(106017);
-    Search();
+    const bool added = AddCompanyByGuide(list_.get());
+    btnAdd->setEnabled(true);
+    if (added) Search();
 }
 
 void Tfrm_CompanyManage::EditSelected() {
@@ -356,24 +342,7 @@ void Tfrm_CompanyManage::DeleteCompanyOf() {
         return;
     }
     const std::string qyid = row->main.base.QYID.Get();
-    const std::string nsrsbh = row->main.base.QYSBH.Get();
-    const portal::TDataVO* company = basalt::GetCompanyInfoVO();
-    if (company && company->getStringParameter("QYID", "") == qyid) {
-        ManageMsg(106007);
-        return;
-    }
-    // MB_YESNO | MB_ICONQUESTION; IDYES is 6.
-    if (basalt::InforMsgA(106008, "", nsrsbh, 4 | 0x20) != 6) return;
-    if (!DeleteCompany(qyid, false, true, false)) {
-        ManageMsg(106010, "70019505");
-        return;
-    }
-    if (TPSessionImpl* session = CurrentSession()) session->RemoveCompany(qyid);
-    ManageMsg(106009);
-    DeleteUserCAFile(nsrsbh);
-    list_->RemoveCompany(qyid);
-    ReloadMainEntity();
-    Search();
+    if (keelhub::DeleteCompanyOf(list_.get(), qyid, row->main.base.QYSBH.Get())) Search();
 }
 
 Tfrm_CompanyManage* ShowCompanyManageForm(QWidget* parent) {

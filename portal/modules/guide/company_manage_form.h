@@ -66,7 +66,6 @@ protected:
 
 private:
     void PlaceList();
-    void ReloadMainEntity();
     const portal::TCompanyAllInfo* Selected() const;
     void UpdateActions();
     void FillRealNameColumn();

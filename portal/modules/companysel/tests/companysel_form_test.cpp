@@ -3,8 +3,12 @@
 // company, the switch dialog's numbering and answer, and their pictures.
 #include <QApplication>
 #include <QCursor>
+#include <functional>
 
+#include "contracts/values/func_params.h"
+#include "platform/basalt/message_table.h"
 #include "platform/basalt/tests/balloon_recorder.h"
+#include "portal/common/guide_hook.h"
 
 #include "platform/orvixlib/orvix_state.h"
 #include "portal/modules/company/agency_mgr.h"
@@ -227,6 +231,83 @@ TEST_F(AdvSwitchTest, TheExportAnswersTheChosenCompanyAndACancelLeavesTheTextAsI
     params = "ignoreQyid=5;CZY_DM=admin;";
     EXPECT_FALSE(LoadAdvSwitchCompanyFormRun(params));
     EXPECT_EQ(params, "ignoreQyid=5;CZY_DM=admin;");
+}
+
+// 增加企业 runs the guide for one more company (as 单位管理's 新增 does) and
+// announces the company it added; a cancelled guide adds nothing.
+TEST_F(CompanySelFormTest, AddingACompanyRunsTheGuideForOneMoreCompany) {
+    std::vector<std::string> numbered;
+    basalt::SetMessagePresenter({[&numbered](int no, const std::string&, const std::string& params, int) {
+                                     numbered.push_back(std::to_string(no) + (params.empty() ? "" : ":" + params));
+                                     return 1;
+                                 },
+                                 nullptr, this});
+    static std::string asked;
+    static std::function<std::string()> addOne;
+    static bool cancel = true;
+    addOne = [this] { return AddCompany("91440000000000004D", "丁商行"); };
+    portal::SetShowGuideHook([](intptr_t, std::string& params, std::string&) {
+        asked = portal::GetFuncParamsValue(params, "guideType");
+        if (cancel) return portal::GuideAnswer::Cancelled;
+        params = portal::SetFuncParamsValue(params, "newqyid", addOne());
+        return portal::GuideAnswer::Ok;
+    });
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.SetShowAddButton(true);
+    form.show();
+    QApplication::processEvents();
+    form.btnAddCompanyClick();
+    EXPECT_EQ(asked, "1");
+    EXPECT_TRUE(numbered.empty());
+    EXPECT_EQ(form.vstCompList->topLevelItemCount(), 3);
+    cancel = false;
+    form.btnAddCompanyClick();
+    EXPECT_EQ(numbered, std::vector<std::string>{"106017"});
+    EXPECT_EQ(form.vstCompList->topLevelItemCount(), 4);
+    form.reject();
+    basalt::TakeBackMessagePresenter(this);
+}
+
+// The delete cell deletes as 单位管理 does: never the current company, and
+// only after the question that names the tax number.
+TEST_F(CompanySelFormTest, TheDeleteCellRefusesTheCurrentCompanyAndAsksWithTheTaxNumber) {
+    orvix::SetFrameAppCode("A02");
+    std::vector<std::string> numbered;
+    int yes = 7;
+    basalt::SetMessagePresenter({[&](int no, const std::string&, const std::string& params, int style) {
+                                     numbered.push_back(std::to_string(no) + (params.empty() ? "" : ":" + params));
+                                     return (style & 0xF) == 4 ? yes : 1;
+                                 },
+                                 nullptr, this});
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.SetShowAddButton(true);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.vstCompList->topLevelItemCount(), 3);
+    company_.setStringParameter("QYID", Scalar("SELECT QYID FROM Orvix_QYKZXX WHERE QYSBH=?", {"91110000000000001A"}));
+    int current = -1, other = -1;
+    for (int i = 0; i < 3; ++i) {
+        const std::string nsrsbh = form.vstCompList->topLevelItem(i)->text(0).toStdString();
+        if (nsrsbh == "91110000000000001A") current = i;
+        if (nsrsbh == "91310000000000003C") other = i;
+    }
+    form.DeleteRow(current);
+    EXPECT_EQ(numbered, std::vector<std::string>{"106007"});
+    numbered.clear();
+    form.DeleteRow(other);  // answered No
+    EXPECT_EQ(numbered, std::vector<std::string>{"106008:91310000000000003C"});
+    EXPECT_EQ(form.vstCompList->topLevelItemCount(), 3);
+    numbered.clear();
+    yes = 6;
+    form.DeleteRow(other);
+    EXPECT_EQ(numbered, (std::vector<std::string>{"106008:91310000000000003C", "106009"}));
+    EXPECT_EQ(form.vstCompList->topLevelItemCount(), 2);
+    EXPECT_EQ(Scalar("SELECT QYID FROM Orvix_QYKZXX WHERE QYSBH=?", {"91310000000000003C"}), "<no row>");
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
+    form.reject();
+    basalt::TakeBackMessagePresenter(this);
+    company_.delParameter("QYID");
+    orvix::SetFrameAppCode("A01");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // company.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <QLineEdit>
 #include <QLabel>
@@ -17,10 +18,13 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/tests/balloon_recorder.h"
 
+#include "portal/common/guide_hook.h"
 #include "portal/modules/company/company_mgr.h"
 #include "portal/modules/guide/company_add_form.h"
 #include "portal/modules/guide/company_info_form.h"
 #include "portal/modules/guide/company_manage_form.h"
+#include "portal/modules/guide/guide_unit_main.h"
+#include "portal/modules/guide/guide_entry.h"
 #include "portal/modules/guide/tests/guide_test_env.h"
 
 namespace {
@@ -313,6 +317,64 @@ TEST_F(CompanyFormsTest, ManagementPageWithoutSelectionAsksForOne) {
     page.DeleteCompanyOf();
     page.ViewSelected();
     EXPECT_EQ(numbered_, (std::vector<std::string>{"106004", "106004"}));
+}
+
+// The multi-company edition with its own add function: 新增 runs that
+// function (not the guide) and lists what it added.
+TEST_F(CompanyFormsTest, ManagementPageOfTheMultiCompanyEditionAddsThroughItsOwnFunction) {
+    basalt::SetAppVerTypeCode("50");
+    Individuation("MulGuidAddCompanyFunccode=77001-02\r\n");
+    Register("91110000AAAAAAAA01", "甲公司");
+    std::vector<std::string> ran;
+    static bool guideShown = false;
+    portal::SetShowGuideHook([](intptr_t, std::string&, std::string&) {
+        guideShown = true;
+        return portal::GuideAnswer::Cancelled;
+    });
+    basalt::FunctionRunner runner;
+    runner.executeEx = [&](const std::string&, const std::string& code, char* buffer, size_t) {
+        ran.push_back(code + "|" + portal::GetFuncParamsValue(buffer, "isGuide"));
+        Register("91110000BBBBBBBB02", "乙公司");
+        return 0;
+    };
+    basalt::SetFunctionRunner(runner);
+    // A guide window the page opened itself is cancelled at once.
+    SetGuideModalRunner([](Tfrm_UnitMain&) { return false; });
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    ASSERT_EQ(page.RowCount(), 1);
+    page.AddCompany();
+    SetGuideModalRunner(nullptr);
+    basalt::SetFunctionRunner({});
+    portal::SetShowGuideHook(nullptr);
+    EXPECT_FALSE(guideShown);
+    EXPECT_EQ(ran, std::vector<std::string>{"77001-02|0"});
+    EXPECT_EQ(page.RowCount(), 2);
+    EXPECT_TRUE(page.btnAdd->isEnabled());
+}
+
+// Elsewhere 新增 runs the guide for one more company, and a company it
+// added is listed and announced.
+TEST_F(CompanyFormsTest, ManagementPageAddsOneMoreCompanyThroughTheGuide) {
+    basalt::SetAppVerTypeCode("50");
+    Register("91110000AAAAAAAA01", "甲公司");
+    static std::string asked;
+    static std::function<std::string()> addOne;
+    addOne = [this] { return Register("91110000BBBBBBBB02", "乙公司"); };
+    portal::SetShowGuideHook([](intptr_t, std::string& params, std::string&) {
+        asked = portal::GetFuncParamsValue(params, "guideType");
+        params = portal::SetFuncParamsValue(params, "newqyid", addOne());
+        return portal::GuideAnswer::Ok;
+    });
+    SetGuideModalRunner([](Tfrm_UnitMain&) { return false; });
+    Tfrm_CompanyManage page;
+    page.LoadAndSearch();
+    page.AddCompany();
+    SetGuideModalRunner(nullptr);
+    portal::SetShowGuideHook(nullptr);
+    EXPECT_EQ(asked, "1");
+    EXPECT_EQ(page.RowCount(), 2);
+    EXPECT_EQ(numbered_, std::vector<std::string>{"106017"});
 }
 
 }  // namespace

@@ -366,7 +366,9 @@ protected:
         ClickUntil(Now().Widget("btnNext", "frm_UnitMain"), "the guide's next button", [](const WidgetState& st) {
             return st.Window("QMessageBox") || !st.Window("frm_UnitMain");
         });
-        if (Now().Window("QMessageBox")) AnswerMessage("继续添加企业", "否");
+        if (Now().WindowShows("QMessageBox", "继续添加企业")) AnswerMessage("继续添加企业", "否");
+        // The choice announces the added company, as 单位管理's 新增 does.
+        AnswerMessage("企业列表已刷新", "确定");
         Await("the company listed", [&nsrsbh](const WidgetState& st) {
             return !st.Window("frm_UnitMain") && st.Row("vstCompList", nsrsbh).has_value();
         });
