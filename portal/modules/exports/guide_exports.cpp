@@ -40,8 +40,8 @@ CORVANE_EXPORT bool ShowGuideProc(uint32_t appHandle, char* buffer) {
     }
 }
 
-// 0 when the user data was saved ("Modifyed" = "1" in the buffer), 1 when the
-// guide was cancelled (buffer unchanged), -1 when it failed.
+// 0 when the user data was saved ("Modifyed" = "1" in the buffer) and when
+// the guide was cancelled (buffer unchanged); -1 when it failed.
 CORVANE_EXPORT int EditUserInfoEx(void*, void*, char** buffer) {
     try {
         return keelhub::EditUserInfoBuffer(0, buffer ? *buffer : nullptr, portal::kExportBufferSize);

@@ -85,7 +85,7 @@ int EditUserInfoBuffer(intptr_t appHandle, char* buffer, size_t bufferSize) {
     std::string params = GuideBufferText(buffer, bufferSize);
     std::string message;
     const portal::GuideAnswer answer = EditUserInfoText(appHandle, params, message);
-    if (answer == portal::GuideAnswer::Cancelled) return 1;
+    if (answer == portal::GuideAnswer::Cancelled) return 0;
     if (answer == portal::GuideAnswer::Error) {
         basalt::WriteDebugLog("[EditUserInfoEx]" + message);
         return -1;

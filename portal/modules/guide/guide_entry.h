@@ -28,8 +28,8 @@ portal::GuideAnswer EditUserInfoText(intptr_t appHandle, std::string& params, st
 // fit is refused (the buffer then carries only "ResultMsgStr").
 // ShowGuideProc: true when the guide ended with OK or was not needed.
 bool ShowGuideProcBuffer(intptr_t appHandle, char* buffer, size_t bufferSize);
-// EditUserInfoEx: 0 saved ("Modifyed" = "1"), 1 cancelled (buffer
-// unchanged), -1 failed.
+// EditUserInfoEx: 0 saved ("Modifyed" = "1") and 0 cancelled (buffer
+// unchanged); -1 only when the guide failed or its answer did not fit.
 int EditUserInfoBuffer(intptr_t appHandle, char* buffer, size_t bufferSize);
 
 // Makes ShowGuideText the guide the company selection opens.

@@ -698,11 +698,12 @@ bool GuideTestRunner(Tfrm_UnitMain& guide) {
     return true;
 }
 
-TEST_F(GuidePagesTest, CancelledOwnDataGuideAnswersCancelAndLeavesTheBuffer) {
+// The caller tells a save from a cancel by "Modifyed" alone: both answer 0.
+TEST_F(GuidePagesTest, CancelledOwnDataGuideLeavesTheBufferAndStillAnswersZero) {
     SetGuideModalRunner(&GuideTestRunner);
     char buffer[64] = "MainCode=X";
     g_guideFinishes = false;
-    EXPECT_EQ(EditUserInfoBuffer(0, buffer, sizeof buffer), 1);
+    EXPECT_EQ(EditUserInfoBuffer(0, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "MainCode=X");
     g_guideFinishes = true;
     EXPECT_EQ(EditUserInfoBuffer(0, buffer, sizeof buffer), 0);
