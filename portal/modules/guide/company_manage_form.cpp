@@ -16,6 +16,7 @@
 #include "platform/basalt/log.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/ca/crypt_types.h"
 #include "portal/modules/company/agency_mgr.h"
@@ -56,8 +57,8 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
     btnAdd = ManageToolButton(pnlToolBar, "新增", 80);
     btnDelete = ManageToolButton(pnlToolBar, "删除", 156);
     btnModify = ManageToolButton(pnlToolBar, "修改", 232);
-    btnSMCX = ManageToolButton(pnlToolBar, "实名查询", 308);
-    btnClose = ManageToolButton(pnlToolBar, "关闭(&X)", 384);
+    btnClose = ManageToolButton(pnlToolBar, "关闭(&X)", 308);
+    btnSMCX = ManageToolButton(pnlToolBar, "实名查询", 384);
     btnSMCX->hide();
     for (auto [b, name] : {std::pair{btnFind, "btnFind"}, {btnAdd, "btnAdd"}, {btnDelete, "btnDelete"},
                            {btnModify, "btnModify"}, {btnSMCX, "btnSMCX"}, {btnClose, "btnClose"}})
@@ -93,6 +94,17 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
     tvCompany->setHeaderLabels({QString::fromStdString(codeName), QString::fromStdString(nameName)});
     tvCompany->setColumnWidth(0, 167);
     tvCompany->setColumnWidth(1, 264);
+    // The common list look: odd rows light grey, a light blue header with a
+    // raised edge at its bottom and right.
+    tvCompany->setAlternatingRowColors(true);
+    QPalette listColours = tvCompany->palette();
+    listColours.setColor(QPalette::Base, Qt::white);
+    listColours.setColor(QPalette::AlternateBase, vcl::ToQColor(16119285));
+    tvCompany->setPalette(listColours);
+    tvCompany->header()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; border: none;"
+                       " border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; padding-left: 3px; }")
+            .arg(vcl::ToQColor(16773860).name()));
     tvCompany->setContextMenuPolicy(Qt::CustomContextMenu);
     pmList = new QMenu(this);
     pmList->addAction(QString::fromUtf8("添加新的企业"), this, [this] { AddCompany(); });

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLabel>
 #include <QGridLayout>
@@ -375,6 +377,37 @@ TEST_F(CompanyFormsTest, ManagementPageAddsOneMoreCompanyThroughTheGuide) {
     EXPECT_EQ(asked, "1");
     EXPECT_EQ(page.RowCount(), 2);
     EXPECT_EQ(numbered_, std::vector<std::string>{"106017"});
+}
+
+// The page's list has the common look: odd rows light grey (16119285) on
+// white, the header light blue (16773860).
+TEST_F(CompanyFormsTest, ManagementPageListPaintsOddRowsGreyAndItsHeaderLightBlue) {
+    basalt::SetAppVerTypeCode("50");
+    Register("91110000AAAAAAAA01", "甲公司");
+    Register("91110000BBBBBBBB02", "乙公司");
+    Tfrm_CompanyManage page;
+    page.resize(800, 560);
+    page.LoadAndSearch();
+    page.show();
+    QApplication::processEvents();
+    ASSERT_EQ(page.tvCompany->topLevelItemCount(), 2);
+    page.tvCompany->clearSelection();
+    page.tvCompany->setCurrentItem(nullptr);
+    const QImage shot = page.tvCompany->grab().toImage();
+    auto colourAt = [&](const QRect& r) {
+        // A point of the row right of its texts.
+        const QPoint p = page.tvCompany->viewport()->mapTo(page.tvCompany, QPoint(r.right() - 20, r.center().y()));
+        return shot.pixelColor(p * shot.devicePixelRatio()).name().toStdString();
+    };
+    const QRect row0 = page.tvCompany->visualItemRect(page.tvCompany->topLevelItem(0));
+    const QRect row1 = page.tvCompany->visualItemRect(page.tvCompany->topLevelItem(1));
+    EXPECT_EQ(colourAt(row0), "#ffffff");
+    EXPECT_EQ(colourAt(row1), "#f5f5f5");
+    const QHeaderView* header = page.tvCompany->header();
+    const QPoint inHeader = header->mapTo(page.tvCompany, QPoint(header->sectionSize(0) / 2, 3));
+    EXPECT_EQ(shot.pixelColor(inHeader * shot.devicePixelRatio()).name().toStdString(), "#e4f2ff");
+    if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
+        page.grab().save(QString::fromUtf8(keep) + "/company_manage_page.png");
 }
 
 }  // namespace
