@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScreen>
 #include <QTimer>
 #include <atomic>
@@ -146,19 +147,24 @@ Tfrm_CompanySelect::Tfrm_CompanySelect(QWidget* owner, const std::string& ignore
         if (column == deleteColumn_ && deleteColumn_ >= 0) {
             DeleteRow(row);
         } else if (column == realNameColumn_ && realNameColumn_ >= 0) {
-            // The module library's one balloon, 10 pixels below the cursor.
-            const std::string hint = RealNameHintOfRow(row);
-            if (hint.empty()) {
-                BalloonPopupObj()->CloseBalloon();
-            } else {
-                const QPoint at = QCursor::pos();
-                BalloonPopupObj()->PopupHint(hint, at.x(), at.y() + 10);
-            }
+            ShowRealNameTip(row);
         }
     });
     connect(edtSbh, &QLineEdit::returnPressed, this, [this] { btnQueryClick(); });
     connect(edtName, &QLineEdit::returnPressed, this, [this] { btnQueryClick(); });
     edtSbh->installEventFilter(this);
+    vstCompList->viewport()->installEventFilter(this);
+}
+
+void Tfrm_CompanySelect::ShowRealNameTip(int row) {
+    // The module library's one balloon, 10 pixels below the cursor.
+    const std::string hint = RealNameHintOfRow(row);
+    if (hint.empty()) {
+        BalloonPopupObj()->CloseBalloon();
+    } else {
+        const QPoint at = QCursor::pos();
+        BalloonPopupObj()->PopupHint(hint, at.x(), at.y() + 10);
+    }
 }
 
 Tfrm_CompanySelect::~Tfrm_CompanySelect() { kit::GetDoohckeyMgr()->DetachTree(vstCompList); }
@@ -177,6 +183,16 @@ void Tfrm_CompanySelect::showEvent(QShowEvent* e) {
 
 bool Tfrm_CompanySelect::eventFilter(QObject* o, QEvent* e) {
     if (o == edtSbh && e->type() == QEvent::FocusIn) edtSbhEnter();
+    // Resting the mouse on a real-name cell asks for its hint as a click does.
+    if (o == vstCompList->viewport() && e->type() == QEvent::ToolTip && realNameColumn_ >= 0) {
+        const QPoint at = static_cast<QHelpEvent*>(e)->pos();
+        QTreeWidgetItem* item = vstCompList->itemAt(at);
+        if (item && vstCompList->header()->logicalIndexAt(at.x()) == realNameColumn_) {
+            ShowRealNameTip(vstCompList->indexOfTopLevelItem(item));
+            return true;
+        }
+        BalloonPopupObj()->CloseBalloon();
+    }
     return kit::Tfrm_CustomDlgNew::eventFilter(o, e);
 }
 

@@ -76,6 +76,9 @@ public:
     TRealNameList& RealNames() { return realNames_; }
     // The real-name hint of a row ("" when none): what the balloon shows.
     std::string RealNameHintOfRow(int row) const;
+    // The row's real-name entries in the balloon 10 pixels below the cursor,
+    // or the balloon closed when the row has none.
+    void ShowRealNameTip(int row);
 
     // Closing by the title bar: with a close-confirmation text, only when
     // the user confirms.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 
 #include "contracts/values/data_vo.h"
@@ -128,21 +129,9 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
     connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
     connect(btnReset, &QPushButton::clicked, this, [this] { Reset(); });
     connect(btnSMCX, &QPushButton::clicked, this, [this] { SearchRealNames(); });
-    connect(tvCompany, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (!realNameColumn_ || column != 2) {
-            BalloonPopupObj()->CloseBalloon();
-            return;
-        }
-        // The module library's one balloon, 10 pixels below the cursor.
-        const portal::TCompanyAllInfo* row = Row(tvCompany->indexOfTopLevelItem(item));
-        const std::string hint = row ? RealNameHintText(realNames_, row->main.base.QYSBH.Get()) : std::string();
-        if (hint.empty()) {
-            BalloonPopupObj()->CloseBalloon();
-        } else {
-            const QPoint at = QCursor::pos();
-            BalloonPopupObj()->PopupHint(hint, at.x(), at.y() + 10);
-        }
-    });
+    connect(tvCompany, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int column) { ShowRealNameTip(item, column); });
+    tvCompany->viewport()->installEventFilter(this);
 
     // Companies from the tax server's list are the server's to keep: the page
     // lists them and offers no add, delete or edit.
@@ -177,6 +166,34 @@ Tfrm_CompanyManage::Tfrm_CompanyManage(QWidget* parent) : TAdminPage(parent) {
 }
 
 Tfrm_CompanyManage::~Tfrm_CompanyManage() = default;
+
+void Tfrm_CompanyManage::ShowRealNameTip(QTreeWidgetItem* item, int column) {
+    if (!realNameColumn_ || column != 2) {
+        BalloonPopupObj()->CloseBalloon();
+        return;
+    }
+    // The module library's one balloon, 10 pixels below the cursor.
+    const portal::TCompanyAllInfo* row = Row(tvCompany->indexOfTopLevelItem(item));
+    const std::string hint = row ? RealNameHintText(realNames_, row->main.base.QYSBH.Get()) : std::string();
+    if (hint.empty()) {
+        BalloonPopupObj()->CloseBalloon();
+    } else {
+        const QPoint at = QCursor::pos();
+        BalloonPopupObj()->PopupHint(hint, at.x(), at.y() + 10);
+    }
+}
+
+bool Tfrm_CompanyManage::eventFilter(QObject* o, QEvent* e) {
+    // Resting the mouse on a real-name cell asks for its hint as a click does.
+    if (realNameColumn_ && o == tvCompany->viewport() && e->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(e)->pos();
+        QTreeWidgetItem* item = tvCompany->itemAt(at);
+        const int column = tvCompany->header()->logicalIndexAt(at.x());
+        ShowRealNameTip(item, item ? column : -1);
+        if (item && column == 2) return true;
+    }
+    return TAdminPage::eventFilter(o, e);
+}
 
 void Tfrm_CompanyManage::resizeEvent(QResizeEvent* e) {
     TAdminPage::resizeEvent(e);

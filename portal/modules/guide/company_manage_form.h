@@ -63,12 +63,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void PlaceList();
     const portal::TCompanyAllInfo* Selected() const;
     void UpdateActions();
     void FillRealNameColumn();
+    // The row's real-name entries in the balloon 10 pixels below the cursor,
+    // or the balloon closed.
+    void ShowRealNameTip(QTreeWidgetItem* item, int column);
 
     std::unique_ptr<TCompanyListMgr> list_;
     std::vector<portal::TCompanyAllInfo*> rows_;

@@ -3,6 +3,7 @@
 // company, the switch dialog's numbering and answer, and their pictures.
 #include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <functional>
 
 #include "contracts/values/func_params.h"
@@ -308,6 +309,31 @@ TEST_F(CompanySelFormTest, TheDeleteCellRefusesTheCurrentCompanyAndAsksWithTheTa
     basalt::TakeBackMessagePresenter(this);
     company_.delParameter("QYID");
     orvix::SetFrameAppCode("A01");
+}
+
+// Resting the mouse on a real-name cell shows its entries as a click does.
+TEST_F(CompanySelFormTest, ARealNameCellShowsItsEntriesWhenTheMouseRestsOnIt) {
+    dir_.write("SysConfig.ini", "[individuation]\r\nShowSMXX=1\r\n");
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.show();
+    QApplication::processEvents();
+    ASSERT_GE(form.RealNameColumn(), 0);
+    form.RealNames()["91110000000000002B"] = {TSMRZXX{"", "Y", "", "张三丰", "办税员", "13812345678"}};
+    basalttest::BalloonRecorder balloons;
+    auto rest = [&](int row, int column) {
+        const QRect cell = form.vstCompList->visualRect(form.vstCompList->model()->index(row, column));
+        QHelpEvent e(QEvent::ToolTip, cell.center(), form.vstCompList->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(form.vstCompList->viewport(), &e);
+    };
+    const QPoint cursor = QCursor::pos();
+    rest(1, form.RealNameColumn());
+    ASSERT_EQ(balloons.shown.size(), 1u);
+    EXPECT_EQ(balloons.shown[0].heading, "办税员：张*丰 138****5678");
+    EXPECT_EQ(balloons.shown[0].y, cursor.y() + 10);
+    rest(0, form.RealNameColumn());  // no entries
+    EXPECT_EQ(balloons.shown.size(), 1u);
+    EXPECT_EQ(balloons.closed, 1);
+    form.reject();
 }
 
 }  // namespace

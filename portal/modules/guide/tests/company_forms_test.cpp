@@ -8,6 +8,7 @@
 #include <map>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QGridLayout>
@@ -408,6 +409,39 @@ TEST_F(CompanyFormsTest, ManagementPageListPaintsOddRowsGreyAndItsHeaderLightBlu
     EXPECT_EQ(shot.pixelColor(inHeader * shot.devicePixelRatio()).name().toStdString(), "#e4f2ff");
     if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
         page.grab().save(QString::fromUtf8(keep) + "/company_manage_page.png");
+}
+
+// Resting the mouse on a real-name cell shows its entries as a click does;
+// resting it on another column closes the balloon.
+TEST_F(CompanyFormsTest, ManagementPageRealNameCellShowsItsEntriesWhenTheMouseRestsOnIt) {
+    std::string answer;
+    std::vector<std::string> asked;
+    RealNameServer(answer, asked);
+    Tfrm_CompanyManage page;
+    page.resize(800, 560);
+    page.LoadAndSearch();
+    page.SearchRealNames();
+    basalt::SetFunctionRunner({});
+    page.show();
+    QApplication::processEvents();
+    basalttest::BalloonRecorder balloons;
+    int withEntry = -1;
+    for (int i = 0; i < page.tvCompany->topLevelItemCount(); ++i)
+        if (page.tvCompany->topLevelItem(i)->text(0) == "91110000AAAAAAAA01") withEntry = i;
+    ASSERT_GE(withEntry, 0);
+    auto rest = [&](int row, int column) {
+        const QRect cell = page.tvCompany->visualRect(page.tvCompany->model()->index(row, column));
+        QHelpEvent e(QEvent::ToolTip, cell.center(), page.tvCompany->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(page.tvCompany->viewport(), &e);
+    };
+    const QPoint cursor = QCursor::pos();
+    rest(withEntry, 2);
+    ASSERT_EQ(balloons.shown.size(), 1u);
+    EXPECT_EQ(balloons.shown[0].heading, "办税员：张*丰 138****5678");
+    EXPECT_EQ(balloons.shown[0].y, cursor.y() + 10);
+    rest(withEntry, 1);
+    EXPECT_EQ(balloons.shown.size(), 1u);
+    EXPECT_EQ(balloons.closed, 1);
 }
 
 }  // namespace
