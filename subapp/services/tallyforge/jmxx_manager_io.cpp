@@ -160,7 +160,7 @@ int TJMXXManager::ImportJMSXsFromFile(const std::string& fileName, svc::Ref<svc:
                                       svc::Ref<svc::IJMRecords>& records0611, svc::IProgressView* progress) {
     svcbase::MethodTrace trace("TJMXXManager.ImportJMSXsFromFile");
     svc::Ref<svc::IProgressView> holder;
-    svc::IProgressView* pv = JmxxProgress(progress, holder);
+    svc::IProgressView* pv = JmxxHostProgress(progress, holder);
     struct CloseView {
         svc::IProgressView* v;
         ~CloseView() { v->Close(); }
@@ -188,7 +188,7 @@ int TJMXXManager::ImportJMSXsFromFile(const std::string& fileName, svc::Ref<svc:
         if (!records0603) records0603 = NewJMRecords();
         if (!records0611) records0611 = NewJMRecords();
         svc::Ref<svc::IJMSXItems> reportItems;
-        if (DOGetJMSXLSBItems(reportItems, nullptr) != 0) {
+        if (DOGetJMSXLSBItems(reportItems, pv) != 0) {
             error_->SetError(svc::err::kMessage, error_->GetErrorMsg());
             return -1;
         }

@@ -133,7 +133,9 @@ int TJMXXManager::SaveJMRecords(svc::Ref<svc::IJMRecords>& records, const std::s
                 error_->SetError(svc::err::kUnexpected, msg);
                 return -1;
             }
-            if (SaveJMSXItems(records.get(), nullptr) != 0) {
+            // The clerk sees the save of many records go on.
+            svc::Ref<svc::IProgressView> holder;
+            if (SaveJMSXItems(records.get(), JmxxHostProgress(nullptr, holder)) != 0) {
                 error_->SetError(svc::err::kUnexpected, msg + error_->GetErrorMsg());
                 return -1;
             }
@@ -388,7 +390,7 @@ int TJMXXManager::DOGetJMSXLSBItems(svc::Ref<svc::IJMSXItems>& items, svc::IProg
             return -1;
         }
         svc::Ref<svc::IProgressView> holder;
-        svc::IProgressView* pv = JmxxProgress(progress, holder);
+        svc::IProgressView* pv = JmxxHostProgress(progress, holder);
         pv->Show("正在加载减免事项数据。", q->RecordCount(), "进度");
         pv->SetPosition(0);
         auto nsrm = nsraccess::TaxNsrManager();

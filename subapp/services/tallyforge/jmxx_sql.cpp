@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -53,6 +54,16 @@ svc::IProgressView* JmxxProgress(svc::IProgressView* given, svc::Ref<svc::IProgr
     if (given) return given;
     if (!holder) holder = svc::Ref<svc::IProgressView>(new svcbase::TDefaultProgressView());
     return holder.get();
+}
+
+svc::IProgressView* JmxxHostProgress(svc::IProgressView* given, svc::Ref<svc::IProgressView>& holder) {
+    if (given) return given;
+    try {
+        if (auto ui = globalvars::GetUIService()) holder = ui->GetProgressView();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TJMXXManager]") + e.what());
+    }
+    return JmxxProgress(holder.get(), holder);
 }
 
 }  // namespace tallyforge

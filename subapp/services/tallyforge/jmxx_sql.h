@@ -23,5 +23,8 @@ winsys::Currency JmxxMoney(dormath::IDBFields* fields, const char* name);
 std::string JmxxUpper(std::string text);
 // The given progress view, else a silent one kept in holder.
 svc::IProgressView* JmxxProgress(svc::IProgressView* given, svc::Ref<svc::IProgressView>& holder);
+// The given progress view, else the host's (the clerk sees it), else a
+// silent one; kept in holder.
+svc::IProgressView* JmxxHostProgress(svc::IProgressView* given, svc::Ref<svc::IProgressView>& holder);
 
 }  // namespace tallyforge

@@ -471,6 +471,28 @@ TEST_F(JmxxTest, ExportFillsTheTemplateAndAFailedSaveIsAFailure) {
     EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项和税收协定列表均为0。");
 }
 
+TEST_F(JmxxTest, SavingCheckedRecordsAndReadingTheImportsAmountsShowTheClerkTheirProgress) {
+    Income("ZCGZXJMXB", kAgent, "", "10_A'1", "0101", "30", "300");
+    Income("ZCGZXJMXB", kAgent, "", "10_B2", "0101", "20", "300");
+    ASSERT_EQ(mgr->Init("201812", ""), 0);
+    svctest::UIScript ui;
+    ASSERT_TRUE(ui);
+    auto records = mgr->NewJMRecords();
+    records->Add(Record("10_A'1", "0101", "", "30", {{"SXA031900001", "0001", "30"}}).get());
+    records->Add(Record("10_B2", "0101", "", "20", {{"SXA031900001", "0001", "20"}}).get());
+    ASSERT_EQ(mgr->SaveJMRecords(records, ""), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(Count("SDYF='201812' AND SDXM='0101'"), 2);
+    auto shown = ui->Shown();
+    for (const char* step : {"caption|正在保存[1/2]", "caption|正在保存[2/2]", "close"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), step), shown.end()) << step << " not in the record";
+    ui->ClearShown();
+    svc::Ref<svc::IJMSXItems> side;
+    ASSERT_EQ(mgr->DOGetJMSXLSBItems(side, nullptr), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(side->Count(), 2);
+    shown = ui->Shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "show|正在加载减免事项数据。|2|进度"), shown.end());
+}
+
 TEST_F(JmxxTest, TemplateCarriesTheValidCodePairsBesideTheSchedule) {
     std::string tpl = svctest::LaidOutInstallation() + "DKDJ/Misc/Template/" + tallyforge::kJmxxImportTemplate;
     std::string target = dir.file("template.xlsx");
