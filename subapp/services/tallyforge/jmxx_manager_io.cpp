@@ -394,6 +394,18 @@ int TJMXXManager::ImportJMSXsFromFile(const std::string& fileName, svc::Ref<svc:
 int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssxdItems, const std::string& fileName,
                                 const std::string& bblb) {
     svcbase::MethodTrace trace("TJMXXManager.ExportObjects");
+    svc::Ref<svc::IExcelService> excel;
+    // Once the template is open the target file is written whatever comes,
+    // so a failed export still leaves the clerk the template to fill.
+    auto saveAsIs = [&] {
+        try {
+            if (excel && !excel->SaveToFile(fileName))
+                svcbase::LogMessage("[TJMXXManager.ExportObjects]", excel->GetErrorText());
+            if (excel) excel->Reset();
+        } catch (const std::exception& e) {
+            svcbase::LogMessage(std::string("[TJMXXManager.ExportObjects]") + e.what());
+        }
+    };
     try {
         std::string tpl = globalvars::GetSubAppInfo()->GetTemplatesPath() + kJmxxExportTemplate;
         std::error_code ec;
@@ -401,15 +413,18 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
             error_->SetError(svc::err::kMessage, "减免信息导出模板不存在");
             return -1;
         }
-        int nj = jmsxItems ? jmsxItems->Count() : 0, ns = ssxdItems ? ssxdItems->Count() : 0;
-        if (nj == 0 && ns == 0) {
-            error_->SetError(svc::err::kMessage, "减免事项和税收协定列表均为0。");
-            return -1;
-        }
-        auto excel = globalvars::GetExcelService();
+        excel = globalvars::GetExcelService();
         excel->Reset();
         if (!excel->OpenFile(tpl)) {
             error_->SetError(svc::err::kMessage, "读取减免信息导出模板失败：" + excel->GetErrorText());
+            excel->Reset();
+            excel = nullptr;
+            return -1;
+        }
+        int nj = jmsxItems ? jmsxItems->Count() : 0, ns = ssxdItems ? ssxdItems->Count() : 0;
+        if (nj == 0 && ns == 0) {
+            saveAsIs();
+            error_->SetError(svc::err::kMessage, "减免事项和税收协定列表均为0。");
             return -1;
         }
         auto sheet = excel->GetSheet();
@@ -533,7 +548,9 @@ int TJMXXManager::ExportObjects(svc::IJMSXItems* jmsxItems, svc::ISSXDItems* ssx
         error_->SetError(svc::err::kMessage, "导出成功！");
         return 0;
     } catch (const std::exception& e) {
-        return Fail("ExportObjects", e);
+        int r = Fail("ExportObjects", e);
+        saveAsIs();
+        return r;
     }
 }
 

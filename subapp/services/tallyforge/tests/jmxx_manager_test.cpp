@@ -471,6 +471,26 @@ TEST_F(JmxxTest, ExportFillsTheTemplateAndAFailedSaveIsAFailure) {
     EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项和税收协定列表均为0。");
 }
 
+TEST_F(JmxxTest, AnExportOfNothingStillLeavesTheUnfilledTemplateInTheChosenFile) {
+    std::string file = dir.file("nothing.xlsx");
+    EXPECT_EQ(mgr->ExportObjects(mgr->NewJMSXItems().get(), mgr->NewSSXDItems().get(), file, "SB0603"), -1);
+    EXPECT_EQ(mgr->GetLastError()->GetErrorMsg(), "减免事项和税收协定列表均为0。");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    ASSERT_TRUE(excel->OpenFile(globalvars::GetSubAppInfo()->GetTemplatesPath() + tallyforge::kJmxxExportTemplate));
+    std::vector<std::string> want;
+    for (int r = 0; r <= tallyforge::kJmxxExpDetailRow; ++r)
+        for (int c = 0; c < 9; ++c) want.push_back(excel->GetSheet()->GetCells()->GetCellText(c, r));
+    excel->Reset();
+    ASSERT_TRUE(excel->OpenFile(file));
+    std::vector<std::string> got;
+    for (int r = 0; r <= tallyforge::kJmxxExpDetailRow; ++r)
+        for (int c = 0; c < 9; ++c) got.push_back(excel->GetSheet()->GetCells()->GetCellText(c, r));
+    excel->Reset();
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(JmxxTest, SavingCheckedRecordsAndReadingTheImportsAmountsShowTheClerkTheirProgress) {
     Income("ZCGZXJMXB", kAgent, "", "10_A'1", "0101", "30", "300");
     Income("ZCGZXJMXB", kAgent, "", "10_B2", "0101", "20", "300");
