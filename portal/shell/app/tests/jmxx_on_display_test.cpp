@@ -49,33 +49,44 @@ protected:
                     {int64_t{shelltest::kSubAppKjywrId}});
         }
     }
+
+    // The main view's step "附表填写" and its link "减免事项附表": the
+    // reduction view listing the two seeded rows.
+    WidgetState OpenTheReductionView() {
+        WidgetState s = OpenWithholdingChannel("cellSuffix", [this] { SeedReductions(); });
+        s = CloseTheFirstNotice();
+        // The step's links stand one under the other, "减免事项附表" the last;
+        // the clerk tries from the cell's foot upwards until the reduction
+        // view is there.
+        const QRect cell = s.Widget("cellSuffix", "frm_MainFrame")->rect;
+        bool opened = false;
+        for (int y = cell.bottom() - 6; y > cell.top() + 20 && !opened; y -= 8) {
+            EXPECT_TRUE(display_.Click(cell.center().x(), y));
+            // A click beside the links opens nothing: the next spot is tried
+            // once the view has not come within a while.
+            opened = shelltest::WaitForState(state_, [](const WidgetState& st) {
+                return st.Widget("VSTJMSX", "frm_MainFrame").has_value();
+            }, 2500, &s);
+        }
+        if (!opened) throw std::runtime_error("no link of 附表填写 opened the reduction view");
+        // The view's first load lists the month's reductions and then
+        // reminds the clerk of their filing at the tax office.
+        AnswerMessage("鉴于您已填写减免税额", "确定");
+        return Await("the reduction view with its rows", [](const WidgetState& st) {
+            auto count = st.Widget("lblJMRC", "frm_MainFrame");
+            return st.Widget("VSTJMSX", "frm_MainFrame") && count && count->text == "2";
+        });
+    }
+    // Pixels of the mark of an incomplete record within the grid.
+    static int MarkedPixels(const QImage& shot, const QRect& grid) {
+        return shelltest::CountPixels(shot, grid, [](const QColor& c) {
+            return c.red() > 240 && c.green() > 220 && c.green() < 245 && c.blue() > 185 && c.blue() < 220;
+        });
+    }
 };
 
 TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatisticsFromTheMenu) {
-    WidgetState s = OpenWithholdingChannel("cellSuffix", [this] { SeedReductions(); });
-    s = CloseTheFirstNotice();
-
-    // The step's links stand one under the other, "减免事项附表" the last; the
-    // clerk tries from the cell's foot upwards until the reduction view is
-    // there.
-    const QRect cell = s.Widget("cellSuffix", "frm_MainFrame")->rect;
-    bool opened = false;
-    for (int y = cell.bottom() - 6; y > cell.top() + 20 && !opened; y -= 8) {
-        ASSERT_TRUE(display_.Click(cell.center().x(), y));
-        // A click beside the links opens nothing: the next spot is tried
-        // once the view has not come within a while.
-        opened = shelltest::WaitForState(state_, [](const WidgetState& st) {
-            return st.Widget("VSTJMSX", "frm_MainFrame").has_value();
-        }, 2500, &s);
-    }
-    ASSERT_TRUE(opened) << "no link of 附表填写 opened the reduction view";
-    // The view's first load lists the month's reductions and then reminds
-    // the clerk of their filing at the tax office.
-    AnswerMessage("鉴于您已填写减免税额", "确定");
-    s = Await("the reduction view with its rows", [](const WidgetState& st) {
-        auto count = st.Widget("lblJMRC", "frm_MainFrame");
-        return st.Widget("VSTJMSX", "frm_MainFrame") && count && count->text == "2";
-    });
+    WidgetState s = OpenTheReductionView();
     EXPECT_TRUE(s.PageNamed("减免事项附表"));
     EXPECT_EQ(s.Widget("lbl3", "frm_MainFrame")->text, "个人所得税减免税事项报告表");
     EXPECT_EQ(s.Widget("lblJMSE", "frm_MainFrame")->text, "240.00");
@@ -147,6 +158,54 @@ TEST_F(JmxxOnDisplayTest, AClerkOpensTheReductionViewFromTheMainViewAndTheStatis
         ::usleep(200 * 1000);
     }
     PictureShowing(s, "jmxx_statistics", "frm_MainFrame", "tbcClientPanel", 100, "the statistics show no row");
+}
+
+TEST_F(JmxxOnDisplayTest, TheFilledScheduleImportedThroughTheViewReportsEachRowAndCompletesTheRecord) {
+    WidgetState s = OpenTheReductionView();
+    const QRect grid = s.Widget("VSTJMSX", "frm_MainFrame")->rect;
+    ASSERT_GT(MarkedPixels(PictureShowing(s, "jmxx_before_import", "frm_MainFrame", "VSTJMSX", 100, "no row"), grid),
+              500)
+        << "张三's record is not marked incomplete before the import";
+    // 张三's reduction by the matter's code, 李四's with an amount that is
+    // no number.
+    const std::string book = install_.Root() + "jmxx_import.xlsx";
+    WriteWorkbook(book, {{"*报表类别", "姓名", "*证照类型", "*证照号码", "*所得项目", "*减免事项", "*减免性质", "*减免税额"},
+                         {"扣缴所得税报告表", "张三", "居民身份证", "110101199001011237", "正常工资薪金", "SXA031900436",
+                          "0005135401", " 120 "},
+                         {"扣缴所得税报告表", "李四", "居民身份证", "110101199002021230", "正常工资薪金", "SXA031900436",
+                          "0005135401", "12a"}});
+    s = ClickUntil(s.Widget("btn_Import", "frm_MainFrame"), "导入▼", [](const WidgetState& st) {
+        return st.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == "导入文件"; }).has_value();
+    });
+    s = ClickUntil(s.Find([](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == "导入文件"; }),
+                   "导入文件", [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+    TypeInto("OpenFileDialog", "fileNameEdit", book);
+    EXPECT_TRUE(display_.Key("Return"));
+    s = Await("the import's report", [](const WidgetState& st) {
+        return st.Widget("memResult", "ResultViewer").has_value() && st.Widget("btnResult1", "ResultViewer");
+    });
+    const std::string report = s.Widget("memResult", "ResultViewer")->text;
+    EXPECT_NE(report.find("减免事项附表 导入信息"), std::string::npos) << report;
+    EXPECT_NE(report.find("共读取[2]条信息，其中[1]条信息正确，可以导入。"), std::string::npos) << report;
+    EXPECT_NE(report.find("行:3 【减免税额】必须是数字。"), std::string::npos) << report;
+    EXPECT_EQ(s.Widget("btnResult1", "ResultViewer")->text, "继续导入");
+    Picture("jmxx_import_report");
+    s = ClickUntil(s.Widget("btnResult1", "ResultViewer"), "继续导入",
+                   [](const WidgetState& st) { return !st.Window("ResultViewer"); });
+    AnswerMessage("导入成功", "确定");
+    // The view loads again: 张三's record is complete, nothing is marked.
+    s = Await("the reloaded view", [](const WidgetState& st) {
+        auto count = st.Widget("lblJMRC", "frm_MainFrame");
+        return !st.Window("QMessageBox") && count && count->text == "2";
+    });
+    int marked = -1;
+    for (int waited = 0; waited < kLongWait && marked != 0; waited += 200) {
+        marked = MarkedPixels(display_.Shot(), grid);
+        if (marked) ::usleep(200 * 1000);
+    }
+    PictureShowing(Now(), "jmxx_after_import", "frm_MainFrame", "VSTJMSX", 100, "the grid shows no row");
+    EXPECT_EQ(marked, 0) << "a record is still marked incomplete after the import";
+    EXPECT_EQ(s.Widget("lblJMSE", "frm_MainFrame")->text, "240.00");
 }
 
 }  // namespace
