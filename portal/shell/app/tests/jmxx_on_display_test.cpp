@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
@@ -206,6 +208,59 @@ TEST_F(JmxxOnDisplayTest, TheFilledScheduleImportedThroughTheViewReportsEachRowA
     PictureShowing(Now(), "jmxx_after_import", "frm_MainFrame", "VSTJMSX", 100, "the grid shows no row");
     EXPECT_EQ(marked, 0) << "a record is still marked incomplete after the import";
     EXPECT_EQ(s.Widget("lblJMSE", "frm_MainFrame")->text, "240.00");
+}
+
+TEST_F(JmxxOnDisplayTest, TheMonthsScheduleIsExportedAndTheImportTemplateDownloadedThroughTheView) {
+    WidgetState s = OpenTheReductionView();
+    // 导出 → the save dialog → the month's schedule in the workbook.
+    const std::string out = install_.Root() + "jmxx_export.xlsx";
+    s = ClickUntil(s.Widget("btnExport", "frm_MainFrame"), "导出",
+                   [](const WidgetState& st) { return st.Widget("fileNameEdit", "SaveFileDialog").has_value(); });
+    TypeInto("SaveFileDialog", "fileNameEdit", out);
+    EXPECT_TRUE(display_.Key("Return"));
+    AnswerMessage("导出成功", "确定");
+    // Another reader of workbooks: the period line, the agent, the summary's
+    // count and sum, and both detail lines.
+    const std::string script = install_.Root() + "read_jmxx.py";
+    const std::string read = install_.Root() + "read_jmxx.out";
+    {
+        std::ofstream py(script);
+        py << "import openpyxl, sys\n"
+              "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+              "rows = [[('' if c is None else str(c)) for c in r] for r in ws.iter_rows(values_only=True)]\n"
+              "for r in rows: print('|'.join(r).rstrip('|'))\n";
+    }
+    auto readBook = [&](const std::string& book) {
+        EXPECT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + book + "' > '" + read + "' 2>&1").c_str()), 0)
+            << testkit::ScratchDir::read(read);
+        return testkit::ScratchDir::read(read);
+    };
+    const std::string book = readBook(out);
+    EXPECT_NE(book.find("税款所属期："), std::string::npos) << book;
+    EXPECT_NE(book.find("月01至"), std::string::npos) << book;
+    EXPECT_NE(book.find("金额单位：人民币元（列至角分）"), std::string::npos) << book;
+    EXPECT_NE(book.find("|" + shelltest::FixtureCompanyName() + "|"), std::string::npos) << book;
+    EXPECT_NE(book.find(std::string("|") + shelltest::kSubAppNsrsbh), std::string::npos) << book;
+    // One line per detail, 张三's without a matter yet; the summary and its
+    // total count only the detail that names its matter.
+    EXPECT_NE(book.find("|1|张三|居民身份证|110101199001011237||||120.00"), std::string::npos) << book;
+    EXPECT_NE(book.find("|2|李四|居民身份证|110101199002021230|"), std::string::npos) << book;
+    EXPECT_NE(book.find("|合计||||||1|120.00"), std::string::npos) << book;
+
+    // 导入▼ → 模板下载 → the save dialog → the import template with its
+    // eight headers and the valid pairs of matter and nature.
+    const std::string tpl = install_.Root() + "jmxx_template.xlsx";
+    auto isEntry = [](const shelltest::ProbeEntry& e) { return e.kind == 'A' && e.text == "模板下载"; };
+    s = ClickUntil(Now().Widget("btn_Import", "frm_MainFrame"), "导入▼",
+                   [&](const WidgetState& st) { return st.Find(isEntry).has_value(); });
+    s = ClickUntil(s.Find(isEntry), "模板下载",
+                   [](const WidgetState& st) { return st.Widget("fileNameEdit", "SaveFileDialog").has_value(); });
+    TypeInto("SaveFileDialog", "fileNameEdit", tpl);
+    EXPECT_TRUE(display_.Key("Return"));
+    AnswerMessage("减免事项附表模板下载成功！", "确定");
+    const std::string sheet = readBook(tpl);
+    EXPECT_EQ(sheet.rfind("*报表类别|姓名|*证照类型|*证照号码|*所得项目|*减免事项|*减免性质|*减免税额", 0), 0u) << sheet;
+    EXPECT_NE(sheet.find("SXA031900436|税收协定减免股息所得个人所得税|0005135401|"), std::string::npos) << sheet;
 }
 
 }  // namespace
