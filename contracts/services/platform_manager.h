@@ -249,6 +249,14 @@ public:
         return false;
     }
 
+    // The sub-application found the income month's report stored under
+    // another company than the current one (kjywrid, its code, the report's
+    // identifier): the portal keeps the data of that company from being taken
+    // for this one's. The default portal does nothing.
+    virtual void ProtectCrossCompanyData(int kjywrid, const std::string& companyCode, const std::string& wysbh) {
+        (void)kjywrid, (void)companyCode, (void)wysbh;
+    }
+
     // The report printing: the data set and the "name=value" parameters in
     // the layout of the template (.rav) and the definition (.xml), printed
     // to a PDF by the host's print engine (IReportPrinter). extra may be

@@ -435,6 +435,19 @@ public:
         return true;
     }
 
+    // This build's portal cannot rebind another company's data: it keeps the
+    // mismatch in its own log as a warning, so the office's support sees
+    // which company and report it concerns.
+    void ProtectCrossCompanyData(int kjywrid, const std::string& companyCode, const std::string& wysbh) override {
+        {
+            std::lock_guard l(S().m);
+            if (S().on) Record("ProtectCrossCompanyData", {std::to_string(kjywrid), companyCode, wysbh});
+        }
+        winsys::LogLine(winsys::LogLevel::Warn, "[TPlatformManager.ProtectCrossCompanyData]扣缴义务人[" +
+                                                    std::to_string(kjywrid) + "(" + companyCode + ")]的申报记录[" +
+                                                    wysbh + "]不属于该扣缴义务人");
+    }
+
     // --- network ---
     // The installation's address; a test may script its own.
     bool GetAcceptServerAddress(const std::string& subAppCode, std::string& host, std::string& path, int& port,

@@ -437,7 +437,9 @@ private:
         std::string p = params;
         if (!p.empty() && p.back() != ';') p += ";";
         p = CsPut(p, "userID", userID);
-        p = CsPut(p, "qyid", multi ? "" : basalt::GetUserInfoVO()->getStringParameter("MAINID", ""));
+        // A sub-application's clerk keeps the company he was added under; the
+        // portal's own change binds its person to the login's main company.
+        p = CsPut(p, "qyid", multi || clerkOnly ? "" : basalt::GetUserInfoVO()->getStringParameter("MAINID", ""));
         // The three fields the caller gives are sent even when empty: the
         // account service changes only the fields it is sent.
         p = CsPutKept(p, "mobile", mobile);

@@ -75,8 +75,7 @@ int AddTaxClerk(const std::string& params, const std::string& mobile, const std:
         return result;
     }
     // The registration takes no address: the new clerk's record gets it
-    // alone, not through the full rewrite, which would also move him to the
-    // login's main company. The clerk is added either way.
+    // alone, and he stays with his company. The clerk is added either way.
     if (!address.empty()) {
         std::string changed = params;
         if (users->ModifyUserAddress(user, address, changed) != 0)

@@ -41,9 +41,6 @@ namespace echodesk {
 
 namespace {
 
-constexpr const char* kAutoFeedbackCancelled =
-    "已取消自动获取反馈，申报表税局已接收，请稍后点击【获取反馈】按钮获取申报结果。";
-
 constexpr const char* kAwaitingFeedbackHint = "请点击【获取反馈】按钮，获取申报结果。";
 
 svc::Ref<svc::ISysConfig> SendConfig() { return globalvars::GetSysConfig(); }
@@ -279,19 +276,16 @@ void TFrmDeclareFeedback::WLSBDeclare() {
 
         const std::string message = ErrorText(error.get());
         if (IsAutoFeedbackAnswer(sendable->GetCount(), message)) {
-            const bool waited = ShowAutoFeedback(ReceiptCode(message));
+            // However the wait closed, the feedback of the received report is fetched.
+            ShowAutoFeedback(ReceiptCode(message));
             AfterAction();
-            if (waited) {
-                // The sent row is the one whose feedback is wanted.
-                for (auto* n = VSTSBFKGrid->GetFirst(); n; n = VSTSBFKGrid->GetNextSibling(n)) {
-                    auto* r = static_cast<svc::IDeclareInfo*>(n->Data);
-                    VSTSBFKGrid->SetCheckState(
-                        n, r && r->GetBBLB() == sendable->GetDeclareInfo(0)->GetBBLB() ? Qt::Checked : Qt::Unchecked);
-                }
-                GetFeedback();
-            } else {
-                UI()->ShowMessage(kAutoFeedbackCancelled);
+            // The sent row is the one whose feedback is wanted.
+            for (auto* n = VSTSBFKGrid->GetFirst(); n; n = VSTSBFKGrid->GetNextSibling(n)) {
+                auto* r = static_cast<svc::IDeclareInfo*>(n->Data);
+                VSTSBFKGrid->SetCheckState(
+                    n, r && r->GetBBLB() == sendable->GetDeclareInfo(0)->GetBBLB() ? Qt::Checked : Qt::Unchecked);
             }
+            GetFeedback();
         } else {
             MergeRefusals(refusalText, error.get());
             const bool upgrade = UpgradeMessageIn(error.get());

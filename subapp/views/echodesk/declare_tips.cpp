@@ -131,11 +131,6 @@ Tfrm_AutoFeedback::Tfrm_AutoFeedback(const std::string& code) : viewfw::Tfrm_DKD
     lbl3->setGeometry(385, 10, 100, 19);
     auto config = globalvars::GetSysConfig();
     total_ = AutoFeedbackSeconds(config ? config->GetAutoFeedbackTime() : 0);
-    // The clerk may stop waiting: the report stays received, its feedback is
-    // fetched later with "获取反馈".
-    btnCancel = BottomButton(pnl_bottom, "btnCancel", "取消", 420);
-    btnCancel->SetButtonKind(viewfw::mbkCancel);
-    btnCancel->OnClick = [this](QObject*) { done(QDialog::Rejected); };
     tmr1 = new QTimer(this);
     tmr1->setInterval(1000);
     connect(tmr1, &QTimer::timeout, this, [this] { tmr1Timer(); });
@@ -169,9 +164,9 @@ void ShowGZSBHintDialog() {
 
 bool GZSBHintWanted() { return !winsys::SameText(UserValue(kSection, "HideGZSBHint", ""), "True"); }
 
-bool ShowAutoFeedback(const std::string& code) {
+void ShowAutoFeedback(const std::string& code) {
     Tfrm_AutoFeedback dlg(code);
-    return dlg.exec() == QDialog::Accepted;
+    dlg.exec();
 }
 
 }  // namespace echodesk

@@ -39,7 +39,6 @@ public:
     QLabel* imgProcessInner;
     QLabel* lbl3;
     QTimer* tmr1;
-    viewfw::TITSSpeedButton* btnCancel;
     int Ticks() const { return ticks_; }
     int Total() const { return total_; }
     // One tick of the wait (the timer's work).
@@ -57,7 +56,7 @@ bool ShowDeclareTip();
 void ShowGZSBHintDialog();
 // Whether the hint is still wanted ("HideGZSBHint" is not "True").
 bool GZSBHintWanted();
-// The wait, modal, until it closes; false when the clerk cancelled it.
-bool ShowAutoFeedback(const std::string& code);
+// The wait, modal, until it closes (its bar full, or Escape).
+void ShowAutoFeedback(const std::string& code);
 
 }  // namespace echodesk

@@ -73,6 +73,7 @@ public:
             if (!w || text.isEmpty()) return false;
             wake_.stop();
             if (window_ && window_->isVisible() && shownFor_ == w) return true;
+            if (OtherModuleShows()) return true;
             Show(w, static_cast<const QHelpEvent*>(e)->globalPos());
             return true;
         }
@@ -110,11 +111,17 @@ private:
         QWidget* w = pending_;
         if (!w || !w->isVisible() || w->toolTip().isEmpty()) return;
         if (!QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(pointer_)) return;
-        // Every view module keeps its own router; the one whose pause ended
-        // first shows the tip, the others leave it.
-        for (QWidget* other : QApplication::topLevelWidgets())
-            if (other != window_ && other->objectName() == QLatin1String("CustomHint") && other->isVisible()) return;
+        if (OtherModuleShows()) return;
         Show(w, pointer_);
+    }
+    // Every view module keeps its own router; the one whose pause ended
+    // first shows the tip, the others leave it, also when the style's tool
+    // tip event comes to them later.
+    bool OtherModuleShows() const {
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != window_ && other->objectName() == QLatin1String("CustomHint") && other->isVisible())
+                return true;
+        return false;
     }
     QPointer<TCustomHint> window_;
     QPointer<QWidget> pending_, shownFor_;

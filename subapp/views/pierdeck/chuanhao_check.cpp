@@ -86,6 +86,8 @@ bool ChuanHaoProtection(bool tellUser, std::function<void(const std::string&)> s
                 svcbase::LogMessage("系统[" + agent->GetKJYWRMC() + "(" + agent->GetKJYWRBM() + ")]出现串号[" +
                                     record->GetWYSBH() + "]。");
                 RecordHotSpot("0100000002", "串号保护机制");
+                if (auto platform = globalvars::GetPlatformManager())
+                    platform->ProtectCrossCompanyData(agent->GetKJYWRID(), agent->GetKJYWRBM(), record->GetWYSBH());
             }
         }
     } catch (const std::exception& e) {

@@ -162,7 +162,8 @@ TEST_F(CompanyServiceTest, TaxClerkIsAPersonOfTheCompanyAndTheOperatorStaysHimse
 
 // A new tax clerk's contact address is written on his own record alone: he
 // stays with the company he was added under, whatever the login's main
-// company, and keeps his name, mobile and ID card.
+// company, and keeps his name, mobile and ID card; so does a later update
+// of the filer.
 TEST_F(CompanyServiceTest, AClerksAddressIsWrittenAloneAndHeStaysWithHisCompany) {
     const std::string qyid = AddCompany("91330200MA2AC0008X", "甲");
     const std::string mainCompany = AddCompany("91330200MA2AC0016Y", "乙");
@@ -182,6 +183,16 @@ TEST_F(CompanyServiceTest, AClerksAddressIsWrittenAloneAndHeStaysWithHisCompany)
     EXPECT_EQ(portal::GetFuncParamsValue(person, "xm"), "张三");
     EXPECT_EQ(portal::GetFuncParamsValue(person, "mobile"), "13800138000");
     EXPECT_EQ(portal::GetFuncParamsValue(person, "IDCard"), "110101199003070011");
+
+    // The filer's later update (his mobile, name and address) keeps him
+    // with his company too.
+    params = "SyncType=2;VerifyMobile=2";
+    ASSERT_EQ(user_intf_->ModifyUser(clerk, "13900139000", "", "李四", "admin", "北京", params), 0) << params;
+    person = "userID=" + clerk + ";";
+    ASSERT_EQ(account_->TOrvixAccountInterfaceImp::GetUser(person), 0);
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "xm"), "李四");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "address"), "北京");
+    EXPECT_EQ(portal::GetFuncParamsValue(person, "qyid"), qyid) << "the update moved him to the main company";
 
     params.clear();
     EXPECT_NE(user_intf_->ModifyUserAddress("no-such-person", "北京", params), 0);

@@ -211,3 +211,38 @@ TEST_F(IncomeFramesOnDisplayTest, TheStockOptionAndAnnuityDialogsOfTheItemSwitch
 }
 
 }  // namespace
+
+// The wage list's 更多操作 → 自定义显示列 opens the column settings dialog
+// inside the screen: its 上移, 下移, 重置, 确定 and 取消 lie in the dialog and
+// apart from each other; Escape without a change closes it without a
+// question. Pictured: income_column_set.
+TEST_F(IncomeFramesOnDisplayTest, TheWageListsColumnSettingsShowTheirButtonsApartAndEscapeClosesThem) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] { Seed(); });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "10000.00");
+    s = OpenTheWageList(s, "尚有[1]名员工没有工资信息", 1);
+    auto entry = [](const ProbeEntry& e) { return e.kind == 'A' && e.text == "自定义显示列"; };
+    s = ClickUntil(s.Widget("btn_Advance", "frm_MainFrame"), "更多操作",
+                   [&entry](const WidgetState& st) { return st.Find(entry).has_value(); });
+    s = ClickUntil(s.Find(entry), "自定义显示列", [](const WidgetState& st) {
+        return st.Window("frmColumnSet").has_value() && st.Widget("btnCancel", "frmColumnSet");
+    });
+    s = Await("the dialog's list", [](const WidgetState& st) {
+        return st.Widget("vstColumns", "frmColumnSet").has_value() && st.Widget("btnReset", "frmColumnSet");
+    });
+    const QRect dialog = s.Window("frmColumnSet")->rect;
+    std::vector<std::pair<std::string, QRect>> buttons;
+    for (const char* name : {"btnUP", "btnDown", "btnReset", "btnOK", "btnCancel"}) {
+        auto b = s.Widget(name, "frmColumnSet");
+        ASSERT_TRUE(b) << name << " is not in sight";
+        EXPECT_TRUE(dialog.contains(b->rect)) << name << " at " << shelltest::RectText(b->rect) << " leaves the dialog "
+                                              << shelltest::RectText(dialog);
+        for (const auto& [other, rect] : buttons)
+            EXPECT_FALSE(b->rect.intersects(rect)) << name << " lies over " << other;
+        buttons.emplace_back(name, b->rect);
+    }
+    CheckTheDialog("frmColumnSet", "自定义显示列", "income_column_set", {"btnReset", "btnOK", "btnCancel"});
+    ASSERT_TRUE(display_.Key("Escape"));
+    s = Await("the dialog closed", [](const WidgetState& st) { return !st.Window("frmColumnSet"); });
+    EXPECT_FALSE(BoxShows(s)) << "a question came without a change";
+}

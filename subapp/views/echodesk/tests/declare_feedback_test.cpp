@@ -4,7 +4,10 @@
 // view told; the automatic-feedback wait's rules.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "subapp/views/echodesk/declare_tips.h"
 #include "subapp/views/echodesk/frm_declare_feedback.h"
 #include "subapp/views/echodesk/tests/echodesk_fixture.h"
+#include "subapp/views/framework/its_speed_button.h"
 
 namespace {
 
@@ -118,6 +122,26 @@ TEST_F(DeclareFeedbackView, SendingOneReportLogsItFetchesItsFeedbackAfterTheWait
     EXPECT_EQ(entry["djxh"], "10113101000000000007");
     EXPECT_EQ(entry.size(), 9u);
     EXPECT_NE(bytes.find(winsys::Utf8ToGbk("申报表报送")), std::string::npos);
+}
+
+// The wait offers no way to stop it but Escape, and however it closes the
+// received report's feedback is fetched.
+TEST_F(DeclareFeedbackView, TheAutomaticWaitClosedByEscapeStillFetchesTheFeedback) {
+    SeedGenerated();
+    auto* view = OpenDeclareView();
+    ASSERT_TRUE(view);
+    int buttons = -1;
+    OnModal("echodesk::Tfrm_AutoFeedback", [&buttons](QWidget* w) {
+        buttons = 0;
+        for (auto* b : w->findChildren<QAbstractButton*>()) buttons += b->isHidden() ? 0 : 1;
+        for (auto* b : w->findChildren<viewfw::TITSSpeedButton*>()) buttons += b->isHidden() ? 0 : 1;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &escape);
+    });
+    view->mniWLSBClick();
+    EXPECT_EQ(buttons, 0) << "no button of its own";
+    EXPECT_EQ(desk_->FeedbackPolls(), 1);
+    EXPECT_EQ(Flags(), "2/3/0");
 }
 
 // A feedback that only changes the grid still says what came of it, and

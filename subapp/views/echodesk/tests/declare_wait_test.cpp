@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -159,31 +160,30 @@ TEST_F(SlowServer, ACancelledSendStaysPendingAndPressesDuringTheWaitSendNothingM
     EXPECT_EQ(desk_->DeclarationsReceived(), 1);
 }
 
-TEST_F(SlowServer, TheAutomaticFeedbackWaitAndALateFeedbackCanBeCancelledAndChangeNothing) {
+TEST_F(SlowServer, TheAutomaticFeedbackWaitFetchesHoweverItClosesAndALateFeedbackCanBeCancelledAndChangeNothing) {
     SeedGenerated();
     auto* view = OpenDeclareView();
     ASSERT_TRUE(view);
-    OnModal("echodesk::Tfrm_AutoFeedback", [](QWidget* w) {
-        auto* cancel = w->findChild<QWidget*>(QStringLiteral("btnCancel"));
-        ASSERT_TRUE(cancel);
-        EXPECT_TRUE(cancel->isVisible());
-        Click(cancel);
+    // The wait has no cancel of its own; Escape ends it early and the
+    // feedback is asked all the same, here of a server that has become slow.
+    OnModal("echodesk::Tfrm_AutoFeedback", [this](QWidget* w) {
+        EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("btnCancel")), nullptr);
+        server_->SetAnswerDelayMs(20000);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &escape);
     });
-    PressSend(view);
-    EXPECT_EQ(desk_->FeedbackPolls(), 0);
-    EXPECT_EQ(Flags(), "2/1/0");
-    EXPECT_TRUE(ShownContains("已取消自动获取反馈"));
-    // A feedback the clerk asks for, cancelled while the server is slow.
-    server_->SetAnswerDelayMs(20000);
+    // That feedback, cancelled while the server is slow, changes nothing.
     QElapsedTimer sinceCancel;
     OnModal<hostui::TWaitDialog>([&](hostui::TWaitDialog* d) {
         sinceCancel.start();
         Click(d->findChild<QPushButton*>(QStringLiteral("btnCancel")));
     });
-    PressFeedback(view);
+    PressSend(view);
+    EXPECT_TRUE(sinceCancel.isValid()) << "the feedback was asked after the wait";
     EXPECT_LT(sinceCancel.elapsed(), 5000);
     EXPECT_EQ(Flags(), "2/1/0");
     EXPECT_TRUE(ShownContains("获取申报反馈失败"));
+    for (const auto& shown : Shown()) EXPECT_EQ(shown.find("已取消自动获取反馈"), std::string::npos) << shown;
 }
 
 }  // namespace

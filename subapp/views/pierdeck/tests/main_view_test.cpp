@@ -224,12 +224,16 @@ TEST_F(ReminderTest, TheReminderTextsNameTheMonth) {
 
 TEST_F(MainViewServices, TheMonthsReportMustBeStoredUnderTheCurrentCompany) {
     Declaration("202402", "SB0603", 0, 0, 0, "91310000MA1TEST07'_1");
+    const std::string protection = "ProtectCrossCompanyData|7|" + std::string(kCompanyCode) + "|91310000MA1TEST07'_1";
+    (*platform)->ClearCalls();
     EXPECT_TRUE(pierdeck::ChuanHaoProtection(true)) << "bound: the identifier with a quote is found";
     EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(Has((*platform)->Calls(), protection));
     // Another company's row carries the identifier the view still holds.
     Exec("UPDATE SBZB SET KJYWRID = 8");
     EXPECT_FALSE(pierdeck::ChuanHaoProtection(true));
     EXPECT_EQ(Messages(), std::vector<std::string>{"系统异常，请重启软件后重试"});
+    EXPECT_TRUE(Has((*platform)->Calls(), protection)) << "the portal is asked to protect the company's data";
     (*ui)->ClearShown();
     EXPECT_FALSE(pierdeck::ChuanHaoProtection(false));
     EXPECT_TRUE(Messages().empty()) << "the start passes no message flag";

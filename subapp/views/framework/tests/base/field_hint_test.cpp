@@ -260,10 +260,18 @@ TEST(CustomHint, ASecondRouterLeavesTheTipAnotherModuleShows) {
     QEnterEvent e(local, local, label->mapToGlobal(local));
     QApplication::sendEvent(label, &e);
     vfbasetest::Pump(3 * TCustomHint::HintPause());
-    int shown = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("CustomHint") && w->isVisible()) ++shown;
-    EXPECT_EQ(shown, 1) << "one hint on the screen";
+    auto shownHints = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("CustomHint") && w->isVisible()) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(shownHints(), 1) << "one hint on the screen";
+    // The style's tool tip event for the label comes later, to this router.
+    QHelpEvent tip(QEvent::ToolTip, QPoint(10, 10), label->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(label, &tip);
+    vfbasetest::Pump(50);
+    EXPECT_EQ(shownHints(), 1) << "the later tool tip opens no second hint";
 }
 
 // A hint near the left edge of a dialog reaches over the main window beside
