@@ -260,6 +260,25 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
         return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", NewestTitle());
     });
+    // The pointer over the drawn close button lights it red; leaving the
+    // window straight from there (no move in between) puts the light out.
+    {
+        const QRect w = Settled(*Now().Window("frmHistoryMessage")).rect;
+        const QPoint close = SkinnedCloseButton(w);
+        const QRect button(close.x() - 10, w.top() + 3, 20, 12);
+        auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 110 && c.blue() < 110; };
+        auto lit = [&](bool wanted) {
+            for (int i = 0; i < 50; ++i) {
+                if ((Share(Picture("history_close_hover"), button, red) > 30) == wanted) return true;
+                ::usleep(100 * 1000);
+            }
+            return false;
+        };
+        ASSERT_TRUE(display_.Move(close.x(), close.y()));
+        EXPECT_TRUE(lit(true)) << "the close button lights under the pointer";
+        ASSERT_TRUE(display_.Move(w.right() + 60, w.top() - 30));
+        EXPECT_TRUE(lit(false)) << "the close button stays lit after the pointer left the window";
+    }
     ClickSkinnedCloseUntil("frmHistoryMessage", "the history's drawn close button",
                            [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
 
