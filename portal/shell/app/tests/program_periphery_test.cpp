@@ -260,6 +260,25 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
         return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", NewestTitle());
     });
+    // The month label drops the month list down under it; a click on the
+    // month before takes that month.
+    {
+        const char* list = "PopupControl36E292A08DF04519B56B499F245039C5";
+        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        const std::string before = first.addMonths(-1).toString(QStringLiteral("yyyy年MM月")).toStdString();
+        s = ClickUntil(s.Widget("lblCalendar", "frmHistoryMessage"), "the month label",
+                       [&](const WidgetState& st) { return st.Row(list, before).has_value(); });
+        const QRect label = s.Widget("lblCalendar", "frmHistoryMessage")->rect;
+        const auto row = s.Row(list, before);
+        EXPECT_LE(std::abs(row->rect.left() - label.left()), 2) << "the list drops down under the label";
+        EXPECT_GE(row->rect.top(), label.bottom());
+        const QImage dropped = Picture("history_month_list");
+        EXPECT_GT(shelltest::CountPixels(dropped, row->rect, shelltest::IsDark), 20) << "the month is drawn";
+        s = ClickUntil(row, "the month before", [&](const WidgetState& st) {
+            auto l = st.Widget("lblCalendar", "frmHistoryMessage");
+            return l && l->text == before && !st.Row(list, before);
+        });
+    }
     // The pointer over the drawn close button lights it red; leaving the
     // window straight from there (no move in between) puts the light out.
     {
