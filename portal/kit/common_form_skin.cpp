@@ -647,6 +647,11 @@ bool TCommonFormSkin::SkinWndProc(QEvent* e) {
         case QEvent::MouseButtonDblClick:
             NcDoubleClick(static_cast<QMouseEvent*>(e)->position().toPoint());
             return false;
+        case QEvent::Leave:
+            // The pointer left the form (perhaps faster than one move past a
+            // button's edge): the hover poll finds it outside every button.
+            lastMouse_ = QPoint(-1, -1);
+            return false;
         case QEvent::Show:
             DoFormShow();
             return false;

@@ -173,6 +173,7 @@ void Tfrm_CustomDlgNew::FormCreate() {
     if (!context_.CurSubAppCode.empty()) context_.CurSubAppPath = basalt::GetSubAppPath(context_.CurSubAppCode);
     context_.UserVO = basalt::GetUserInfoVO();
     context_.CompanyVO = basalt::GetCompanyInfoVO();
+    context_.CurFuncCode = basalt::GetCurFuncCode();
     context_.SkinSchemeName = basalt::CurrentSkin().SchemeName;
     FuncCode = context_.CurFuncCode;
     // The base's skin now; a derived form's ApplySkin cannot run from here.

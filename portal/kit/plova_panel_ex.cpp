@@ -315,6 +315,12 @@ void TPlovaCustomPanelEx::UpdateBar(bool horizontal) {
     if (visible != wasVisible) {
         scrollGuard_ = true;
         bar->setVisible(visible);
+        // An aligned panel gives the bar its room at once, and lays its own
+        // children out in the scrolled area the bar now gives.
+        if (GetAlign(this) != alNone) {
+            if (auto* p = qobject_cast<TPlovaCustomControl*>(parentWidget())) p->Realign();
+            Realign();
+        }
         scrollGuard_ = false;
     }
 }

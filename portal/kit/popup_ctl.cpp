@@ -92,13 +92,21 @@ bool TPopupPanel::eventFilter(QObject* o, QEvent* e) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::NonClientAreaMouseButtonPress: {
+            // A click from the window system reaches the window object
+            // first, then the widget under the pointer: judged there.
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && (w == this || isAncestorOf(w))) return false;
+            if (!w) return false;
+            if (w == this || isAncestorOf(w)) return false;
             loopDone_ = true;   // a click outside ends the drop-down and is swallowed
             return true;
         }
         case QEvent::KeyPress: {
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) PostClose();
+            // Escape dismisses the drop-down and does nothing else: in a
+            // dialog it would go on to close the dialog under the list.
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+                PostClose();
+                return true;
+            }
             return false;
         }
         default:

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kit_test_util.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/skin.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/vcl/controls.h"
@@ -109,6 +110,17 @@ TEST(BaseDialog, F1AsksTheShellForHelpOnce) {
     QApplication::sendEvent(&d, &f1);
     ASSERT_EQ(spy.sent.size(), 1u);
     EXPECT_EQ(spy.sent[0].first, 1296);
+}
+
+// A dialog opened while a function runs knows that function's code.
+TEST(BaseDialog, TakesTheCurrentFunctionCodeWhenCreated) {
+    basalt::SetCurFuncCode("F0101");
+    Tfrm_CustomDlgNew d;
+    basalt::SetCurFuncCode("");
+    EXPECT_EQ(d.FuncCode, "F0101");
+    EXPECT_EQ(d.Context().CurFuncCode, "F0101");
+    Tfrm_CustomDlgNew later;
+    EXPECT_EQ(later.FuncCode, "");
 }
 
 TEST(BaseDialog, ClientSizeAddsTheBarsAndSkinColoursApply) {

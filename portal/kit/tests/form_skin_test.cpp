@@ -2,7 +2,10 @@
 // presses and releases, pictures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -229,4 +232,26 @@ TEST(FormSkin, CopiesAnotherSkinsLook) {
     EXPECT_EQ(sb->GetTitleHeight(), 30);
     EXPECT_FALSE(sb->GetShowClientImage());
     EXPECT_FALSE(sb->GetActive());   // the switch itself is not copied
+}
+
+// A pointer that leaves the form straight from over a button (a quick move
+// past the edge gives no move event outside the button) does not leave the
+// button lit: the hover poll finds the pointer outside.
+TEST(FormSkin, LeavingTheFormFromOverAButtonEndsItsHover) {
+    SkinnedForm f;
+    TCommonFormSkin* s = f.skin->GetSkinObject();
+    f.form.move(100, 100);
+    f.form.show();
+    ASSERT_TRUE(kittest::PumpUntil([&] { return f.form.windowHandle() && f.form.windowHandle()->isExposed(); }));
+    // The pointer over close, then at once far outside the form: the last
+    // move the form saw was over the button.
+    QCursor::setPos(f.form.mapToGlobal(QPoint(380, 10)));
+    ASSERT_TRUE(kittest::PumpUntil([&] { return s->CloseHover; }));
+    QCursor::setPos(f.form.mapToGlobal(QPoint(700, -80)));
+    EXPECT_TRUE(kittest::PumpUntil([&] { return !s->CloseHover; }, 500));
+    // Back over maximise, the poll keeps it lit while the pointer stays.
+    QCursor::setPos(f.form.mapToGlobal(QPoint(350, 10)));
+    ASSERT_TRUE(kittest::PumpUntil([&] { return s->MaxHover; }));
+    kittest::Pump(80);
+    EXPECT_TRUE(s->MaxHover);
 }

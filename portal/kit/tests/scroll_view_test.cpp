@@ -225,3 +225,30 @@ TEST(ExtendedPanel, BarsFollowThePanelsVisibility) {
     ex.show();
     EXPECT_FALSE(hbar.isHidden());
 }
+
+// An aligned panel whose content grows taller than it gives the vertical bar
+// (aligned beside it in the same parent) its room at once: the parent lays
+// its children out again as the bar shows, and again as it goes.
+TEST(ExtendedPanel, AnAlignedPanelMakesRoomForItsBarAtOnce) {
+    TPlovaPanel host;
+    host.SetBorderWidth(0);
+    host.setGeometry(0, 0, 300, 200);
+    TPlovaScrollBarView vbar(&host);
+    vcl::SetAlign(&vbar, vcl::alRight);
+    TPlovaPanelEx ex(&host);
+    vcl::SetAlign(&ex, vcl::alClient);
+    ex.SetVScrollBar(&vbar);
+    host.Realign();
+    const int full = ex.width();
+    ASSERT_TRUE(vbar.isHidden());
+    QWidget tall(&ex);
+    tall.setGeometry(10, 0, 50, 400);
+    ex.UpdateVertBar();
+    ASSERT_FALSE(vbar.isHidden());
+    EXPECT_EQ(ex.width(), full - vbar.width());
+    EXPECT_EQ(vbar.x(), ex.x() + ex.width());
+    tall.setGeometry(10, 0, 50, 40);
+    ex.UpdateVertBar();
+    ASSERT_TRUE(vbar.isHidden());
+    EXPECT_EQ(ex.width(), full);
+}

@@ -110,10 +110,10 @@ TfrmHistoryMessage::TfrmHistoryMessage(std::shared_ptr<basalt::IMessageCenter> c
     lblCalendar->setCursor(Qt::PointingHandCursor);
     lblCalendar->setStyleSheet("QLabel { border: 1px solid #cccccc; padding-left: 6px; background: white; }");
     lblCalendar->installEventFilter(this);
-    MonthList = new QListWidget(this);
+    MonthList = new QListWidget(pnlClient);
     MonthList->setObjectName("MonthList");
-    MonthList->setWindowFlags(Qt::Popup);
-    MonthList->resize(112, 100);
+    MonthList->setGeometry(60, 34, 112, 100);
+    MonthList->hide();
     MonthList->setMouseTracking(true);
     MonthList->setStyleSheet(QString("QListWidget { background: white; color: %1; border: 1px solid %2; }"
                                      " QListWidget::item { height: 20px; }")
@@ -122,7 +122,11 @@ TfrmHistoryMessage::TfrmHistoryMessage(std::shared_ptr<basalt::IMessageCenter> c
     for (int i = 0; i < 24; ++i) MonthList->addItem(first.addMonths(-i).toString(QString::fromUtf8("yyyy年MM月")));
     MonthList->setCurrentRow(0);
     lblCalendar->setText(MonthList->item(0)->text());
-    connect(MonthList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseMonth(MonthList->row(item)); });
+    kit::CreatePopupControl(MonthList, monthPopup_);
+    connect(MonthList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        MonthList->setCurrentItem(item);
+        monthPopup_->ClosePopup();
+    });
     connect(MonthList, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { MonthList->setCurrentItem(item); });
 
     edtSearch = new QLineEdit(pnlClient);
@@ -233,6 +237,16 @@ void TfrmHistoryMessage::Search() {
     if (!startDate_.isValid()) startDate_ = QDate::currentDate();
     endDate_ = QDate(startDate_.year(), startDate_.month(), startDate_.daysInMonth());
     ShowPage(1);
+}
+
+void TfrmHistoryMessage::lblCalendarClick() {
+    if (monthPopup_->IsPoppedUp()) {
+        monthPopup_->CancelPopup();
+        return;
+    }
+    const QList<QListWidgetItem*> shown = MonthList->findItems(lblCalendar->text(), Qt::MatchExactly);
+    if (!shown.isEmpty()) MonthList->setCurrentItem(shown.front());
+    if (monthPopup_->Popup(lblCalendar, 0)) ChooseMonth(MonthList->currentRow());
 }
 
 void TfrmHistoryMessage::ChooseMonth(int index) {
@@ -447,10 +461,9 @@ void TfrmHistoryMessage::SortByColumn(int column) {
 }
 
 bool TfrmHistoryMessage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblCalendar && event->type() == QEvent::MouseButtonRelease) {
-        MonthList->move(lblCalendar->mapToGlobal(QPoint(0, lblCalendar->height())));
-        MonthList->show();
-        MonthList->setFocus();
+    if (watched == lblCalendar && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lblCalendarClick();
         return true;
     }
     if (watched == vstInfo->viewport() && event->type() == QEvent::MouseMove) {

@@ -18,6 +18,7 @@
 
 #include "platform/basalt/message_center.h"
 #include "portal/kit/common_form_skin.h"
+#include "portal/kit/popup_ctl.h"
 
 namespace keelhub {
 
@@ -48,6 +49,10 @@ public:
     int ShowModal() { return exec(); }
     // The skin that frames the window, kept for the window's life.
     kit::ICommonFormSkin* Skin() const { return skin_.get(); }
+    kit::IPopupControl* MonthPopup() const { return monthPopup_.get(); }
+    // The month label pressed: the list drops down with the label's month
+    // chosen; an entry clicked there is taken.
+    void lblCalendarClick();
 
     void SetNeedRemind(bool value);
     bool NeedRemind() const { return needRemind_; }
@@ -91,6 +96,8 @@ private:
     void LayoutClient();
 
     std::shared_ptr<kit::ICommonFormSkin> skin_;
+    // Drops the month list down under the month label.
+    std::shared_ptr<kit::IPopupControl> monthPopup_;
     std::shared_ptr<basalt::IMessageCenter> center_;
     bool needRemind_ = true;
     std::string searchKey_;

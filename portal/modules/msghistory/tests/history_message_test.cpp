@@ -320,3 +320,51 @@ TEST_F(HistoryMessageTest, TheMessageBoxTakesTheValueOfItsOwnKeyOnly) {
 }
 
 }  // namespace
+
+// The month label drops the month list down under it with the label's month
+// chosen; a click on another month takes that month and searches it. Escape
+// closes the list only, not the window.
+TEST_F(HistoryMessageTest, TheMonthLabelDropsTheMonthListDownAndAClickedMonthIsTaken) {
+    Feed(3);
+    auto f = Form();
+    f->show();
+    ASSERT_TRUE(testkit::WaitFor([&] { return f->isVisible(); }, 2000));
+    const QString october = f->MonthList->item(1)->text();
+    auto open = [&] { return f->MonthPopup()->IsPoppedUp() && f->MonthList->isVisible(); };
+    QString chosenWhileOpen;
+    QPoint listAt;
+    testkit::When(
+        "the month list dropped down", open,
+        [&] {
+            chosenWhileOpen = f->MonthList->currentItem() ? f->MonthList->currentItem()->text() : QString();
+            listAt = f->MonthList->mapTo(f.get(), QPoint(0, 0));
+            // Through the window, as the window system delivers a click.
+            const QRect r = f->MonthList->visualItemRect(f->MonthList->item(1));
+            const QPoint at = f->MonthList->viewport()->mapTo(f.get(), r.center());
+            QTest::mouseClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        },
+        [&] { f->MonthPopup()->CancelPopup(); });
+    QTest::mousePress(f->lblCalendar, Qt::LeftButton);
+    QTest::mouseRelease(f->lblCalendar, Qt::LeftButton);
+    EXPECT_EQ(chosenWhileOpen, f->MonthList->item(0)->text());
+    EXPECT_EQ(listAt, f->lblCalendar->mapTo(f.get(), QPoint(0, f->lblCalendar->height())));
+    EXPECT_FALSE(f->MonthPopup()->IsPoppedUp());
+    EXPECT_TRUE(f->MonthList->isHidden());
+    EXPECT_EQ(f->lblCalendar->text(), october);
+    EXPECT_EQ(f->StartDate(), QDate(2026, 10, 1));
+
+    QString chosenAgain;
+    testkit::When(
+        "the month list dropped down again", open,
+        [&] {
+            chosenAgain = f->MonthList->currentItem()->text();
+            QTest::keyClick(f->MonthList, Qt::Key_Escape);
+        },
+        [&] { f->MonthPopup()->CancelPopup(); });
+    QTest::mousePress(f->lblCalendar, Qt::LeftButton);
+    QTest::mouseRelease(f->lblCalendar, Qt::LeftButton);
+    EXPECT_EQ(chosenAgain, october);   // the label's month
+    EXPECT_FALSE(f->MonthPopup()->IsPoppedUp());
+    EXPECT_TRUE(f->isVisible()) << "Escape closed the window, not only the list";
+    EXPECT_EQ(f->lblCalendar->text(), october);
+}

@@ -260,6 +260,44 @@ TEST_F(ProgramPeripheryTest, AClerkReadsAMessageSearchesTheHistoryAndOpensTheAbo
         auto label = st.Widget("lblPageInfo", "frmHistoryMessage");
         return label && label->text == "显示 1 - 1 条，共 1 条结果" && st.Row("vstInfo", NewestTitle());
     });
+    // The month label drops the month list down under it; a click on the
+    // month before takes that month.
+    {
+        const char* list = "PopupControl36E292A08DF04519B56B499F245039C5";
+        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        const std::string before = first.addMonths(-1).toString(QStringLiteral("yyyy年MM月")).toStdString();
+        s = ClickUntil(s.Widget("lblCalendar", "frmHistoryMessage"), "the month label",
+                       [&](const WidgetState& st) { return st.Row(list, before).has_value(); });
+        const QRect label = s.Widget("lblCalendar", "frmHistoryMessage")->rect;
+        const auto row = s.Row(list, before);
+        EXPECT_LE(std::abs(row->rect.left() - label.left()), 2) << "the list drops down under the label";
+        EXPECT_GE(row->rect.top(), label.bottom());
+        const QImage dropped = Picture("history_month_list");
+        EXPECT_GT(shelltest::CountPixels(dropped, row->rect, shelltest::IsDark), 20) << "the month is drawn";
+        s = ClickUntil(row, "the month before", [&](const WidgetState& st) {
+            auto l = st.Widget("lblCalendar", "frmHistoryMessage");
+            return l && l->text == before && !st.Row(list, before);
+        });
+    }
+    // The pointer over the drawn close button lights it red; leaving the
+    // window straight from there (no move in between) puts the light out.
+    {
+        const QRect w = Settled(*Now().Window("frmHistoryMessage")).rect;
+        const QPoint close = SkinnedCloseButton(w);
+        const QRect button(close.x() - 10, w.top() + 3, 20, 12);
+        auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 110 && c.blue() < 110; };
+        auto lit = [&](bool wanted) {
+            for (int i = 0; i < 50; ++i) {
+                if ((Share(Picture("history_close_hover"), button, red) > 30) == wanted) return true;
+                ::usleep(100 * 1000);
+            }
+            return false;
+        };
+        ASSERT_TRUE(display_.Move(close.x(), close.y()));
+        EXPECT_TRUE(lit(true)) << "the close button lights under the pointer";
+        ASSERT_TRUE(display_.Move(w.right() + 60, w.top() - 30));
+        EXPECT_TRUE(lit(false)) << "the close button stays lit after the pointer left the window";
+    }
     ClickSkinnedCloseUntil("frmHistoryMessage", "the history's drawn close button",
                            [](const WidgetState& st) { return !st.Window("frmHistoryMessage"); });
 
