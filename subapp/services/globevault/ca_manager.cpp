@@ -285,8 +285,21 @@ int TCAManager::SaveSBFileToMedia(svc::IStringList* files, std::string& message)
             std::lock_guard l(gCAMediaMutex);
             hooks = CAMedia();
         }
+        // Without stand-ins the clerk picks the folder in the user interface's
+        // folder dialog, and the file manager shows the folder of the last file.
+        if (!hooks.chooseFolder)
+            hooks.chooseFolder = [](std::string& chosen) {
+                auto ui = globalvars::GetUIService();
+                return ui && ui->SelectFolderDialog("选择目录", chosen) && !chosen.empty();
+            };
+        if (!hooks.showFile)
+            hooks.showFile = [](const std::string& file) {
+                std::string error;
+                if (winsys::ShellExecute("", winsys::ExtractFileDir(file), "", "", &error) < 0)
+                    svcbase::LogMessage("[TCAManager.SaveSBFileToMedia]" + error);
+            };
         std::string folder;
-        if (!hooks.chooseFolder || !hooks.chooseFolder(folder)) return -1;
+        if (!hooks.chooseFolder(folder)) return -1;
         std::string last;
         for (int i = 0; files && i < files->Count(); ++i) {
             std::string source = winsys::ToNativePath(files->Get(i));

@@ -23,6 +23,8 @@
 #include "platform/winsys/waiting.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "contracts/services/net_errors.h"
+#include "contracts/services/service_factory.h"
+#include "contracts/services/shca_manager.h"
 #include "subapp/services/globevault/error_info.h"
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
@@ -157,6 +159,22 @@ svc::Ref<svc::INetFileItems> NewFileItems() {
 std::string PeriodText(const char* name) {
     auto obj = svc::QueryIntf<svc::IBusinessObject>(globalvars::GetSBInfo());
     return obj ? obj->GetPropTextByName(name) : std::string();
+}
+
+// The regional certificate that passed the identity check goes with every
+// request; empty (so not sent) where no regional CA manager was made or no
+// certificate was checked. Only one already made is asked: making it here
+// would read the certificate device on every request.
+std::string RegionalCANumber() {
+    try {
+        auto factory = svcbase::GetServiceFactory();
+        if (!factory) return {};
+        if (auto shca = svc::QueryIntf<svc::ISHCAManager>(factory->FindService(svc::ISHCAManager::kIID)))
+            return shca->GetVerifiedCANumber();
+    } catch (const std::exception& e) {
+        svcbase::LogMessage(std::string("[TNetManager.InitNetInfo]") + e.what());
+    }
+    return {};
 }
 
 svc::Ref<svc::IHttpHead> NewHead() { return svc::Ref<svc::IHttpHead>(static_cast<svc::IHttpHead*>(new THttpHead())); }
@@ -400,6 +418,7 @@ void TNetManager::InitNetInfo(svc::INetInfo* info, const std::string& code) {
         auto app = globalvars::GetSubAppInfo();
         h->SetCPBM(app->GetProductCode());
         h->SetVERSION(app->GetVersion());
+        h->SetCAXLH(RegionalCANumber());
         h->SetYBFK(read("YBFK", "0"));
         h->SetYBFKSJ(winsys::StrToIntDef(winsys::Trim(read("YBFKSJ", "5")), 5));
         if (h->GetYBFK() == "1") h->SetYBLSH(funcs->CreateUniqueID());
@@ -426,7 +445,9 @@ int TNetManager::EncryptPackage(const std::string& plain, const std::string& enc
     if (auto before = ca->GetOnBeforeEncrypt()) before(nullptr);
     std::string message;
     bool ok = ca->Encrypt(plain, enciphered, message);
-    if (auto after = ca->GetOnAfterEncrypt()) after(nullptr);
+    // Only a package that was enciphered is announced as such.
+    if (ok)
+        if (auto after = ca->GetOnAfterEncrypt()) after(nullptr);
     if (ok) return 0;
     Fail(-1, message);
     return -1;
@@ -510,10 +531,14 @@ int TNetManager::BuildHttpRequest(svc::INetInfo* info, int kind, std::string& pa
             packageFile = pkg;
             if (crypt == "1") {
                 auto client = Client();
-                std::string savedTag = client->GetTransactionTag();
+                // The client's own tag comes back however the encryption ends.
+                struct TagBack {
+                    svc::Ref<svc::IHttpClient> client;
+                    std::string saved;
+                    ~TagBack() { client->SetTransactionTag(saved); }
+                } tagBack{client, client->GetTransactionTag()};
                 client->SetTransactionTag(funcs->CreateUniqueID());
                 int r = EncryptPackage(pkg, base + "_Encrpt.dat");
-                client->SetTransactionTag(savedTag);
                 if (r != 0) return -1;
                 RemoveFile(pkg);
                 packageFile = base + "_Encrpt.dat";
@@ -590,7 +615,7 @@ int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
                 svcbase::LogMessage(std::string("[TNetManager.PhraseHttpRespose]") + e.what());
             }
             std::string message;
-            plain = saved.substr(0, saved.size() - 4) + "_Dncrypt.dat";
+            plain = saved.substr(0, saved.size() - 4) + "_Decrpt.dat";
             if (!ca || !ca->Dncrypt(rh->GetSJJMFS(), saved, message, plain)) {
                 Fail(-1, ca ? message : std::string("CA管理对象未提供，无法解密局端反馈报文！"));
                 return -1;

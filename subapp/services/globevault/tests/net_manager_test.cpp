@@ -24,6 +24,8 @@
 #include "subapp/services/globevault/kjywr_info.h"
 #include "subapp/services/globevault/net_manager.h"
 #include "subapp/services/globevault/net_package.h"
+#include "subapp/services/globevault/regional_ca_manager.h"
+#include "contracts/services/service_factory.h"
 #include "subapp/services/globevault/tests/fake_period.h"
 #include "subapp/services/globevault/tests/fakes.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -56,6 +58,29 @@ public:
     std::vector<std::pair<std::string, std::string>> records;
 };
 const svcbase::PropList& RecordingRDCJ::StaticProps() { return Inherited::StaticProps(); }
+
+// A CA manager whose encryption succeeds or fails as told, counting the
+// events raised around it.
+class EventCA final : public svcbase::TBusinessObject, public virtual svc::ICAManager {
+    SVC_CLASS(EventCA, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ICAManager)
+public:
+    std::string GetCertType() override { return "0004"; }
+    bool Encrypt(const std::string& source, const std::string& target, std::string& message) override {
+        if (!succeed) {
+            message = "加密设备未就绪";
+            return false;
+        }
+        std::error_code ec;
+        std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+        return !ec;
+    }
+    CAEvent GetOnAfterEncrypt() override { return [this](svc::IInterface*) { ++after; }; }
+    CAEvent GetOnBeforeEncrypt() override { return [this](svc::IInterface*) { ++before; }; }
+    bool succeed = true;
+    int before = 0, after = 0;
+};
+const svcbase::PropList& EventCA::StaticProps() { return Inherited::StaticProps(); }
 
 }  // namespace gvtest
 
@@ -710,6 +735,59 @@ TEST_F(NetManager, AnEncipheredPackageGoesToTheCAManagerWhichNeedsACertificateTy
     EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
     EXPECT_EQ(ErrorText(Manager()), "加密类型没有设置！");
     EXPECT_TRUE(server_->FormRequests().empty());
+}
+
+TEST_F(NetManager, OnlyAnEncipheredPackageIsAnnouncedAfterwardsAndTheClientKeepsItsTag) {
+    WriteActionIni("[6021]\nYBFK=0\n");  // IsCrypt at its default "1"
+    auto* ca = new gvtest::EventCA();
+    svc::Ref<svc::ICAManager> keep(ca);
+    globevault::RegisterHubPart(globevault::part::kCAManager, [keep] {
+        return svc::Ref<svc::IInterface>(static_cast<svc::ICAManager*>(keep.get()));
+    });
+    GV()->GetHttpClient()->SetTransactionTag("TAG-1");
+    struct Case {
+        bool succeed;
+        int result;
+        int after;
+    };
+    for (const Case& c : {Case{false, -1, 0}, Case{true, 0, 1}}) {
+        ca->succeed = c.succeed;
+        ca->before = ca->after = 0;
+        auto info = Exchange("6021");
+        EXPECT_EQ(Manager()->HttpPost(info.get()), c.result) << ErrorText(Manager());
+        EXPECT_EQ(ca->before, 1) << c.succeed;
+        EXPECT_EQ(ca->after, c.after) << c.succeed;
+        EXPECT_EQ(GV()->GetHttpClient()->GetTransactionTag(), "TAG-1") << c.succeed;
+    }
+    EXPECT_EQ(server_->FormRequests().size(), 1u);
+}
+
+TEST_F(NetManager, TheRegionalCertificateThatPassedTheIdentityCheckGoesWithEveryRequest) {
+    WriteActionIni(kPlainActions);
+    auto factory = svcbase::GetServiceFactory();
+    ASSERT_TRUE(factory);
+    // No regional CA manager yet: no number, no field.
+    EXPECT_EQ(Manager()->HttpPost(Exchange("6021").get()), 0) << ErrorText(Manager());
+    auto regional = svc::Ref<svc::ISHCAManager>(new globevault::TSHCAManager());
+    factory->RegisterService(svc::ISHCAManager::kIID, regional.get());
+    // Made, but no certificate checked: still none.
+    EXPECT_EQ(Manager()->HttpPost(Exchange("6021").get()), 0) << ErrorText(Manager());
+    regional->SetVerifiedCANumber("SN-0042");
+    auto info = Exchange("6021");
+    EXPECT_EQ(info->GetRequestHead()->GetCAXLH(), "SN-0042");
+    EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
+    factory->UnregisterService(svc::ISHCAManager::kIID);
+
+    auto forms = server_->FormRequests();
+    ASSERT_EQ(forms.size(), 3u);
+    EXPECT_FALSE(forms[0].HasField("CAXLH"));
+    EXPECT_FALSE(forms[1].HasField("CAXLH"));
+    EXPECT_EQ(forms[2].Field("CAXLH"), "SN-0042");
+    // In its place among the fields that go only when they are not empty.
+    auto names = forms[2].FieldNames();
+    auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    EXPECT_EQ(at("CAXLH"), at("SWJGDM") + 1);
+    EXPECT_LT(at("CAXLH"), at("TAG"));
 }
 
 TEST_F(NetManager, AnEncipheredAnswerIsDecipheredWithTheDataFileKey) {
