@@ -8,6 +8,7 @@
 // the pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
@@ -98,6 +99,15 @@ TEST_F(MainViewTabOnDisplayTest, TheTabOfTheMainViewBringsItBackFromAnotherPage)
 // status line and closes what it shows: coming back to the front the main
 // window stands centred on the screen again, as it opened.
 TEST_F(MainViewTabOnDisplayTest, TheMainWindowDraggedAsideStandsCentredAgainWhenItComesBackToTheFront) {
+    // The front comes back to the main window through a window manager: a
+    // bare display gives no window the front once a dialog closed.
+    if (!xtest::OnPath("openbox")) {
+        if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing: scripts/install-deps.sh installs it";
+        GTEST_SKIP() << "no window manager (openbox) on this machine";
+    }
+    if (!display_.Managed()) {
+        ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
+    }
     WidgetState s = OpenWithholdingChannel("cellClerk");
     auto main = s.Window("frm_MainFrame");
     ASSERT_TRUE(main);
