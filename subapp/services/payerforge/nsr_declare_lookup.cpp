@@ -252,7 +252,11 @@ int TTaxNsrManager::DealWithRyxxCxFKWJ(const std::string& data) {
             return -1;
         }
         pugi::xml_node list = doc.child("taxML").child("zrrxxBatchResponses");
-        if (!list) return -1;
+        if (!list) {
+            // Nothing changes; the clerk is told why rather than shown an empty message.
+            errors_->SetError(svc::err::kMessage, "没有找到人员信息查询反馈报文");
+            return -1;
+        }
         auto dict = LookupZZLXDict();
         auto all = GetAllNsrItems();
         std::vector<nsrdecl::DeclareState> states;

@@ -186,6 +186,18 @@ TEST_F(NsrDeclareMore, AnIdentityResultErrorAnswerStoresNothingAndFillsTheBarBef
     EXPECT_EQ(view.position, 100) << "the bar closed where the exchange stopped";
 }
 
+TEST_F(NsrDeclareMore, AnIdentityResultWithoutItsResponseListChangesNothingAndSaysWhy) {
+    Exec("UPDATE NSRJCXXZB SET RZZT = 1 WHERE KJYWRID = 7");
+    m.reset();
+    d.reset();
+    b.reset();
+    Start();
+    QueueTaxML("J075", "<taxML><bsjg>0</bsjg></taxML>");
+    EXPECT_EQ(d->GetIdentityVerifyResult(Only({"A"}).get(), nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "没有找到人员信息查询反馈报文") << "the view would show an empty message";
+    EXPECT_EQ(PersonText("A", "RZZT"), "1");
+}
+
 // ---- pre-declaration checks ----
 
 TEST_F(NsrDeclareMore, UnregisteredNormalPersonsBlockTheDeclaration) {
