@@ -154,6 +154,7 @@ int TTaxNsrManager::VerifySFZYCRYInfo(svc::INsrItems* items, svc::IProgressView*
         for (int i = 0; i < count; ++i) {
             auto p = items->GetNsrItem(i);
             std::string answer, netError, reason;
+            bool failed = true;
             if (PostJ057(p.get(), answer, netError) != 0) {
                 reason = netError;
             } else {
@@ -161,12 +162,14 @@ int TTaxNsrManager::VerifySFZYCRYInfo(svc::INsrItems* items, svc::IProgressView*
                 if (j.is_object() && j.contains("data") && j["data"].is_array() && !j["data"].empty()) {
                     p->SetTagParam("sfbmd", "Y");
                     ++found;
+                    failed = false;
                 } else {
                     reason = funcs->GetJSONText(answer, "errorMessage");
                     if (reason.empty()) reason = "该人员未做登记，请先前往税局办税大厅对该人员进行人员登记。";
                 }
             }
-            if (!reason.empty())
+            // A refusal without a reason still names its person.
+            if (failed)
                 failures += svcbase::Format("姓名:%s,居民身份证号码:%s,验证信息:%s", p->GetXM(), p->GetZZHM(), reason) +
                             "\r\n";
             position += step;
@@ -184,7 +187,8 @@ int TTaxNsrManager::GetIdentityVerifyResult(svc::INsrItems* items, svc::IProgres
     try {
         if (!items || items->GetCount() == 0) return -1;
         errors_->Clear();
-        LookupProgress view(progress, "正在获取人员身份验证结果", 20);
+        // Filled to its end before it closes, whichever way the exchange ends.
+        nsrdecl::DeclareProgress view(progress, "正在获取人员身份验证结果", 20);
         std::string request;
         {
             // ID numbers travel in this file: private, and gone after the exchange.
@@ -248,7 +252,11 @@ int TTaxNsrManager::DealWithRyxxCxFKWJ(const std::string& data) {
             return -1;
         }
         pugi::xml_node list = doc.child("taxML").child("zrrxxBatchResponses");
-        if (!list) return -1;
+        if (!list) {
+            // Nothing changes; the clerk is told why rather than shown an empty message.
+            errors_->SetError(svc::err::kMessage, "没有找到人员信息查询反馈报文");
+            return -1;
+        }
         auto dict = LookupZZLXDict();
         auto all = GetAllNsrItems();
         std::vector<nsrdecl::DeclareState> states;
@@ -262,8 +270,8 @@ int TTaxNsrManager::DealWithRyxxCxFKWJ(const std::string& data) {
             state.zzrdzdah = LookupChild(e, "zrrdah");
             state.nsrsbh = LookupChild(e, "nsrsbh");
             const std::string sfyzzt = LookupChild(e, "sfyzzt");
-            // Any state but "0" (passed) and "1" (checking), an empty one too, is a failed check: the
-            // person must show among those whose identity was not verified.
+            // "0" is still being checked (asked again next time), "1" passed; any other state, an empty
+            // one too, is a failed check: the person must show among those whose identity was not verified.
             state.rzzt = sfyzzt == "0" ? 1 : sfyzzt == "1" ? 2 : 3;
             states.push_back(std::move(state));
         }

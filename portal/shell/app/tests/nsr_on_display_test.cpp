@@ -215,6 +215,41 @@ TEST_F(NsrOnDisplayTest, TheBusinessGuideButtonOpensTheFunctionsGuideInTheClassr
     EXPECT_NE(args.find("rycj"), std::string::npos) << args;
 }
 
+
+// With the identity-check switch of the rule lists on and nobody waiting
+// for a verification result, opening the taxpayer view asks the tax
+// authority nothing and shows no message.
+TEST_F(NsrOnDisplayTest, WithTheIdentityCheckOnAndNobodyInVerificationTheViewOpensWithoutAMessage) {
+    WidgetState s = OpenWithholdingChannel("cellClerk", [this] {
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        db.Exec("INSERT INTO PZB_NEW(KJYWRID, LXID, GZXX, GXSJ) VALUES(?, 'xtcsGz', ?, '2020-01-01 00:00:00')",
+                {int64_t(shelltest::kSubAppKjywrId),
+                 std::string(R"({"gzLb":[{"dm":"GZ_SFYZCXKG","mc":"是否验证查询开关","ywlxdm":"01","nr":"Y"}]})")});
+    });
+    s = ClickUntil(s.Widget("cellClerk", "frm_MainFrame"), "the step 人员信息采集", [](const WidgetState& st) {
+        return st.Window("frmGNSMView") || st.Window("QMessageBox") || st.Widget("btnAdd", "frm_MainFrame");
+    });
+    bool described = false, messaged = false;
+    for (int round = 0; round < 8; ++round) {
+        WidgetState now("");
+        const bool loaded = WaitForState(state_, [&](const WidgetState& st) {
+            auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+            return BoxShows(st) || (described && st.Widget("btnAdd", "frm_MainFrame") && count &&
+                                    count->text == "共0条记录");
+        }, kLongWait, &now);
+        ASSERT_TRUE(loaded) << "the taxpayer view did not load";
+        if (!BoxShows(now)) break;
+        described = described || now.Window("frmGNSMView").has_value();
+        if (now.Window("QMessageBox")) {
+            messaged = true;
+            Picture("nsr_identity_check_message");
+        }
+        ASSERT_TRUE(CloseBox(now));
+    }
+    EXPECT_FALSE(messaged) << "a message showed while the view opened";
+    EXPECT_TRUE(server_.JsonRequests("/dkdj/service/J075").empty()) << "the tax authority was asked about nobody";
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include "contracts/services/sub_app_info.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/payerforge/tests/nsr_declare_fixture.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 
 namespace {
 
@@ -116,6 +117,17 @@ TEST_F(NsrDeclareMore, TheWhiteListCheckReportsEveryPersonNotFound) {
     EXPECT_EQ(body.value("zjhm", ""), "110101199001011237");
 }
 
+TEST_F(NsrDeclareMore, TheWhiteListCheckNamesAPersonTheServiceRefusesWithoutAReason) {
+    server_.QueueJson(PathOf("J057"), {taxfake::Fault::None, taxfake::JsonEnvelope("ERROR", "1", "", "", "")});
+    server_.QueueJson(PathOf("J057"), {taxfake::Fault::None,
+                                       taxfake::JsonEnvelope("SUCCESS", "", "", "", R"([{"nsrsbh":"S2"}])")});
+    EXPECT_EQ(d->VerifySFZYCRYInfo(Only({"A", "B"}).get(), nullptr), -1);
+    std::string errors = m->GetLastError()->GetErrorMsg();
+    EXPECT_NE(errors.find("姓名:张三,居民身份证号码:110101199001011237,验证信息:"), std::string::npos)
+        << "the refused person was left out of the error: '" << errors << "'";
+    EXPECT_EQ(errors.find("李四"), std::string::npos) << errors;
+}
+
 TEST_F(NsrDeclareMore, ASearchTakesTheNumberOnlyFromExactlyOnePerson) {
     auto a = Only({"A"})->GetNsrItem(0);
     server_.QueueJson(PathOf("J057"), {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
@@ -156,6 +168,34 @@ TEST_F(NsrDeclareMore, IdentityResultsTakeAnEmptyOrUnknownStateAsAFailedCheck) {
     EXPECT_NE(xml.find("<djxh>OLD</djxh>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<djxh></djxh>"), std::string::npos) << xml;
     EXPECT_FALSE(std::filesystem::exists(globalvars::GetSubAppInfo()->GetTempPath() + "TaxMLBw_GSGL_SB_00381.xml"));
+}
+
+TEST_F(NsrDeclareMore, AnIdentityResultErrorAnswerStoresNothingAndFillsTheBarBeforeItCloses) {
+    Exec("UPDATE NSRJCXXZB SET RZZT = 1 WHERE KJYWRID = 7");
+    m.reset();
+    d.reset();
+    b.reset();
+    Start();
+    QueueError("J075", "1", "系统繁忙，请稍后再试");
+    svctest::ThreadNotingView view;
+    EXPECT_EQ(d->GetIdentityVerifyResult(Only({"A", "B"}).get(), &view), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "系统繁忙，请稍后再试");
+    EXPECT_EQ(PersonText("A", "RZZT"), "1");
+    EXPECT_EQ(view.shows, 1);
+    EXPECT_FALSE(view.showing);
+    EXPECT_EQ(view.position, 100) << "the bar closed where the exchange stopped";
+}
+
+TEST_F(NsrDeclareMore, AnIdentityResultWithoutItsResponseListChangesNothingAndSaysWhy) {
+    Exec("UPDATE NSRJCXXZB SET RZZT = 1 WHERE KJYWRID = 7");
+    m.reset();
+    d.reset();
+    b.reset();
+    Start();
+    QueueTaxML("J075", "<taxML><bsjg>0</bsjg></taxML>");
+    EXPECT_EQ(d->GetIdentityVerifyResult(Only({"A"}).get(), nullptr), -1);
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "没有找到人员信息查询反馈报文") << "the view would show an empty message";
+    EXPECT_EQ(PersonText("A", "RZZT"), "1");
 }
 
 // ---- pre-declaration checks ----

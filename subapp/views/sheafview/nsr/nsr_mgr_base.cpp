@@ -463,8 +463,9 @@ void TfrmNsrMgrBase::GetIdentityVerifyResult() {
             pending->AddNsr(copy.get());
             QCoreApplication::processEvents();
         }
+        // Nobody in verification: nothing to ask, and no empty message to show.
         if (auto declare = svc::QueryIntf<svc::ITaxNsrDeclare>(manager_);
-            declare && declare->GetIdentityVerifyResult(pending.get(), HostProgress()) != 0)
+            declare && pending->GetCount() > 0 && declare->GetIdentityVerifyResult(pending.get(), HostProgress()) != 0)
             Tell(manager_->GetLastError()->GetErrorMsg());
         user->WriteUserValue("GetIdentityVerifyResult", key,
                              svcbase::FormatDateTime("yyyy-MM-dd hh:nn:ss", svcbase::Now()));
