@@ -53,7 +53,7 @@ public:
     // mode 0 http proxy, 1 socks4, 2 socks5; timeout in seconds.
     virtual void SetProxy(int mode, const std::string& user, int port, int timeout, const std::string& password,
                           const std::string& server) = 0;
-    // Sent with every request (the "TaxId=…\r\nVersion=06" text).
+    // Sent with every request (the "TaxId=06\r\nVersion=" text the server reads).
     virtual void SetClientInfo(const std::string& info) = 0;
     virtual std::string GetClientInfo() = 0;
     virtual void SetDeleteNetFiles(bool on) = 0;
