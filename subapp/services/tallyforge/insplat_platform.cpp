@@ -95,6 +95,10 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         auto ca = globalvars::GetCAManager();
         in.caType = ca ? ca->GetCertType() : std::string();
         in.password = password;
+        // The regional certificate is named by its serial number; without the
+        // regional CA manager (logged by the accessor) the number stays empty.
+        if (in.caType == "0013")
+            if (auto regional = GetSHCAManager()) in.caxlh = regional->GetCANumber();
         const std::string list = ",0014,0017,0016,0019,0020,0022,0018,4402,0015,0021,0013,0023,";
         if (!in.caType.empty() && list.find("," + in.caType + ",") != std::string::npos) {
             // The proof of identity is the CA-encrypted Base64 of DJXH; both

@@ -56,6 +56,7 @@ std::string NsrFilterLogText(const std::string& filter) {
 }  // namespace
 
 int TTaxItemManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoFilterNsr");
     try {
         std::string m = month.empty() ? CurSdyf() : month;
         auto bd = nsr->GetNsrBDItems();
@@ -74,6 +75,7 @@ int TTaxItemManager::DoFilterNsr(svc::INsrItem* nsr, std::string& fieldName, con
 }
 
 int TTaxItemManager::QueryNsrInfos(const std::string& filter, svc::INsrItems* list) {
+    svcbase::MethodTrace trace("TTaxItemManager.QueryNsrInfos");
     try {
         svc::Ref<svc::INsrItems> l(list);
         int r = DoQueryNsrInfos(filter, l, false);
@@ -84,6 +86,7 @@ int TTaxItemManager::QueryNsrInfos(const std::string& filter, svc::INsrItems* li
 }
 
 int TTaxItemManager::DoQueryNsrInfos(const std::string& filter, svc::Ref<svc::INsrItems>& list, bool pump) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoQueryNsrInfos");
     (void)pump;
     try {
         LastError->Clear();
@@ -122,6 +125,7 @@ int TTaxItemManager::DoQueryNsrInfos(const std::string& filter, svc::Ref<svc::IN
 }
 
 svc::Ref<svc::INsrItems> TTaxItemManager::GetNsrInfos() {
+    svcbase::MethodTrace trace("TTaxItemManager.GetNsrInfos");
     try {
         if (!NsrInfos) NsrInfos = NsrManagerOrRaise()->NewNsrItems();
         if (NsrInfos->GetCount() == 0 && DoQueryNsrInfos("", NsrInfos, true) != 0) {
@@ -143,6 +147,7 @@ int TTaxItemManager::LoadNsrByOption(svc::INsrItems* list, int option, const std
 
 int TTaxItemManager::LoadNsrByOption(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                      svc::IProgressView* progress, int option, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.LoadNsrByOption");
     try {
         if (!Inited && Init(0) != 0) return -1;
         svc::Ref<svc::IProgressView> holder;
@@ -162,6 +167,7 @@ int TTaxItemManager::LoadNsrByOption(svc::Ref<svc::INsrItems>& list, bool clearF
 
 int TTaxItemManager::GetNsrListFromDB(std::vector<std::string>& ids, const std::string& month,
                                       svc::IProgressView* progress, const std::string& extraSQL) {
+    svcbase::MethodTrace trace("TTaxItemManager.GetNsrListFromDB");
     try {
         std::string m = month;
         m.erase(0, m.find_first_not_of(' '));
@@ -192,11 +198,13 @@ int TTaxItemManager::GetNsrListFromDB(std::vector<std::string>& ids, const std::
 }
 
 void TTaxItemManager::LoadNsrZeroDataFromTaxItems(std::vector<std::string>& ids, svc::ITaxItems* items) {
+    svcbase::MethodTrace trace("TTaxItemManager.LoadNsrZeroDataFromTaxItems");
     for (int i = 0; i < items->GetCount(); ++i) ids.push_back(items->GetTaxItem(i)->GetNSRID());
 }
 
 int TTaxItemManager::DoFilterNsrByNsrIdList(svc::INsrItems* target, const std::vector<std::string>& ids,
                                             svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoFilterNsrByNsrIdList");
     try {
         auto all = NsrManagerOrRaise()->GetAllNsrItems();
         if (progress) progress->SetMax(all->GetCount());
@@ -214,6 +222,7 @@ int TTaxItemManager::DoFilterNsrByNsrIdList(svc::INsrItems* target, const std::v
 
 int TTaxItemManager::DoFilterWJLNsrByNsrIdList(svc::INsrItems* target, const std::vector<std::string>& ids,
                                                svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoFilterWJLNsrByNsrIdList");
     try {
         auto all = NsrManagerOrRaise()->GetAllNsrItems();
         std::unordered_set<std::string> have(ids.begin(), ids.end());
@@ -258,6 +267,7 @@ int NsrZeroLoad(TTaxItemManager& m, svc::Ref<svc::INsrItems>& list, bool clearFi
 
 int TTaxItemManager::DoLoadNsrZeroData(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                        svc::IProgressView* progress, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoLoadNsrZeroData");
     try {
         return NsrZeroLoad(*this, list, clearFirst, items, progress, month, "查询[" + GetSDXMName() + "]纳税人无记录数据",
                            "", true);
@@ -268,6 +278,7 @@ int TTaxItemManager::DoLoadNsrZeroData(svc::Ref<svc::INsrItems>& list, bool clea
 
 int TTaxItemManager::DoLoadNsrZeroIncome(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                          svc::IProgressView* progress, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoLoadNsrZeroIncome");
     try {
         return NsrZeroLoad(*this, list, clearFirst, items, progress, month, "查询[" + GetSDXMName() + "]纳税人无收入数据",
                            "GROUP BY NSRID HAVING SUM(SRE)=0", false);
@@ -278,6 +289,7 @@ int TTaxItemManager::DoLoadNsrZeroIncome(svc::Ref<svc::INsrItems>& list, bool cl
 
 int TTaxItemManager::DoLoadNsrNonZeroIncome(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                             svc::IProgressView* progress, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoLoadNsrNonZeroIncome");
     try {
         return NsrZeroLoad(*this, list, clearFirst, items, progress, month, "查询[" + GetSDXMName() + "]纳税人有收入数据",
                            "GROUP BY NSRID HAVING SUM(SRE)<>0", false);
@@ -288,6 +300,7 @@ int TTaxItemManager::DoLoadNsrNonZeroIncome(svc::Ref<svc::INsrItems>& list, bool
 
 int TTaxItemManager::DoLoadNsrZeroTax(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                       svc::IProgressView* progress, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoLoadNsrZeroTax");
     try {
         return NsrZeroLoad(*this, list, clearFirst, items, progress, month, "查询[" + GetSDXMName() + "]纳税人税款为零数据",
                            "GROUP BY NSRID HAVING SUM(SJYNSE)=0", false);
@@ -298,6 +311,7 @@ int TTaxItemManager::DoLoadNsrZeroTax(svc::Ref<svc::INsrItems>& list, bool clear
 
 int TTaxItemManager::DoLoadNsrNonZeroTax(svc::Ref<svc::INsrItems>& list, bool clearFirst, svc::ITaxItems* items,
                                          svc::IProgressView* progress, const std::string& month) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoLoadNsrNonZeroTax");
     try {
         return NsrZeroLoad(*this, list, clearFirst, items, progress, month,
                            "查询[" + GetSDXMName() + "]纳税人税款不为零数据", "GROUP BY NSRID HAVING SUM(SJYNSE)<>0",
@@ -339,6 +353,7 @@ int TTaxItemManager::GenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItems*
 
 int TTaxItemManager::DoGenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItems* target,
                                              svc::IProgressView* progress, const std::string& params) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoGenerateZeroSRObjects");
     try {
         std::string code = IsMultiSDXM() ? tim::Param(params, "SDXM") : GetSDXMListText();
         std::string sjly = tim::Param(params, "SJLY");
@@ -380,6 +395,7 @@ int TTaxItemManager::DoGenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItem
 }
 
 std::string TTaxItemManager::GetZeroSRResultText(const std::string& errors, int nsrCount, int missing) {
+    svcbase::MethodTrace trace("TTaxItemManager.GetZeroSRResultText");
     if (errors.empty()) return {};
     return tim::kReportRule + "\r\n" + GetSDXMName() + " 生成零收入信息\r\n" + tim::kReportRule + "\r\n" +
            svcbase::Format("共处理[%d]名纳税人，其中[%d]名未生成数据，原因如下：", nsrCount, missing) + errors + "\r\n";
@@ -394,6 +410,7 @@ int TTaxItemManager::LoadErrorObjects(svc::ITaxItems* items, int flag, svc::IPro
 
 int TTaxItemManager::LoadErrorObjects(svc::ITaxItems* items, svc::ITaxQueryCondition* condition,
                                       svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxItemManager.LoadErrorObjects");
     try {
         TWagePass pass;
         LastError->Clear();
@@ -409,6 +426,7 @@ int TTaxItemManager::LoadErrorObjects(svc::ITaxItems* items, svc::ITaxQueryCondi
 
 int TTaxItemManager::DoLoadErrorObjects(svc::ITaxItems* items, svc::ITaxQueryCondition* condition,
                                         svc::IProgressView* progress) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoLoadErrorObjects");
     try {
         items->Clear();
         svc::Ref<svc::ITaxQueryCondition> cond(condition);

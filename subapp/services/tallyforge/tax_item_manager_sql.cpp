@@ -147,6 +147,7 @@ std::string TTaxItemManager::ExpandDefaultMacros(const std::string& value) {
 
 int TTaxItemManager::DoGetNsrConditionSQL(std::string& clauses, dormath::Params& params, const std::string& paramText,
                                           svc::ITaxQueryCondition* c, bool& joinNsr) {
+    svcbase::MethodTrace trace("TTaxItemManager.DoGetNsrConditionSQL");
     (void)paramText;
     try {
         if (!c) return 0;

@@ -343,6 +343,31 @@ TEST_F(InsplatNet, TheCredentialDownloadSendsThePasswordDigestAndKeepsItOutOfLog
     EXPECT_EQ(written.find(digest), std::string::npos);
 }
 
+TEST_F(InsplatNet, TheRegionalCertificatesCredentialRequestNamesTheCertificatesSerialNumber) {
+    // The regional certificate (type "0013") proves the company with the
+    // enciphered file as "data" and names its certificate by serial number.
+    const std::string crypt = root_ + "DKDJ/AppComs/crypt/";
+    fs::create_directories(crypt);
+    fs::copy_file(CRYPT_STANDIN_LIB, crypt + "SoftCrypt.so", fs::copy_options::overwrite_existing);
+    std::ofstream(crypt + "cryptConfig.xml")
+        << "<CRYPTS><CRYPT><NAME>0013</NAME><LIBPATH>DKDJ\\AppComs\\crypt\\SoftCrypt.so</LIBPATH></CRYPT></CRYPTS>";
+    (*platform_)->SetAnswer("GetCertType", "0013");
+    auto info = globalvars::GetSubAppInfo();
+    info->WriteSysConfig("SysConfig", "UseCA", "False");
+    info->WriteSysConfig("SysConfig", "FakeCANumber", "SN-3100-0042");
+    server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
+                                         taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-3\"")});
+    std::string message;
+    ASSERT_EQ(DownLoadSFPZInfo("", kSfpzHealth, message), 0) << message;
+    auto sent = server_->JsonRequests("/dkdj/json/J059");
+    ASSERT_EQ(sent.size(), 1u);
+    auto body = nlohmann::json::parse(sent[0].body);
+    EXPECT_EQ(body["rzfs"], "0013");
+    EXPECT_EQ(body["caxlh"], "SN-3100-0042");
+    EXPECT_NE(body["data"], InsplatBase64("10013100000000077"));
+    EXPECT_FALSE(body.contains("cafile"));
+}
+
 TEST_F(InsplatNet, TheCredentialManagersDownloadShowsItsProgressAndEndsIt) {
     server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
                                          taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-2\"")});

@@ -12,6 +12,7 @@
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_items.h"
 #include "platform/winsys/log.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -239,6 +240,28 @@ TEST_F(TaxItemManagerOps, ZeroIncomeRowsReportThePersonsTheyRefuse) {
     ASSERT_EQ(mgr_->LoadNsrByOption(rest, true, nullptr, nullptr, 0, ""), 0);
     EXPECT_EQ(rest->GetCount(), 1);
     EXPECT_EQ(mgr_->LoadNsrByOption(rest, true, nullptr, nullptr, 5, ""), -1);
+}
+
+TEST_F(TaxItemManagerOps, TaxpayerFiltersTraceWhereTheyBeginAndEnd) {
+    StartNsrManager();
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    const bool was = debugger->DebugOn();
+    debugger->SetDebugOn(true);
+    payertest::LogTail log;
+    svc::Ref<svc::INsrItems> persons;
+    const int listed = mgr_->LoadNsrByOption(persons, true, nullptr, nullptr, 0, "");
+    const int generated = mgr_->GenerateZeroSRObjects(persons.get(), mgr_->CreateTaxItems().get(), nullptr, "");
+    const int errors = mgr_->LoadErrorObjects(mgr_->CreateTaxItems().get(), 0, nullptr);
+    debugger->SetDebugOn(was);
+    EXPECT_EQ(listed, 0) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(generated, 0) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(errors, 0) << mgr_->GetLastError()->GetErrorMsg();
+    const std::string text = log.Text();
+    for (const char* op : {"LoadNsrByOption", "DoLoadNsrZeroData", "GetNsrListFromDB", "DoFilterWJLNsrByNsrIdList",
+                           "DoFilterNsr", "DoGenerateZeroSRObjects", "LoadErrorObjects", "DoLoadErrorObjects"})
+        for (const char* edge : {"Enter TTaxItemManager.", "Leave TTaxItemManager."})
+            EXPECT_NE(text.find(std::string(edge) + op), std::string::npos) << edge << op << "\n" << text;
 }
 
 TEST_F(TaxItemManagerOps, TaxpayerListThatCannotBeFilledIsAnError) {
