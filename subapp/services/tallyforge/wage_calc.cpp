@@ -217,9 +217,10 @@ int ForeignHS(TForeignWageFigures& f, const TWageCalcContext& ctx, TWageCalcErro
     return 0;
 }
 
-// The employer pays the tax on top of the pay; the gross income adds the
-// tax actually payable here (after apportionment), which is what the
-// employer bears, not the tax on the whole pay.
+// The employer pays the tax on top of the pay. The taxable income is the
+// whole pay grossed up by the tax on the whole pay, so the gross income adds
+// that tax too (before apportionment): SRE less the deductions stays the
+// taxable income.
 int ForeignBHS(TForeignWageFigures& f, const TWageCalcContext& ctx, TWageCalcError& err) {
     ForeignPrepare(f, ctx);
     if (!ForeignParts(f, err)) return -1;
@@ -228,7 +229,7 @@ int ForeignBHS(TForeignWageFigures& f, const TWageCalcContext& ctx, TWageCalcErr
     f.YNSSDE = WageCent(WageMax0(WageDiv(x - f.SSKCS, kWageOne - WagePct(f.SL))));
     if (!WageFormula(f, ctx, f.YNSSDE, false, err)) return -1;
     if (!ForeignApportion(f, ctx, err)) return -1;
-    f.SRE = f.SRE_CJ + f.YNSE;
+    f.SRE = f.SRE_CJ + WageMul(f.YNSSDE, WagePct(f.SL)) - f.SSKCS;
     ForeignSplit(f);
     ForeignClose(f, false);
     return 0;

@@ -100,16 +100,13 @@ int TTaxItemZCGZXJ::Verify(std::string& field, const std::string& params) {
         TWageVerifyContext c;
         FillVerifyContext(c);
         TWageFinding finding;
-        int r = VerifyRegularWage(base, f, c, finding);
-        if (!finding.caps.empty()) {
-            for (const auto& [prop, value] : finding.caps) (prop == "ZFGJJ" ? ZFGJJ : QTNJ) = value;
-            if (CalcTax("") != 0) {
-                finding.code = 1;
-                finding.text = "算税错误，请重试。";
-                finding.prop = finding.caps.back().first;
-                r = -1;
-            }
-        }
+        int r = VerifyRegularWage(base, f, c, finding,
+                                  [this](const std::string& prop, Currency cap, TWageFigures& figures) {
+                                      (prop == "ZFGJJ" ? ZFGJJ : QTNJ) = cap;
+                                      if (CalcTax("") != 0) return false;
+                                      ToFigures(figures);
+                                      return true;
+                                  });
         return RecordFinding(r, finding, field);
     } catch (const std::exception& e) {
         RecordException("TTaxItemZCGZXJ.Verify", e.what());

@@ -142,7 +142,8 @@ int VerifyWageBase(int baseResult, const TWageFigures& f, const TWageVerifyTexts
     return (baseResult == 1 || warned) ? 1 : 0;
 }
 
-int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyContext& c, TWageFinding& out) {
+int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyContext& c, TWageFinding& out,
+                      const TWageCapRecompute& recompute) {
     if (baseResult == -1) return -1;
     if (f.QTNJ.raw() > 0 && c.njbabz != 1)
         return WageFind(out, 1,
@@ -167,6 +168,14 @@ int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyCo
     bool warned = false;
     std::string pending;  // a warning text that later warnings extend
     TWageFigures g = f;   // the figures as the capped deductions leave them
+    // The row takes the ceiling and is computed again before the next rule reads it.
+    auto capTo = [&](const char* prop, Currency value) {
+        out.caps.emplace_back(prop, value);
+        if (recompute) return recompute(prop, value, g);
+        if (std::string(prop) == "QTNJ") g.QT = g.QT - (g.QTNJ - value);
+        (std::string(prop) == "ZFGJJ" ? g.ZFGJJ : g.QTNJ) = value;
+        return true;
+    };
     if (c.checkZfgjjSx) {
         Currency cap = WageCent(c.zfgjjCeiling);
         if (f.ZFGJJ > cap) {
@@ -176,8 +185,7 @@ int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyCo
             } else if (c.sfnsglrj) {
                 // The row takes the ceiling, as it says.
                 pending = WageFmt("您填写的公积金已超过本地可扣除上限%s元，系统将按照上限值为您扣除，请注意。", s);
-                out.caps.emplace_back("ZFGJJ", cap);
-                g.ZFGJJ = cap;
+                if (!capTo("ZFGJJ", cap)) return WageFind(out, 1, "算税错误，请重试。", "ZFGJJ");
             } else {
                 return WageFind(out, 1,
                                 WageFmt("您填写的公积金已超过本地可扣除上限%s元，按政策规定只能按上限标准扣除，请修改。"
@@ -200,9 +208,7 @@ int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyCo
             } else if (c.sfnsglrj) {
                 WageAppendLine(pending, warned,
                                WageFmt("您填写的【年金】已超过本地缴存上限[%s]，系统将按照上限值为您扣除，请注意。", s));
-                out.caps.emplace_back("QTNJ", cap);
-                g.QT = g.QT - (g.QTNJ - cap);
-                g.QTNJ = cap;
+                if (!capTo("QTNJ", cap)) return WageFind(out, 1, "算税错误，请重试。", "QTNJ");
             } else {
                 return WageFind(out, 1, WageFmt("您填写的【年金】已超过本地缴存上限[%s]，请修改。", s), "QTNJ");
             }

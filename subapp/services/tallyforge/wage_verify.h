@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,8 +61,16 @@ int CheckWageJCFYBZ(const TWageFigures& f, const TWageVerifyContext& c, TWageFin
 // (whose result comes in): -1 error, 0 passed, 1 passed with a warning.
 int VerifyWageBase(int baseResult, const TWageFigures& f, const TWageVerifyTexts& t, const TWageVerifyContext& c,
                    TWageFinding& out);
-// The rules of regular wages after those of the wage base.
-int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyContext& c, TWageFinding& out);
+// Lowers a deduction ("ZFGJJ" or "QTNJ") of the row to its ceiling and computes the row
+// again, leaving the recomputed figures in the third argument; false when the computation
+// failed.
+using TWageCapRecompute = std::function<bool(const std::string& prop, Currency cap, TWageFigures& figures)>;
+
+// The rules of regular wages after those of the wage base. In the tax-management software a
+// deduction above its ceiling is capped through recompute at the step that finds it (without
+// one, only the figures the later rules read are adjusted).
+int VerifyRegularWage(int baseResult, const TWageFigures& f, const TWageVerifyContext& c, TWageFinding& out,
+                      const TWageCapRecompute& recompute = {});
 // The rules of foreign employees' wages after those of regular wages.
 int VerifyForeignWage(int regularResult, const TForeignWageFigures& f, const TWageVerifyContext& c,
                       TWageFinding& out);

@@ -2,6 +2,8 @@
 // shared rules of other deductions, regular wages with their ceilings, and
 // foreign employees' wages.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "subapp/services/tallyforge/tests/wage_rates_fixture.h"
 #include "subapp/services/tallyforge/wage_verify.h"
@@ -233,6 +235,62 @@ TEST(WageVerify, BothCeilingsExceededGiveOneCombinedWarning) {
     ASSERT_EQ(out.caps.size(), 1u);
     EXPECT_EQ(out.caps[0].first, "QTNJ");
     EXPECT_EQ(out.caps[0].second, WageC("500"));
+}
+
+// In the tax-management software each capped deduction is computed again at once: a failed
+// computation of the housing fund ends the check there, naming the housing fund, before the
+// annuity is looked at; the later rules read the figures the computation left.
+TEST(WageVerify, CappedDeductionsAreComputedAgainWhereTheyAreFound) {
+    TWageVerifyContext ctx = Ctx2011();
+    ctx.checkZfgjjSx = ctx.checkNjSx = ctx.sfnsglrj = true;
+    ctx.zfgjjCeiling = WageC("2000");
+    ctx.njCeiling = WageC("500");
+    TWageFigures f = Row("0101", "3500");
+    f.SRE = WageC("10000");
+    f.ZFGJJ = WageC("2100");
+    f.QTNJ = WageC("600");
+    f.QT = f.QTNJ;
+
+    std::vector<std::string> computed;
+    TWageFinding out;
+    EXPECT_EQ(VerifyRegularWage(0, f, ctx, out,
+                                [&](const std::string& prop, Currency, TWageFigures&) {
+                                    computed.push_back(prop);
+                                    return false;
+                                }),
+              -1);
+    EXPECT_EQ(computed, std::vector<std::string>{"ZFGJJ"});
+    EXPECT_EQ(out.text, "算税错误，请重试。");
+    EXPECT_EQ(out.prop, "ZFGJJ");
+    EXPECT_EQ(out.code, 1);
+
+    // The housing fund computes, the annuity does not.
+    computed.clear();
+    out = {};
+    EXPECT_EQ(VerifyRegularWage(0, f, ctx, out,
+                                [&](const std::string& prop, Currency, TWageFigures&) {
+                                    computed.push_back(prop);
+                                    return prop == "ZFGJJ";
+                                }),
+              -1);
+    EXPECT_EQ(computed, (std::vector<std::string>{"ZFGJJ", "QTNJ"}));
+    EXPECT_EQ(out.text, "算税错误，请重试。");
+    EXPECT_EQ(out.prop, "QTNJ");
+
+    // Both compute; the income the computation left is below the deductions.
+    out = {};
+    EXPECT_EQ(VerifyRegularWage(0, f, ctx, out,
+                                [&](const std::string& prop, Currency cap, TWageFigures& g) {
+                                    (prop == "ZFGJJ" ? g.ZFGJJ : g.QTNJ) = cap;
+                                    g.QT = g.QTNJ;
+                                    g.SRE = WageC("2400");
+                                    return true;
+                                }),
+              1);
+    EXPECT_EQ(out.text, "您填写的公积金已超过本地可扣除上限2000.00元，系统将按照上限值为您扣除，请注意。\r\n"
+                        "您填写的【年金】已超过本地缴存上限[500.00]，系统将按照上限值为您扣除，请注意。\r\n"
+                        "请注意：\r\n[基本养老保险费+基本医疗保险费+失业保险费+住房公积金+允许扣除税费+其他+免税所得]"
+                        "大于[含税收入额]。");
 }
 
 TEST(WageVerify, DeductionsAboveTheIncomeWarn) {
