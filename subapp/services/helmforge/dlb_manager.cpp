@@ -56,8 +56,13 @@ void TDLBManager::SetSDYF(const std::string& month) {
 }
 
 void TDLBManager::Init() {
-    InitDeclareInfos();
-    InitKjywrInfos();
+    svcbase::MethodTrace t("TDLBManager.Init");
+    try {
+        InitDeclareInfos();
+        InitKjywrInfos();
+    } catch (const std::exception& e) {
+        Fail(t.Name(), e);
+    }
 }
 
 int TDLBManager::InitDeclareInfos() {

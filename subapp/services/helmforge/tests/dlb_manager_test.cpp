@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <tuple>
 
 #include "contracts/services/dlb_manager.h"
 #include "contracts/services/kjywr_info_manager.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "contracts/services/ui_service.h"
+#include "platform/winsys/log.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
 #include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 #include "subapp/services/svcbase/shared_objects.h"
@@ -223,6 +226,27 @@ TEST_F(AgencyEdition, SwitchingFailuresCarryTheCalleesReason) {
     EXPECT_TRUE(PortalCalls("SetSubAppCompany").empty());
     EXPECT_EQ(m->ReSetDKDJGlobalVar(99, true, nullptr), -1);   // no such agent
     EXPECT_TRUE(PortalCalls("SetSubAppCompany").empty());
+}
+
+// What the service library's log holds now (earlier runs stay in it).
+std::string LibraryLog() {
+    std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+TEST_F(AgencyEdition, StartingTheManagerIsTracedUnderItsOwnName) {
+    auto m = Create<svc::IDLBManager>();
+    const size_t before = LibraryLog().size();
+    svcbase::GetDebugger()->SetDebugOn(true);
+    m->Init();
+    svcbase::GetDebugger()->SetDebugOn(false);
+    const std::string log = LibraryLog().substr(before);
+    // The callees' own lines begin the same way; the manager's end with its name.
+    EXPECT_NE(log.find("Enter TDLBManager.Init\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Leave TDLBManager.Init\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Enter TDLBManager.InitDeclareInfos\n"), std::string::npos) << log;
 }
 
 }  // namespace
