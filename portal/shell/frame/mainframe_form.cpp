@@ -6,12 +6,14 @@
 #include "portal/shell/frame/mainframe_env_update.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/mainframe_skin.h"
+#include "portal/shell/guide/fun_navigation.h"
 #include "portal/shell/guide/main_guides.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QWindowStateChangeEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -954,7 +956,14 @@ void Tfrm_MainFrame::moveEvent(QMoveEvent* event) {
 
 void Tfrm_MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || closing_ || closed_) return;
+    if (closing_ || closed_) return;
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        if (isMinimized() && !wasMinimised) AppMinimize();
+        else if (!isMinimized() && wasMinimised) AppRestore();
+        return;
+    }
+    if (event->type() != QEvent::ActivationChange) return;
     if (!isActiveWindow()) {
         // The front went to another program when no window of this one
         // took it (the application's own activation, not the form's).
@@ -973,6 +982,9 @@ void Tfrm_MainFrame::changeEvent(QEvent* event) {
 }
 
 void Tfrm_MainFrame::FormActivate() {
+    // A guide's re-show may bring its target forward once more; the
+    // activation a re-show causes itself does not arm it again.
+    if (!guide::TriggerSwitch().Busy) guide::TriggerSwitch().Arm(1);
     // Bounds a drag is putting in place are left to it.
     if (ZoomDrag && ZoomDrag->Moving()) return;
     if (windowStateByte_ == 0 && !isMaximized() && !isMinimized()) CenterOnWorkArea();
@@ -981,6 +993,15 @@ void Tfrm_MainFrame::FormActivate() {
     // A skin changed while another window was in front shows here.
     const TMainFramePartMakers& makers = GetMainFramePartMakers();
     if (makers.applyLeftMenuSkin) makers.applyLeftMenuSkin();
+}
+
+void Tfrm_MainFrame::AppMinimize() { guide::TriggerSwitch().Arm(0); }
+
+void Tfrm_MainFrame::AppRestore() {
+    guide::TriggerSwitch().Arm(1);
+    // Maximised by itself, the window takes the work area again, which may
+    // have changed while it was minimised.
+    if (windowStateByte_ == 2) FillWorkArea();
 }
 
 void Tfrm_MainFrame::FormResize() {

@@ -408,6 +408,9 @@ public:
     // again (unless maximised or being dragged), lays itself out, and a
     // shown assistant shows itself with it.
     void FormActivate();
+    // The application minimised and restored.
+    void AppMinimize();
+    void AppRestore();
     int WindowStateByte() const { return windowStateByte_; }
     // Runs the close sequence's steps, each guarded; the log names each step.
     void RunCloseSequence();

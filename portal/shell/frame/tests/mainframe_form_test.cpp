@@ -37,6 +37,7 @@
 #include "platform/basalt/db.h"
 #include "platform/basalt/runtime.h"
 #include "platform/orvixlib/orvix_services.h"
+#include "portal/shell/guide/fun_navigation.h"
 #include <nlohmann/json.hpp>
 #include "platform/lumaskin/controls.h"
 #include "portal/kit/plova_image_button.h"
@@ -1025,6 +1026,41 @@ TEST_F(MainFrameFormTest, BackFromAnotherProgramTheWindowStaysWhereTheClerkPutIt
     ASSERT_TRUE(testkit::WaitFor([&] { return f.isActiveWindow(); }));
     EXPECT_EQ(f.geometry().topLeft(), QPoint(60, 50)) << "from another program";
     f.hide();
+}
+
+// Coming to the front arms the guides' switch unless a guide's own re-show
+// caused it; minimising arms it with 0 and restoring with 1, and a window
+// that maximised itself takes the work area again on restoring.
+TEST_F(MainFrameFormTest, ActivatingMinimisingAndRestoringArmTheGuideSwitch) {
+    Tfrm_MainFrame& f = Frame();
+    harrowport::guide::TTriggerSwitch& sw = harrowport::guide::TriggerSwitch();
+    f.WorkArea = [] { return QRect(0, 0, 1366, 768); };
+    sw = harrowport::guide::TTriggerSwitch{};
+    sw.Armed = false;
+    f.FormActivate();
+    EXPECT_TRUE(sw.Armed);
+    EXPECT_EQ(sw.Value, 1);
+
+    sw.Armed = false;
+    sw.Busy = true;
+    f.FormActivate();
+    EXPECT_FALSE(sw.Armed) << "a re-show's own activation";
+    sw.Busy = false;
+
+    f.ToggleMaximize();
+    ASSERT_EQ(f.WindowStateByte(), 2);
+    sw.Armed = false;
+    f.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(sw.Armed);
+    EXPECT_EQ(sw.Value, 0);
+    f.setGeometry(10, 10, 1010, 688);
+    sw.Armed = false;
+    f.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(sw.Armed);
+    EXPECT_EQ(sw.Value, 1);
+    EXPECT_EQ(f.geometry(), QRect(0, 0, 1366, 768));
+    f.ToggleMaximize();
+    sw = harrowport::guide::TTriggerSwitch{};
 }
 
 TEST_F(MainFrameFormTest, KillProcessEndsOnlyTheSendingProcess) {
