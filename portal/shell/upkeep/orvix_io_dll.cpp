@@ -314,7 +314,6 @@ bool RepairAccessDb(const std::string& appCode, std::string& error) {
         else
             LogDebugText(text);
     };
-    tell("检测到[" + title + "]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
     // The connection text names the built-in key; the file is under the key
     // the installation keeps for the connection once it was opened.
     std::vector<std::string> names, captions, kinds, paths;
@@ -322,7 +321,12 @@ bool RepairAccessDb(const std::string& appCode, std::string& error) {
     if (basalt::GetADOConNamePath(appCode, names, captions, kinds, paths, message) && !names.empty())
         sqldb::FindConnectionKey(names.front(), winsys::ToNativePath(file), password, key);
     TRepairReport report;
-    if (!RepairSQLiteFile(file, key, error, &report)) return false;
+    // The clerk hears of a damaged database only once the file is found
+    // damaged: a file that is locked, unreachable or sound is not.
+    if (!RepairSQLiteFile(file, key, error, &report, [&] {
+            tell("检测到[" + title + "]数据库已损坏，系统将尝试进行修复，如果仍有问题请联系软件服务商。");
+        }))
+        return false;
     if (!report.wasSound) tell(RepairSummary(title, report));
     return true;
 }
@@ -334,7 +338,8 @@ bool OpenRepairingAccessDb(const std::string& appCode, const std::function<bool(
     return open();
 }
 
-bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error, TRepairReport* report) {
+bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error, TRepairReport* report,
+                      const std::function<void()>& beforeRepair) {
     TRepairReport local;
     TRepairReport& r = report ? *report : local;
     r = {};
@@ -357,7 +362,9 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
         const auto* refused = dynamic_cast<const sqldb::Error*>(&e);
         const int code = refused ? refused->code() & 0xff : 0;
         std::string salvageKey, why = "文件未损坏，无需修复";
-        if ((code != kNotADatabase && code != kCorrupt) || !SalvageFromPages(path, key, salvage, salvageKey, why)) {
+        const bool damaged = code == kNotADatabase || code == kCorrupt;
+        if (damaged && beforeRepair) beforeRepair();
+        if (!damaged || !SalvageFromPages(path, key, salvage, salvageKey, why)) {
             error = "数据库文件[" + winsys::ExtractFileName(path) + "]无法读取，未能修复，文件保持原样（" + e.what() +
                     "；" + why + "）";
             return false;
@@ -379,6 +386,7 @@ bool RepairSQLiteFile(const std::string& file, const std::string& key, std::stri
                 r.wasSound = true;
                 return true;
             }
+            if (!r.fromPages && beforeRepair) beforeRepair();
             RemoveDbFile(target);
             const bool recovered = RecoverInto(from, target, key, r, error);
             opened.reset();

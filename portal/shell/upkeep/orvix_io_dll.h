@@ -66,7 +66,8 @@ void FreeOrvixIODll();
 bool GetAccessDbInfo(const std::string& appCode, std::string& dbFile, std::string& dbType, std::string& title,
                      std::string& password);
 // Repairs the sub-application's local database (RepairSQLiteFile); true when
-// the database is sound afterwards. The user is told before the repair. A
+// the database is sound afterwards. The user is told before the repair of
+// a file found damaged (not of one that is locked or sound). A
 // database on a server is left to the server, which error says.
 bool RepairAccessDb(const std::string& appCode, std::string& error);
 // Who tells the user before a repair (default: the debug log; the program
@@ -95,9 +96,10 @@ struct TRepairReport {
 // all (its first page damaged) is first read from its other pages
 // (SalvageFromPages). False with the reason when the file is missing or
 // nothing of it can be read with the key, or the recovery fails; the file is
-// then left as it was.
+// then left as it was. beforeRepair runs once the file is found damaged,
+// before anything of it is rebuilt.
 bool RepairSQLiteFile(const std::string& file, const std::string& key, std::string& error,
-                      TRepairReport* report = nullptr);
+                      TRepairReport* report = nullptr, const std::function<void()>& beforeRepair = {});
 // What the clerk is told after a repair of title's database: what came back,
 // what did not and where the damaged file is.
 std::string RepairSummary(const std::string& title, const TRepairReport& report);

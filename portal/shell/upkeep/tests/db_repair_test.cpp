@@ -350,6 +350,28 @@ TEST_F(OrvixIODllTest, ADatabaseThatWillNotOpenIsRepairedOnceAndOpenedAgain) {
     EXPECT_EQ(told.size(), 2u);
 }
 
+// A database that is only locked by another connection, or that is sound,
+// is not announced to the clerk as damaged.
+TEST_F(OrvixIODllTest, ALockedOrSoundDatabaseIsNotAnnouncedAsDamaged) {
+    testkit::ScratchDir dir;
+    std::string file = MakeWideDb(dir);
+    std::string conn = "Data Source=" + file + ";JET OLEDB:Database Password=" + kRepairKey;
+    ::setenv("FAKE_IO_CONSTR", conn.c_str(), 1);
+    std::vector<std::string> told;
+    harrowport::SetRepairNotice([&](const std::string& t) { told.push_back(t); });
+    AddApp("S2", "MSACCESS", file);
+    std::string error;
+    {
+        sqldb::Database holder(file, kRepairKey, false);
+        holder.ExecScript("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO A(NAME) VALUES('x');");
+        EXPECT_FALSE(harrowport::RepairAccessDb("S2", error));
+        EXPECT_TRUE(told.empty()) << "locked: " << (told.empty() ? "" : told[0]);
+        EXPECT_NE(error.find("未能修复，文件保持原样"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(harrowport::RepairAccessDb("S2", error)) << error;
+    EXPECT_TRUE(told.empty()) << "sound";
+}
+
 // The connection text names the built-in key; an installation that keeps a
 // key of its own has its database under that one, and the repair opens and
 // writes it with that key.
