@@ -663,10 +663,12 @@ bool TAppContainer::OpenAppConnections(const std::string& appCode, std::string& 
 void TAppContainer::RegisterProductFiles() {
     const std::string root = winsys::InstallRoot();
     const basalt::SubAppInfo* main = basalt::GetMainFrameInfo();
-    if (!basalt::IsRunAtTavrin()) {
-        // The maker's other programs find each product's file here: every
-        // enabled application under its product code and under the code it
-        // upgrades by, the frame itself, and the account component.
+    // The maker's other programs find each product's file here: every
+    // enabled application under its product code and under the code it
+    // upgrades by (not on the portable device, whose applications are its
+    // own), the frame itself, and the account component.
+    const bool onDevice = basalt::IsRunAtTavrin();
+    if (!onDevice) {
         for (const std::string& code : basalt::GetEnabledSubAppCodeList()) {
             const TSubAppInfo* info = GetSubAppInfo(code);
             if (!info) continue;
@@ -674,23 +676,23 @@ void TAppContainer::RegisterProductFiles() {
                                          info->Version);
             portal::WriteProductFilename(info->OutProductCode, root + info->SubAppName, info->Version);
         }
-        if (main) portal::WriteProductFilename(main->productCode, root + "MirovaV3.1", main->version);
-        portal::WriteProductFilename("07390100010000", root + "Quorlin.dll", "");
-        const std::string pathFile = portal::InstallPathFile();
-        winsys::ForceDirectories(winsys::ExtractFileDir(pathFile));
-        winsys::IniFile ini(pathFile);
-        if (main && !main->productCode.empty()) {
-            std::string area;
-            GetAppFrameWork().GetAreaCode(area);
-            ini.WriteString(main->productCode, "AreaCode", area);
-        }
-        if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo(); mp && !mp->productCode.empty())
-            ini.WriteString(mp->productCode, "Frame", "1");
-        ini.WriteString("KVPX31", "isRunAtTavrin", "0");
-        ini.WriteString("KVPX31", "UserDataPath", baseAppCode_.empty() ? "" : basalt::GetSubAppUserPath(baseAppCode_));
-        ini.WriteString("KVPX31", "RunPath", root);
-        ini.WriteString("KVPX31", "RunTime", winsys::LocalTimeText());
     }
+    if (main) portal::WriteProductFilename(main->productCode, root + "MirovaV3.1", main->version);
+    portal::WriteProductFilename("07390100010000", root + "Quorlin.dll", "");
+    const std::string pathFile = portal::InstallPathFile();
+    winsys::ForceDirectories(winsys::ExtractFileDir(pathFile));
+    winsys::IniFile ini(pathFile);
+    if (main && !main->productCode.empty()) {
+        std::string area;
+        GetAppFrameWork().GetAreaCode(area);
+        ini.WriteString(main->productCode, "AreaCode", area);
+    }
+    if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo(); mp && !mp->productCode.empty())
+        ini.WriteString(mp->productCode, "Frame", "1");
+    ini.WriteString("KVPX31", "isRunAtTavrin", onDevice ? "-1" : "0");
+    ini.WriteString("KVPX31", "UserDataPath", baseAppCode_.empty() ? "" : basalt::GetSubAppUserPath(baseAppCode_));
+    ini.WriteString("KVPX31", "RunPath", root);
+    ini.WriteString("KVPX31", "RunTime", winsys::LocalTimeText());
     winsys::IniFile env(root + "RunEnvironment.ini");
     env.WriteString("RunEnv", "gdsVer", std::to_string(basalt::GetFrameInnerVer()));
     env.WriteString("RunEnv", "cpxllx", orvix::GetRealFrameCode());

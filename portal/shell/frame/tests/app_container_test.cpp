@@ -195,6 +195,25 @@ TEST_F(AppContainerTest, ProductRegistrationNamesEachProductsFileForTheOtherProg
     EXPECT_EQ(portal::GetInstallPath("07390100010000", "none"), root_ + "Quorlin.dll");
 }
 
+// On the portable device the applications are not registered, but the frame,
+// the account component and the run information are, which says it runs there.
+TEST_F(AppContainerTest, OnThePortableDeviceTheFrameAndRunInformationAreStillRegistered) {
+    WriteGoodInstallation();
+    dir_.write("Quorlin.dll", "");
+    basalt::SetRunAtTavrin(true);
+    struct Back {
+        ~Back() { basalt::SetRunAtTavrin(false); }
+    } back;
+    std::string error;
+    ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;
+    winsys::IniFile paths(portal::InstallPathFile());
+    EXPECT_EQ(paths.ReadString("PVZ", "FileName", ""), "");
+    EXPECT_EQ(paths.ReadString("P02", "FileName", ""), "MirovaV3.1");
+    EXPECT_EQ(paths.ReadString("07390100010000", "FileName", ""), "Quorlin.dll");
+    EXPECT_EQ(paths.ReadString("KVPX31", "isRunAtTavrin", ""), "-1");
+    EXPECT_EQ(paths.ReadString("KVPX31", "RunPath", ""), root_);
+}
+
 }  // namespace
 
 namespace {
