@@ -84,6 +84,38 @@ TEST_F(SettingsPagesOnDisplayTest, EachPageHoldsItsControlsOnASheetOfItsOwnCapti
     }
 }
 
+// On the tax handler's page the mobile takes no typed letter or blank, but a
+// number the clerk copies with blanks and pastes reaches it, and 保存 refuses
+// it with "手机号码包含非数值型字符。", the number left for him to mend.
+TEST_F(SettingsPagesOnDisplayTest, AMobilePastedWithBlanksIsRefusedOnSaveAndTypedLettersNeverGetIn) {
+    OpenTheCentre();
+    WidgetState s = OpenPage("办税人员信息", "frm_TaxDeclarerInfoMgr");
+    auto mobileHolds = [](const std::string& text) {
+        return [text](const WidgetState& st) {
+            auto f = st.Widget("edtMobilePhone", kSettingsCentre);
+            return f && f->text == text;
+        };
+    };
+    ClickOn(s.Widget("edtMobilePhone", kSettingsCentre), "手机");
+    ASSERT_TRUE(display_.Key("ctrl+a"));
+    ASSERT_TRUE(display_.Type("139a 0B-"));
+    Await("the mobile holding only the typed digits", mobileHolds("1390"));
+    TypeInto(kSettingsCentre, "edtName", "Zhang San");
+    TypeInto(kSettingsCentre, "edtAddress", "138 0013800");
+    ASSERT_TRUE(display_.Key("ctrl+a"));
+    ASSERT_TRUE(display_.Key("ctrl+c"));
+    ClickOn(Now().Widget("edtMobilePhone", kSettingsCentre), "手机");
+    ASSERT_TRUE(display_.Key("ctrl+a"));
+    ASSERT_TRUE(display_.Key("ctrl+v"));
+    s = Await("the pasted number in the mobile", mobileHolds("138 0013800"));
+    PictureShowing(s, "settings_taxor_pasted_mobile", kSettingsCentre, "frm_TaxDeclarerInfoMgr", 100,
+                   "the page shows no text");
+    ClickUntil(Now().Widget("btnSave", kSettingsCentre), "办税人员信息的保存",
+               [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    AnswerMessage("手机号码包含非数值型字符。", "确定");
+    Await("the number left in the mobile", mobileHolds("138 0013800"));
+}
+
 // Switching the login password off asks for it in its own dialog; a typed
 // password is not dropped without the question "界面数据有修改，是否需要保存？",
 // neither by Escape nor by the window manager's close; 是 with the right

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include "subapp/views/pierdeck/settings/taxor_info.h"
@@ -121,6 +122,26 @@ TEST_F(TaxorInfo, TheMobileTakesOnlyDigitsAndTheTelephoneDigitsAndDash) {
     page.edtTelePhone->clear();
     Type(page.edtTelePhone, QStringLiteral("021-a6"));
     EXPECT_EQ(page.edtTelePhone->text(), QStringLiteral("021-6"));
+}
+
+// Typing keeps to digits, but a pasted mobile reaches the field as it is,
+// cut to the field's eleven characters; one with a blank is refused on save
+// and the number stays for the clerk to mend.
+TEST_F(TaxorInfo, APastedMobileWithABlankReachesTheFieldAndIsRefusedOnSave) {
+    pierdeck::Tfrm_TaxDeclarerInfoMgr page;
+    page.show();
+    page.edtName->setText(QStringLiteral("李四"));
+    page.cbbJob->setCurrentIndex(0);
+    page.edtMobilePhone->clear();
+    page.edtMobilePhone->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("138 0013 8000"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(page.edtMobilePhone, &paste);
+    EXPECT_EQ(page.edtMobilePhone->text(), QStringLiteral("138 0013 80"));
+    page.btnSaveClick();
+    EXPECT_EQ((*ui)->Shown().back(), "message|手机号码包含非数值型字符。");
+    EXPECT_EQ(page.edtMobilePhone->text(), QStringLiteral("138 0013 80"));
+    EXPECT_EQ(PortalUpdates(), 0);
 }
 
 }  // namespace

@@ -1,13 +1,44 @@
 #include "subapp/views/pierdeck/settings/forms/frm_taxor_info.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QRegularExpressionValidator>
+#include <utility>
 
 #include "subapp/views/pierdeck/settings/forms/settings_pages.h"
 #include "subapp/views/pierdeck/settings/taxor_info.h"
 #include "subapp/views/pierdeck/shell_bindings.h"
 
 namespace pierdeck {
+
+namespace {
+
+// Typed characters outside the allowed ones are dropped; editing keys and
+// the copy and paste shortcuts still work, so that a pasted text reaches the
+// field and the save checks it.
+class TTypedKeys : public QObject {
+public:
+    TTypedKeys(QObject* owner, QString allowed) : QObject(owner), allowed_(std::move(allowed)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+            return !Allowed(k->text());
+        }
+        if (e->type() == QEvent::InputMethod) return !Allowed(static_cast<QInputMethodEvent*>(e)->commitString());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool Allowed(const QString& text) const {
+        for (QChar c : text)
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !allowed_.contains(c)) return false;
+        return true;
+    }
+    QString allowed_;
+};
+
+}  // namespace
 
 Tfrm_TaxDeclarerInfoMgr::Tfrm_TaxDeclarerInfoMgr(QWidget* owner) : viewfw::Tfrm_DKDJCustomForm(owner) {
     setObjectName(QStringLiteral("frm_TaxDeclarerInfoMgr"));
@@ -32,13 +63,11 @@ Tfrm_TaxDeclarerInfoMgr::Tfrm_TaxDeclarerInfoMgr(QWidget* owner) : viewfw::Tfrm_
     place("姓名：", true, edtName, "edtName", 16);
     edtMobilePhone = new QLineEdit(c);
     edtMobilePhone->setMaxLength(11);
-    // Typing takes digits only; editing and copy/paste keys still work.
-    edtMobilePhone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    edtMobilePhone->installEventFilter(new TTypedKeys(edtMobilePhone, QStringLiteral("0123456789")));
     place("手机：", true, edtMobilePhone, "edtMobilePhone", 54);
     edtTelePhone = new QLineEdit(c);
     edtTelePhone->setMaxLength(30);
-    // Typing takes digits and "-" only; a paste is checked on save.
-    edtTelePhone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), this));
+    edtTelePhone->installEventFilter(new TTypedKeys(edtTelePhone, QStringLiteral("0123456789-")));
     place("固定电话：", false, edtTelePhone, "edtTelePhone", 92);
     cbbJob = new QComboBox(c);
     place("岗位：", true, cbbJob, "cbbJob", 130);
