@@ -296,11 +296,10 @@ void TITSEdit::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TITSEdit::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::EnabledChange) {
-        color_ = isEnabled() ? vcl::clWindow : kDisabledFill;
-        ApplyColors();
-    } else if (e->type() == QEvent::ReadOnlyChange) {
-        color_ = isReadOnly() ? kDisabledFill : vcl::clWindow;
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange) {
+        // Closed either way, the field keeps the dull fill: a read-only
+        // field whose panel is enabled again must not turn white.
+        color_ = !isEnabled() || isReadOnly() ? kDisabledFill : vcl::clWindow;
         ApplyColors();
     }
     QLineEdit::changeEvent(e);

@@ -257,6 +257,9 @@ TEST(UIInit, OpenFieldsTakeTheWindowColourAndClosedOnesKeepTheirFill) {
     viewfw::TUIInit().InitHostForm(&form);
     const QColor window = vcl::ToQColor(vcl::clWindow);
     const QColor dull = vcl::ToQColor(viewfw::kDisabledFill);
+    // A panel disabled and enabled again leaves a read-only field closed.
+    form.setEnabled(false);
+    form.setEnabled(true);
     EXPECT_EQ(open->palette().color(QPalette::Base), window);
     EXPECT_EQ(list->palette().color(QPalette::Base), window);
     EXPECT_EQ(disabled->palette().color(QPalette::Base), dull);
