@@ -87,6 +87,8 @@ std::string CompanionBrowserProgram() {
     return program;
 }
 
+// Offered to the modules with the rest of this library; no module of this
+// program opens the browser process yet, only tests call it.
 int OpenBrowserProcess(const std::string& url, const std::string& offlinePage, bool useIE,
                        const std::string& extraArgs) {
     std::string address = winsys::ReplaceAll(url, " ", "%20");
@@ -119,6 +121,8 @@ std::string CreateGuidStr() {
     return out;
 }
 
+// Offered to the modules with the rest of this library; no module of this
+// program starts the data manager yet, only tests call it.
 std::string BuildDataMgrParams(bool autoBackup, const std::string& params) {
     std::string name = kMicroPortalProductName, code = kMicroPortalProductCode, appCode;
     if (const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo()) {

@@ -197,6 +197,8 @@ void TCommonFormSkin::SetBorderWidth(int v) {
     RepaintFrame();
 }
 
+// Part of the skin's property set; no form changes its title height, only
+// tests do.
 void TCommonFormSkin::SetTitleHeight(int v) {
     if (v == titleHeight_) return;
     titleHeight_ = v;
@@ -235,6 +237,8 @@ void TCommonFormSkin::AssignTo(QObject* dest) {
     if (auto* d = qobject_cast<TCommonFormSkin*>(dest)) d->Assign(this);
 }
 
+// Part of the skin's property set; no form copies another skin's look yet,
+// only tests do.
 void TCommonFormSkin::CopyLookFrom(TCommonFormSkin* other) {
     if (other) Assign(other);
     if (form_) form_->update();

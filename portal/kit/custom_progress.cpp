@@ -47,6 +47,8 @@ TMyProgress::TMyProgress(const std::string& caption, bool showResult, bool close
       CanCancel(canCancel),
       Mode(mode) {}
 
+// Part of the runner's interface; the program's callers add their steps one
+// by one, only tests size the list at once.
 void TMyProgress::SetStepCount(int count, int reserved) {
     StepCount = uint16_t(count);
     if (OnSetStepCount) OnSetStepCount(count, reserved);

@@ -93,6 +93,7 @@ QImage PictureBehind(const QRect& screenRect, const QWidget* self, QWidget* unde
     return img;
 }
 
+// A seam for tests: the program asks the display itself.
 void SetCompositingProbe(std::function<bool()> probe) { CompositingProbe() = std::move(probe); }
 
 }  // namespace kit

@@ -27,6 +27,8 @@ void TPlovaCustomPanelEx::BackgroundChanged() {
     update();
 }
 
+// The panel's properties below are its interface; no form of the program uses
+// the extended panel yet, only tests set them.
 void TPlovaCustomPanelEx::SetTransparentValue(uint8_t v) {
     if (v == transparentValue_) return;
     transparentValue_ = v;
@@ -234,6 +236,8 @@ void TPlovaCustomPanelEx::SetBounds(int l, int t, int w, int h) {
 
 void TPlovaCustomPanelEx::MoveKids(int dx, int dy) { MoveChildren(dx, dy); }
 
+// The bars are given by a form that scrolls the panel; none does yet, only
+// tests.
 void TPlovaCustomPanelEx::SetHScrollBar(TPlovaScrollBarView* bar) {
     hbar_ = bar;
     if (!bar) return;
