@@ -111,7 +111,7 @@ TEST_F(LooksOnDisplayTest, AtTheSmallestMainWindowTheMainViewShowsEveryStepsLine
         ASSERT_TRUE(c) << cell;
         EXPECT_TRUE(window.contains(c->rect)) << cell << " leaves the window";
     }
-    const QImage shot = Picture("looks_main_view_800x600");
+    QImage shot = Picture("looks_main_view_800x600");
     // Pixel rows with text under a step's title, right of its picture.
     auto inkRows = [&shot, &s](const char* cell) {
         const QRect r = s.Widget(cell, "frm_MainFrame")->rect;
@@ -125,7 +125,13 @@ TEST_F(LooksOnDisplayTest, AtTheSmallestMainWindowTheMainViewShowsEveryStepsLine
         return rows;
     };
     // The schedules step's three links, one under another; the declaration
-    // step's description and its report's state line.
+    // step's description and its report's state line. The repaint after the
+    // display's resize may come a moment after the new geometry shows.
+    for (int waited = 0; waited < kShortWait && (inkRows("cellSuffix") <= 30 || inkRows("cellDeclare") <= 20);
+         waited += 300) {
+        ::usleep(300 * 1000);
+        shot = Picture("looks_main_view_800x600");
+    }
     EXPECT_GT(inkRows("cellSuffix"), 30) << "the schedules step shows fewer than its three links";
     EXPECT_GT(inkRows("cellDeclare"), 20) << "the declaration step shows no state line";
 }
