@@ -63,8 +63,8 @@ struct SoiRow {
 // other deductions, ZYKCJZE, JMSE, YSBSE, BZ follow in this order.
 int SoiItemColumns(const std::string& kind) { return kind == "GPQQ" ? 13 : kind == "GPZZQ" ? 10 : 14; }
 
-void SoiReadRowFields(const std::string& kind, const SoiRow& r, svc::IGPQQXQSRMXItem* row) {
-    if (kind == "GPQQ") {
+// The row fields of each template, in column order.
+void ReadGPQQRow(const SoiRow& r, svc::IGPQQXQSRMXItem* row) {
         row->SetXQR(r.Date(5));
         row->SetSQR(r.Date(6));
         row->SetGPMC(r.Text(7));
@@ -73,13 +73,17 @@ void SoiReadRowFields(const std::string& kind, const SoiRow& r, svc::IGPQQXQSRMX
         row->SetGPQQXQGPMGJG(r.Price(10));
         row->SetGPQQZFMGSQJG(r.Price(11));
         row->SetGPQQGPSL(r.Count(12));
-    } else if (kind == "GPZZQ") {
+}
+
+void ReadGPZZQRow(const SoiRow& r, svc::IGPQQXQSRMXItem* row) {
         row->SetXQR(r.Date(5));
         row->SetSQR(r.Date(6));
         row->SetGPZZXQRGPJG(r.Price(7));
         row->SetGPZZSQRGPJG(r.Price(8));
         row->SetGPZZXQGPFS(r.Count(9));
-    } else {
+}
+
+void ReadXZXGPRow(const SoiRow& r, svc::IGPQQXQSRMXItem* row) {
         row->SetJJR(r.Date(5));
         row->SetGPMC(r.Text(6));
         row->SetGPDM(r.Text(7));
@@ -89,7 +93,20 @@ void SoiReadRowFields(const std::string& kind, const SoiRow& r, svc::IGPQQXQSRMX
         row->SetXZXGPJJGPFS(r.Price(11));
         row->SetXZXGPBJLDXGPFS(r.Price(12));
         row->SetXZXGPBJLDXZFJE(r.Price(13));
-    }
+}
+
+void SoiReadRowFields(const std::string& kind, const SoiRow& r, svc::IGPQQXQSRMXItem* row) {
+    if (kind == "GPQQ") ReadGPQQRow(r, row);
+    else if (kind == "GPZZQ") ReadGPZZQRow(r, row);
+    else ReadXZXGPRow(r, row);
+}
+
+// The kind of the workbook's template by the hash of its header row, empty
+// for a workbook that is none of ours.
+std::string RecognizeImportTemplate(svc::ICells* cells) {
+    std::vector<std::string> header;
+    for (int c = 0; c < kStockOptionHeaderCells; ++c) header.push_back(cells->GetCellText(c, 0));
+    return StockOptionKindOfHeaderHash(StockOptionHeaderHash(header));
 }
 
 }  // namespace
@@ -117,9 +134,7 @@ int TTaxGPQQXQSRManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo
             return -1;
         }
         auto cells = excel->GetSheet()->GetCells();
-        std::vector<std::string> header;
-        for (int c = 0; c < kStockOptionHeaderCells; ++c) header.push_back(cells->GetCellText(c, 0));
-        const std::string kind = StockOptionKindOfHeaderHash(StockOptionHeaderHash(header));
+        const std::string kind = RecognizeImportTemplate(cells.get());
         if (kind.empty()) {
             LastError->SetError(svc::err::kMessage, "您选择的文件非系统模板，请下载系统导入模板进行收入信息填写。");
             return -1;
