@@ -88,7 +88,7 @@ int TTaxQYNJManager::DoNewTaxItem(svc::Ref<svc::ITaxItem>& item, const std::stri
         if (TTaxItemManager::DoNewTaxItem(item, code) != 0) return -1;
         // A row of an income month up to 2011 declares the whole previous year.
         const std::string month = item->GetSDYF();
-        const std::string previous = TaxPrevYear(month.substr(0, 4));
+        const std::string previous = GetPrevYear(month.substr(0, 4));
         if (previous <= "2010") {
             item->SetQSRQ(svcbase::StrToDateEx(previous + "-01-01"));
             item->SetZZRQ(svcbase::StrToDateEx(previous + "-12-31"));

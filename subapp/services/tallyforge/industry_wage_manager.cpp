@@ -33,10 +33,10 @@ std::string IndustryDateText(double day) { return svcbase::FormatDateTime("yyyy-
 
 }  // namespace
 
-std::string IndustrySettlementYear(const std::string& month) {
+std::string GetQsYear(const std::string& month) {
     if (month.size() < 6) return {};
     if (month.substr(4, 2) == "12") return month.substr(0, 4);
-    return TaxPrevYear(month.substr(0, 4));
+    return GetPrevYear(month.substr(0, 4));
 }
 
 // The managers publish no columns of their own.
@@ -78,7 +78,7 @@ int TTaxTDHYManager::DoNewTaxItem(svc::Ref<svc::ITaxItem>& item, const std::stri
     svcbase::MethodTrace trace("TTaxTDHYManager.DoNewTaxItem");
     try {
         if (TTaxItemManager::DoNewTaxItem(item, code) != 0 || !item) return -1;
-        std::string year = IndustrySettlementYear(item->GetSDYF());
+        std::string year = GetQsYear(item->GetSDYF());
         item->SetQSRQ(svcbase::StrToDateEx(year + "-01-01"));
         item->SetZZRQ(svcbase::StrToDateEx(year + "-12-31"));
         return 0;
@@ -141,7 +141,7 @@ int TTaxTDHYManager::DoUpdateTaxItemBasicData(svc::ITaxItem* item, svc::ITaxItem
             LastError->SetError(2002035, fail);
             return -1;
         }
-        std::string year = IndustrySettlementYear(CurSdyf());
+        std::string year = GetQsYear(CurSdyf());
         auto condition = wageManager->CreateQueryCondition();
         auto wages = wageManager->CreateTaxItems();
         if (!condition || !wages) {
@@ -241,7 +241,7 @@ int TTaxTDHYManager::GetNsrListFromDB(std::vector<std::string>& ids, const std::
     svcbase::MethodTrace trace("TTaxTDHYManager.GetNsrListFromDB");
     try {
         std::string m = winsys::Trim(month).empty() ? CurSdyf() : winsys::Trim(month);
-        std::string year = IndustrySettlementYear(m);
+        std::string year = GetQsYear(m);
         auto q = tim::Connection()->NewQuery();
         if (!q->OpenSQL("SELECT NSRID FROM TSHYGZXJB WHERE KJYWRID=? AND CBBZ=? AND QSRQ<=? AND ZZRQ>=?",
                         {static_cast<int64_t>(CurKjywrid()), static_cast<int64_t>(CurCbbz()), year + "-01-01",

@@ -12,7 +12,7 @@ namespace tallyforge {
 
 // The settlement year of an income month "YYYYMM": its own year for
 // December, else the year before.
-std::string IndustrySettlementYear(const std::string& month);
+std::string GetQsYear(const std::string& month);
 
 class TTaxTDHYManager : public TTaxItemManager, public virtual svc::ITaxTDHYManager {
     SVC_CLASS(TTaxTDHYManager, TTaxItemManager)

@@ -53,7 +53,7 @@ std::string TaxDelimitedField(const std::string& text, int index, char delimiter
     return index >= 0 && index < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(index)] : std::string();
 }
 
-std::string TaxPrevYear(const std::string& year) {
+std::string GetPrevYear(const std::string& year) {
     if (year.size() != 4) return {};
     for (char c : year)
         if (c < '0' || c > '9') return {};

@@ -26,7 +26,7 @@ std::string TaxFormatMonth(const std::string& month, const std::string& pattern)
 // Field index (from 0) of a delimited text; empty past the last one.
 std::string TaxDelimitedField(const std::string& text, int index, char delimiter);
 // The year before a four-digit year; empty for a text that is no year.
-std::string TaxPrevYear(const std::string& year);
+std::string GetPrevYear(const std::string& year);
 // The first two characters of the current company's region code (the
 // province: "31", "45", "54" …); empty when the platform gives none.
 std::string TaxProvinceCode();

@@ -329,9 +329,9 @@ TEST_F(BonusManagerTest, InternalRetireVerifyLeavesTheHousingFundAsEntered) {
 }
 
 TEST_F(BonusManagerTest, IndustrySettlementYearAndZeroDataReport) {
-    EXPECT_EQ(tallyforge::IndustrySettlementYear("202003"), "2019");
-    EXPECT_EQ(tallyforge::IndustrySettlementYear("201912"), "2019");
-    EXPECT_EQ(tallyforge::IndustrySettlementYear("202012"), "2020");
+    EXPECT_EQ(tallyforge::GetQsYear("202003"), "2019");
+    EXPECT_EQ(tallyforge::GetQsYear("201912"), "2019");
+    EXPECT_EQ(tallyforge::GetQsYear("202012"), "2020");
     svc::Ref<tallyforge::TTaxTDHYManager> mgr(new tallyforge::TTaxTDHYManager());
     std::string rule(51, '=');
     EXPECT_EQ(mgr->GetZeroSRResultText("", 3, 0),

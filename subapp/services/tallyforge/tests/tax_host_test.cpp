@@ -51,10 +51,10 @@ TEST(TaxHost, FieldsAndYears) {
     EXPECT_EQ(tallyforge::TaxDelimitedField("a|b||d", 2, '|'), "");
     EXPECT_EQ(tallyforge::TaxDelimitedField("a|b||d", 3, '|'), "d");
     EXPECT_EQ(tallyforge::TaxDelimitedField("a|b||d", 4, '|'), "");
-    EXPECT_EQ(tallyforge::TaxPrevYear("2019"), "2018");
-    EXPECT_EQ(tallyforge::TaxPrevYear("1000"), "0999");
-    EXPECT_EQ(tallyforge::TaxPrevYear("19"), "");
-    EXPECT_EQ(tallyforge::TaxPrevYear("20x9"), "");
+    EXPECT_EQ(tallyforge::GetPrevYear("2019"), "2018");
+    EXPECT_EQ(tallyforge::GetPrevYear("1000"), "0999");
+    EXPECT_EQ(tallyforge::GetPrevYear("19"), "");
+    EXPECT_EQ(tallyforge::GetPrevYear("20x9"), "");
 }
 
 }  // namespace
