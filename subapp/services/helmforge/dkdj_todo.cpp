@@ -11,10 +11,12 @@
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/helmforge/dkdj_manager.h"
 #include "subapp/services/helmforge/tax_links.h"
 #include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/date_time.h"
 
 namespace helmforge {
 namespace {
@@ -55,6 +57,15 @@ int TodoStatusCode(int sbbz, int sbfkbz, int kkfkbz, bool changed) {
         case 3: return 99;
         default: return -1;
     }
+}
+
+// The feedback time as the panel shows it; "--" while there is none: a
+// record not answered yet stores the smallest date-time (or none, or zero).
+std::string TodoFinishTime(const std::string& stored) {
+    svcbase::TDateTime at = 0;
+    if (!svcbase::TryStrToDateTime(winsys::Trim(stored), '-', at) || at <= svcbase::kMinDateTime || at == 0)
+        return "--";
+    return svcbase::FormatDateTime("yyyy-mm-dd hh:nn:ss", at);
 }
 
 std::string TodoJump(const std::string& menuPath) {
@@ -122,6 +133,7 @@ void TDKDJManager::DoGetToDoListJson(std::string& out) {
             const int sbfkbz = static_cast<int>(f->GetField(1)->AsInteger());
             const int kkfkbz = static_cast<int>(f->GetField(2)->AsInteger());
             const std::string fksj = f->GetField(3)->IsNull() ? std::string() : f->GetField(3)->AsString();
+            std::string finish = TodoFinishTime(fksj);
             // The details of this company only.
             bool listed = false, changed = false;
             auto p = con->NewQuery();
@@ -141,7 +153,7 @@ void TDKDJManager::DoGetToDoListJson(std::string& out) {
             item["level"] = listed ? "2" : "1";
             item["status_int"] = std::to_string(code);
             item["status_str"] = listed ? TodoStatusText(code) : "未填写";
-            item["finish_time"] = fksj.empty() || fksj.rfind("1899-12-30", 0) == 0 ? "--" : fksj.substr(0, 19);
+            item["finish_time"] = finish;
         }
         out = nlohmann::ordered_json::array({item}).dump();
         return true;

@@ -91,6 +91,23 @@ TEST_F(TodoFile, TheStateOfThisCompanysLatestRecordOfTheMonth) {
     }
 }
 
+// A record the declaration state made and saved has no feedback time yet:
+// it is stored as the smallest date-time, which the panel shows as "--".
+TEST_F(TodoFile, ARecordNotYetAnsweredHasNoFinishTime) {
+    auto sb = globalvars::GetSBInfo();
+    auto record = sb->NewDeclareInfos()->MakeDeclareInfo("SB0603", 0, 1, "201812", "", "");
+    ASSERT_TRUE(record);
+    record->SetKJYWRID(7);
+    record->SetSBBZ(1);
+    ASSERT_EQ(sb->SaveDeclareInfo(record.get(), false, nullptr), 0);
+    Exec("INSERT INTO SBCB(KJYWRID, BBLB, SDYF, SDXM, GXBZ, RS) VALUES(7, 'SB0603', '201812', '0101', 0, 3)");
+    m->BuildToDoListJson();
+    auto j = Written();
+    EXPECT_EQ(j.value("status_int", ""), "3");
+    EXPECT_EQ(j.value("status_str", ""), "待申报");
+    EXPECT_EQ(j.value("finish_time", ""), "--");
+}
+
 TEST_F(TodoFile, OrdinaryModeOffersThreeEntryPages) {
     m->BuildToDoListJson();
     auto j = Written();
