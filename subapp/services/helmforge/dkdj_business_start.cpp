@@ -40,15 +40,7 @@ int TDKDJManager::InitDKDJBusinessInfo(int option, svc::IProgressView* progress)
         if (Init_SBInfo() != 0) return -1;
         auto gv = globalvars::GetGlobalVars();
         auto sb = gv->GetSBInfo();
-        if (gv->GetStartType() == "0" && svcbase::DebugOutputOn()) {
-            if (auto agent = gv->GetKjywrInfo()) {
-                svcbase::DebugLogSeparator();
-                svcbase::DebugLogFmt("扣缴义务人名称：%s", agent->GetKJYWRMC());
-                svcbase::DebugLogFmt("扣缴义务人编码：%s", agent->GetKJYWRBM());
-                svcbase::DebugLogFmt("企业ID：%d", agent->GetKJYWRID());
-                svcbase::DebugLogSeparator();
-            }
-        }
+        if (gv->GetStartType() == "0") WriteCompanyDebugBlock();
         svc::Ref<svc::ITaxNsrManager> nsr = TaxNsrManager();
         if (BusinessStartTaxpayers(nsr.get(), option, view.get()) != 0) {
             Err().Assign(nsr->GetLastError().get());

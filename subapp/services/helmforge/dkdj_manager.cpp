@@ -40,6 +40,25 @@ int TDKDJManager::DoFreeDLLProc() {
     });
 }
 
+void TDKDJManager::WriteCompanyDebugBlock() {
+    if (!svcbase::DebugOutputOn()) return;
+    auto gv = globalvars::GetGlobalVars();
+    auto agent = gv->GetKjywrInfo();
+    svcbase::DebugLogSeparator();
+    svcbase::DebugLog("当前企业信息:");
+    if (agent) {
+        svcbase::DebugLogFmt("扣缴义务人名称：%s", agent->GetKJYWRMC());
+        svcbase::DebugLogFmt("扣缴义务人编码：%s", agent->GetKJYWRBM());
+        svcbase::DebugLogFmt("税务登记证号：%s", agent->GetSWDJZH());
+        svcbase::DebugLogFmt("企业ID：%d", agent->GetKJYWRID());
+        svcbase::DebugLogFmt("是否上市：%s", std::string(agent->GetSFSS() ? "True" : "False"));
+        svcbase::DebugLogFmt("是否特定行业：%s", std::string(agent->GetSFTDHY() ? "True" : "False"));
+    }
+    auto sb = gv->GetSBInfo();
+    svcbase::DebugLogFmt("所得月份：%s", gv->GetBaseFuncs()->FormatYM(sb->GetSDYF(), "yyyy年MM月"));
+    svcbase::DebugLogSeparator();
+}
+
 int TDKDJManager::InitSubApp(std::string& startText, svc::IProgressView*) {
     return Frame("InitSubApp", -1, [&] {
         if (inited_) return 0;
@@ -52,22 +71,7 @@ int TDKDJManager::InitSubApp(std::string& startText, svc::IProgressView*) {
             return r;
         }
         if (Init_SBInfo() != 0) return -1;
-        if (gv->GetStartType() == "0" && svcbase::DebugOutputOn()) {
-            auto agent = gv->GetKjywrInfo();
-            svcbase::DebugLogSeparator();
-            svcbase::DebugLog("当前企业信息:");
-            if (agent) {
-                svcbase::DebugLogFmt("扣缴义务人名称：%s", agent->GetKJYWRMC());
-                svcbase::DebugLogFmt("扣缴义务人编码：%s", agent->GetKJYWRBM());
-                svcbase::DebugLogFmt("税务登记证号：%s", agent->GetSWDJZH());
-                svcbase::DebugLogFmt("企业ID：%d", agent->GetKJYWRID());
-                svcbase::DebugLogFmt("是否上市：%s", std::string(agent->GetSFSS() ? "True" : "False"));
-                svcbase::DebugLogFmt("是否特定行业：%s", std::string(agent->GetSFTDHY() ? "True" : "False"));
-            }
-            auto sb = gv->GetSBInfo();
-            svcbase::DebugLogFmt("所得月份：%s", gv->GetBaseFuncs()->FormatYM(sb->GetSDYF(), "yyyy年MM月"));
-            svcbase::DebugLogSeparator();
-        }
+        if (gv->GetStartType() == "0") WriteCompanyDebugBlock();
         // A start after a release begins without the items and texts the
         // income-item managers kept from before. Without the income items'
         // module there is nothing loaded to drop.

@@ -245,6 +245,8 @@ public:
     // Internal steps, public for the tests of their edges.
     int Init_DateFmt();
     int Init_SBInfo();
+    // The debug block of the current company an ordinary start writes.
+    void WriteCompanyDebugBlock();
     bool GetKjywrFileTime(std::string& text);
     int DoGetRevenueInfos_Media(svc::IRevenueInfos* infos, svc::IProgressView* progress);
     int DoGetRevenueInfos_Net(svc::IProgressView* progress);

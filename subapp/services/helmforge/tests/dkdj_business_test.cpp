@@ -4,12 +4,16 @@
 // part-way leaves the tables and the declaration state as they were.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "contracts/services/dkdj_manager.h"
 #include "contracts/services/sb_info.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
+#include "platform/winsys/log.h"
+#include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 
@@ -167,6 +171,34 @@ TEST_F(BusinessMonth, TheBusinessStartMakesTheMonthsRecordOnceAndResetsEveryItem
     EXPECT_EQ(Records("202406"), "1");
     ASSERT_EQ(m->InitDKDJBusinessInfo(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
     EXPECT_EQ(Records("202406"), "1");
+}
+
+// What the service library's log holds now (earlier runs stay in it).
+std::string BusinessLog() {
+    std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// The business start of an ordinary start tells the company it starts, the
+// same block the sub-application's start writes.
+TEST_F(BusinessMonth, TheBusinessStartWritesTheCompanysDebugBlock) {
+    auto agent = globalvars::GetKjywrInfo();
+    ASSERT_TRUE(agent);
+    agent->SetKJYWRMC("调试公司");
+    agent->SetKJYWRBM("91310000DEBUG0001");
+    agent->SetSWDJZH("310000DEBUG0001");
+    const size_t before = BusinessLog().size();
+    svcbase::GetDebugger()->SetDebugOn(true);
+    const int result = m->InitDKDJBusinessInfo(0, nullptr);
+    svcbase::GetDebugger()->SetDebugOn(false);
+    ASSERT_EQ(result, 0) << m->GetLastError()->GetErrorMsg();
+    const std::string log = BusinessLog().substr(before);
+    for (const char* line : {"当前企业信息:", "扣缴义务人名称：调试公司", "扣缴义务人编码：91310000DEBUG0001",
+                             "税务登记证号：310000DEBUG0001", "是否上市：False", "是否特定行业：False",
+                             "所得月份：2024年03月"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace
