@@ -3,6 +3,8 @@
 // never written to a log.
 #include "subapp/services/helmforge/company_downloader.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "contracts/services/net_errors.h"
@@ -101,21 +103,22 @@ int TDKDJCompanyDownLoader::DoDownLoad(svc::IDKDJRegisteInfo* info, svc::Ref<svc
 
 svc::Ref<svc::INetInfo> TDKDJCompanyDownLoader::OrganizeRequest(svc::IDKDJRegisteInfo* info, svc::INetManager* net) {
     svcbase::MethodTrace t("TDKDJCompanyDownLoader.OrganizeRequest");
+    std::optional<svcbase::MethodTrace> sub;   // the request kind's own step
     json body;
     std::string service;
     switch (info->GetRegisteType()) {
     case 0:
-        svcbase::LogMethodEnter("TDKDJCompanyDownLoader.OrganizeRequest_Qyxxxz");
+        sub.emplace("TDKDJCompanyDownLoader.OrganizeRequest_Qyxxxz");
         service = "J034";
         body = {{"nsrsbh", info->GetKJYWRBM()}, {"djxh", ""}, {"hqkzxx", "Y"}};
         break;
     case 1:
-        svcbase::LogMethodEnter("TDKDJCompanyDownLoader.OrganizeRequest_Bjdddl");
+        sub.emplace("TDKDJCompanyDownLoader.OrganizeRequest_Bjdddl");
         service = "J035";
         body = {{"nsrsbh", info->GetKJYWRBM()}, {"ticket", info->GetStartParam()}};
         break;
     case 2:
-        svcbase::LogMethodEnter("TDKDJCompanyDownLoader.OrganizeRequest_Zjyhrz");
+        sub.emplace("TDKDJCompanyDownLoader.OrganizeRequest_Zjyhrz");
         service = "J036";
         body = {{"name", info->GetStartParam()}, {"password", info->GetPassword()}, {"mobile", ""}};
         break;

@@ -47,6 +47,7 @@ void Fail(const svc::Ref<svc::IErrorInfo>& error, const char* method, const std:
 TDKDJManageHelper::TDKDJManageHelper() : error_(svcbase::CreateErrorInfo()) { Init(); }
 
 void TDKDJManageHelper::AddItem(const std::string& field, const std::string& prop, int valueKind, int tableKind) {
+    svcbase::MethodTrace t("TDKDJManageHelper.AddItem");
     fields_.push_back({field, prop, tableKind, valueKind});
 }
 
@@ -59,6 +60,7 @@ void TDKDJManageHelper::Init() {
 }
 
 void TDKDJManageHelper::InitBothField() {
+    svcbase::MethodTrace t("TDKDJManageHelper.InitBothField");
     AddItem("KJYWRID", "KJYWRID", 0, kBothTables);
     AddItem("KJYWRBM", "KJYWRBM", 2, kBothTables);
     AddItem("SBMS", "SBMS", 0, kBothTables);
@@ -66,6 +68,7 @@ void TDKDJManageHelper::InitBothField() {
 }
 
 void TDKDJManageHelper::InitMainFiled() {
+    svcbase::MethodTrace t("TDKDJManageHelper.InitMainFiled");
     static const struct {
         const char* field;
         const char* prop;
@@ -92,6 +95,7 @@ void TDKDJManageHelper::InitMainFiled() {
 }
 
 void TDKDJManageHelper::InitViceField() {
+    svcbase::MethodTrace t("TDKDJManageHelper.InitViceField");
     AddItem("FBMSBSFQY", "FBMSBSFQY", 0, kViceTable);
     AddItem("BMBH", "BMBH", 2, kViceTable);
     AddItem("BMMC", "BMMC", 2, kViceTable);
@@ -177,6 +181,7 @@ bool TDKDJManageHelper::FillCompanyByDBRecord(svc::IKjywrInfo* company, dormath:
 }
 
 void TDKDJManageHelper::DoAfterCommonFill(svc::IKjywrInfo* company) {
+    svcbase::MethodTrace t("TDKDJManageHelper.DoAfterCommonFill");
     if (company->GetXJHZBZ().empty() && !company->GetDJXH().empty()) company->SetXJHZBZ("Y");
 }
 

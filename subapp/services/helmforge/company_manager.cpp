@@ -475,6 +475,7 @@ bool TDKDJCompanyManager::InitDKDJBusinessInfo(svc::IProgressView* view) {
 }
 
 bool TDKDJCompanyManager::IsMutilSubAppExist() {
+    svcbase::MethodTrace t("TDKDJCompanyManager.IsMutilSubAppExist");
     try {
         auto codes = globalvars::GetPlatformManager()->GetSubAppCodes();
         int n = static_cast<int>(codes.size());

@@ -122,6 +122,7 @@ bool TDKDJCompanyManager::DoDownloadCompany(svc::IDKDJRegisteInfo* info, svc::Re
 
 void TDKDJCompanyManager::MatchList(svc::IItems* downloaded, svc::IItems* all, svc::Ref<svc::IItems>& valid,
                                     svc::Ref<svc::IItems>& invalid) {
+    svcbase::MethodTrace t("TDKDJCompanyManager.MatchList");
     if (!downloaded || !all) throw std::runtime_error("参数异常。");
     for (auto* l : {&valid, &invalid}) {
         if (*l) (*l)->Clear();
@@ -274,6 +275,7 @@ bool TDKDJCompanyManager::DeclarePasswordCheck(svc::IDKDJRegisteInfo* info, svc:
 }
 
 int TDKDJCompanyManager::MaxValidKJYWRID() {
+    svcbase::MethodTrace t("TDKDJCompanyManager.MaxValidKJYWRID");
     const char* sql = "SELECT MAX(KJYWRID) FROM KJYWRXXBMFB";
     auto q = globalvars::GetDKDJConnection()->NewQuery();
     if (!q->OpenSQL(sql)) {

@@ -524,6 +524,11 @@ void TReportFillModeManager::SetFillMode(int mode) {
     }
 }
 
+void TReportFillModeManager::CheckFillMode() {
+    svcbase::MethodTrace t("TReportFillModeManager.CheckFillMode");
+    SetFillMode(2);
+}
+
 void TReportFillModeManager::Reload() {
     ComputeSection();
     enabled_.clear();

@@ -155,7 +155,7 @@ private:
     void ComputeSection();
     void LoadModeFromINI();
     void LoadItemFromDKDJData(svc::IRFModeReportItem* report);
-    void CheckFillMode() { SetFillMode(2); }
+    void CheckFillMode();
     bool DropReport(svc::ITaxItemManager* manager);
     std::string ReadValue(const std::string& key, const std::string& def);
     void WriteValue(const std::string& key, const std::string& value);

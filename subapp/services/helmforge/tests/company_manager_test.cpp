@@ -17,6 +17,8 @@
 #include "subapp/services/codedict/code_dict_service_intf.h"
 #include "subapp/services/helmforge/tests/company_fixture.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
+#include "platform/winsys/log.h"
+#include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/testing/null_tax_nsr_manager.h"
 
 namespace companytest {
@@ -737,6 +739,39 @@ TEST_F(CompanyLogin, SecondLoginWithSeveralSubApplicationsSwitchesThePortalCompa
         auto calls = CallsNamed("SwitchCompanyById");
         if (c.switched) EXPECT_EQ(calls, std::vector<std::string>{"SwitchCompanyById|" + qyid + "|0"});
         else EXPECT_TRUE(calls.empty());
+    }
+}
+
+// What the service library's log holds now (earlier runs stay in it).
+std::string CompanyTraceLog() {
+    std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// With debug output on, each step of loading, registering and logging in
+// traces its entry and exit under its own name.
+TEST_F(CompanyLogin, EveryStepOfTheFlowsIsTracedUnderItsName) {
+    Answer("GetSubAppCodes", "57,03");
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXBMFB(KJYWRID, KJYWRBM, SBMS, YXBZ) VALUES(0, '91440300TRAC0001', 1, 0)"));
+    ASSERT_TRUE(Exec("INSERT INTO KJYWRXXB(KJYWRID, KJYWRBM, KJYWRMC, DJXH, SBMS, YXBZ) "
+                     "VALUES(0, '91440300TRAC0001', '旧公司', '10114403000901', 1, 0)"));
+    const size_t before = CompanyTraceLog().size();
+    svcbase::GetDebugger()->SetDebugOn(true);
+    auto company = RegisterByCode("91440300TRAC0002", "迹公司", "10114403000902");
+    bool loggedIn = false;
+    if (company) {
+        QueueHdxx(Qyxx("91440300TRAC0002", "迹公司", "10114403000902"));
+        loggedIn = Manager()->Login(company.get(), nullptr) && Manager()->Login(company.get(), nullptr);
+    }
+    svcbase::GetDebugger()->SetDebugOn(false);
+    ASSERT_TRUE(company) << Manager()->GetLastError()->GetErrorMsg();
+    ASSERT_TRUE(loggedIn) << Manager()->GetLastError()->GetErrorMsg();
+    const std::string log = CompanyTraceLog().substr(before);
+    for (const char* step : {"TDKDJManageHelper.DoAfterCommonFill", "TDKDJCompanyDownLoader.OrganizeRequest_Qyxxxz",
+                             "TDKDJCompanyManager.MatchList", "TDKDJCompanyManager.MaxValidKJYWRID",
+                             "TDKDJCompanyManager.IsMutilSubAppExist"}) {
+        EXPECT_NE(log.find(std::string("Enter ") + step + "\n"), std::string::npos) << step;
+        EXPECT_NE(log.find(std::string("Leave ") + step + "\n"), std::string::npos) << step;
     }
 }
 

@@ -5,10 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "contracts/services/report_fill_mode_manager.h"
 #include "platform/basalt/process_data.h"
+#include "platform/winsys/log.h"
 #include "subapp/services/helmforge/tests/managers_fixture.h"
+#include "subapp/services/svcbase/service_module.h"
 
 namespace {
 
@@ -185,6 +189,25 @@ TEST_F(FillMode, ModeOneIsStoredWhileModeTwoStaysInForceUntilReload) {
     m->Reload();
     EXPECT_EQ(m->GetFillMode(), 2);
     EXPECT_EQ(Value("MODE"), "2");
+}
+
+// A reload traces each of its steps, the check of the mode in force among them.
+TEST_F(FillMode, AReloadTracesItsSteps) {
+    auto m = Manager();
+    auto log = [] {
+        std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    const size_t before = log().size();
+    svcbase::GetDebugger()->SetDebugOn(true);
+    m->Reload();
+    svcbase::GetDebugger()->SetDebugOn(false);
+    const std::string text = log().substr(before);
+    for (const char* step : {"TReportFillModeManager.LoadModeFromINI", "TReportFillModeManager.LoadItemFromXML",
+                             "TReportFillModeManager.CheckFillMode", "TReportFillModeManager.SetFillMode"}) {
+        EXPECT_NE(text.find(std::string("Enter ") + step + "\n"), std::string::npos) << step;
+        EXPECT_NE(text.find(std::string("Leave ") + step + "\n"), std::string::npos) << step;
+    }
 }
 
 TEST_F(FillMode, CategoryNamesByCodeAndLookupCase) {
