@@ -218,38 +218,47 @@ bool TCACheck_XJ::SignData(const std::string& nsrsbh, const std::string& pin, st
     bool ok = false;
     message.clear();
     if (!IsControlRegistered()) {
+        // The control cannot be made without its driver.
+        basalt::Info("0", "CreateOleObject [Cryp_Ctl.CryptCtl],Exception :[驱动未安装]");
         message = kDriverMissing;
     } else {
         ca::TCryptCtl ctl;
+        CaDebug("  SignData 0 ");
         // The control reports its failures as codes; anything it throws past
         // them still ends as a message for the user and a closed device.
         try {
+            CaDebug("  SignData 1 ");
             if (ctl.OpenDevice("", "", 1, pin), ctl.ErrCode() != 0) {
                 message = ctl.ErrMsg();
                 basalt::Info("0", "OpenDevice error:[" + std::to_string(ctl.ErrCode()) + "]" + message);
                 if (message.find(kPinWrongPhrase) != std::string::npos)
                     message = ReplaceNoCase(message, kPinWrongPhrase, kPinWrongText);
-            } else if (ctl.ReadCert(2, 4194304), ctl.ErrCode() != 0) {
+            } else if (CaDebug("  SignData 2 "), ctl.ReadCert(2, 4194304), ctl.ErrCode() != 0) {
                 message = "ReadCert error:[" + std::to_string(ctl.ErrCode()) + "]" + ctl.ErrMsg();
                 basalt::Info("0", message);
             } else {
+                CaDebug("  SignData 3 ");
                 certificate = ctl.strResult();
+                CaDebug("  SignData 3.1 ");
                 // What is signed, and what the caller sends on, is the data's
                 // Base64 text.
                 data = portal::Base64EncodeStr(data);
+                CaDebug("  SignData 4 ");
                 ctl.GetCertInfo(certificate, 71);
                 TNsrCACheckInfo& st = State(nsrsbh);
                 std::string n = ctl.ErrCode() == 0 ? ctl.strResult() : std::string();
                 if (!CertNumberMatches(n, nsrsbh, st)) {
                     message = "当前USBKEY纳税人识别号[" + n + "]与当前登录的纳税人识别号不符，请检查。";
                 } else if (ctl.signData(data, static_cast<int>(data.size()), "SHA1withRSA", "", 0),
-                           ctl.ErrCode() != 0) {
+                           CaDebug("  SignData 5 "), ctl.ErrCode() != 0) {
                     std::string why = "Sign error:[" + std::to_string(ctl.ErrCode()) + "]" + ctl.ErrMsg();
                     message = "证书签名失败。" + why;
                     basalt::Info("0", why);
                 } else {
+                    CaDebug("  SignData 6 ");
                     signature = portal::Base64EncodeStr(ctl.strResult());
                     ok = true;
+                    CaDebug("  SignData 7 ");
                 }
             }
         } catch (const std::exception& e) {

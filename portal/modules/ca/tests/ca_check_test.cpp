@@ -281,6 +281,21 @@ TEST_F(CaCheckTest, SigningFailuresTellTheUserWhichStepFailed) {
     }
 }
 
+TEST_F(CaCheckTest, SigningWritesItsStepsToTheDebugLog) {
+    keelhub::TCACheck_XJ check;
+    std::string data = "x", sig, cert, msg;
+    // Without the driver the control cannot be made, and the log says so.
+    EXPECT_FALSE(check.SignData(kNsr, kPin, data, sig, cert, msg));
+    EXPECT_EQ(msg, "驱动识别错误，请先安装证书驱动。");
+    EXPECT_TRUE(AnyFileHolds("CreateOleObject [Cryp_Ctl.CryptCtl],Exception :["));
+    EXPECT_FALSE(AnyFileHolds("  SignData 0 "));
+    PlugDevice(kNsr, kPin);
+    ASSERT_TRUE(check.SignData(kNsr, kPin, data, sig, cert, msg)) << msg;
+    for (const char* step : {"  SignData 0 ", "  SignData 1 ", "  SignData 2 ", "  SignData 3 ", "  SignData 3.1 ",
+                             "  SignData 4 ", "  SignData 5 ", "  SignData 6 ", "  SignData 7 "})
+        EXPECT_TRUE(AnyFileHolds(step)) << step;
+}
+
 TEST_F(CaCheckTest, PinNeverReachesALogOrAFile) {
     PlugDevice(kNsr, kPin);
     keelhub::TCACheck_XJ check;
