@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -110,7 +111,13 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QApplication::applicationName().isEmpty() ? QString("Mirova") : QApplication::applicationName());
     ClearRecord(Record);
-    basalt::GetMainFrameDataVO()->setIntParameter("LoginTime", static_cast<int32_t>(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF));
+    // The tick count of the shell's start-up timings (a monotonic
+    // millisecond counter that wraps at 32 bits): the login stage is
+    // measured from the program's start tick to this one.
+    const auto tick = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                .count());
+    basalt::GetMainFrameDataVO()->setIntParameter("LoginTime", static_cast<int32_t>(tick));
     // The start-up splash gives way to the form.
     basalt::CloseSplash();
     BuildControls();

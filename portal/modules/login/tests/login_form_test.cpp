@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
+#include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
 #include "platform/vcl/qt_color.h"
@@ -72,6 +74,21 @@ TEST_F(LoginFormTest, TheFormClosesTheStartUpSplashWhenItIsMade) {
         EXPECT_EQ(closed, 1) << "the splash stays beside the login form";
     }
     basalt::SetSplashHooks({});
+}
+
+TEST_F(LoginFormTest, TheFormStoresTheTickOfItsCreationOnTheStartUpClock) {
+    // The start-up timings take the login stage as this value minus the
+    // program's start tick, both of the same monotonic millisecond counter.
+    auto tick = [] {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    };
+    const uint32_t before = tick();
+    Tfrm_Login form;
+    const uint32_t after = tick();
+    const auto stored = static_cast<uint32_t>(basalt::GetMainFrameDataVO()->getIntParameter("LoginTime", 0));
+    EXPECT_LE(stored - before, after - before) << "stored " << stored << ", made between " << before << " and " << after;
 }
 
 TEST_F(LoginFormTest, UserNameTakesOnlyLettersDigitsAndAFewSigns) {
