@@ -271,8 +271,7 @@ void Tfrm_CustomDlgNew::SkinChanged() {
     HookEdits();
 }
 
-// A seam for tests: no input-method choice is stored on this system, so
-// without a reader a form keeps the input method it has.
+// A seam for tests; without one the choice is the common user setting.
 void Tfrm_CustomDlgNew::SetSysImeReader(std::function<std::string()> reader) {
     std::lock_guard<std::mutex> g(g_imeLock);
     g_imeReader = std::move(reader);
@@ -288,10 +287,10 @@ void Tfrm_CustomDlgNew::HookEdits() {
 
 void Tfrm_CustomDlgNew::FormImeEnter(QWidget*) {
     if (imeMode_ == 1) {
-        std::string v = "-请选择-";
+        std::string v;
         {
             std::lock_guard<std::mutex> g(g_imeLock);
-            if (g_imeReader) v = g_imeReader();
+            v = g_imeReader ? g_imeReader() : basalt::GetCommonUserConfigParam("RunParameter", "SysIME", "-请选择-");
         }
         if (v == "-请选择-" || v.empty()) imeMode_ = 0;
         else imeName_ = QString::fromStdString(v);

@@ -112,8 +112,9 @@ public:
     // buttons stay within reach (as it shows).
     void KeepInsideScreen();
 
-    // Reads the common user setting SysIME of section RunParameter. Seam for
-    // tests: they put their own reader in place of the user settings.
+    // The input method an edit opens with is the common user setting SysIME
+    // of section RunParameter. Seam for tests: they may put their own reader
+    // in place of the user settings (nullptr goes back to them).
     static void SetSysImeReader(std::function<std::string()> reader);
 
 protected:

@@ -10,11 +10,14 @@
 #include <thread>
 
 #include "kit_test_util.h"
+#include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/skin.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/testkit/scratch.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/qt_color.h"
+#include "platform/winsys/paths.h"
 #include "platform/winsys/window.h"
 #include "portal/kit/custom_dlg_new.h"
 
@@ -173,6 +176,26 @@ TEST(BaseDialog, EditsGetTheImeHandler) {
     other->OnEnter(other);
     EXPECT_EQ(own, 1);
     Tfrm_CustomDlgNew::SetSysImeReader(nullptr);
+}
+
+TEST(BaseDialog, AnEditOpensWithTheInputMethodOfTheCommonUserSettings) {
+    testkit::ScratchDir dir;
+    winsys::SetInstallRoot(dir.str());
+    struct Case {
+        const char* stored;   // nullptr: not set
+        QString ime;
+    } cases[] = {{nullptr, QString()}, {"-请选择-", QString()}, {"搜狗拼音输入法", QStringLiteral("搜狗拼音输入法")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored) ASSERT_TRUE(basalt::SetCommonUserConfigParam("RunParameter", "SysIME", c.stored));
+        Tfrm_CustomDlgNew d;
+        auto* edit = new lumaskin::TLumaskinEdit(d.pnl_client);
+        d.show();
+        ASSERT_TRUE(bool(edit->OnEnter));
+        edit->OnEnter(edit);
+        EXPECT_EQ(d.ImeName(), c.ime);
+    }
+    winsys::SetInstallRoot("");
 }
 
 TEST(BaseDialog, CreatedFromAWorkerThreadOnTheGuiThread) {
