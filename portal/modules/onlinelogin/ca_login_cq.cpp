@@ -132,16 +132,18 @@ void TCALogin_CQ::ListenLoop() {
             std::lock_guard<std::mutex> lock(fListenMutex);
             if (fStopListening) return;
         }
-        bool present = false;
+        bool present = false, asked = true;
         try {
             std::lock_guard<std::mutex> lock(fLock);
             present = fDevice && fDevice->IsDevicePresent();
             if (!present) ForgetDeviceValues();
         } catch (...) {
-            present = false;
+            // A failing question says nothing about the device: this pass
+            // reports nothing and the next one asks again.
+            asked = false;
         }
         std::function<void()> handler;
-        {
+        if (asked) {
             std::lock_guard<std::mutex> lock(fListenMutex);
             if (present && !fDeviceInSignalled) {
                 fDeviceInSignalled = true;

@@ -4,6 +4,8 @@
 // listener's plug-in and pull-out reports.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <atomic>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -18,8 +20,8 @@ namespace {
 
 // A CA control in memory: PIN "1234", user list of five lines.
 struct SoftCAState {
-    std::atomic<bool> present{true};
-    std::atomic<int> opens{0}, randoms{0}, clientAuths{0};
+    std::atomic<bool> present{true}, presenceFails{false};
+    std::atomic<int> opens{0}, randoms{0}, clientAuths{0}, presenceAsks{0};
     std::string userList = "u1||u2||SoftProvider||SoftContainer||end";
     std::string serverResultSeen;
 };
@@ -46,7 +48,11 @@ public:
             default: return Err("未知命令");
         }
     }
-    bool IsDevicePresent() override { return s_->present; }
+    bool IsDevicePresent() override {
+        ++s_->presenceAsks;
+        if (s_->presenceFails) throw std::runtime_error("设备控件无响应");
+        return s_->present;
+    }
     TCryptCtlResult VerifyPin(const std::string& pin) override {
         if (!s_->present) return Err("未检测到CA设备");
         return pin == "1234" ? Ok("") : Err("口令错误，还剩5次");
@@ -208,6 +214,24 @@ TEST_F(CALoginFake, ListenerReportsEachPlugInAndPullOutOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(ins.load(), 2);
     EXPECT_EQ(outs.load(), 1);
+}
+
+TEST_F(CALoginFake, AFailingPresenceQuestionReportsNothing) {
+    auto login = CALogin();
+    ASSERT_TRUE(login->initLogin());
+    std::atomic<int> ins{0}, outs{0};
+    auto ca = svc::QueryIntf<ICAOnlineLogin>(static_cast<IOnlineLogin*>(login.get()));
+    ASSERT_TRUE(ca);
+    ca->SetCAEvents([&] { ++ins; }, [&] { ++outs; });
+    ASSERT_TRUE(WaitFor([&] { return ins == 1; }));
+    state_->presenceFails = true;
+    const int asked = state_->presenceAsks;
+    ASSERT_TRUE(WaitFor([&] { return state_->presenceAsks >= asked + 3; }));
+    EXPECT_EQ(outs.load(), 0) << "the device was not pulled out";
+    state_->presenceFails = false;
+    // The device still counts as initialised and plugged in.
+    EXPECT_EQ(login->Login("", "1234"), 0) << login->GetErrMsg();
+    EXPECT_EQ(ins.load(), 1);
 }
 
 TEST_F(CALoginFake, PagesAndDriverDownload) {
