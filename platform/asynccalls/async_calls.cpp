@@ -3,14 +3,18 @@
 // (by a pool thread, by Sync, or by cancellation), so it runs at most once.
 #include "platform/asynccalls/async_calls.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "platform/winsys/log.h"
 #include "platform/winsys/window.h"
 
 namespace asynccalls {
@@ -43,7 +47,11 @@ public:
             std::lock_guard<std::mutex> lk(m_);
             queue_.push_back(std::move(s));
             if (idle_ == 0 && static_cast<int>(threads_.size()) - retiring_ < maxThreads_)
-                threads_.emplace_back([this] { Worker(); });
+                threads_.emplace_back([this] {
+                    TraceThread(true);
+                    Worker();
+                    TraceThread(false);
+                });
         }
         work_.notify_one();
     }
@@ -107,6 +115,17 @@ public:
     }
 
 private:
+    // The pool's threads are worker threads of the module library: like its
+    // thread base they trace their birth and their end (debugger output).
+    static void TraceThread(bool born) {
+        char line[128];
+        if (born)
+            std::snprintf(line, sizeof line, "+ [TAsyncCallThread:%d]线程[Suspended:False]被 创建", int(::gettid()));
+        else
+            std::snprintf(line, sizeof line, "- [TAsyncCallThread:%d]线程被 销毁", int(::gettid()));
+        winsys::DebugOutput(line);
+    }
+
     void Worker() {
         std::unique_lock<std::mutex> lk(m_);
         auto overLimit = [&] { return static_cast<int>(threads_.size()) - retiring_ > maxThreads_; };

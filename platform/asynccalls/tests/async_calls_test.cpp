@@ -5,16 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/winsys/window.h"
 
 using namespace asynccalls;
 
 namespace {
+
+// Thread traces go to stderr only when this is set before the first one is
+// written; it is set before main so that every test of the binary sees it.
+const bool kTracesOn = (setenv("CORVANE_DEBUG_TRACE", "1", 1), true);
 
 // A gate the test opens to let blocked calls finish.
 struct Gate {
@@ -119,6 +131,43 @@ TEST(AsyncCallsTest, MultiSyncRefusesTooManyAndTimesOut) {
     EXPECT_FALSE(AsyncMultiSync({blocked}, 10));
     gate.Open();
     EXPECT_TRUE(AsyncMultiSync({blocked}));
+}
+
+TEST(AsyncCallsTest, PoolThreadsTraceTheirBirthAsWorkerThreads) {
+    ASSERT_TRUE(kTracesOn);
+    // Eight calls held at a gate, each started once the one before runs,
+    // occupy eight threads, so that some of them are born while the output
+    // is captured.
+    constexpr int kCalls = 8;
+    SetMaxAsyncCallThreads(kCalls);
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<int> ids;
+    Gate gate;
+    testing::internal::CaptureStderr();
+    std::vector<IAsyncCall> calls;
+    for (int i = 0; i < kCalls; ++i) {
+        calls.push_back(StartAsyncCall([&] {
+            {
+                std::lock_guard<std::mutex> lk(m);
+                ids.push_back(int(::gettid()));
+            }
+            cv.notify_all();
+            gate.f.wait();
+            return 0;
+        }));
+        std::unique_lock<std::mutex> lk(m);
+        ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(10), [&] { return ids.size() == size_t(i + 1); }));
+    }
+    gate.Open();
+    ASSERT_TRUE(AsyncMultiSync(calls));
+    const std::string out = testing::internal::GetCapturedStderr();
+    int born = 0;
+    for (int id : ids)
+        if (out.find("+ [TAsyncCallThread:" + std::to_string(id) + "]线程[Suspended:False]被 创建") != std::string::npos)
+            ++born;
+    EXPECT_GT(born, 0) << out;
+    SetMaxAsyncCallThreads(2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The contact data confirmation (see contact_update.h).
 #include "portal/modules/companyinfo/contact_update.h"
 
+#include "portal/common/thread_trace.h"
+
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <pugixml.hpp>
@@ -344,28 +346,34 @@ bool Tfrm_UpdateContactnew::sBtnCloseClick() {
     return true;
 }
 
-void StartContactPop(const std::string& nsrsbh) {
-    std::thread([nsrsbh] {
-        try {
-            TContactBusiness business(nsrsbh);
-            if (!business.NeedPop(QDate::currentDate())) return;
-            TCompanyContact contact;
-            std::string error;
-            if (!business.DownloadContact(contact, error)) {
-                basalt::WriteDebugLog("下载企业联系人失败:" + error);
-                return;
-            }
-            vcl::RunOnMainThread(
-                [&] {
-                    Tfrm_UpdateContactnew dialog(business.SubAppCode(), business.SenderCode(), nsrsbh, contact);
-                    dialog.CompleteConstruction();
-                    dialog.ShowModal();
-                },
-                true);
-        } catch (const std::exception& e) {
-            basalt::WriteDebugLog(std::string("PopContactToRevenue err:") + e.what());
+void RunContactPopThread(const std::string& nsrsbh) {
+    // A worker thread of the module library: its birth and end are traced
+    // as the thread base does.
+    portal::TraceThreadCreated("TContactBusinessThread", false);
+    struct EndTrace {
+        ~EndTrace() { portal::TraceThreadDestroyed("TContactBusinessThread"); }
+    } endTrace;
+    try {
+        TContactBusiness business(nsrsbh);
+        if (!business.NeedPop(QDate::currentDate())) return;
+        TCompanyContact contact;
+        std::string error;
+        if (!business.DownloadContact(contact, error)) {
+            basalt::WriteDebugLog("下载企业联系人失败:" + error);
+            return;
         }
-    }).detach();
+        vcl::RunOnMainThread(
+            [&] {
+                Tfrm_UpdateContactnew dialog(business.SubAppCode(), business.SenderCode(), nsrsbh, contact);
+                dialog.CompleteConstruction();
+                dialog.ShowModal();
+            },
+            true);
+    } catch (const std::exception& e) {
+        basalt::WriteDebugLog(std::string("PopContactToRevenue err:") + e.what());
+    }
 }
+
+void StartContactPop(const std::string& nsrsbh) { std::thread([nsrsbh] { RunContactPopThread(nsrsbh); }).detach(); }
 
 }  // namespace keelhub

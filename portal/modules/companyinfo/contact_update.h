@@ -81,5 +81,7 @@ private:
 
 // PopContactToRevenue: the worker for the tax number; returns at once.
 void StartContactPop(const std::string& nsrsbh);
+// The worker's body, run on its own thread by StartContactPop.
+void RunContactPopThread(const std::string& nsrsbh);
 
 }  // namespace keelhub

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <thread>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "contracts/values/data_vo.h"
 #include "platform/basalt/config.h"
@@ -21,6 +24,10 @@
 #include "portal/modules/companyinfo/contact_update.h"
 
 namespace {
+
+// The thread traces go to stderr only when this is set before the first one
+// is written; it is set before main so that every test of the binary sees it.
+const bool kTracesOn = (setenv("CORVANE_DEBUG_TRACE", "1", 1), true);
 
 constexpr char kTaxNumber[] = "91330200MA2AC0401X";
 
@@ -84,6 +91,23 @@ protected:
     portal::TDataVO company_;
     std::vector<std::string> shown_;
 };
+
+TEST_F(ContactUpdateTest, TheWorkerTracesItsBirthAndEndOnItsOwnThread) {
+    ASSERT_TRUE(kTracesOn);
+    dir_.write("App10086/SysConfig.ini", "[individuation]\r\nNeedContactPop=0\r\n");  // nothing to ask
+    testing::internal::CaptureStderr();
+    int workerId = 0;
+    std::thread worker([&] {
+        workerId = static_cast<int>(::gettid());
+        keelhub::RunContactPopThread(kTaxNumber);
+    });
+    worker.join();
+    const std::string out = testing::internal::GetCapturedStderr();
+    const std::string id = std::to_string(workerId);
+    const size_t born = out.find("+ [TContactBusinessThread:" + id + "]线程[Suspended:False]被 创建");
+    ASSERT_NE(born, std::string::npos) << out;
+    EXPECT_NE(out.find("- [TContactBusinessThread:" + id + "]线程被 销毁", born), std::string::npos) << out;
+}
 
 TEST_F(ContactUpdateTest, AConfirmationIsAskedForAgainOnlyInALaterMonth) {
     keelhub::TContactBusiness business(kTaxNumber);
