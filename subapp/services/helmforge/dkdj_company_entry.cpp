@@ -82,8 +82,10 @@ bool TDKDJManager::RegisteCompany(svc::IDKDJRegInfo* source, svc::IProgressView*
         svc::Ref<svc::IDKDJRegInfo>& slot;
         ~SourceScope() { slot.reset(); }
     } scope{registeSource_};
-    registeSource_ = source;
-    return DoRegisteCompany(source, occasion, view);
+    return Frame("RegisteCompany", 0, [&]() -> int {
+        registeSource_ = source;
+        return DoRegisteCompany(source, occasion, view) ? 1 : 0;
+    }) == 1;
 }
 
 bool TDKDJManager::DoRegisteCompany(svc::IDKDJRegInfo* source, svc::TRunType occasion, svc::IProgressView* progress) {
@@ -222,7 +224,7 @@ bool TDKDJManager::DoRegisterDKDJ(svc::IDKDJRegInfo* source, svc::IProgressView*
 int TDKDJManager::RegisterDKDJWithCallback(svc::IDKDJRegInfo* source, svc::IProgressView* progress,
                                            svc::ChooseCompanyEvent chooser) {
     ChooserScope scope(onChooseCompany_, std::move(chooser));
-    return RegisterDKDJ(source, progress);
+    return Frame("RegisterDKDJWithCallback", -1, [&]() -> int { return RegisterDKDJ(source, progress); });
 }
 
 bool TDKDJManager::EnterCompany(svc::IKjywrInfo* agent, int mode, svc::IProgressView* progress,

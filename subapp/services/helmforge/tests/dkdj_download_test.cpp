@@ -9,11 +9,13 @@
 
 #include "contracts/services/tax_service.h"
 #include "contracts/services/ui_service.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/helmforge/dkdj_request_xml.h"
 #include "subapp/services/helmforge/tests/dkdj_fixture.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
@@ -790,6 +792,52 @@ TEST_F(DkdjNet, StoredRulesHaveTheIncomeItemManagersMadeAnew) {
     server->SetAnswer("6021", rules);
     ASSERT_EQ(Download(), 0) << lastError;
     EXPECT_EQ(tax->counting->clears, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the service library's log gained since the mark.
+class LogSince {
+public:
+    LogSince() : start_(Read().size()) {}
+    std::string Text() const {
+        std::string all = Read();
+        return all.size() > start_ ? all.substr(start_) : std::string();
+    }
+
+private:
+    static std::string Read() {
+        std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    size_t start_;
+};
+
+// A registration's trace shows where it began and ended, also when it fails
+// at once.
+TEST_F(DkdjRegister, RegistrationsAreTracedFromEntryToExit) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    debugger->SetDebugOn(true);
+    struct Off {
+        svc::Ref<svc::IDebugger> d;
+        ~Off() { d->SetDebugOn(false); }
+    } off{debugger};
+    LogSince log;
+    auto m = Manager();
+    auto empty = m->NewDKDJRegInfo();
+    EXPECT_FALSE(m->RegisteCompany(empty.get(), nullptr, svc::TRunType::rtRun));
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "注册时未传入纳税人识别号。");
+    auto odd = m->NewDKDJRegInfo();
+    odd->GetRegRevenueInfos()->SetRegMode(7);
+    EXPECT_EQ(m->RegisterDKDJWithCallback(odd.get(), nullptr, nullptr), -1);
+    std::string text = log.Text();
+    for (const char* name : {"TDKDJManager.RegisteCompany", "TDKDJManager.RegisterDKDJWithCallback"}) {
+        EXPECT_NE(text.find(std::string("Enter ") + name), std::string::npos) << name;
+        EXPECT_NE(text.find(std::string("Leave ") + name), std::string::npos) << name;
+    }
 }
 
 }  // namespace
