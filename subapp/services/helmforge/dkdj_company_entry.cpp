@@ -305,7 +305,12 @@ int TDKDJManager::ChangeCompany(const std::string& code) {
     });
 }
 
-void TDKDJManager::RefreshFrameCompanyInfo() { DoRefreshFrameCompanyInfo(nullptr); }
+void TDKDJManager::RefreshFrameCompanyInfo() {
+    Frame("RefreshFrameCompanyInfo", -1, [&]() -> int {
+        DoRefreshFrameCompanyInfo(nullptr);
+        return 0;
+    });
+}
 
 void TDKDJManager::DoRefreshFrameCompanyInfo(svc::IKjywrInfo* agent) {
     Frame("DoRefreshFrameCompanyInfo", -1, [&]() -> int {

@@ -815,8 +815,8 @@ private:
     size_t start_;
 };
 
-// A registration's trace shows where it began and ended, also when it fails
-// at once.
+// A registration's trace, and the frame caption's, show where they began and
+// ended, also when they fail at once.
 TEST_F(DkdjRegister, RegistrationsAreTracedFromEntryToExit) {
     auto debugger = svcbase::GetDebugger();
     ASSERT_TRUE(debugger);
@@ -833,8 +833,10 @@ TEST_F(DkdjRegister, RegistrationsAreTracedFromEntryToExit) {
     auto odd = m->NewDKDJRegInfo();
     odd->GetRegRevenueInfos()->SetRegMode(7);
     EXPECT_EQ(m->RegisterDKDJWithCallback(odd.get(), nullptr, nullptr), -1);
+    m->RefreshFrameCompanyInfo();
     std::string text = log.Text();
-    for (const char* name : {"TDKDJManager.RegisteCompany", "TDKDJManager.RegisterDKDJWithCallback"}) {
+    for (const char* name : {"TDKDJManager.RegisteCompany", "TDKDJManager.RegisterDKDJWithCallback",
+                             "TDKDJManager.RefreshFrameCompanyInfo"}) {
         EXPECT_NE(text.find(std::string("Enter ") + name), std::string::npos) << name;
         EXPECT_NE(text.find(std::string("Leave ") + name), std::string::npos) << name;
     }
