@@ -82,8 +82,10 @@ bool TDKDJManager::RegisteCompany(svc::IDKDJRegInfo* source, svc::IProgressView*
         svc::Ref<svc::IDKDJRegInfo>& slot;
         ~SourceScope() { slot.reset(); }
     } scope{registeSource_};
-    registeSource_ = source;
-    return DoRegisteCompany(source, occasion, view);
+    return Frame("RegisteCompany", 0, [&]() -> int {
+        registeSource_ = source;
+        return DoRegisteCompany(source, occasion, view) ? 1 : 0;
+    }) == 1;
 }
 
 bool TDKDJManager::DoRegisteCompany(svc::IDKDJRegInfo* source, svc::TRunType occasion, svc::IProgressView* progress) {
@@ -222,7 +224,7 @@ bool TDKDJManager::DoRegisterDKDJ(svc::IDKDJRegInfo* source, svc::IProgressView*
 int TDKDJManager::RegisterDKDJWithCallback(svc::IDKDJRegInfo* source, svc::IProgressView* progress,
                                            svc::ChooseCompanyEvent chooser) {
     ChooserScope scope(onChooseCompany_, std::move(chooser));
-    return RegisterDKDJ(source, progress);
+    return Frame("RegisterDKDJWithCallback", -1, [&]() -> int { return RegisterDKDJ(source, progress); });
 }
 
 bool TDKDJManager::EnterCompany(svc::IKjywrInfo* agent, int mode, svc::IProgressView* progress,
@@ -303,7 +305,12 @@ int TDKDJManager::ChangeCompany(const std::string& code) {
     });
 }
 
-void TDKDJManager::RefreshFrameCompanyInfo() { DoRefreshFrameCompanyInfo(nullptr); }
+void TDKDJManager::RefreshFrameCompanyInfo() {
+    Frame("RefreshFrameCompanyInfo", -1, [&]() -> int {
+        DoRefreshFrameCompanyInfo(nullptr);
+        return 0;
+    });
+}
 
 void TDKDJManager::DoRefreshFrameCompanyInfo(svc::IKjywrInfo* agent) {
     Frame("DoRefreshFrameCompanyInfo", -1, [&]() -> int {

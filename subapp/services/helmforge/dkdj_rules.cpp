@@ -13,6 +13,7 @@
 #include "subapp/services/helmforge/dkdj_util.h"
 #include "subapp/services/helmforge/dkdj_net_steps.h"
 #include "subapp/services/helmforge/dkdj_request_xml.h"
+#include "subapp/services/helmforge/tax_links.h"
 #include "subapp/services/svcbase/accessor.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/service_module.h"
@@ -210,8 +211,11 @@ int TDKDJManager::DoSaveRuleFiles(svc::IRevenueInfos* infos, const std::vector<s
         }
         KeepPortalCompanyInStep(current.get(), current.get());
         if (current->CallBackToWriteKjywInfo("") != 0) GetLastError()->Assign(current->GetErrorInfo().get());
-        // The income-item managers are made anew with the new rules: the tax
-        // service holds none before the income items are built.
+        // The income items the new rules enable may differ (another company
+        // entered while the sub-application runs): the tax service makes its
+        // list of income-item managers anew on the next request.
+        if (auto tax = GetTaxServiceOrNone())
+            if (auto list = tax->GetTaxItemManagerList()) list->Clear();
         return 0;
     });
 }

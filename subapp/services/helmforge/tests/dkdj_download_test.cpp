@@ -7,10 +7,15 @@
 
 #include <pugixml.hpp>
 
+#include "contracts/services/tax_service.h"
 #include "contracts/services/ui_service.h"
+#include "platform/winsys/log.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/helmforge/dkdj_request_xml.h"
 #include "subapp/services/helmforge/tests/dkdj_fixture.h"
+#include "subapp/services/svcbase/business_object.h"
+#include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/testing/fake_tax_server.h"
 
@@ -709,6 +714,132 @@ TEST_F(DkdjNet, AServerThatDoesNotAnswerInTimeLeavesNothingSaved) {
     server->SetAnswer("6021", good);
     ASSERT_EQ(Download(), 0) << lastError;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PZB"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// The tax service's list of income-item managers, counting how often it was
+// emptied.
+class CountingManagerList final : public svcbase::TBusinessObject, public virtual svc::ITaxItemManagers {
+    SVC_CLASS(CountingManagerList, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxItemManagers)
+public:
+    svc::Ref<svc::IErrorInfo> GetLastError() override { return error_; }
+    int GetCount() override { return 0; }
+    svc::Ref<svc::ITaxItemManager> GetItem(int) override { throw std::out_of_range("empty"); }
+    svc::Ref<svc::ITaxItemManager> GetItemBySDXM(const std::string&) override { return {}; }
+    void SetItem(int, svc::ITaxItemManager*) override {}
+    void SetItemBySDXM(const std::string&, svc::ITaxItemManager*) override {}
+    svcbase::TBusinessObject* GetObject() override { return this; }
+    void Clear() override { ++clears; }
+    void Delete(int) override {}
+    void Exchange(int, int) override {}
+    svc::Ref<svc::ITaxItemManager> First() override { throw std::out_of_range("empty"); }
+    int IndexOf(svc::ITaxItemManager*) override { return -1; }
+    int IndexOfSDXMName(const std::string&) override { return -1; }
+    int IndexOfBBLB(const std::string&) override { return -1; }
+    int IndexOfTableName(const std::string&) override { return -1; }
+    int IndexOfSDXM(const std::string&) override { return -1; }
+    svc::Ref<svc::ITaxItems> NewTaxItems() override { return {}; }
+    int ReInitAll(int) override { return 0; }
+    int Add(svc::ITaxItemManager*) override { return -1; }
+    void Insert(int, svc::ITaxItemManager*) override {}
+    svc::Ref<svc::ITaxItemManager> Last() override { throw std::out_of_range("empty"); }
+    int Remove(svc::ITaxItemManager*) override { return -1; }
+    int clears = 0;
+
+private:
+    svc::Ref<svc::IErrorInfo> error_ = svcbase::CreateErrorInfo();
+};
+const svcbase::PropList& CountingManagerList::StaticProps() { return Inherited::StaticProps(); }
+
+class ListOnlyTaxService final : public svcbase::TBusinessObject, public virtual svc::ITaxService {
+    SVC_CLASS(ListOnlyTaxService, svcbase::TBusinessObject)
+    SVC_INTERFACES(svc::ITaxService)
+public:
+    std::vector<svc::Ref<svc::ITaxItemManager>> GetTaxItemManagers() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetManagerByIID(const std::string&) override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxNJLQManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxWJRYSYJJManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxGRFWCZSDManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManager> GetTaxSYYLJManager() override { return {}; }
+    svc::Ref<svc::ITaxItemManagers> GetTaxItemManagerList() override { return list; }
+    CountingManagerList* counting = new CountingManagerList();
+    svc::Ref<svc::ITaxItemManagers> list{counting};
+};
+const svcbase::PropList& ListOnlyTaxService::StaticProps() { return Inherited::StaticProps(); }
+
+// Another company entered while the sub-application runs brings its own
+// rules: the income-item managers the old rules enabled are not kept.
+TEST_F(DkdjNet, StoredRulesHaveTheIncomeItemManagersMadeAnew) {
+    auto* tax = new ListOnlyTaxService();
+    svc::Ref<svc::ITaxService> hold(tax);
+    auto factory = svcbase::GetServiceFactory();
+    factory->RegisterService(svc::ITaxService::kIID, static_cast<svc::IInterface*>(tax));
+    struct Unregister {
+        ~Unregister() { svcbase::GetServiceFactory()->UnregisterService(svc::ITaxService::kIID); }
+    } unregister;
+    // Rules that are not stored leave the managers as they are.
+    FormAnswer none;
+    none.files = {RuleFile("1001", "所得项目")};
+    server->QueueAnswer("6021", none);
+    EXPECT_NE(Download(), 0);
+    EXPECT_EQ(tax->counting->clears, 0);
+    FormAnswer rules;
+    rules.files = {UpdateList({"1001"}), RuleFile("1001", "所得项目")};
+    server->SetAnswer("6021", rules);
+    ASSERT_EQ(Download(), 0) << lastError;
+    EXPECT_EQ(tax->counting->clears, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the service library's log gained since the mark.
+class LogSince {
+public:
+    LogSince() : start_(Read().size()) {}
+    std::string Text() const {
+        std::string all = Read();
+        return all.size() > start_ ? all.substr(start_) : std::string();
+    }
+
+private:
+    static std::string Read() {
+        std::ifstream f(winsys::LogFilePath("Tollbury"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    size_t start_;
+};
+
+// A registration's trace, and the frame caption's, show where they began and
+// ended, also when they fail at once.
+TEST_F(DkdjRegister, RegistrationsAreTracedFromEntryToExit) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    debugger->SetDebugOn(true);
+    struct Off {
+        svc::Ref<svc::IDebugger> d;
+        ~Off() { d->SetDebugOn(false); }
+    } off{debugger};
+    LogSince log;
+    auto m = Manager();
+    auto empty = m->NewDKDJRegInfo();
+    EXPECT_FALSE(m->RegisteCompany(empty.get(), nullptr, svc::TRunType::rtRun));
+    EXPECT_EQ(m->GetLastError()->GetErrorMsg(), "注册时未传入纳税人识别号。");
+    auto odd = m->NewDKDJRegInfo();
+    odd->GetRegRevenueInfos()->SetRegMode(7);
+    EXPECT_EQ(m->RegisterDKDJWithCallback(odd.get(), nullptr, nullptr), -1);
+    m->RefreshFrameCompanyInfo();
+    std::string text = log.Text();
+    for (const char* name : {"TDKDJManager.RegisteCompany", "TDKDJManager.RegisterDKDJWithCallback",
+                             "TDKDJManager.RefreshFrameCompanyInfo"}) {
+        EXPECT_NE(text.find(std::string("Enter ") + name), std::string::npos) << name;
+        EXPECT_NE(text.find(std::string("Leave ") + name), std::string::npos) << name;
+    }
 }
 
 }  // namespace
