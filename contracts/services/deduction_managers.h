@@ -156,15 +156,17 @@ public:
 // income tables, then its details and treaty items are loaded, checked,
 // totalled, saved, imported and exported. Report kind: "SB0603", "SB0611"
 // or empty for both. Results 0 / -1 with the reason in GetLastError; a
-// null list argument is made and handed back. Every operation works on the
-// current withholding agent's rows.
+// null list argument is made and handed back. Preparation and loading work
+// on the current withholding agent's rows, or on every agent's after an
+// Init with "AllCompany=1" (until the next Init).
 class IJMXXManager : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{B7E141A8-EFD5-4E26-BC7F-95422C6F76D4}";
     virtual Ref<IErrorInfo> GetLastError() = 0;
     // Rebuilds the snapshots of the month ("AllCompany=1" covers every
-    // agent for this call only; "AutoCreateJMRecord=0" skips the default
-    // author's-remuneration details).
+    // agent, here and in the loaders that follow until the next Init;
+    // "AutoCreateJMRecord=0" skips the default author's-remuneration
+    // details).
     virtual int Init(const std::string& sdyf, const std::string& params) = 0;
     virtual Ref<IJMSXItem> NewJMSXItem() = 0;
     virtual Ref<IJMSXItems> NewJMSXItems() = 0;

@@ -51,6 +51,12 @@ int TJMXXManager::CurrentAgent() {
     return agent->GetKJYWRID();
 }
 
+std::string TJMXXManager::CompanyFilter(const char* column, dormath::Params& p) {
+    if (AllCompany) return " 1=1 ";
+    p.emplace_back(int64_t{CurrentAgent()});
+    return std::string(" ") + column + "=? ";
+}
+
 std::string TJMXXManager::DetailTableOf(const std::string& sdxm) {
     return sdxm == JmxxCode("0106") ? "TSHYJMSXB" : "KJSDSJMSXB";
 }
@@ -82,8 +88,9 @@ int TJMXXManager::Init(const std::string& sdyf, const std::string& params) {
     svcbase::MethodTrace trace("TJMXXManager.Init");
     try {
         auto funcs = globalvars::GetBaseFuncs();
-        // The all-company switch belongs to this call only.
-        bool all = funcs->GetParamValue(params, "AllCompany") == "1";
+        // Kept for the loaders that follow, until the next Init.
+        AllCompany = funcs->GetParamValue(params, "AllCompany") == "1";
+        const bool all = AllCompany;
         int agent = CurrentAgent();
         auto con = globalvars::GetDKDJConnection();
         std::string u, v;
@@ -131,7 +138,7 @@ int TJMXXManager::Init(const std::string& sdyf, const std::string& params) {
         std::string autoCreate = "1";
         if (funcs->HasParam(params, "AutoCreateJMRecord")) autoCreate = funcs->GetParamValue(params, "AutoCreateJMRecord");
         if (autoCreate != "1") return 0;
-        return AddDefualtJMRecord(sdyf, all) == 0 ? 0 : -1;
+        return AddDefualtJMRecord(sdyf, AllCompany) == 0 ? 0 : -1;
     } catch (const std::exception& e) {
         return Fail("Init", e);
     }
@@ -205,7 +212,9 @@ int TJMXXManager::AddDefualtJMRecord(const std::string& sdyf, bool allCompany) {
 
 bool TJMXXManager::IsPrepared(const std::string& sdyf) {
     if (preparedMonth_.empty() || sdyf != preparedMonth_) return false;
-    return preparedAll_ || preparedAgent_ == CurrentAgent();
+    // A snapshot of one agent tells nothing about the others' income rows.
+    if (preparedAll_) return true;
+    return !AllCompany && preparedAgent_ == CurrentAgent();
 }
 
 bool TJMXXManager::SnapshotUsable(const char* table) {
@@ -316,19 +325,18 @@ int TJMXXManager::LoadJMSXKind(JmxxLoadKind kind, const std::string& sdyfQ, cons
         }
         bool half0603 = bblb == "SB0603" || bblb.empty(), half0611 = bblb == "SB0611" || bblb.empty();
         if (!half0603 && !half0611) return 0;
-        int agent = CurrentAgent();
         std::string code0106 = JmxxCode("0106");
         std::string sql;
         dormath::Params p;
         auto half = [&](const char* table, const char* op) {
+            const std::string who = CompanyFilter("a.KJYWRID", p);
             std::string s = std::string("SELECT a.KJYWRID, a.WYID, a.NSRID, a.SDYF, a.SDXM, a.JMSE AS HZJMSE, "
                                         "d.JMSXDM, d.JMXZDM, d.JMSE AS MXJMSE, d.rowid AS MXROWID FROM JMSXLSB a ") +
                             (kind == JmxxLoadKind::Filled ? "JOIN " : "LEFT JOIN ") + table +
                             " d ON a.KJYWRID=d.KJYWRID AND a.NSRID=d.NSRID AND a.SDYF=d.SDYF AND a.SDXM=d.SDXM AND "
-                            "a.WYID=d.FGZXJID WHERE a.KJYWRID=? AND a.SDXM " +
+                            "a.WYID=d.FGZXJID WHERE" + who + "AND a.SDXM " +
                             op + " ? AND a.SDYF BETWEEN ? AND ?";
             if (kind == JmxxLoadKind::UnFilled) s += " AND d.JMSXDM IS NULL";
-            p.emplace_back(int64_t{agent});
             p.emplace_back(code0106);
             p.emplace_back(sdyfQ);
             p.emplace_back(sdyfZ);
@@ -386,13 +394,16 @@ int TJMXXManager::LoadUnFilledJMSX(const std::string& sdyf, svc::Ref<svc::IJMSXI
 int TJMXXManager::DOLoadNeedDelJMSX(const std::string& table, const std::string& sdyf, svc::IJMSXItems* items,
                                     const char* failText) {
     auto q = globalvars::GetDKDJConnection()->NewQuery();
+    dormath::Params p;
+    const std::string who = CompanyFilter("t1.KJYWRID", p);
+    p.emplace_back(sdyf);
     std::string sql = "SELECT t1.KJYWRID, t1.NSRID, t1.SDYF, t1.SDXM, t1.FGZXJID AS WYID, t1.JMSXDM, t1.JMXZDM, "
                       "t1.JMSE AS MXJMSE, t2.JMSE AS HZJMSE FROM " +
                       table +
                       " t1 LEFT JOIN JMSXLSB t2 ON t1.KJYWRID=t2.KJYWRID AND t1.NSRID=t2.NSRID AND t1.SDYF=t2.SDYF "
-                      "AND t1.SDXM=t2.SDXM AND t1.FGZXJID=t2.WYID WHERE t1.KJYWRID=? AND t1.SDYF=? AND t2.NSRID IS "
+                      "AND t1.SDXM=t2.SDXM AND t1.FGZXJID=t2.WYID WHERE" + who + "AND t1.SDYF=? AND t2.NSRID IS "
                       "NULL ORDER BY t1.KJYWRID, t1.SDYF, t1.SDXM, t1.FGZXJID, t1.NSRID, t1.rowid";
-    if (!q->OpenSQL(sql, {int64_t{CurrentAgent()}, sdyf})) {
+    if (!q->OpenSQL(sql, p)) {
         svcbase::LogMessage("[TJMXXManager.LoadNeedDelJMSX]", q->GetLastError());
         error_->SetError(svc::err::kMessage, failText);
         return -1;
@@ -431,16 +442,19 @@ int TJMXXManager::LoadSSXDKind(JmxxLoadKind kind, const std::string& sdyf, svc::
         items->Clear();
         if (bblb != "SB0603" && !bblb.empty()) return 0;   // the specific-industry report has no treaty items
         if (!SnapshotUsable("SSXDSXLSB")) return 0;
+        dormath::Params p;
+        const std::string who = CompanyFilter("a.KJYWRID", p);
+        p.emplace_back(sdyf);
         std::string sql = std::string("SELECT a.KJYWRID, a.WYID, a.NSRID, a.SDYF, a.SDXM, a.JMSE, d.XDNRDM, "
                                       "d.SSXDMCJTK, d.SSXDDM, d.SSXDTK, d.SSXDJMSXDM, d.SSXDJMXZDM FROM SSXDSXLSB a ") +
                           (kind == JmxxLoadKind::Filled ? "JOIN" : "LEFT JOIN") +
                           " SSXDSXB d ON a.KJYWRID=d.KJYWRID AND a.NSRID=d.NSRID AND a.SDYF=d.SDYF AND "
-                          "a.SDXM=d.SDXM AND a.WYID=d.FGZXJID WHERE a.KJYWRID=? AND a.SDYF=?";
+                          "a.SDXM=d.SDXM AND a.WYID=d.FGZXJID WHERE" + who + "AND a.SDYF=?";
         if (kind == JmxxLoadKind::UnFilled) sql += " AND d.XDNRDM IS NULL";
         if (kind == JmxxLoadKind::Filled) sql += " AND d.XDNRDM IS NOT NULL";
         sql += " ORDER BY a.KJYWRID, a.SDYF, a.SDXM, a.WYID, a.NSRID";
         auto q = globalvars::GetDKDJConnection()->NewQuery();
-        if (!q->OpenSQL(sql, {int64_t{CurrentAgent()}, sdyf})) {
+        if (!q->OpenSQL(sql, p)) {
             svcbase::LogMessage(std::string("[TJMXXManager.") + method + "]", q->GetLastError());
             error_->SetError(svc::err::kMessage, "查询税收协定事项信息失败。");
             return -1;
@@ -479,12 +493,15 @@ int TJMXXManager::LoadNeedDelSSXD(const std::string& sdyf, svc::Ref<svc::ISSXDIt
         if (bblb != "SB0603" && !bblb.empty()) return 0;
         if (!SnapshotUsable("SSXDSXLSB") || !IsPrepared(sdyf)) return 0;
         auto q = globalvars::GetDKDJConnection()->NewQuery();
+        dormath::Params p;
+        const std::string who = CompanyFilter("t1.KJYWRID", p);
+        p.emplace_back(sdyf);
         if (!q->OpenSQL("SELECT t1.KJYWRID, t1.NSRID, t1.SDYF, t1.SDXM, t1.FGZXJID AS WYID, t1.XDNRDM, t1.SSXDMCJTK, "
                         "t1.SSXDDM, t1.SSXDTK, t1.SSXDJMSXDM, t1.SSXDJMXZDM, t2.JMSE FROM SSXDSXB t1 LEFT JOIN "
                         "SSXDSXLSB t2 ON t1.KJYWRID=t2.KJYWRID AND t1.NSRID=t2.NSRID AND t1.SDYF=t2.SDYF AND "
-                        "t1.SDXM=t2.SDXM AND t1.FGZXJID=t2.WYID WHERE t1.KJYWRID=? AND t1.SDYF=? AND t2.NSRID IS "
+                        "t1.SDXM=t2.SDXM AND t1.FGZXJID=t2.WYID WHERE" + who + "AND t1.SDYF=? AND t2.NSRID IS "
                         "NULL ORDER BY t1.SDXM, t1.NSRID, t1.rowid",
-                        {int64_t{CurrentAgent()}, sdyf})) {
+                        p)) {
             svcbase::LogMessage("[TJMXXManager.LoadNeedDelSSXD]", q->GetLastError());
             error_->SetError(svc::err::kMessage, "加载税收协定事项失败。");
             return -1;
@@ -547,15 +564,14 @@ int TJMXXManager::LoadJMSX(svc::IJMSXQueryCondition* condition, svc::Ref<svc::IJ
             items->Clear();
             return 0;
         }
-        int agent = CurrentAgent();
         std::string code0106 = JmxxCode("0106");
         bool range = !condition->GetSDYF_Q().empty() && !condition->GetSDYF_Z().empty();
         dormath::Params p;
         auto half = [&](const char* table, const char* op) {
+            const std::string who = CompanyFilter("KJYWRID", p);
             std::string s = std::string("SELECT KJYWRID, SDYF, SDXM, FGZXJID, CBBZ, JMSE, NSRID, JMSXDM, JMXZDM, "
                                         "rowid AS MXROWID FROM ") +
-                            table + " WHERE KJYWRID=? AND SDXM " + op + " ?";
-            p.emplace_back(int64_t{agent});
+                            table + " WHERE" + who + "AND SDXM " + op + " ?";
             p.emplace_back(code0106);
             if (range) {
                 s += " AND SDYF BETWEEN ? AND ?";

@@ -2,8 +2,9 @@
 // snapshots of the income rows that carry a reduction (JMSXLSB) or a treaty
 // reduction (SSXDSXLSB); the loaders join them with the detail tables
 // (KJSDSJMSXB, TSHYJMSXB for "0106") and the treaty table SSXDSXB; checks,
-// totals, saves, import and export follow. Every operation works on the
-// current withholding agent's rows only; every value is bound.
+// totals, saves, import and export follow. Preparation and loading work on
+// the current withholding agent's rows, or on every agent's after an Init
+// with "AllCompany=1" until the next Init; every value is bound.
 #pragma once
 #include <string>
 #include <vector>
@@ -117,10 +118,15 @@ private:
     void ReportChange(const std::string& table, const std::string& sdyf);
     int Fail(const std::string& method, const std::exception& e);
     int CurrentAgent();
+    // The company condition on column: " 1=1 " for every agent, else the
+    // column bound to the current agent (appended to p).
+    std::string CompanyFilter(const char* column, dormath::Params& p);
 
     svc::Ref<svc::IErrorInfo> error_;
     std::string preparedMonth_;
     bool preparedAll_ = false;
+    // Set by every Init from its "AllCompany" key; the later loaders follow it.
+    bool AllCompany = false;
     int preparedAgent_ = -1;
 };
 

@@ -150,8 +150,7 @@ TEST_F(JmxxTest, DetailsWhoseIncomeRowHasGoneAreRemovedOnlyForThePreparedMonthAn
     Detail(kAgent, "10_B2", "0101", "", "SXA031900001", "0001", "20");               // income row gone
     Detail(kAgent, "10_A'1", "0101", "", "SXA031900001", "0001", "10", "201811");    // a month not prepared
     Detail(8, "10_A'1", "0101", "", "SXA031900001", "0001", "40");                   // the other company's
-    // Preparing for all companies does not widen what later calls touch.
-    ASSERT_EQ(mgr->Init("201812", "AllCompany=1;"), 0) << mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(mgr->Init("201812", ""), 0) << mgr->GetLastError()->GetErrorMsg();
 
     svc::Ref<svc::IJMSXItems> items;
     ASSERT_EQ(mgr->LoadNeedDelJMSX("201811", items, "", nullptr), 0);
@@ -174,6 +173,44 @@ TEST_F(JmxxTest, DetailsWhoseIncomeRowHasGoneAreRemovedOnlyForThePreparedMonthAn
     ASSERT_EQ(mgr->LoadAllJMSXBySDYF("201812", all, "", nullptr), 0);
     ASSERT_EQ(all->Count(), 1);
     EXPECT_EQ(all->GetItem(0)->GetKJYWRID(), kAgent);
+}
+
+TEST_F(JmxxTest, AnInitForAllCompaniesWidensTheLaterLoadsUntilTheNextInit) {
+    for (int agent : {kAgent, 8}) {
+        Income("ZCGZXJMXB", agent, "", "10_A'1", "0101", "30", "300");
+        Detail(agent, "10_A'1", "0101", "", "SXA031900001", "0001", "30");
+        Detail(agent, "10_B2", "0101", "", "SXA031900001", "0001", "20");   // income row gone
+        Income("FGZXJB", agent, "T" + std::to_string(agent), "10_A'1", "0601", "15", "150");
+    }
+    auto agentsOf = [](auto& list) {
+        std::vector<int> out;
+        for (int i = 0; i < list->Count(); ++i) out.push_back(list->GetItem(i)->GetKJYWRID());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<int> both{kAgent, 8}, ours{kAgent};
+    for (const auto& [params, expected] : {std::pair<const char*, std::vector<int>>{"AllCompany=1;", both},
+                                           std::pair<const char*, std::vector<int>>{"", ours}}) {
+        SCOPED_TRACE(params);
+        ASSERT_EQ(mgr->Init("201812", params), 0) << mgr->GetLastError()->GetErrorMsg();
+        svc::Ref<svc::IJMSXItems> items;
+        ASSERT_EQ(mgr->LoadAllJMSXBySDYF("201812", items, "SB0603", nullptr), 0);
+        EXPECT_EQ(agentsOf(items), expected);
+        ASSERT_EQ(mgr->LoadFilledJMSX("201812", items, "", nullptr), 0);
+        EXPECT_EQ(agentsOf(items), expected);
+        ASSERT_EQ(mgr->LoadNeedDelJMSX("201812", items, "", nullptr), 0);
+        EXPECT_EQ(agentsOf(items), expected);
+        auto cond = mgr->NewJMSXQueryCondition();
+        cond->SetSDYF_Q("201812");
+        cond->SetSDYF_Z("201812");
+        ASSERT_EQ(mgr->LoadJMSX(cond.get(), items, nullptr), 0);
+        EXPECT_EQ(agentsOf(items).size(), expected.size() * 2);
+        svc::Ref<svc::ISSXDItems> treaties;
+        ASSERT_EQ(mgr->LoadAllSSXD("201812", treaties, "", nullptr), 0);
+        EXPECT_EQ(agentsOf(treaties), expected);
+        ASSERT_EQ(mgr->LoadNeedDelSSXD("201812", treaties, "", nullptr), 0);
+        EXPECT_EQ(treaties->Count(), 0);
+    }
 }
 
 TEST_F(JmxxTest, CheckFilledNamesUnfilledRowsAndDisagreeingTotals) {
