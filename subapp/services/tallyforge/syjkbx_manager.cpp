@@ -11,6 +11,8 @@
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/platform_manager.h"
 #include "contracts/services/sub_app_info.h"
+#include "contracts/services/sys_config.h"
+#include "contracts/services/zbx_health_managers.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_more_intf.h"
@@ -62,6 +64,23 @@ std::pair<int, int> SyjkbxRange(const std::string& text) {
     if (comma == std::string::npos) return {-1, -1};
     return {winsys::StrToIntDef(winsys::Trim(text.substr(0, comma)), -1),
             winsys::StrToIntDef(winsys::Trim(text.substr(comma + 1)), -1)};
+}
+
+// The platform's serial of the downloaded policy with that code, when the
+// platform views are in use; empty otherwise or when none was downloaded.
+std::string SyjkbxPlatformSerial(const std::string& sysbm) {
+    auto config = globalvars::GetSysConfig();
+    if (!config || !config->GetShowZBXSYJKBX() || sysbm.empty()) return std::string();
+    auto platform = svcbase::GetZBXSYJKBXManager();
+    if (!platform) return std::string();
+    auto cond = platform->NewQueryCondition();
+    cond->SetSYSBM(sysbm);
+    svc::Ref<svc::IZBXSYJKBXItems> found;
+    if (platform->LoadObjects(found, cond.get(), nullptr) != 0 || !found) return std::string();
+    // The listing matches a part of the code; only the policy itself counts.
+    for (int i = 0; i < found->GetCount(); ++i)
+        if (auto p = found->GetPolicy(i); p && p->GetSYSBM() == sysbm) return p->GetPushtotaxID();
+    return std::string();
 }
 
 // The agent a schedule's rows belong to: its own, else the current one.
@@ -583,6 +602,7 @@ int TSYJKBXManager::WriteRecords(svc::ISYJKBXItems* items, const std::string& ty
         const int64_t agent = r->GetKJYWRID() > 0 ? r->GetKJYWRID() : SyylbxCurrentAgent();
         bool ok = true;
         if (type == "INSERT") {
+            r->SetLSID(SyjkbxPlatformSerial(r->GetSYSBM()));
             ok = cmd->ExecSQL(
                 "INSERT INTO SYJKBXMXB (KJYWRID, SYSBM, SDYF, NSRID, QSRQ, ZZRQ, BBLB, BZ, NDBF, YDBF, BQKCJE, BDSXRQ, "
                 "SJLY, LSID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "contracts/services/excel_service.h"
+#include "contracts/services/sub_app_info.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -323,6 +325,46 @@ TEST_F(SyjkbxTest, SavesExamineEveryStatementAndWriteAllOrNothing) {
     EXPECT_EQ(manager_->SaveObject_SummaryItems(list.get(), "", nullptr), -1);
     EXPECT_EQ(Count(7), "2");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB WHERE SYSBM=?", {Code(8)}), "0");
+}
+
+TEST_F(SyjkbxTest, AStoredPolicyTakesThePlatformSerialOfItsCodeOnlyWhileThePlatformIsInUse) {
+    // Downloaded policies: one whose code holds Code(2) inside a longer one.
+    auto platform = [&](const std::string& code, const char* serial) {
+        Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "
+             "YDKDKBF, BQKCJE, BDSXRQ, SJXGSJ, BDZT) VALUES(7, '201812', ?, '1001', '张三', '156', ?, "
+             "'110101199001011234', ?, 2400, 200, 2400, 200, 200, '2018-01-01', '', '01')",
+             {std::string(serial), card_, code});
+    };
+    platform("9" + Code(2), "L-longer");
+    platform(Code(1), "L-1");
+    platform(Code(2), "L-2");
+    auto stored = [&](const std::string& code) {
+        return Scalar("SELECT LSID FROM SYJKBXMXB WHERE SYSBM=?", {code});
+    };
+    struct Case {
+        const char* shown;
+        std::string code;
+        const char* serial;
+    } cases[] = {{"1", Code(1), "L-1"}, {"1", Code(2), "L-2"}, {"1", Code(3), ""}, {"0", Code(1), ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " " + c.code);
+        Exec("DELETE FROM SYJKBXMXB");
+        globalvars::GetSubAppInfo()->WriteSysConfig("SysConfig", "ShowZBXSYJKBX", c.shown);
+        // A serial the record brings along is not what is stored.
+        auto record = Record(c.code, "100");
+        record->SetLSID("carried");
+        auto items = manager_->NewItems();
+        items->Add(record.get());
+        std::string params = "SAVETYPE=INSERT;";
+        ASSERT_EQ(manager_->SaveObjects(items.get(), params, nullptr), 0) << manager_->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(stored(c.code), c.serial);
+        // A schedule saved from the editor goes the same way.
+        Exec("DELETE FROM SYJKBXMXB");
+        auto summary = manager_->NewSummaryItem(Person("1001").get(), "SB0603");
+        summary->GetItems()->Add(Record(c.code, "100").get());
+        ASSERT_EQ(manager_->SaveObject(summary.get(), "", nullptr), 0);
+        EXPECT_EQ(stored(c.code), c.serial);
+    }
 }
 
 TEST_F(SyjkbxTest, DeleteByDataSourceRemovesOnlyThatRangeOfTheCompany) {
