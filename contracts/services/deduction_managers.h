@@ -108,7 +108,8 @@ public:
     virtual int CheckAddObject(ISYJKBXItem*, std::string& /*message*/, std::string& /*fieldName*/) { return -1; }
     virtual int PrintObjects(ISYJKBXItems*, IProgressView*) { return -1; }
     // Policy rows of the current company without income rows; with del they
-    // are removed. "AllCompany=1" covers every company for this call only.
+    // are removed. "AllCompany=1" covers every company, here and in the
+    // reading and loading that follow, until a call without it.
     virtual int VerifyDirtyData(const std::string& /*bblb*/, bool /*del*/, const std::string& /*params*/) {
         return -1;
     }

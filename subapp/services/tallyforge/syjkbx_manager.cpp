@@ -157,17 +157,22 @@ int TSYJKBXManager::Init() {
         allRows_->Clear();
         monthRows_->Clear();
         const int agent = SyylbxCurrentAgent();
+        const bool all = allCompany_;
         const std::string month = SyylbxCurrentMonth();
         auto conn = tim::Connection();
         InsureNsrFinder finder;
         auto q = conn->NewQuery();
-        if (!q->OpenSQL("SELECT * FROM SYJKBXMXB WHERE KJYWRID=? ORDER BY rowid", {static_cast<int64_t>(agent)})) {
+        dormath::Params rp;
+        if (!all) rp.emplace_back(static_cast<int64_t>(agent));
+        if (!q->OpenSQL(std::string("SELECT * FROM SYJKBXMXB") + (all ? "" : " WHERE KJYWRID=?") + " ORDER BY rowid",
+                        rp)) {
             error_->SetError(svc::err::kDatabase, q->GetLastError());
             return -1;
         }
         for (; !q->Eof(); q->Next()) {
             auto f = q->GetFields();
-            auto nsr = finder.ById(agent, SyjkbxText(f.get(), "NSRID"));
+            // Every company's rows: each taxpayer is looked up in its own company.
+            auto nsr = finder.ById(all ? SyjkbxInt(f.get(), "KJYWRID") : agent, SyjkbxText(f.get(), "NSRID"));
             if (!nsr) continue;
             svc::Ref<TSYJKBXItem> r(new TSYJKBXItem());
             r->SetNsrItem(nsr.get());
@@ -189,17 +194,24 @@ int TSYJKBXManager::Init() {
             if (!list) return true;
             list->Clear();
             std::string sub;
-            dormath::Params p{static_cast<int64_t>(agent)};
+            dormath::Params p;
+            if (!all) p.emplace_back(static_cast<int64_t>(agent));
             for (const auto& t : winsys::Split(tables, ',', false)) {
                 if (!sub.empty()) sub += " UNION ";
-                sub += "SELECT NSRID FROM " + t + " WHERE KJYWRID=? AND SDYF=?";
-                p.insert(p.end(), {static_cast<int64_t>(agent), month});
+                sub += "SELECT NSRID FROM " + t + " WHERE " + (all ? std::string() : "KJYWRID=? AND ") + "SDYF=?";
+                if (!all) p.emplace_back(static_cast<int64_t>(agent));
+                p.emplace_back(month);
             }
             auto nq = conn->NewQuery();
-            if (!nq->OpenSQL("SELECT NSRID FROM NSRJCXXZB WHERE KJYWRID=? AND NSRID IN (" + sub + ") ORDER BY NSRID", p))
+            if (!nq->OpenSQL("SELECT NSRID, KJYWRID FROM NSRJCXXZB WHERE " + std::string(all ? "" : "KJYWRID=? AND ") +
+                                 "NSRID IN (" + sub + ") ORDER BY NSRID, KJYWRID",
+                             p))
                 return false;
-            for (; !nq->Eof(); nq->Next())
-                if (auto nsr = finder.ById(agent, nq->GetFields()->GetField(0)->AsString())) list->AddNsr(nsr.get());
+            for (; !nq->Eof(); nq->Next()) {
+                auto f = nq->GetFields();
+                const int owner = all ? static_cast<int>(f->GetField(1)->AsInteger()) : agent;
+                if (auto nsr = finder.ById(owner, f->GetField(0)->AsString())) list->AddNsr(nsr.get());
+            }
             return true;
         };
         if (!fill(nsr0603_.get(), "ZCGZXJMXB,WJRYXJMXB,FGZXJB") || !fill(nsr0611_.get(), "TSHYGZXJB")) {
@@ -233,7 +245,9 @@ int TSYJKBXManager::QueryObjects(svc::ISYJKBXQueryCondition* condition, svc::ISY
 }
 
 int TSYJKBXManager::InitEx(const std::string& sdyf, const std::string& params) {
-    return DoInitEx(sdyf, SyjkbxAllCompany(params));
+    // Kept for the reading and loading that follow.
+    allCompany_ = SyjkbxAllCompany(params);
+    return DoInitEx(sdyf, allCompany_);
 }
 
 int TSYJKBXManager::DoInitEx(const std::string& sdyf, bool allCompany) {
@@ -291,7 +305,7 @@ int TSYJKBXManager::LoadObjectsEx(svc::ISYJKBXQueryCondition* condition,
             svcbase::LogMessage("商业健康保险临时表不存在，请先调用InitEx");
             return -1;
         }
-        return DoLoadObjects(condition, summaries, withoutIncome, progress, carryOver, false);
+        return DoLoadObjects(condition, summaries, withoutIncome, progress, carryOver, allCompany_);
     } catch (const std::exception& e) {
         return Fail("LoadObjectsEx", e);
     }
@@ -761,7 +775,8 @@ int TSYJKBXManager::SaveObject_SummaryItems(svc::ISYJKBXSummaryItems* summaries,
 int TSYJKBXManager::VerifyDirtyData(const std::string& bblb, bool del, const std::string& params) {
     svcbase::MethodTrace trace("TSYJKBXManager.VerifyDirtyData");
     try {
-        const bool allCompany = SyjkbxAllCompany(params);
+        allCompany_ = SyjkbxAllCompany(params);
+        const bool allCompany = allCompany_;
         const std::string month = SyylbxCurrentMonth();
         std::string sql;
         dormath::Params p;
@@ -834,7 +849,8 @@ int TSYJKBXManager::VerifyDeclareData(const std::string& sdyf, const std::string
                                       svc::IProgressView* progress) {
     svcbase::MethodTrace trace("TSYJKBXManager.VerifyDeclareData");
     try {
-        const bool allCompany = SyjkbxAllCompany(params);
+        allCompany_ = SyjkbxAllCompany(params);
+        const bool allCompany = allCompany_;
         Init();
         svc::Ref<svc::ISYJKBXQueryCondition> cond = NewQueryCondition();
         cond->SetSDYF(sdyf);

@@ -1,8 +1,10 @@
 // TSYJKBXManager: the commercial health insurance schedules. Builds the
 // month's totals of the income rows (SYJKBXLSB), loads the policies grouped
 // per taxpayer with carry-over, checks and saves schedules (one company's
-// rows only; "AllCompany" widens a single call), finds policies whose income
-// rows are gone, and imports, exports and prints them (syjkbx_io.cpp).
+// rows; "AllCompany=1" given to InitEx, VerifyDirtyData or VerifyDeclareData
+// widens the reading and loading that follow, until one of them is called
+// without it), finds policies whose income rows are gone, and imports,
+// exports and prints them (syjkbx_io.cpp).
 #pragma once
 #include <string>
 
@@ -77,6 +79,7 @@ private:
     svc::Ref<svc::IColumnInfos> columns_;
     svc::Ref<svc::ISYJKBXItems> allRows_, monthRows_;
     svc::Ref<svc::INsrItems> nsr0603_, nsr0611_;
+    bool allCompany_ = false;
 };
 
 }  // namespace tallyforge

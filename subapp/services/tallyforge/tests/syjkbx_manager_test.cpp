@@ -5,6 +5,7 @@
 // rows, the two imports with their reports and the export form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "contracts/services/excel_service.h"
@@ -205,6 +206,54 @@ TEST_F(SyjkbxTest, InitKeepsTheCompanysPoliciesAndTheMonthsTaxpayers) {
     ASSERT_EQ(manager_->QueryObjects(cond.get(), found.get(), nullptr), 0);
     ASSERT_EQ(found->GetCount(), 1);   // agent 8's policy of the same person is not among them
     EXPECT_EQ(found->GetSYJKBXItem(0)->GetSYSBM(), Code(1));
+}
+
+TEST_F(SyjkbxTest, AnAllCompanyCallWidensTheReadingAndLoadingThatFollowUntilAPlainOne) {
+    AddPerson({"8002", card_, "110101199005051234", "钱七", 8});   // a person of agent 8 only
+    Income(7, "1001", "100");
+    Income(8, "8002", "100");
+    Policy(7, "1001", "201812", Code(1), "100");
+    Policy(8, "8002", "201812", Code(2), "100");
+    auto sorted = [](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    // The companies of the policies and of the month's taxpayers Init reads.
+    auto read = [&] {
+        EXPECT_EQ(manager_->Init(), 0);
+        auto cond = manager_->NewQueryCondition();
+        cond->SetSDYF("201812");
+        cond->SetBBLB("SB0603");
+        auto found = manager_->NewItems();
+        EXPECT_EQ(manager_->QueryObjects(cond.get(), found.get(), nullptr), 0);
+        std::vector<int> agents;
+        for (int i = 0; i < found->GetCount(); ++i) agents.push_back(found->GetSYJKBXItem(i)->GetKJYWRID());
+        svc::Ref<svc::INsrItems> wage;
+        manager_->GetNsrInfosByBBLB("SB0603", wage);
+        EXPECT_EQ(wage ? wage->GetCount() : 0, static_cast<int>(agents.size()));
+        return sorted(agents);
+    };
+    // The companies of the schedules loaded against the totals.
+    auto loaded = [&] {
+        svc::Ref<svc::ISYJKBXSummaryItems> list, without;
+        EXPECT_EQ(manager_->LoadObjectsEx(nullptr, list, without, nullptr, false), 0);
+        std::vector<int> agents;
+        for (int i = 0; list && i < list->GetCount(); ++i) agents.push_back(list->GetSummaryItem(i)->GetKJYWRID());
+        EXPECT_EQ(without->GetCount(), 0);
+        return sorted(agents);
+    };
+    const std::vector<int> both{7, 8}, ours{7};
+    ASSERT_EQ(manager_->InitEx("201812", "AllCompany=1;"), 0);
+    EXPECT_EQ(loaded(), both);
+    EXPECT_EQ(read(), both);
+    ASSERT_EQ(manager_->InitEx("201812", ""), 0);
+    EXPECT_EQ(loaded(), ours);
+    EXPECT_EQ(read(), ours);
+    // The dirty-data search sets the choice the same way.
+    manager_->VerifyDirtyData("SB0603", false, "AllCompany=1;");
+    EXPECT_EQ(read(), both);
+    manager_->VerifyDirtyData("SB0603", false, "");
+    EXPECT_EQ(read(), ours);
 }
 
 TEST_F(SyjkbxTest, LoadBeforeInitExFails) {
