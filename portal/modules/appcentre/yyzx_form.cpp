@@ -309,11 +309,29 @@ std::vector<QPushButton*> Tfrm_Yyzx::PageButtons(int page) const {
     return out;
 }
 
-const TCPXX* Tfrm_Yyzx::FindProductByUrl(const std::string& url) const {
-    for (const auto* list : {&notInstalled_, &installed_})
+TCPXX Tfrm_Yyzx::FindProductByUrl(const std::string& url) const {
+    // A product of the other makers' list first, by its download address.
+    if (products_)
+        if (const T3rdProMgnt* m = products_->FindByDownloadPath(url)) {
+            TCPXX c;
+            c.name = m->SYSFULLNAME;
+            c.url = m->DOWNLOADPATH;
+            c.openByBrowser = m->OpenByIE;
+            c.fileName = m->FILENAME;
+            c.thirdParty = true;
+            return c;
+        }
+    for (const auto* list : {&installed_, &notInstalled_})
         for (const TCPXX& p : *list)
-            if (winsys::SameText(winsys::Trim(p.url), url)) return &p;
-    return nullptr;
+            if (winsys::SameText(winsys::Trim(p.url), url)) {
+                // Only its name: the list's flags belong to the other makers' products.
+                TCPXX c = p;
+                c.openByBrowser = false;
+                c.fileName.clear();
+                c.thirdParty = false;
+                return c;
+            }
+    return {};
 }
 
 bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
@@ -322,8 +340,7 @@ bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
         basalt::InfoMsgBox("暂时没有下载信息！");
         return false;
     }
-    const TCPXX* found = FindProductByUrl(url);
-    const TCPXX product = found ? *found : TCPXX{};
+    const TCPXX product = FindProductByUrl(url);
     // A list entry never opens a file of this computer.
     if (IsLocalFileAddress(url)) {
         basalt::InfoMsgBox("下载地址指向本机文件，已拒绝打开：" + url);

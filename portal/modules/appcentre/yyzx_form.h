@@ -79,7 +79,10 @@ protected:
 
 private:
     void AddProductCard(QScrollArea* page, int row, const TCPXX& product, bool installed);
-    const TCPXX* FindProductByUrl(const std::string& url) const;
+    // The product of the address: an other maker's by the product list
+    // (its name, browser flag and file name), else the name of the first
+    // card of that address (installed, then not installed).
+    TCPXX FindProductByUrl(const std::string& url) const;
     std::string nsrsbh_;
     std::vector<TCPXX> installed_, notInstalled_;
     std::unique_ptr<T3rdSoftMgnt> products_;

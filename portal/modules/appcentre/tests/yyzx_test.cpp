@@ -252,6 +252,34 @@ TEST_F(YyzxFormTest, TheCardsFollowTheWidthOfThePage) {
     EXPECT_EQ(button->geometry().right() + 1, card->width() - 50);
 }
 
+// An other maker's product is found by its download address in the product
+// list before any offered card of that address: one marked OpenByIE opens
+// its address in the browser; one whose
+// address ends in a query downloads under its FILENAME and is opened, not
+// handed to the setup.
+TEST_F(YyzxFormTest, AnOtherMakersProductOpensInTheBrowserOrDownloadsUnderItsFileName) {
+    server_.server().Get("/get", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("LEDGER-SETUP", "application/octet-stream");
+    });
+    dir_.write("AppComs/YYZX/3rdSoftList.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><list>"
+                                 "<p><SYSFULLNAME>Web Ledger</SYSFULLNAME><DOWNLOADPATH>" +
+                                 server_.Url("/p1.zip") + "</DOWNLOADPATH><OpenByIE>true</OpenByIE></p>"
+                                 "<p><SYSFULLNAME>Ledger</SYSFULLNAME><DOWNLOADPATH>" +
+                                 server_.Url("/get?id=7") +
+                                 "</DOWNLOADPATH><FILENAME>ledger-setup.bin</FILENAME></p></list>"));
+    // The offer holds P1 at the same address.
+    auto form = Window("");
+    EXPECT_TRUE(form->DownloadProduct(server_.Url("/p1.zip")));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], server_.Url("/p1.zip"));
+    EXPECT_TRUE(form->DownloadProduct(server_.Url("/get?id=7")));
+    ASSERT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(winsys::ExtractFileName(opened_[1]), "ledger-setup.bin");
+    EXPECT_EQ(testkit::ScratchDir::read(opened_[1]), "LEDGER-SETUP");
+    EXPECT_TRUE(setups_.empty());
+}
+
 // Nothing offered to the company and no other makers' list: the installable
 // page says where an offer comes from instead of staying blank; with an
 // offer the note is gone.
