@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/partner_apps.h"
 
 namespace orvix {
 namespace {
@@ -23,6 +24,8 @@ std::string GetFrameAppCode() {
 void SetFrameAppCode(const std::string& code) {
     std::lock_guard<std::mutex> lock(g_orvixStateMutex);
     g_frameAppCode = code;
+    // The module library reads the frame's code through Basalt.
+    basalt::SetFrameAppCode(code);
 }
 std::string GetRealFrameCode() {
     std::lock_guard<std::mutex> lock(g_orvixStateMutex);

@@ -20,6 +20,7 @@
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/kit/progress_windows.h"
 #include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/outsideapp/trd_config.h"
@@ -29,7 +30,9 @@ namespace keelhub {
 namespace {
 
 constexpr int kPerRow = 3;
-constexpr int kButtonWidth = 270, kButtonHeight = 84;
+// The main window's start request: a parameter text with OpenInOrvixMode
+// runs the entry it names.
+constexpr int kStartRequestMsg = 2313;
 constexpr size_t kDeviceAppsBytes = 152048;
 constexpr size_t kDeviceRunBytes = 1024;
 
@@ -69,11 +72,12 @@ int DefaultRunDeviceApp(std::string& params, TfrmOtherTaxSoft*) {
 }  // namespace
 
 TfrmOtherTaxSoft::TfrmOtherTaxSoft(QWidget* owner)
-    : kit::Tfrm_CustomDlgNew(owner), deviceApps(DefaultDeviceApps), runDeviceApp(DefaultRunDeviceApp) {
+    : TAdminPage(owner), deviceApps(DefaultDeviceApps), runDeviceApp(DefaultRunDeviceApp),
+      otherProcess([](const std::string& params) { kit::SendShellMessageStr(kStartRequestMsg, params); }) {
     setObjectName(QStringLiteral("frmOtherTaxSoft"));
-    SetClientSize(920, 560);
-    SetSysTitle(QStringLiteral("其他办税软件"));
-    RealignBody();
+    setWindowTitle(QStringLiteral("其他办税软件"));
+    // The page's own close and maximise buttons on its tool bar.
+    pnlToolResize->show();
     // The micro portal's folder holds the page's pictures and view model.
     const basalt::MicroPortalInfo* mp = basalt::GetMicroPortalInfo();
     folder_ = mp && !mp->appCode.empty() ? winsys::IncludeTrailingSlash(basalt::GetSubAppPath(mp->appCode))
@@ -82,11 +86,13 @@ TfrmOtherTaxSoft::TfrmOtherTaxSoft(QWidget* owner)
     auto run = winsys::GetExportAs<portal::NavRunActionFn>(winsys::ProgramModule(), portal::kNavRunAction);
     if (shown) actionShown = [shown](portal::IAction* a) { return shown(a); };
     if (run) runAction = [run](portal::IAction* a, const std::string& p) { return run(a, p.c_str()); };
-    ScrollBox1 = new QScrollArea(pnl_client);
+    ScrollBox1 = new QScrollArea(pnlClient);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setGeometry(0, 0, 920, 560);
+    auto* clientLayout = new QVBoxLayout(pnlClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->addWidget(ScrollBox1);
     auto* host = new QWidget;
     auto* hostLayout = new QHBoxLayout(host);
     hostLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +122,7 @@ TfrmOtherTaxSoft::~TfrmOtherTaxSoft() {
 }
 
 void TfrmOtherTaxSoft::showEvent(QShowEvent* e) {
-    kit::Tfrm_CustomDlgNew::showEvent(e);
+    TAdminPage::showEvent(e);
     if (!loaded_) {
         loaded_ = true;
         LoadButtons();
@@ -151,15 +157,16 @@ void TfrmOtherTaxSoft::ClearRows() {
 QWidget* TfrmOtherTaxSoft::NewRow() {
     currentRow_ = new QWidget(pnlRoot);
     currentRow_->setObjectName(QStringLiteral("pnlRow%1").arg(rows_));
+    if (style_.rowHeight > 0) currentRow_->setFixedHeight(std::max(style_.rowHeight, style_.itemHeight + style_.topMargin));
     auto* l = new QHBoxLayout(currentRow_);
-    l->setContentsMargins(12, 10, 12, 0);
-    l->setSpacing(14);
+    l->setContentsMargins(style_.leftMargin, style_.topMargin, style_.leftMargin, 0);
+    l->setSpacing(style_.leftMargin);
     l->addStretch(1);
     currentHints_ = new QWidget(pnlRoot);
     currentHints_->setStyleSheet(QStringLiteral("background:white;"));
     auto* h = new QHBoxLayout(currentHints_);
-    h->setContentsMargins(12, 4, 12, 6);
-    h->setSpacing(14);
+    h->setContentsMargins(style_.leftMargin, 4, style_.leftMargin, 6);
+    h->setSpacing(style_.leftMargin);
     h->addStretch(1);
     // Rows go above the closing stretch.
     rootLayout_->insertWidget(rootLayout_->count() - 1, currentRow_);
@@ -176,17 +183,33 @@ TfrmOtherTaxSoft::TButton& TfrmOtherTaxSoft::AddButton(const std::string& captio
     b->button->setObjectName(QStringLiteral("btnOtherTax%1").arg(buttons_.size()));
     b->button->setText(QString::fromStdString(caption));
     b->button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->button->setFixedSize(kButtonWidth, kButtonHeight);
+    b->button->setFixedSize(style_.itemWidth, style_.itemHeight);
     b->button->setIconSize(QSize(48, 48));
-    if (!icon.empty()) b->button->setIcon(QIcon(QString::fromStdString(winsys::ToNativePath(icon))));
-    b->button->setStyleSheet(QStringLiteral(
-        "QToolButton{background:#F7F7F7;border:1px solid #E0E0E0;font-size:14px;text-align:left;padding-left:12px;}"
-        "QToolButton:hover,QToolButton:focus{background:#B8EFF7;}"));
+    // The caption in the model's font, in black.
+    b->button->setFont(kit::MakeFont(style_.fontName.c_str(), style_.fontSize, false, false));
+    int iconMargin = style_.iconMargin;
+    if (!icon.empty()) {
+        const QIcon picture(QString::fromStdString(winsys::ToNativePath(icon)));
+        b->button->setIcon(picture);
+        const QList<QSize> sizes = picture.availableSizes();
+        const int iconWidth = sizes.isEmpty() ? 48 : std::min(48, sizes.front().width());
+        // A narrow icon stands in the middle of the icon column.
+        if (iconWidth < 75) iconMargin += (74 - iconWidth) / 2;
+    }
+    const std::string back =
+        style_.backImage.empty() ? std::string() : winsys::ToNativePath(folder_ + style_.backImage);
+    b->button->setStyleSheet(
+        QStringLiteral("QToolButton{color:black;border:1px solid #E0E0E0;text-align:left;padding-left:%1px;%2}"
+                       "QToolButton:hover,QToolButton:focus{background-color:#B8EFF7;}")
+            .arg(iconMargin)
+            .arg(!back.empty() && winsys::FileExists(back)
+                     ? QStringLiteral("border-image:url(%1);").arg(QString::fromStdString(back))
+                     : QStringLiteral("background:#F7F7F7;")));
     auto* rowLayout = static_cast<QHBoxLayout*>(currentRow_->layout());
     rowLayout->insertWidget(rowLayout->count() - 1, b->button);
     b->hint = new QLabel(QString::fromStdString(hint), currentHints_);
     b->hint->setWordWrap(true);
-    b->hint->setFixedWidth(kButtonWidth);
+    b->hint->setFixedWidth(style_.itemWidth);
     b->hint->setStyleSheet(QStringLiteral("color:#555;border-left:3px solid #3D8EDB;padding-left:6px;"));
     auto* hintLayout = static_cast<QHBoxLayout*>(currentHints_->layout());
     hintLayout->insertWidget(hintLayout->count() - 1, b->hint);
@@ -227,6 +250,26 @@ bool TfrmOtherTaxSoft::LoadButtons() {
         svc::Ref<portal::INavigatorViewModel> model;
         if (configured) model = GetOtherTaxView(file);
         svc::Ref<portal::IActionList> channels = model ? model->GetChannelPanel() : svc::Ref<portal::IActionList>();
+        style_ = TMenuStyle{};
+        if (channels) {
+            style_.rowHeight = channels->GetHeight();
+            if (svc::Ref<portal::IAction> d = channels->GetDefault()) {
+                if (d->GetWidth() > 0) style_.itemWidth = d->GetWidth();
+                if (d->GetHeight() > 0) style_.itemHeight = d->GetHeight();
+                style_.leftMargin = d->GetLeftMargin();
+                style_.topMargin = d->GetTopMargin();
+                if (svc::Ref<portal::IImageModel> icon = d->GetIcon())
+                    if (svc::Ref<portal::IImageProperty> normal = icon->GetNormal())
+                        style_.iconMargin = normal->GetLeftMargin();
+                if (svc::Ref<portal::IFont> font = d->GetFont()) {
+                    if (!font->GetName().empty()) style_.fontName = font->GetName();
+                    if (font->GetSize() > 0) style_.fontSize = font->GetSize();
+                }
+                if (svc::Ref<portal::IImageModel> back = d->GetBackImage())
+                    if (svc::Ref<portal::IImageProperty> normal = back->GetNormal())
+                        style_.backImage = normal->GetImageFile();
+            }
+        }
         for (int i = 0; channels && i < channels->GetCount(); ++i) {
             svc::Ref<portal::IAction> action = channels->GetItem(i);
             action->SetStateFlag(true);
@@ -312,10 +355,13 @@ void TfrmOtherTaxSoft::ButtonClick(int index) {
     }
     svc::Ref<portal::IExecPropModel> exec = b.action ? b.action->GetExecProp() : svc::Ref<portal::IExecPropModel>();
     if (exec && !portal::GetFuncParamsValue(exec->GetParams(), "OpenInOrvixMode").empty()) {
-        // Another process of the portal would open it; this installation
-        // has none to hand it to.
-        basalt::WriteDebugLog("其他办税：独立进程方式未提供 " + b.button->text().toStdString());
-        basalt::InfoMsgBox("[" + b.button->text().toStdString() + "]需要以独立进程方式打开，本系统未提供。");
+        // Opened the portal's way: the entry's execution goes to the portal.
+        std::string params = exec->GetParams();
+        params = portal::SetFuncParamsValue(params, "appcode", exec->GetAppCode());
+        params = portal::SetFuncParamsValue(params, "EventType", std::to_string(exec->GetEventType()));
+        params = portal::SetFuncParamsValue(params, "AppType", std::to_string(exec->GetAppType()));
+        params = portal::SetFuncParamsValue(params, "ExecMode", std::to_string(exec->GetExecMode()));
+        if (otherProcess) otherProcess(params);
         return;
     }
     b.button->setEnabled(false);
@@ -337,12 +383,10 @@ bool ShowHelpTopic(const std::string& helpFile, const std::string& topic) {
     return QProcess::startDetached(viewer, {target});
 }
 
-bool ShowOtherTaxSoftPage(const std::string&) {
-    auto* form = kit::Tfrm_CustomDlgNew::Create<TfrmOtherTaxSoft>();
-    if (!form) return false;
-    form->ShowModal();
-    kit::Tfrm_CustomDlgNew::Destroy(form);
-    return true;
+TfrmOtherTaxSoft* ShowOtherTaxSoftPage(char* params, size_t size) {
+    auto* page = new TfrmOtherTaxSoft();
+    HandOverAdminPage(page, params, size);
+    return page;
 }
 
 }  // namespace keelhub

@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "contracts/portal/view_model_intf.h"
-#include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/admin/admin_page.h"
 #include "portal/modules/appcentre/fun_nav_bar_config.h"
 
 class QVBoxLayout;
 
 namespace keelhub {
 
-class TfrmOtherTaxSoft : public kit::Tfrm_CustomDlgNew {
+// A module page: the container shows it in a tab of the main window.
+class TfrmOtherTaxSoft : public TAdminPage {
     Q_OBJECT
 public:
     explicit TfrmOtherTaxSoft(QWidget* owner = nullptr);
@@ -45,6 +46,19 @@ public:
     std::function<bool(portal::IAction* action, const std::string& params)> runAction;
     std::function<int(std::string& params)> deviceApps;
     std::function<int(std::string& params, TfrmOtherTaxSoft* page)> runDeviceApp;
+    // Hands an entry to be opened the portal's way to the portal's main
+    // window (its start request); a seam for tests.
+    std::function<void(const std::string& params)> otherProcess;
+
+    // The look of the rows as the view model gives it (its channel panel's
+    // height and its default entry's size, margins, font and background).
+    struct TMenuStyle {
+        int rowHeight = 0, itemWidth = 270, itemHeight = 84, leftMargin = 12, topMargin = 10;
+        int iconMargin = 12;
+        std::string fontName = "微软雅黑";
+        int fontSize = 10;
+        std::string backImage;
+    };
 
     QScrollArea* ScrollBox1;
     QWidget* pnlRoot;
@@ -70,6 +84,7 @@ private:
     void AddDeviceButtons();
     void ClearRows();
     std::string folder_;
+    TMenuStyle style_;
     std::vector<std::unique_ptr<TButton>> buttons_;
     std::unique_ptr<TFunNavBarConfig> funBar_;
     QVBoxLayout* rootLayout_ = nullptr;
@@ -80,8 +95,9 @@ private:
     bool loaded_ = false;
 };
 
-// The page as a modal window (export ShowOtherTaxSoft).
-bool ShowOtherTaxSoftPage(const std::string& params);
+// The page, handed to the container through the caller's parameter buffer
+// (size bytes; export ShowOtherTaxSoft).
+TfrmOtherTaxSoft* ShowOtherTaxSoftPage(char* params, size_t size);
 
 // Opens a topic of a compiled HTML help file (the file + "::/" + the topic)
 // in the system's viewer of such files. False, with nothing shown, when the

@@ -1,6 +1,7 @@
 #include "portal/modules/appcentre/yyzx_business.h"
 
 #include <algorithm>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "platform/basalt/config.h"
@@ -33,45 +34,18 @@ bool IsInstalled(const std::vector<std::string>& codes, const std::string& code)
     return std::any_of(codes.begin(), codes.end(), [&](const std::string& c) { return winsys::SameText(c, code); });
 }
 
-std::string Child(const pugi::xml_node& n, const char* name) {
-    return winsys::XmlUnescaped(winsys::Trim(n.child(name).text().get()));
-}
-
-// The other makers' products of "AppComs/YYZX/3rdSoftList.xml".
-std::vector<TCPXX> ThirdPartyProducts() {
-    std::vector<TCPXX> out;
-    pugi::xml_document doc;
-    const std::string file = winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml";
-    if (!winsys::FileExists(winsys::ToNativePath(file))) return out;
-    if (!ParseGbkFile(file, doc)) {
-        // A list that does not read says so instead of leaving its products out unseen.
-        basalt::InfoMsgBox("读取XML出错！请检查" + file);
-        return out;
-    }
-    // A product's picture is that of its entry in the search setup.
-    const TAutoSearch3rdPro setup;
-    for (const pugi::xml_node p : doc.document_element().children()) {
-        if (p.type() != pugi::node_element) continue;
-        TCPXX c;
-        c.name = winsys::CutToGbkBytes(Child(p, "SYSFULLNAME"), 99);
-        c.url = Child(p, "DOWNLOADPATH");
-        c.desc = Child(p, "DESCRIPT");
-        c.version = winsys::AsciiLower(winsys::CutToGbkBytes(Child(p, "VER"), 99));
-        c.openByBrowser = winsys::SameText(Child(p, "OpenByIE"), "true") || Child(p, "OpenByIE") == "1";
-        c.fileName = Child(p, "FILENAME");
-        if (const T3rdProInfo* entry = setup.FindByFullName(c.name)) c.picture = entry->ButtonImage;
-        c.thirdParty = true;
-        out.push_back(std::move(c));
-    }
-    return out;
-}
-
-// A third-party product counts as integrated when an outside application of
-// the portal carries its name.
-bool IsIntegrated(const TCPXX& product, const std::vector<T3rdAppInfo>& apps) {
-    return std::any_of(apps.begin(), apps.end(), [&](const T3rdAppInfo& a) {
-        return !a.name.empty() && (winsys::SameText(a.name, product.name) || winsys::SameText(a.desc, product.name));
-    });
+// A card of the other makers' product list.
+TCPXX CardOf(const T3rdProMgnt& m) {
+    TCPXX c;
+    c.name = m.SYSFULLNAME;
+    c.url = m.DOWNLOADPATH;
+    c.desc = m.DESCRIPT;
+    c.version = m.VER;
+    c.picture = m.ButtonImage;
+    c.openByBrowser = m.OpenByIE;
+    c.fileName = m.FILENAME;
+    c.thirdParty = true;
+    return c;
 }
 
 }  // namespace
@@ -135,7 +109,8 @@ bool StoreOfferAndNotify(const std::string& nsrsbh, const std::string& filter, c
     return result;
 }
 
-void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed, std::vector<TCPXX>& notInstalled) {
+void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed, std::vector<TCPXX>& notInstalled,
+                       T3rdSoftMgnt* manager) {
     installed.clear();
     notInstalled.clear();
     const std::vector<std::string> codes = InstalledProductCodes();
@@ -151,12 +126,18 @@ void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed,
             c.desc = ReadAboutText(winsys::ToNativePath(winsys::JoinPath(basalt::GetSubAppPath(app), info->configFile)));
         installed.push_back(std::move(c));
     }
+    std::unique_ptr<T3rdSoftMgnt> own;
+    if (!manager) own = std::make_unique<T3rdSoftMgnt>();
+    T3rdSoftMgnt& products = manager ? *manager : *own;
+    // The programs the portal's outside applications start are integrated.
     std::vector<T3rdAppInfo> apps;
     std::string message;
     Load3rdAppInfoList(apps, message);
-    std::vector<TCPXX> third = ThirdPartyProducts();
-    for (const TCPXX& p : third)
-        if (IsIntegrated(p, apps)) installed.push_back(p);
+    for (const T3rdAppInfo& a : apps)
+        products.MarkIntegrated(winsys::ToNativePath(T3rdSoftMgnt::ReadEntryPath(a.rootPath, a.code)));
+    products.LoadProductList(winsys::InstallRoot() + "AppComs/YYZX/3rdSoftList.xml");
+    for (const T3rdProMgnt& m : products.products)
+        if (m.integrated) installed.push_back(CardOf(m));
     TSimAdoQuery q;
     std::string err;
     if (ExecSimAdoQuery(kCon, "select * from XT_YYZXB where NSRSBH=?1", q, err, true, {nsrsbh}))
@@ -172,8 +153,8 @@ void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed,
             c.url = q.FieldByName("CPDZ")->AsString();
             notInstalled.push_back(std::move(c));
         }
-    for (const TCPXX& p : third)
-        if (!IsIntegrated(p, apps)) notInstalled.push_back(p);
+    for (const T3rdProMgnt& m : products.products)
+        if (!m.integrated) notInstalled.push_back(CardOf(m));
 }
 
 bool IsLocalFileAddress(const std::string& url) {

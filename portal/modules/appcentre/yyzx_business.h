@@ -8,6 +8,8 @@
 
 namespace keelhub {
 
+class T3rdSoftMgnt;
+
 // One card of the centre.
 struct TCPXX {
     std::string nsrsbh, code, name, desc, version, md5, url, marks, picture;
@@ -29,8 +31,11 @@ std::string NewProductsText(const std::string& nsrsbh);
 // offer of new products changed (or always with [Yyzx] tx = "0").
 bool StoreOfferAndNotify(const std::string& nsrsbh, const std::string& filter, const std::string& xml);
 
-// The installed list and the not-installed list of the company.
-void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed, std::vector<TCPXX>& notInstalled);
+// The installed list and the not-installed list of the company; the other
+// makers' products through the product manager given (one of its own when
+// none is), whose programs the outside applications start count as installed.
+void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed, std::vector<TCPXX>& notInstalled,
+                       T3rdSoftMgnt* manager = nullptr);
 
 // An address of the form "X:\..." names a local file, which the centre
 // never opens from a list.

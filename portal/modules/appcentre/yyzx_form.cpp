@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "contracts/values/func_params.h"
+#include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
@@ -15,6 +19,7 @@
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
 #include "portal/common/shell_utils.h"
+#include "portal/kit/hosted_pages.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/kit/progress_windows.h"
 #include "portal/modules/appcentre/http_down.h"
@@ -63,6 +68,27 @@ QPixmap CardIcon(const std::string& picture) {
     return pic;
 }
 
+// A card whose button keeps to the right edge, 50 pixels in, the version
+// 90 pixels before it, and whose description takes the width up to the
+// version, fitted again when the width changes.
+class TProductCard : public QFrame {
+public:
+    QLabel* description = nullptr;
+    QLabel* version = nullptr;
+    QPushButton* button = nullptr;
+    QString text;
+    void Relayout();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QFrame::resizeEvent(e);
+        Relayout();
+    }
+
+private:
+    int laidOutWidth_ = -1;
+};
+
 }  // namespace
 
 QString SplitToWidth(const QString& text, int width, const std::function<int(const QString&)>& measure) {
@@ -102,23 +128,49 @@ TFittedDescription FitDescription(const QString& description, int labelWidth,
     return fitted;
 }
 
-Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackage(DefaultOpen), runSetup(DefaultSetup) {
+void TProductCard::Relayout() {
+    if (!description || !version || !button || width() == laidOutWidth_) return;
+    laidOutWidth_ = width();
+    button->move(std::max(0, width() - button->width() - 50), (height() - button->height()) / 2);
+    version->move(button->x() - 90, (height() - version->height()) / 2);
+    description->resize(std::max(40, version->x() - 100), description->height());
+    const QFontMetrics metrics = description->fontMetrics();
+    const TFittedDescription fitted =
+        FitDescription(text, description->width(), [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
+    description->setText(fitted.caption);
+    description->setToolTip(fitted.hint);
+}
+
+Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : TAdminPage(owner), openPackage(DefaultOpen), runSetup(DefaultSetup) {
     setObjectName(QStringLiteral("frm_Yyzx"));
-    SetClientSize(820, 520);
-    SetSysTitle(QStringLiteral("应用中心"));
-    RealignBody();
+    setWindowTitle(QStringLiteral("应用中心"));
     nsrsbh_ = CompanyNumber();
-    CorvaneListMenu1 = new QListWidget(pnl_client);
+    // The page's tool bar (close, maximise) only in the portal's own frame.
+    const bool ownFrame = basalt::GetFrameAppCode() == "A01";
+    pnlToolBar->setVisible(ownFrame);
+    pnlToolResize->setVisible(ownFrame);
+    if (!ownFrame) pnlToolResize->SetColor(pnlClient->Color());
+    auto* clientLayout = new QVBoxLayout(pnlClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    CorvaneListMenu1 = new QListWidget(pnlClient);
     CorvaneListMenu1->setObjectName(QStringLiteral("CorvaneListMenu1"));
-    CorvaneListMenu1->setGeometry(0, 0, 140, 520);
-    for (const char* caption : {"全部产品", "可安装产品", "已安装产品"})
-        CorvaneListMenu1->addItem(QString::fromUtf8(caption));
+    CorvaneListMenu1->setFlow(QListView::LeftToRight);
+    CorvaneListMenu1->setFixedHeight(40);
+    CorvaneListMenu1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CorvaneListMenu1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const char* caption : {"全部产品", "可安装产品", "已安装产品"}) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(caption), CorvaneListMenu1);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(QSize(120, 40));
+    }
     CorvaneListMenu1->setStyleSheet(
         QStringLiteral("QListWidget{background:#CADCF1;border:0;font-size:14px}"
-                       "QListWidget::item{height:40px;padding-left:16px}"
+                       "QListWidget::item{height:40px}"
                        "QListWidget::item:selected{background:#3D8BD9;color:white}"));
-    pages = new QStackedWidget(pnl_client);
-    pages->setGeometry(140, 0, 680, 520);
+    clientLayout->addWidget(CorvaneListMenu1);
+    pages = new QStackedWidget(pnlClient);
+    clientLayout->addWidget(pages, 1);
     auto page = [&](const char* name) {
         auto* s = new QScrollArea;
         s->setObjectName(QString::fromUtf8(name));
@@ -138,7 +190,7 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackag
     ScrollBox_Kaz = page("ScrollBox_Kaz");
     ScrollBox_Yaz = page("ScrollBox_Yaz");
     connect(CorvaneListMenu1, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
-    chk_tx = new QCheckBox(QStringLiteral("相同情况下不再弹出重复提醒"), pnl_client);
+    chk_tx = new QCheckBox(QStringLiteral("相同情况下不再弹出重复提醒"), pnlClient);
     chk_tx->setObjectName(QStringLiteral("chk_tx"));
     chk_tx->hide();
     // Ticked by the program or by a click: either way the setting follows.
@@ -148,7 +200,7 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner), openPackag
 void Tfrm_Yyzx::chk_txClick() { WriteMainUserConfigStr("Yyzx", "tx", chk_tx->isChecked() ? "1" : "0"); }
 
 void Tfrm_Yyzx::showEvent(QShowEvent* e) {
-    kit::Tfrm_CustomDlgNew::showEvent(e);
+    TAdminPage::showEvent(e);
     if (built_) return;
     // A missing setting becomes "1" here, as the tick writes it.
     if (ReadMainUserConfigStr("Yyzx", "tx") != "0") chk_tx->setChecked(true);
@@ -158,11 +210,14 @@ void Tfrm_Yyzx::showEvent(QShowEvent* e) {
     CorvaneListMenu1->setFocus();
 }
 
-void Tfrm_Yyzx::BuildProductLists() { keelhub::BuildProductLists(nsrsbh_, installed_, notInstalled_); }
+void Tfrm_Yyzx::BuildProductLists() {
+    if (!products_) products_ = std::make_unique<T3rdSoftMgnt>();
+    keelhub::BuildProductLists(nsrsbh_, installed_, notInstalled_, products_.get());
+}
 
 void Tfrm_Yyzx::AddProductCard(QScrollArea* page, int row, const TCPXX& product, bool installed) {
     const QString base = page->objectName();
-    auto* card = new QFrame;
+    auto* card = new TProductCard;
     card->setObjectName(base + QStringLiteral("_pnl_%1").arg(row));
     card->setFixedHeight(90);
     card->setToolTip(QString::fromStdString(product.desc));
@@ -182,12 +237,6 @@ void Tfrm_Yyzx::AddProductCard(QScrollArea* page, int row, const TCPXX& product,
     description->setObjectName(base + QStringLiteral("_desc_%1").arg(row));
     description->setGeometry(100, 48, 380, 20);
     description->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));
-    const QFontMetrics descFont = description->fontMetrics();
-    const TFittedDescription fitted =
-        FitDescription(QString::fromStdString(product.desc), description->width(),
-                       [&descFont](const QString& t) { return descFont.horizontalAdvance(t); });
-    description->setText(fitted.caption);
-    description->setToolTip(fitted.hint);
     auto* version = new QLabel(QString::fromStdString(product.version), card);
     version->setGeometry(480, 35, 100, 20);
     version->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));
@@ -199,6 +248,11 @@ void Tfrm_Yyzx::AddProductCard(QScrollArea* page, int row, const TCPXX& product,
     button->setCursor(Qt::PointingHandCursor);
     const std::string url = product.url;
     connect(button, &QPushButton::clicked, this, [this, url] { DownloadProduct(url); });
+    card->description = description;
+    card->version = version;
+    card->button = button;
+    card->text = QString::fromStdString(product.desc);
+    card->Relayout();
     auto* layout = static_cast<QVBoxLayout*>(page->widget()->layout());
     layout->insertWidget(row, card);
 }
@@ -255,11 +309,29 @@ std::vector<QPushButton*> Tfrm_Yyzx::PageButtons(int page) const {
     return out;
 }
 
-const TCPXX* Tfrm_Yyzx::FindProductByUrl(const std::string& url) const {
-    for (const auto* list : {&notInstalled_, &installed_})
+TCPXX Tfrm_Yyzx::FindProductByUrl(const std::string& url) const {
+    // A product of the other makers' list first, by its download address.
+    if (products_)
+        if (const T3rdProMgnt* m = products_->FindByDownloadPath(url)) {
+            TCPXX c;
+            c.name = m->SYSFULLNAME;
+            c.url = m->DOWNLOADPATH;
+            c.openByBrowser = m->OpenByIE;
+            c.fileName = m->FILENAME;
+            c.thirdParty = true;
+            return c;
+        }
+    for (const auto* list : {&installed_, &notInstalled_})
         for (const TCPXX& p : *list)
-            if (winsys::SameText(winsys::Trim(p.url), url)) return &p;
-    return nullptr;
+            if (winsys::SameText(winsys::Trim(p.url), url)) {
+                // Only its name: the list's flags belong to the other makers' products.
+                TCPXX c = p;
+                c.openByBrowser = false;
+                c.fileName.clear();
+                c.thirdParty = false;
+                return c;
+            }
+    return {};
 }
 
 bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
@@ -268,8 +340,7 @@ bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
         basalt::InfoMsgBox("暂时没有下载信息！");
         return false;
     }
-    const TCPXX* found = FindProductByUrl(url);
-    const TCPXX product = found ? *found : TCPXX{};
+    const TCPXX product = FindProductByUrl(url);
     // A list entry never opens a file of this computer.
     if (IsLocalFileAddress(url)) {
         basalt::InfoMsgBox("下载地址指向本机文件，已拒绝打开：" + url);
@@ -312,14 +383,30 @@ bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
     return product.thirdParty ? openPackage(target) : runSetup(target);
 }
 
-bool OpenYyzxWindow(const std::string& params) {
+bool YyzxMayOpen(const std::string& params) {
     const std::string nsrsbh = CompanyNumber();
     if (portal::GetFuncParamsValue(params, "zndk") == "1" && !IsYyzxFlagSet(nsrsbh)) return false;
     if (IsYyzxFlagSet(nsrsbh)) SetYyzxFlag(nsrsbh, false);
-    auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_Yyzx>();
-    form->ShowModal();
-    kit::Tfrm_CustomDlgNew::Destroy(form);
     return true;
+}
+
+Tfrm_Yyzx* OpenYyzxPage(char* params, size_t size) {
+    const std::string given = params ? std::string(params, strnlen(params, size)) : std::string();
+    if (!YyzxMayOpen(given)) return nullptr;
+    auto* page = new Tfrm_Yyzx();
+    HandOverAdminPage(page, params, size);
+    return page;
+}
+
+Tfrm_Yyzx* PlaceYyzxPage(QWidget* parent, const std::string& params) {
+    if (!YyzxMayOpen(params)) return nullptr;
+    auto* page = new Tfrm_Yyzx(parent);
+    // Filling the parent as it resizes is what maximised means inside it.
+    if (parent)
+        kit::EmbedPage(page, parent);
+    else
+        page->show();
+    return page;
 }
 
 }  // namespace keelhub

@@ -11,9 +11,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
-#include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/admin/admin_page.h"
+#include "portal/modules/outsideapp/trd_search.h"
 #include "portal/modules/appcentre/yyzx_business.h"
 
 namespace keelhub {
@@ -33,7 +35,9 @@ TFittedDescription FitDescription(const QString& description, int labelWidth,
 // may make it reach the width); at most 2,000 characters are looked at.
 QString SplitToWidth(const QString& text, int width, const std::function<int(const QString&)>& measure);
 
-class Tfrm_Yyzx : public kit::Tfrm_CustomDlgNew {
+// A module page: in a tab of the main window, or filling the control a host
+// places it in.
+class Tfrm_Yyzx : public TAdminPage {
     Q_OBJECT
 public:
     explicit Tfrm_Yyzx(QWidget* owner = nullptr);
@@ -75,15 +79,26 @@ protected:
 
 private:
     void AddProductCard(QScrollArea* page, int row, const TCPXX& product, bool installed);
-    const TCPXX* FindProductByUrl(const std::string& url) const;
+    // The product of the address: an other maker's by the product list
+    // (its name, browser flag and file name), else the name of the first
+    // card of that address (installed, then not installed).
+    TCPXX FindProductByUrl(const std::string& url) const;
     std::string nsrsbh_;
     std::vector<TCPXX> installed_, notInstalled_;
+    std::unique_ptr<T3rdSoftMgnt> products_;
     bool built_ = false;
     QWidget* progressBar_ = nullptr;
 };
 
-// The opening check and the window (modal); false when nothing was shown
-// (zndk=1 without the company's notice flag).
-bool OpenYyzxWindow(const std::string& params);
+// The opening check: false when the window is not to be shown (zndk=1
+// without the company's notice flag); otherwise a set notice flag is
+// cleared.
+bool YyzxMayOpen(const std::string& params);
+// OpenYyzxForm: after the check, the page handed to the container through
+// the caller's parameter buffer (size bytes); null when not shown.
+Tfrm_Yyzx* OpenYyzxPage(char* params, size_t size);
+// OpenYyzxFormEx: after the check, the page inside the parent, filling it,
+// shown; null when not shown.
+Tfrm_Yyzx* PlaceYyzxPage(QWidget* parent, const std::string& params);
 
 }  // namespace keelhub

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "contracts/export.h"
+#include "contracts/values/func_params.h"
 #include "platform/basalt/runtime.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/outsideapp/search_dialog.h"
@@ -56,9 +57,9 @@ CORVANE_EXPORT void RunExternalExe(void*, void*, char* buffer) {
     if (buffer) keelhub::RunExternalExeText(buffer);
 }
 
-CORVANE_EXPORT bool Show3rdPartAppProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char* params,
-                                       int32_t paramsSize) {
-    return keelhub::Show3rdPartAppPage(BufferText(params, paramsSize));
+// A form function: the page goes to the container under UI_HANDLE.
+CORVANE_EXPORT void Show3rdPartAppProc(winsys::HWND, int32_t, char** params) {
+    keelhub::Show3rdPartAppPage(params ? *params : nullptr, portal::kExportBufferSize);
 }
 
 CORVANE_EXPORT bool Show3rdAutoSearchProc(winsys::HWND, const char*, char*, int32_t, char*, int32_t, char*, int32_t) {

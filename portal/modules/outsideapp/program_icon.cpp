@@ -92,16 +92,20 @@ std::string DesktopEntryIcon(const std::string& programFile) {
     return {};
 }
 
-bool SaveProgramIcon(const std::string& programFile, const std::string& iconFile) {
+QImage ProgramIconImage(const std::string& programFile, const std::string& iconName) {
     QIcon icon;
-    const std::string name = DesktopEntryIcon(programFile);
+    const std::string name = iconName.empty() ? DesktopEntryIcon(programFile) : iconName;
     if (const std::string file = IconFileOf(name); !file.empty())
         icon = QIcon(QString::fromStdString(file));
     else if (!name.empty() && name[0] != '/')
         icon = QIcon::fromTheme(QString::fromStdString(name));
     // A program without an icon of its own shows as the desktop shows any program.
     if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    const QImage picture = IconPicture(icon);
+    return IconPicture(icon);
+}
+
+bool SaveProgramIcon(const std::string& programFile, const std::string& iconFile) {
+    const QImage picture = ProgramIconImage(programFile);
     if (picture.isNull()) return false;
     std::error_code ec;
     fs::create_directories(fs::path(iconFile).parent_path(), ec);

@@ -3,14 +3,33 @@
 #include <QApplication>
 #include <QShowEvent>
 #include <QTimer>
+#include <QPainter>
+#include <QPixmap>
 
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/text.h"
 #include "platform/winsys/window.h"
+#include "portal/modules/outsideapp/program_icon.h"
 
 namespace keelhub {
+namespace {
+
+// The first picture of the result list: a plain program tile.
+QImage DefaultLargeImage() {
+    QImage tile(48, 48, QImage::Format_ARGB32);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x99, 0xAF, 0xC6));
+    p.setBrush(QColor(0xE8, 0xEE, 0xF5));
+    p.drawRoundedRect(QRectF(4.5, 6.5, 39, 35), 5, 5);
+    p.fillRect(QRectF(5, 7, 38, 8), QColor(0x99, 0xAF, 0xC6));
+    return tile;
+}
+
+}  // namespace
 
 Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
     : kit::Tfrm_CustomDlgNew(owner), search_(std::make_unique<TAutoSearch3rdPro>()) {
@@ -50,6 +69,10 @@ Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
         auto* item = new QListWidgetItem(
             QString::fromStdString(entry.sysDisplayName.empty() ? entry.sysFullName : entry.sysDisplayName), XPTree);
         item->setCheckState(Qt::Checked);
+        item->setSizeHint(QSize(560, 50));
+        // The program's own icon; the list's first picture when it has none.
+        const QImage icon = ProgramIconImage(entry.foundFile, entry.foundIcon);
+        item->setIcon(QIcon(QPixmap::fromImage(icon.isNull() ? DefaultLargeImage() : icon)));
     };
     search_->OnFinish = [this] {
         lblHint->setText(XPTree->count()

@@ -1,6 +1,7 @@
 #include "portal/modules/outsideapp/trd_app_page.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QTimer>
@@ -124,30 +125,45 @@ void Tfrm_3rdPartAppItem::btnRunClick() {
     (void)ok;
 }
 
-Tfrm_3rdPartApp::Tfrm_3rdPartApp(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner) {
+Tfrm_3rdPartApp::Tfrm_3rdPartApp(QWidget* owner) : TAdminPage(owner) {
     setObjectName(QStringLiteral("frm_3rdPartApp"));
-    SetClientSize(640, 460);
-    SetSysTitle(QStringLiteral("第三方软件"));
-    RealignBody();
-    lblAppCount = new QLabel(pnl_client);
+    setWindowTitle(QStringLiteral("第三方软件"));
+    // The page's own close and maximise buttons on its tool bar.
+    pnlToolResize->show();
+    auto* page = new QVBoxLayout(pnlClient);
+    page->setContentsMargins(6, 0, 6, 6);
+    page->setSpacing(0);
+    auto* head = new QWidget(pnlClient);
+    head->setObjectName(QStringLiteral("pnlHead"));
+    head->setFixedHeight(40);
+    auto* headLayout = new QHBoxLayout(head);
+    headLayout->setContentsMargins(6, 6, 6, 6);
+    headLayout->setSpacing(8);
+    lblAppCount = new QLabel(head);
     lblAppCount->setObjectName(QStringLiteral("lblAppCount"));
     lblAppCount->setTextFormat(Qt::RichText);
-    lblAppCount->setGeometry(12, 8, 300, 26);
-    btnAutoSearch = new lumaskin::TModalSpeedButton(pnl_client);
+    headLayout->addWidget(lblAppCount);
+    headLayout->addStretch(1);
+    btnAutoSearch = new lumaskin::TModalSpeedButton(head);
     btnAutoSearch->setObjectName(QStringLiteral("btnAutoSearch"));
     btnAutoSearch->setText(QStringLiteral("自动搜索"));
-    btnAutoSearch->setGeometry(450, 6, 84, 28);
-    btnManager = new lumaskin::TModalSpeedButton(pnl_client);
+    btnAutoSearch->setFixedSize(84, 28);
+    btnAutoSearch->setAutoDefault(false);
+    headLayout->addWidget(btnAutoSearch);
+    btnManager = new lumaskin::TModalSpeedButton(head);
     btnManager->setObjectName(QStringLiteral("btnManager"));
     btnManager->setText(QStringLiteral("管理"));
-    btnManager->setGeometry(542, 6, 84, 28);
+    btnManager->setFixedSize(84, 28);
+    btnManager->setAutoDefault(false);
+    headLayout->addWidget(btnManager);
+    page->addWidget(head);
     connect(btnAutoSearch, &QPushButton::clicked, this, [this] { btnAutoSearchClick(); });
     connect(btnManager, &QPushButton::clicked, this, [this] { btnManagerClick(); });
-    pnlAppArea = new QScrollArea(pnl_client);
+    pnlAppArea = new QScrollArea(pnlClient);
     pnlAppArea->setObjectName(QStringLiteral("pnlAppArea"));
-    pnlAppArea->setGeometry(6, 40, 628, 410);
     pnlAppArea->setWidgetResizable(true);
     pnlAppArea->setFrameShape(QFrame::NoFrame);
+    page->addWidget(pnlAppArea, 1);
     rowHost_ = new QWidget;
     rowLayout_ = new QVBoxLayout(rowHost_);
     rowLayout_->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +173,7 @@ Tfrm_3rdPartApp::Tfrm_3rdPartApp(QWidget* owner) : kit::Tfrm_CustomDlgNew(owner)
 }
 
 void Tfrm_3rdPartApp::showEvent(QShowEvent* e) {
-    kit::Tfrm_CustomDlgNew::showEvent(e);
+    TAdminPage::showEvent(e);
     if (!loaded_) {
         loaded_ = true;
         QTimer::singleShot(1, this, [this] { LoadAppList(); });
@@ -194,12 +210,10 @@ void Tfrm_3rdPartApp::RunHeaderFunction(const char* funcCode, bool reload) {
 void Tfrm_3rdPartApp::btnAutoSearchClick() { RunHeaderFunction("01014-01-03", true); }
 void Tfrm_3rdPartApp::btnManagerClick() { RunHeaderFunction("01014-01-01", false); }
 
-bool Show3rdPartAppPage(const std::string&) {
-    auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_3rdPartApp>();
-    if (!form) return false;
-    form->ShowModal();
-    kit::Tfrm_CustomDlgNew::Destroy(form);
-    return true;
+Tfrm_3rdPartApp* Show3rdPartAppPage(char* params, size_t size) {
+    auto* page = new Tfrm_3rdPartApp();
+    HandOverAdminPage(page, params, size);
+    return page;
 }
 
 }  // namespace keelhub

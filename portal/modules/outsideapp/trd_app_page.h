@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "portal/kit/custom_dlg_new.h"
+#include "portal/modules/admin/admin_page.h"
 #include "portal/modules/outsideapp/trd_config.h"
 
 namespace keelhub {
@@ -42,7 +42,8 @@ private:
     QColor rest_ = Qt::white;
 };
 
-class Tfrm_3rdPartApp : public kit::Tfrm_CustomDlgNew {
+// A module page: the container shows it in a tab of the main window.
+class Tfrm_3rdPartApp : public TAdminPage {
     Q_OBJECT
 public:
     explicit Tfrm_3rdPartApp(QWidget* owner = nullptr);
@@ -70,7 +71,8 @@ private:
 // The visit type of an application: "visittype" of the first "*.xml" of
 // its "AppComs" folder (file-name order), "10" when there is none.
 std::string ReadAppVisitType(const T3rdAppInfo& info);
-// Shows the page (modal); false when it could not be made.
-bool Show3rdPartAppPage(const std::string& params);
+// The page, handed to the container through the caller's parameter buffer
+// (size bytes); shown on its own when there is no container to take it.
+Tfrm_3rdPartApp* Show3rdPartAppPage(char* params, size_t size);
 
 }  // namespace keelhub

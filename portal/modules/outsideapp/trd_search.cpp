@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <random>
+#include <stdexcept>
 
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/partner_apps.h"
+#include "platform/basalt/runtime.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
 #include "platform/winsys/text.h"
@@ -149,6 +151,7 @@ int TAutoSearch3rdPro::CheckShortcut(const TShortcut& s) {
             e.foundFile = s.target;
             e.foundFolder = s.folder.empty() ? winsys::ExtractFileDir(s.target) : s.folder;
             e.foundParams = s.arguments;
+            e.foundIcon = s.icon;
             e.found = true;
             result = i;
         }
@@ -257,6 +260,58 @@ bool TAutoSearch3rdPro::Search() {
     if (OnProgress) OnProgress(total, total);
     if (OnFinish) OnFinish();
     return true;
+}
+
+void T3rdSoftMgnt::LoadProductList(const std::string& file) {
+    if (!winsys::FileExists(winsys::ToNativePath(file))) return;
+    products.clear();
+    pugi::xml_document doc;
+    if (!ParseGbkFile(file, doc)) {
+        basalt::InfoMsgBox("读取XML出错！请检查" + winsys::ToNativePath(file));
+        return;
+    }
+    for (const pugi::xml_node p : doc.document_element().children()) {
+        if (p.type() != pugi::node_element) continue;
+        T3rdProMgnt m;
+        m.SYSFULLNAME = winsys::CutToGbkBytes(Item(p, "SYSFULLNAME"), 99);
+        m.DOWNLOADPATH = Item(p, "DOWNLOADPATH");
+        m.DESCRIPT = winsys::AsciiLower(Item(p, "DESCRIPT"));
+        m.VER = winsys::AsciiLower(winsys::CutToGbkBytes(Item(p, "VER"), 99));
+        m.LASTDATE = winsys::CutToGbkBytes(Item(p, "LASTDATE"), 49);
+        m.FILESIZE = winsys::CutToGbkBytes(Item(p, "FILESIZE"), 99);
+        const std::string byIe = Lower(Item(p, "OpenByIE"));
+        m.OpenByIE = byIe == "true" || (byIe != "false" && winsys::StrToIntDef(byIe, 0) != 0);
+        m.FILENAME = Item(p, "FILENAME");
+        if (const T3rdProInfo* entry = FindByFullName(m.SYSFULLNAME)) {
+            m.setupEntry = static_cast<int>(entry - entries.data());
+            m.integrated = !entry->ENABLE;
+            m.ButtonImage = entry->ButtonImage;
+        }
+        products.push_back(std::move(m));
+    }
+}
+
+const T3rdProMgnt& T3rdSoftMgnt::getSoftItem(int index) const {
+    if (index < 0 || index >= ProductCount()) throw std::out_of_range("T3rdSoftMgnt.getSoftItem 下标越界！");
+    return products[static_cast<size_t>(index)];
+}
+
+const T3rdProMgnt* T3rdSoftMgnt::FindByDownloadPath(const std::string& text) const {
+    for (const T3rdProMgnt& m : products)
+        if (winsys::SameText(m.DOWNLOADPATH, text)) return &m;
+    return nullptr;
+}
+
+std::string T3rdSoftMgnt::ReadEntryPath(const std::string& rootPath, const std::string& code) {
+    const std::string file = winsys::InstallRoot() + IncludeBackslash(rootPath) + "AppComs\\" + code + "3rdPartCfg.xml";
+    if (!winsys::FileExists(winsys::ToNativePath(file))) return {};
+    pugi::xml_document doc;
+    std::string error;
+    if (!ParseGbkFile(file, doc, &error)) {
+        basalt::InfoMsgBox("加载3rdPartCfg.xml时出错:" + error);
+        return {};
+    }
+    return Item(doc.document_element().child("sysinfo"), "entrypath");
 }
 
 std::string NewApplicationCode() {

@@ -25,6 +25,8 @@ struct T3rdProInfo {
     int startdelay = 500;
     std::string info;
     bool BringToFront = false;
+    // The icon the found program's desktop entry names ('' when none).
+    std::string foundIcon;
 };
 
 // A resolved desktop entry: the program file, its folder, its arguments,
@@ -72,6 +74,38 @@ public:
 
 private:
     std::atomic<bool> cancelled_{false};
+};
+
+// One product of the application centre's list "AppComs/YYZX/3rdSoftList.xml".
+struct T3rdProMgnt {
+    std::string SYSFULLNAME, DOWNLOADPATH, DESCRIPT, VER, LASTDATE, FILESIZE;
+    // The setup entry of the same full name (none: -1), and whether that
+    // program is integrated already.
+    int setupEntry = -1;
+    bool integrated = false;
+    std::string ButtonImage;
+    bool OpenByIE = false;
+    std::string FILENAME;
+};
+
+// The search setup with the centre's product list linked to it.
+class T3rdSoftMgnt : public TAutoSearch3rdPro {
+public:
+    std::vector<T3rdProMgnt> products;
+    // Reads the list (nothing changes when the file is missing); a list
+    // that does not parse shows "读取XML出错！请检查" + the file and leaves
+    // no product.
+    void LoadProductList(const std::string& file);
+    int ProductCount() const { return static_cast<int>(products.size()); }
+    // std::out_of_range "T3rdSoftMgnt.getSoftItem 下标越界！" past the list.
+    const T3rdProMgnt& getSoftItem(int index) const;
+    // The first product whose DOWNLOADPATH is the text (ignoring case).
+    const T3rdProMgnt* FindByDownloadPath(const std::string& text) const;
+    // The program file ("entrypath") of an outside application's
+    // configuration "<root><code>... AppComs/<code>3rdPartCfg.xml"; '' when
+    // there is none. A file that does not read shows
+    // "加载3rdPartCfg.xml时出错:" + why.
+    static std::string ReadEntryPath(const std::string& rootPath, const std::string& code);
 };
 
 // Makes an outside application of a found program: a new code (one capital

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -115,8 +116,12 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
                     QStringList columns;
                     for (int col = 0; col < model->columnCount(parent); ++col)
                         columns << model->index(row, col, parent).data().toString();
-                    const QRect line(view->viewport()->mapToGlobal(QPoint(0, r.top())),
-                                     QSize(view->viewport()->width(), r.height()));
+                    // A row is the view's width, an item of a list laid out
+                    // from left to right only its own.
+                    auto* list = qobject_cast<QListView*>(view);
+                    const bool across = list && list->flow() == QListView::LeftToRight;
+                    const QRect line(view->viewport()->mapToGlobal(QPoint(across ? r.left() : 0, r.top())),
+                                     QSize(across ? r.width() : view->viewport()->width(), r.height()));
                     out << "R\t" << ProbeField(w->objectName()) << '\t' << at << '\t' << ProbeField(columns.join('|'));
                     ProbeRect(out, line);
                     const QVariant tick = first.data(Qt::CheckStateRole);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLayout>
+#include <QToolButton>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
@@ -225,6 +230,73 @@ TEST_F(OtherTaxSoftTest, AHelpTopicOpensAtItsPageInTheSystemsViewerOfCompiledHel
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(seen)) << "the viewer was not started";
     EXPECT_EQ(testkit::ScratchDir::read(seen), "1|file:" + dir_.file("help/Mirova.chm") + "#xchm:/company/info.htm");
+}
+
+// An entry the model marks OpenInOrvixMode is opened the portal's way: its
+// parameters with its application, event, kind and mode go to the portal,
+// not to the dispatch.
+TEST_F(OtherTaxSoftTest, AnEntryOpenedThePortalsWayGoesToThePortalWithItsExecution) {
+    WriteModel("<node><id>W1</id><displayname>电子税务局</displayname><execprop><eventtype>2</eventtype>"
+               "<apptype>3</apptype><appcode>W1</appcode><execmode>1</execmode><params><param><name>OpenInOrvixMode"
+               "</name><value>2</value></param><param><name>funccode</name><value>W1-01</value></param></params>"
+               "</execprop></node>" +
+               Entry("A1", "个税扣缴", ""));
+    auto p = Page();
+    std::vector<std::string> handed;
+    p->otherProcess = [&](const std::string& params) { handed.push_back(params); };
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 2u);
+    p->ButtonClick(0);
+    ASSERT_EQ(handed.size(), 1u);
+    const std::string& h = handed[0];
+    EXPECT_EQ(portal::GetFuncParamsValue(h, "OpenInOrvixMode"), "2");
+    EXPECT_EQ(portal::GetFuncParamsValue(h, "funccode"), "W1-01");
+    EXPECT_EQ(portal::GetFuncParamsValue(h, "appcode"), "W1");
+    EXPECT_EQ(portal::GetFuncParamsValue(h, "EventType"), "2");
+    EXPECT_EQ(portal::GetFuncParamsValue(h, "AppType"), "3");
+    EXPECT_EQ(portal::GetFuncParamsValue(h, "ExecMode"), "1");
+    EXPECT_TRUE(ran_.empty()) << "not through the dispatch";
+    EXPECT_TRUE(shown_.empty()) << "no message";
+    p->ButtonClick(1);
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(ran_.size(), 1u);
+}
+
+// The buttons take the size, margins and font of the model's default entry
+// and the rows the height of its channel panel.
+TEST_F(OtherTaxSoftTest, TheButtonsTakeTheModelsSizesAndFont) {
+    std::filesystem::create_directories(dir_.file("AppComs/YYZX"));
+    std::string reason;
+    ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("AppComs/YYZX/OtherTaxCfg.app"),
+                                     "<navigator><channel_panel><container><height>130</height></container>"
+                                     "<default><width>240</width><height>96</height><leftmargin>20</leftmargin>"
+                                     "<topmargin>16</topmargin><font><name>宋体</name><size>12</size></font></default>"
+                                     "<buttons>" +
+                                         Entry("A1", "个税扣缴", "") + Entry("B2", "财务报表", "") +
+                                         "</buttons></channel_panel></navigator>",
+                                     reason))
+        << reason;
+    auto p = Page();
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 2u);
+    QToolButton* b = p->Buttons()[0];
+    EXPECT_EQ(b->size(), QSize(240, 96));
+    EXPECT_EQ(b->font().pointSize(), 12);
+    EXPECT_EQ(b->parentWidget()->height(), 130);
+    EXPECT_EQ(p->HintOf(0)->width(), 240);
+    QLayout* row = b->parentWidget()->layout();
+    EXPECT_EQ(row->contentsMargins().left(), 20);
+    EXPECT_EQ(row->contentsMargins().top(), 16);
+}
+
+// The page goes to the container as a module page under UI_HANDLE.
+TEST_F(OtherTaxSoftTest, ThePageIsHandedToTheContainer) {
+    std::string buffer(portal::kExportBufferSize, '\0');
+    std::unique_ptr<keelhub::TfrmOtherTaxSoft> page(keelhub::ShowOtherTaxSoftPage(buffer.data(), buffer.size()));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.c_str(), "UI_HANDLE"), std::to_string(page->Handle()));
+    EXPECT_EQ(qobject_cast<QDialog*>(page.get()), nullptr);
+    EXPECT_FALSE(page->pnlToolResize->isHidden()) << "its close button on its tool bar";
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 
 #include <filesystem>
 
+#include "platform/basalt/partner_apps.h"
+#include "contracts/values/func_params.h"
+#include <QDialog>
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -228,6 +231,55 @@ TEST_F(YyzxFormTest, TheCardsShowTheOfferedProductsFirstThenTheInstalledOnes) {
         shot.save(QString::fromUtf8(keep) + "/application_centre.png", "PNG");
 }
 
+// In a wide tab the card's button keeps 50 pixels from the right edge, the
+// version 90 pixels before it, and the description takes the room up to
+// the version, its caption fitted to that width.
+TEST_F(YyzxFormTest, TheCardsFollowTheWidthOfThePage) {
+    auto form = Window("");
+    form->resize(1200, 600);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(form->PageButtons(0).empty());
+    QPushButton* button = form->PageButtons(0)[0];
+    QWidget* card = button->parentWidget();
+    EXPECT_GT(card->width(), 1000);
+    EXPECT_EQ(button->geometry().right() + 1, card->width() - 50);
+    QLabel* desc = card->findChild<QLabel*>(QStringLiteral("scrollBox_all_desc_0"));
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->x() + desc->width(), button->x() - 90);
+    form->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(button->geometry().right() + 1, card->width() - 50);
+}
+
+// An other maker's product is found by its download address in the product
+// list before any offered card of that address: one marked OpenByIE opens
+// its address in the browser; one whose
+// address ends in a query downloads under its FILENAME and is opened, not
+// handed to the setup.
+TEST_F(YyzxFormTest, AnOtherMakersProductOpensInTheBrowserOrDownloadsUnderItsFileName) {
+    server_.server().Get("/get", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("LEDGER-SETUP", "application/octet-stream");
+    });
+    dir_.write("AppComs/YYZX/3rdSoftList.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><list>"
+                                 "<p><SYSFULLNAME>Web Ledger</SYSFULLNAME><DOWNLOADPATH>" +
+                                 server_.Url("/p1.zip") + "</DOWNLOADPATH><OpenByIE>true</OpenByIE></p>"
+                                 "<p><SYSFULLNAME>Ledger</SYSFULLNAME><DOWNLOADPATH>" +
+                                 server_.Url("/get?id=7") +
+                                 "</DOWNLOADPATH><FILENAME>ledger-setup.bin</FILENAME></p></list>"));
+    // The offer holds P1 at the same address.
+    auto form = Window("");
+    EXPECT_TRUE(form->DownloadProduct(server_.Url("/p1.zip")));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], server_.Url("/p1.zip"));
+    EXPECT_TRUE(form->DownloadProduct(server_.Url("/get?id=7")));
+    ASSERT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(winsys::ExtractFileName(opened_[1]), "ledger-setup.bin");
+    EXPECT_EQ(testkit::ScratchDir::read(opened_[1]), "LEDGER-SETUP");
+    EXPECT_TRUE(setups_.empty());
+}
+
 // Nothing offered to the company and no other makers' list: the installable
 // page says where an offer comes from instead of staying blank; with an
 // offer the note is gone.
@@ -423,6 +475,87 @@ TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {
     EXPECT_NE(shown_.back().find("本机文件"), std::string::npos);
     EXPECT_FALSE(form->DownloadProduct("  "));
     EXPECT_EQ(shown_.back(), "暂时没有下载信息！");
+}
+
+}  // namespace
+
+namespace {
+
+// An other maker's product whose program an outside application of the
+// portal starts (its configuration's entrypath) is installed, whatever the
+// application is called; one of another program is not.
+TEST_F(YyzxTest, AProductIsInstalledWhenAnOutsideApplicationStartsItsProgram) {
+    const std::string program = dir_.write("opt/ledger/ledger", "#!/bin/sh\n");
+    dir_.write("AppComs/Main/T01AppComs.trd",
+               winsys::Utf8ToGbk("<SUBAPP><SUBAPPNAME>账务软件</SUBAPPNAME><SUBAPPCODE>T01</SUBAPPCODE><ROOTPATH>"
+                                 "AppModules\\T01Trd\\</ROOTPATH><ENABLE>TRUE</ENABLE><VISIBLE>TRUE</VISIBLE>"
+                                 "</SUBAPP>"));
+    dir_.write("AppModules/T01Trd/AppComs/T013rdPartCfg.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><root><sysinfo><apppartname>账务软件"
+                                 "</apppartname><entrypath>" + program + "</entrypath></sysinfo></root>"));
+    dir_.write("AppComs/yyzx/3rdSearchSetup.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><root><T3rdPrograms>"
+                                 "<p><sysFullName>Ledger Pro</sysFullName><ExeName>ledger</ExeName>"
+                                 "<ENABLE>true</ENABLE></p>"
+                                 "<p><sysFullName>Other</sysFullName><ExeName>other</ExeName>"
+                                 "<ENABLE>true</ENABLE></p></T3rdPrograms></root>"));
+    dir_.write("AppComs/YYZX/3rdSoftList.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><list>"
+                                 "<p><SYSFULLNAME>Ledger Pro</SYSFULLNAME><DOWNLOADPATH>http://x/l.zip</DOWNLOADPATH></p>"
+                                 "<p><SYSFULLNAME>Other</SYSFULLNAME><DOWNLOADPATH>http://x/o.zip</DOWNLOADPATH></p>"
+                                 "</list>"));
+    std::vector<keelhub::TCPXX> installed, notInstalled;
+    keelhub::T3rdSoftMgnt products;
+    keelhub::BuildProductLists(kNsr, installed, notInstalled, &products);
+    ASSERT_EQ(installed.size(), 1u);
+    EXPECT_EQ(installed[0].name, "Ledger Pro");
+    ASSERT_EQ(notInstalled.size(), 1u);
+    EXPECT_EQ(notInstalled[0].name, "Other");
+    EXPECT_TRUE(products.getSoftItem(0).integrated);
+    EXPECT_FALSE(products.getSoftItem(1).integrated);
+}
+
+// The centre is a module page: the container takes it by the handle it
+// answers; a request with zndk=1 shows it only while the company's notice
+// flag is set, and each opening clears the flag.
+TEST_F(YyzxTest, TheCentreGoesToTheContainerOnlyWhenTheNoticeAsksForIt) {
+    std::string buffer = "zndk=1;";
+    buffer.resize(portal::kExportBufferSize, '\0');
+    keelhub::SetYyzxFlag(kNsr, false);
+    EXPECT_EQ(keelhub::OpenYyzxPage(buffer.data(), buffer.size()), nullptr);
+    EXPECT_EQ(std::string(buffer.c_str()), "zndk=1;") << "nothing answered";
+    keelhub::SetYyzxFlag(kNsr, true);
+    std::unique_ptr<keelhub::Tfrm_Yyzx> page(keelhub::OpenYyzxPage(buffer.data(), buffer.size()));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(keelhub::IsYyzxFlagSet(kNsr));
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.c_str(), "UI_HANDLE"), std::to_string(page->Handle()));
+    EXPECT_EQ(qobject_cast<QDialog*>(page.get()), nullptr) << "a page, not a dialog";
+    // Without the notice request it opens whatever the flag.
+    std::string plain(portal::kExportBufferSize, '\0');
+    std::unique_ptr<keelhub::Tfrm_Yyzx> again(keelhub::OpenYyzxPage(plain.data(), plain.size()));
+    EXPECT_NE(again, nullptr);
+}
+
+// OpenYyzxFormEx: the page fills the host's control and follows its size;
+// its tool bar shows only in the portal's own frame ("A01").
+TEST_F(YyzxTest, TheCentreFillsTheControlAHostPlacesItIn) {
+    QWidget host;
+    host.resize(900, 600);
+    basalt::SetFrameAppCode("A02");
+    keelhub::Tfrm_Yyzx* page = keelhub::PlaceYyzxPage(&host, "");
+    ASSERT_NE(page, nullptr);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page->parentWidget(), &host);
+    EXPECT_EQ(page->geometry(), host.rect());
+    host.resize(1000, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(page->size(), QSize(1000, 640));
+    EXPECT_FALSE(page->pnlToolBar->isVisible()) << "no tool bar outside the portal's own frame";
+    basalt::SetFrameAppCode("A01");
+    keelhub::Tfrm_Yyzx own(nullptr);
+    EXPECT_FALSE(own.pnlToolBar->isHidden());
+    basalt::SetFrameAppCode("");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "portal/modules/outsideapp/trd_login.h"
 
 #include <gtest/gtest.h>
+#include "contracts/portal/view_module_exports.h"
+#include <QDialog>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -486,6 +488,26 @@ TEST_F(TrdLoginTest, TheListPageShowsTheDesktopProgramsAndItsRunButtonStartsOne)
     page.Rows()[0]->btnRun->click();
     for (int i = 0; i < 200 && testkit::ScratchDir::read(out).empty(); ++i) usleep(10000);
     EXPECT_EQ(testkit::ScratchDir::read(out), "started\n");
+}
+
+// The list is a module page: handed to the container under UI_HANDLE, it
+// becomes the child of the container window the embedding names and takes
+// its size; its own close button is on its tool bar.
+TEST_F(TrdLoginTest, TheListPageGoesIntoTheContainersTab) {
+    std::string buffer = "funccode=01014-02-01;";
+    buffer.resize(portal::kExportBufferSize, '\0');
+    keelhub::Tfrm_3rdPartApp* page = keelhub::Show3rdPartAppPage(buffer.data(), buffer.size());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.c_str(), "UI_HANDLE"), std::to_string(page->Handle()));
+    EXPECT_EQ(qobject_cast<QDialog*>(page), nullptr);
+    QWidget tab;
+    tab.resize(1000, 600);
+    tab.setProperty(portal::kWidgetHandleProperty, QVariant::fromValue<qulonglong>(4242));
+    EXPECT_EQ(page->WndProc(portal::kEmbedViewMsg, 0, 4242), 1);
+    EXPECT_EQ(page->parentWidget(), &tab);
+    EXPECT_EQ(page->size(), tab.size());
+    EXPECT_FALSE(page->pnlToolResize->isHidden());
+    EXPECT_EQ(page->pnlAppArea->parentWidget(), page->pnlClient);
 }
 
 }  // namespace

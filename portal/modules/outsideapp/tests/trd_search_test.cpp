@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
+#include <QListWidgetItem>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/basalt/runtime.h"
 #include "platform/testkit/scratch.h"
@@ -185,6 +188,115 @@ TEST_F(TrdSearchTest, TheDialogListsTheFoundProgramTickedAndHandsItBack) {
     EXPECT_EQ(asked[0], "确定要装当前选中的1款软件加入到系统中吗？");
     ASSERT_EQ(form.Selected().size(), 1u);
     EXPECT_EQ(form.Selected()[0].foundFile, program_);
+}
+
+TEST_F(TrdSearchTest, AFoundProgramShowsWithItsOwnIconOrTheListsFirstPicture) {
+    // A 48-pixel picture named by the desktop entry, one program with none.
+    QImage red(48, 48, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    const std::string iconFile = dir_.file("icons/ledger.png");
+    dir_.write("icons/ledger.png", "");
+    ASSERT_TRUE(red.save(QString::fromStdString(iconFile)));
+    dir_.write("home/Desktop/ledger.desktop",
+               "[Desktop Entry]\nName=Ledger Pro\nIcon=" + iconFile + "\nExec=" + program_ + "\n");
+    keelhub::Tfrm_search3rdProgram form;
+    form.RunSearch();
+    ASSERT_EQ(form.XPTree->count(), 1);
+    QListWidgetItem* item = form.XPTree->item(0);
+    ASSERT_FALSE(item->icon().isNull());
+    const QImage shown = item->icon().pixmap(48, 48).toImage();
+    EXPECT_EQ(shown.pixelColor(24, 24), QColor(255, 0, 0));
+    EXPECT_EQ(item->sizeHint().height(), 50);
+}
+
+class ProductListTest : public TrdSearchTest {
+protected:
+    void WriteList(const std::string& body) {
+        dir_.write("AppComs/YYZX/3rdSoftList.xml",
+                   winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><List>" + body + "</List>"));
+    }
+    std::string List() const { return dir_.file("AppComs/YYZX/3rdSoftList.xml"); }
+};
+
+TEST_F(ProductListTest, ProductsAreLinkedToTheirSetupEntry) {
+    // Two setup entries of one full name: the later one is linked.
+    dir_.write("AppComs/yyzx/3rdSearchSetup.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><Setup><T3rdPrograms>"
+                                 "<P><sysFullName>Ledger Pro</sysFullName><ExeName>a</ExeName>"
+                                 "<ButtonImage>Image\\a.png</ButtonImage><ENABLE>true</ENABLE></P>"
+                                 "<P><sysFullName>Ledger Pro</sysFullName><ExeName>ledger</ExeName>"
+                                 "<ButtonImage>Image\\b.png</ButtonImage><ENABLE>true</ENABLE></P>"
+                                 "</T3rdPrograms></Setup>"));
+    WriteList("<P><SYSFULLNAME>ledger pro</SYSFULLNAME><DOWNLOADPATH>http://h/L.exe</DOWNLOADPATH>"
+              "<DESCRIPT>Books &amp; Ledgers</DESCRIPT><VER>V2.0</VER><LASTDATE>2026-01-01</LASTDATE>"
+              "<FILESIZE>12MB</FILESIZE><OpenByIE>true</OpenByIE><FILENAME>ledger.exe</FILENAME></P>"
+              "<P><SYSFULLNAME>未登记</SYSFULLNAME><DOWNLOADPATH>http://h/x</DOWNLOADPATH></P>");
+    keelhub::T3rdSoftMgnt m;
+    m.MarkIntegrated(program_);
+    m.LoadProductList(List());
+    ASSERT_EQ(m.ProductCount(), 2);
+    const keelhub::T3rdProMgnt& p = m.getSoftItem(0);
+    EXPECT_EQ(p.setupEntry, 1);
+    EXPECT_TRUE(p.integrated);  // the entry's program is integrated
+    EXPECT_EQ(p.ButtonImage, "Image\\b.png");
+    EXPECT_EQ(p.DESCRIPT, "books & ledgers");
+    EXPECT_EQ(p.VER, "v2.0");
+    EXPECT_TRUE(p.OpenByIE);
+    EXPECT_EQ(p.FILENAME, "ledger.exe");
+    const keelhub::T3rdProMgnt& q = m.getSoftItem(1);
+    EXPECT_EQ(q.setupEntry, -1);
+    EXPECT_FALSE(q.integrated);
+    EXPECT_TRUE(q.ButtonImage.empty());
+    EXPECT_EQ(m.FindByDownloadPath("HTTP://H/l.EXE"), &m.getSoftItem(0));
+    EXPECT_EQ(m.FindByDownloadPath("http://h/none"), nullptr);
+    try {
+        m.getSoftItem(2);
+        FAIL() << "no exception past the list";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "T3rdSoftMgnt.getSoftItem 下标越界！");
+    }
+    EXPECT_THROW(m.getSoftItem(-1), std::out_of_range);
+}
+
+TEST_F(ProductListTest, AListThatDoesNotParseSaysSoAndLeavesNoProduct) {
+    WriteList("<P><SYSFULLNAME>a</SYSFULLNAME></P>");
+    keelhub::T3rdSoftMgnt m;
+    m.LoadProductList(List());
+    ASSERT_EQ(m.ProductCount(), 1);
+    dir_.write("AppComs/YYZX/3rdSoftList.xml", "<List><P></List>");
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    m.LoadProductList(List());
+    basalt::SetTextMessagePresenter(nullptr);
+    EXPECT_EQ(m.ProductCount(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "读取XML出错！请检查" + List());
+    // A missing list changes nothing.
+    m.products.push_back({});
+    m.LoadProductList(dir_.file("AppComs/YYZX/none.xml"));
+    EXPECT_EQ(m.ProductCount(), 1);
+}
+
+TEST_F(ProductListTest, TheEntryPathComesFromTheApplicationsConfiguration) {
+    dir_.write("AppModules/K1Trd/AppComs/K13rdPartCfg.xml",
+               winsys::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><cfg><sysinfo>"
+                                 "<entrypath> /opt/a&amp;b/ledger </entrypath></sysinfo></cfg>"));
+    EXPECT_EQ(keelhub::T3rdSoftMgnt::ReadEntryPath("AppModules\\K1Trd\\", "K1"), "/opt/a&b/ledger");
+    EXPECT_EQ(keelhub::T3rdSoftMgnt::ReadEntryPath("AppModules\\K1Trd", "K1"), "/opt/a&b/ledger");
+    EXPECT_EQ(keelhub::T3rdSoftMgnt::ReadEntryPath("AppModules\\K2Trd\\", "K2"), "");
+    dir_.write("AppModules/K3Trd/AppComs/K33rdPartCfg.xml", "<cfg><sysinfo></cfg>");
+    std::vector<std::string> shown;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown.push_back(text);
+        return 1;
+    });
+    EXPECT_EQ(keelhub::T3rdSoftMgnt::ReadEntryPath("AppModules\\K3Trd\\", "K3"), "");
+    basalt::SetTextMessagePresenter(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("加载3rdPartCfg.xml时出错:", 0), 0u) << shown[0];
 }
 
 }  // namespace

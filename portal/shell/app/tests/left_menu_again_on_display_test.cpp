@@ -66,14 +66,14 @@ TEST_F(LeftMenuAgainOnDisplayTest, AnEntryOpensItsPageAgainAfterThePageClosedIts
     StartProgram();
     LogIn();
 
-    // A window of its own, closed by "sbtn_Close" or by the close button
-    // its skin draws (no name), or a page of the main window, closed by the
-    // page's own exit button.
+    // A window of its own, closed by the close button its skin draws (no
+    // name), or a page of the main window, closed by the page's own close
+    // or exit button.
     struct Case {
         const char *group, *entry, *window, *mark, *close;
     };
     const Case cases[] = {
-        {"应用服务", "第三方软件", "frm_3rdPartApp", "lblAppCaption", "sbtn_Close"},
+        {"应用服务", "第三方软件", "", "lblAppCaption", "spToolPageClose"},
         {"系统服务", "历史消息", "frmHistoryMessage", "vstInfo", nullptr},
         {"系统管理", "用户管理", "", "tbtOperAdd", "tbtExit"},
     };

@@ -586,37 +586,43 @@ TEST_F(ProgramPeripheryTest, AClerkStartsAnOutsideProgramFromItsListAndOpensTheA
     auto entry = LeftMenuEntry;
     // The left menu's group of other makers' programs holds the list.
     s = OpenFromLeftMenu("应用服务", "第三方软件", "the entry 第三方软件", [](const WidgetState& st) {
-        auto name = st.Widget("lblAppCaption", "frm_3rdPartApp");
-        return st.Window("frm_3rdPartApp") && name && name->text == "账务软件";
+        // A page in a tab of the main window.
+        auto name = st.Widget("lblAppCaption", "frm_MainFrame");
+        return st.Widget("frm_3rdPartApp", "frm_MainFrame") && name && name->text == "账务软件";
     });
-    EXPECT_TRUE(s.WindowShows("frm_3rdPartApp", "单位的记账程序"));
+    EXPECT_FALSE(s.Window("frm_3rdPartApp")) << "no window of its own";
+    ASSERT_TRUE(s.Widget("lblAppDescription", "frm_MainFrame"));
+    EXPECT_EQ(s.Widget("lblAppDescription", "frm_MainFrame")->text, "单位的记账程序");
     // The entry's balloon, left where the pointer clicked, goes first.
     PointerAway();
     const QImage list = Picture("outside_program_list");
     KeepComposite("outside_program_list");
-    EXPECT_GT(Share(list, s.Window("frm_3rdPartApp")->rect, shelltest::IsLight), 40) << "the list page is drawn";
+    EXPECT_GT(Share(list, s.Widget("frm_3rdPartApp", "frm_MainFrame")->rect, shelltest::IsLight), 40) << "the list page is drawn";
     const QRect mainWindow = s.Window("frm_MainFrame") ? s.Window("frm_MainFrame")->rect : list.rect();
-    EXPECT_LT(BlackRoundTheForm(list, s.Window("frm_3rdPartApp")->rect, mainWindow), 20) << "no black frame";
-    EXPECT_GT(shelltest::CountPixels(list, s.Widget("lblAppCaption", "frm_3rdPartApp")->rect, shelltest::IsDark), 20)
+    EXPECT_LT(BlackRoundTheForm(list, s.Widget("frm_3rdPartApp", "frm_MainFrame")->rect, mainWindow), 20) << "no black frame";
+    EXPECT_GT(shelltest::CountPixels(list, s.Widget("lblAppCaption", "frm_MainFrame")->rect, shelltest::IsDark), 20)
         << "the program's name is drawn";
     // "运行" starts the program through the container's outside login.
-    ClickOn(s.Widget("btnRun", "frm_3rdPartApp"), "运行");
+    ClickOn(s.Widget("btnRun", "frm_MainFrame"), "运行");
     for (int i = 0; i < 300 && testkit::ScratchDir::read(mark).empty(); ++i) ::usleep(100000);
     EXPECT_EQ(testkit::ScratchDir::read(mark), "started\n") << install_.Log();
     s = WidgetState(testkit::ScratchDir::read(state_));
-    ClickUntil(s.Widget("sbtn_Close", "frm_3rdPartApp"), "the list page's close button",
-               [](const WidgetState& st) { return !st.Window("frm_3rdPartApp"); });
+    ClickUntil(s.Widget("spToolPageClose", "frm_MainFrame"), "the list page's close button",
+               [](const WidgetState& st) { return !st.Widget("frm_3rdPartApp", "frm_MainFrame"); });
 
     // The application centre of the same group.
     s = WidgetState(testkit::ScratchDir::read(state_));
-    s = ClickUntil(entry("应用中心")(s), "the entry 应用中心", [](const WidgetState& st) { return st.Window("frm_Yyzx").has_value(); });
+    s = ClickUntil(entry("应用中心")(s), "the entry 应用中心", [](const WidgetState& st) {
+        auto menu = st.Widget("CorvaneListMenu1", "frm_MainFrame");
+        return menu && !menu->rect.isEmpty() && st.Widget("frm_Yyzx", "frm_MainFrame");
+    });
     PointerAway();
     const QImage centre = Picture("application_centre");
     KeepComposite("application_centre");
-    EXPECT_GT(Share(centre, s.Window("frm_Yyzx")->rect, shelltest::IsLight), 40) << "the centre is drawn";
-    EXPECT_LT(BlackRoundTheForm(centre, s.Window("frm_Yyzx")->rect, mainWindow), 20) << "no black frame";
-    ClickUntil(s.Widget("sbtn_Close", "frm_Yyzx"), "the centre's close button",
-               [](const WidgetState& st) { return !st.Window("frm_Yyzx"); });
+    EXPECT_GT(Share(centre, s.Widget("frm_Yyzx", "frm_MainFrame")->rect, shelltest::IsLight), 40) << "the centre is drawn";
+    EXPECT_LT(BlackRoundTheForm(centre, s.Widget("frm_Yyzx", "frm_MainFrame")->rect, mainWindow), 20) << "no black frame";
+    ClickUntil(s.Widget("spToolPageClose", "frm_MainFrame"), "the centre's close button",
+               [](const WidgetState& st) { return !st.Widget("frm_Yyzx", "frm_MainFrame"); });
 }
 
 // The banner over the main window is the one the installation's navigator

@@ -66,29 +66,31 @@ TEST_F(ShippedEntriesOnDisplayTest, EntriesWhoseFilesAreNotShippedSayWhatTheyNee
     if (!leftEntry("其他办税软件")(s))
         s = ClickUntil(leftEntry("应用服务")(s), "the group 应用服务",
                        [&](const WidgetState& st) { return leftEntry("其他办税软件")(st).has_value(); });
+    // The page is in a tab of the main window.
     s = ClickUntil(leftEntry("其他办税软件")(s), "其他办税软件", [](const WidgetState& st) {
-        auto note = st.Widget("lblNothing", "frmOtherTaxSoft");
-        return note && !note->rect.isEmpty();
+        auto note = st.Widget("lblNothing", "frm_MainFrame");
+        return note && !note->rect.isEmpty() && st.Widget("frmOtherTaxSoft", "frm_MainFrame");
     });
-    EXPECT_NE(s.Widget("lblNothing", "frmOtherTaxSoft")->text.find("OtherTaxCfg.app"), std::string::npos)
-        << s.Widget("lblNothing", "frmOtherTaxSoft")->text;
+    EXPECT_NE(s.Widget("lblNothing", "frm_MainFrame")->text.find("OtherTaxCfg.app"), std::string::npos)
+        << s.Widget("lblNothing", "frm_MainFrame")->text;
     const QImage page = Picture("other_tax_software_not_configured");
-    EXPECT_GT(shelltest::CountPixels(page, s.Widget("lblNothing", "frmOtherTaxSoft")->rect, shelltest::IsDark), 40)
+    EXPECT_GT(shelltest::CountPixels(page, s.Widget("lblNothing", "frm_MainFrame")->rect, shelltest::IsDark), 40)
         << "the note is not drawn";
-    s = ClickUntil(s.Widget("sbtn_Close", "frmOtherTaxSoft"), "the page's close button",
-                   [](const WidgetState& st) { return !st.Window("frmOtherTaxSoft"); });
+    s = ClickUntil(s.Widget("spToolPageClose", "frm_MainFrame"), "the page's close button",
+                   [](const WidgetState& st) { return !st.Widget("frmOtherTaxSoft", "frm_MainFrame"); });
 
     s = Await("the entry 应用中心", [&](const WidgetState& st) { return leftEntry("应用中心")(st).has_value(); });
     s = ClickUntil(leftEntry("应用中心")(s), "应用中心",
                    [](const WidgetState& st) { return st.Row("CorvaneListMenu1", "可安装产品").has_value(); });
     s = ClickUntil(s.Row("CorvaneListMenu1", "可安装产品"), "可安装产品", [](const WidgetState& st) {
-        auto note = st.Widget("lblNoOffer", "frm_Yyzx");
+        auto note = st.Widget("lblNoOffer", "frm_MainFrame");
         return note && !note->rect.isEmpty();
     });
-    EXPECT_NE(s.Widget("lblNoOffer", "frm_Yyzx")->text.find("暂无可安装的产品"), std::string::npos);
+    EXPECT_NE(s.Widget("lblNoOffer", "frm_MainFrame")->text.find("暂无可安装的产品"), std::string::npos);
     Picture("application_centre_nothing_offered");
-    ClickUntil(s.Widget("sbtn_Close", "frm_Yyzx"), "the centre's close button",
-               [](const WidgetState& st) { return !st.Window("frm_Yyzx"); });
+    // The centre's tool bar shows in the portal's own frame.
+    ClickUntil(s.Widget("spToolPageClose", "frm_MainFrame"), "the centre's close button",
+               [](const WidgetState& st) { return !st.Widget("frm_Yyzx", "frm_MainFrame"); });
 }
 
 }  // namespace
