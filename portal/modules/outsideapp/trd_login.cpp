@@ -1,6 +1,10 @@
 // The outside-application logins.
 #include "portal/modules/outsideapp/trd_login.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "contracts/values/data_vo.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
@@ -220,6 +224,49 @@ bool AlreadyLoggedIn(deskwin::Desktop& desktop, const T3rdPartConfig& config) {
     return false;
 }
 
+// PATH's entries, in order.
+std::vector<std::string> PathEntries() {
+    const char* value = std::getenv("PATH");
+    std::vector<std::string> out;
+    if (!value) return out;
+    const std::string text = value;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t sep = std::min(text.find(':', start), text.size());
+        out.push_back(text.substr(start, sep - start));
+        start = sep + 1;
+    }
+    return out;
+}
+
+std::string WithoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Takes the folder off PATH; false when it was not on it.
+bool RemoveFromPath(const std::string& folder) {
+    const std::string wanted = WithoutTrailingSlash(folder);
+    std::string kept;
+    bool removed = false, first = true;
+    for (const std::string& e : PathEntries()) {
+        if (!e.empty() && WithoutTrailingSlash(e) == wanted) {
+            removed = true;
+            continue;
+        }
+        kept += (first ? "" : ":") + e;
+        first = false;
+    }
+    if (removed) ::setenv("PATH", kept.c_str(), 1);
+    return removed;
+}
+
+// Puts the folder at the end of PATH.
+void AddToPath(const std::string& folder) {
+    const char* value = std::getenv("PATH");
+    const std::string text = value ? value : "";
+    ::setenv("PATH", (text.empty() ? folder : text + ":" + folder).c_str(), 1);
+}
+
 // Starts the program that does not run yet; false with the message when it
 // cannot be.
 bool StartProgram(const T3rdPartConfig& config, const TUserLoginparms& user, bool oldPortal, std::string& message) {
@@ -243,7 +290,13 @@ bool StartProgram(const T3rdPartConfig& config, const TUserLoginparms& user, boo
     if (oldPortal) params = "CZY_DM=" + user.A3RD_DM + ";" + params;
     std::string error;
     const std::string workDir = oldPortal ? folder : config.apppath;
-    if (winsys::ShellExecute("open", Native(program), params, workDir.empty() ? "" : Native(workDir), &error) < 0) {
+    // The old portal must not find this installation's modules in place of
+    // its own: their folder is off PATH while it starts.
+    const std::string modules = oldPortal ? Native(basalt::GetAppPath() + "Modules") : std::string();
+    const bool offPath = oldPortal && RemoveFromPath(modules);
+    const int started = winsys::ShellExecute("open", Native(program), params, workDir.empty() ? "" : Native(workDir), &error);
+    if (offPath) AddToPath(modules);
+    if (started < 0) {
         message = "启动系统[" + config.apppartname + "]失败：" + error;
         return false;
     }

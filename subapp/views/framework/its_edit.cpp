@@ -69,12 +69,26 @@ void TITSEdit::Repaint() {
 }
 
 void TITSEdit::ApplyColors() {
+    // Below a window that carries a style sheet (the main window does) a
+    // frameless edit is filled white whatever its palette says: a fill
+    // other than white is told in a sheet of its own. The sheet goes first,
+    // as dropping one puts back the palette it found.
+    const QString sheet = color_ == vcl::clWindow
+                              ? QString()
+                              : QStringLiteral("QLineEdit { background-color: %1; }").arg(vcl::ToQColor(color_).name());
+    if (styleSheet() != sheet) setStyleSheet(sheet);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, vcl::ToQColor(color_));
     pal.setColor(QPalette::Window, vcl::ToQColor(color_));
     if (isEnabled()) pal.setColor(QPalette::Text, vcl::ToQColor(fontColor_));
     pal.setColor(QPalette::PlaceholderText, vcl::ToQColor(kPromptText));
     setPalette(pal);
+}
+
+void TITSEdit::SetColor(vcl::TColor c) {
+    ownColor_ = c;
+    color_ = c;
+    Repaint();
 }
 
 void TITSEdit::SetBorderColor(vcl::TColor c) {
@@ -299,7 +313,8 @@ void TITSEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange) {
         // Closed either way, the field keeps the dull fill: a read-only
         // field whose panel is enabled again must not turn white.
-        color_ = !isEnabled() || isReadOnly() ? kDisabledFill : vcl::clWindow;
+        if (ownColor_) color_ = *ownColor_;
+        else color_ = !isEnabled() || isReadOnly() ? kDisabledFill : vcl::clWindow;
         ApplyColors();
     }
     QLineEdit::changeEvent(e);

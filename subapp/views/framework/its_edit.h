@@ -4,6 +4,7 @@
 // decimals; a soft two-tone frame with an error look and bubble, and Enter
 // moving on like Tab.
 #pragma once
+#include <optional>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QString>
@@ -69,6 +70,9 @@ public:
     // The background colour the edit asks for (window colour, or the
     // disabled and read-only grey).
     vcl::TColor Color() const { return color_; }
+    // A fill of the edit's own (a field no one types into in its form's
+    // colour), kept whether the edit is enabled, disabled or read-only.
+    void SetColor(vcl::TColor c);
     bool Hot() const { return hot_; }
     bool ErrorLook() const { return hint_.IsError(); }
     TControlMsgHint* MsgHint() const { return hint_.Bubble(); }
@@ -113,6 +117,7 @@ private:
 
     vcl::TColor borderColor_ = 0xD8D3D1, disableColor_ = 0xE8E4E3, unfocusedColor_ = 0xD8D3D1;
     vcl::TColor color_ = vcl::clWindow;
+    std::optional<vcl::TColor> ownColor_;
     vcl::TColor fontColor_ = kFilledText;
     TInputStyle inputStyle_ = ISText;
     int decimalLength_ = 0;

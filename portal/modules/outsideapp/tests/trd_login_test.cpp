@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -267,6 +268,31 @@ TEST_F(TrdLoginTest, TheOldPortalStartsWithoutThePasswordOnItsCommandLine) {
     EXPECT_EQ(args.find(kPassword), std::string::npos);
     basalt::CloseAllDBConn();
     EXPECT_TRUE(FilesHolding(kPassword).empty());
+}
+
+// The installation's "Modules" folder is off PATH only while the old
+// portal starts: the old portal does not see it, PATH has it back after.
+TEST_F(TrdLoginTest, TheOldPortalStartsWithoutTheInstallationsModulesOnItsPath) {
+    const std::string modules = winsys::ToNativePath(basalt::GetAppPath() + "Modules");
+    const char* was = std::getenv("PATH");
+    const std::string before = was ? was : "";
+    ::setenv("PATH", (modules + ":" + before).c_str(), 1);
+    const std::string out = dir_.file("path.txt");
+    const std::string program = dir_.write("Soft/harbrook.exe", "#!/bin/sh\necho \"$PATH\" > '" + out + "'\n");
+    ::chmod(program.c_str(), 0700);
+    WriteApp("D9", "<visittype>10</visittype><entrypath>" + program + "</entrypath>");
+    std::string params;
+    const bool ok = Login("D9", params);
+    const char* now = std::getenv("PATH");
+    const std::string after = now ? now : "";
+    ::setenv("PATH", before.c_str(), 1);
+    ASSERT_TRUE(ok) << portal::GetFuncParamsValue(params, "ResultMsgStr");
+    for (int i = 0; i < 200 && testkit::ScratchDir::read(out).empty(); ++i) usleep(10000);
+    const std::string seen = testkit::ScratchDir::read(out);
+    ASSERT_FALSE(seen.empty()) << "the old portal did not start";
+    EXPECT_EQ(seen.find(modules), std::string::npos) << seen;
+    EXPECT_NE(seen.find(before.substr(0, before.find(':'))), std::string::npos) << "the rest of PATH stays: " << seen;
+    EXPECT_NE(after.find(modules), std::string::npos) << "PATH has the folder back: " << after;
 }
 
 TEST_F(TrdLoginTest, AMissingProgramFailsWithTheThreeLineMessage) {

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QImage>
 #include <QPoint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -103,6 +104,22 @@ protected:
     // (the forms scrolled to their last column): the edit dialog's window,
     // known by a widget of its frame.
     std::string OpenTheChangeDialog(WidgetState s, const std::string& form, const std::string& frameWidget) {
+        s = OpenTheFormsList(s, form);
+        const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
+        auto editing = [&](const WidgetState& st) { return st.Widget(frameWidget).has_value() && st.Widget("edtEdtSRE"); };
+        // The header takes one line or two: the row is tried at each.
+        for (int y : {54, 38, 30, 70}) {
+            EXPECT_TRUE(display_.Click(grid.left() + 160, grid.top() + y));
+            s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改",
+                           [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
+            if (editing(s)) return DialogOf(s, frameWidget);
+            CloseBoxes();
+        }
+        throw std::runtime_error("修改 of " + form + " opened no dialog\n" + testkit::ScratchDir::read(state_));
+    }
+    // The list of the form, reached by the form's 填写 (the forms scrolled to
+    // their last column), loaded with its only row.
+    WidgetState OpenTheFormsList(WidgetState s, const std::string& form) {
         const QRect tree = s.Widget("VSTShowInfo", "frm_MainFrame")->rect;
         for (int attempt = 0; attempt < 6 && !FillButtons(s).count(form); ++attempt) {
             EXPECT_TRUE(display_.Drag(tree.left() + 40, tree.bottom() - 8, tree.right() - 10, tree.bottom() - 8));
@@ -124,17 +141,7 @@ protected:
             auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
             return st.Widget("btn_Modify", "frm_MainFrame") && count && count->text == "共1条记录";
         });
-        const QRect grid = s.Widget("vstMain", "frm_MainFrame")->rect;
-        auto editing = [&](const WidgetState& st) { return st.Widget(frameWidget).has_value() && st.Widget("edtEdtSRE"); };
-        // The header takes one line or two: the row is tried at each.
-        for (int y : {54, 38, 30, 70}) {
-            EXPECT_TRUE(display_.Click(grid.left() + 160, grid.top() + y));
-            s = ClickUntil(Now().Widget("btn_Modify", "frm_MainFrame"), "修改",
-                           [&](const WidgetState& st) { return editing(st) || BoxShows(st); });
-            if (editing(s)) return DialogOf(s, frameWidget);
-            CloseBoxes();
-        }
-        throw std::runtime_error("修改 of " + form + " opened no dialog\n" + testkit::ScratchDir::read(state_));
+        return s;
     }
     // 张三's wage of 8,000 beside 李四's, in the month SeedPersons fills.
     void SeedASecondWage() {
@@ -665,6 +672,55 @@ TEST_F(IncomeOnDisplayTest, AnAmountRetypedInTheForeignWagesDetailIsTheOneTotall
     EXPECT_DOUBLE_EQ(std::get<double>(*abroad), 500.55);
 }
 
+
+// 外籍人员正常工资薪金 → 添加: the ID type, which the chosen person fills and
+// no clerk types into, lies in the colour of the form around it, closed like
+// the period pickers beside it; the open job-number edit is white.
+TEST_F(IncomeOnDisplayTest, TheForeignWagesAddDialogShowsTheIdTypeInTheFormsColourNotWhite) {
+    WidgetState s = OpenWithholdingChannel("cellIncomeFill", [this] {
+        SeedPersons();
+        SeedForeignWage();
+        OfferForms({"0102"});
+    });
+    s = CloseTheFirstNotice();
+    s = OpenTheIncomeForms(s, "22000.00");
+    s = OpenTheFormsList(s, "外籍人员正常工资薪金");
+    s = ClickUntil(s.Widget("btn_Add", "frm_MainFrame"), "添加", [](const WidgetState& st) {
+        return !DialogOf(st, "edtEdtZZLX").empty() || BoxShows(st);
+    });
+    const std::string dialog = DialogOf(s, "edtEdtZZLX");
+    ASSERT_FALSE(dialog.empty()) << "添加 opened no dialog\n" << testkit::ScratchDir::read(state_);
+    // The name edit takes the focus once the dialog is active and its list
+    // of persons drops below it (over the start picker, not the end one).
+    Settled(*Now().Widget("btnSave", dialog));
+    WaitForState(state_, [&](const WidgetState& st) { return st.Widget("lstNsr", dialog).has_value(); }, kShortWait);
+    s = Now();
+    const QImage shot = Picture("income_wjgzxj_add_fill");
+    ASSERT_FALSE(shot.isNull());
+    if (auto win = s.Window(dialog)) KeepPart(shot, win->rect, "income_wjgzxj_add_fill_window");
+    const auto zzlx = s.Widget("edtEdtZZLX", dialog), gh = s.Widget("edtEdtGH", dialog),
+               period = s.Widget("dtpEdtZZRQ", dialog);
+    ASSERT_TRUE(zzlx && gh && period);
+    // The form's colour: the panel beside the field, right of it.
+    const QColor form = shot.pixelColor(zzlx->rect.right() + 6, zzlx->rect.center().y());
+    auto like = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    auto white = [](const QColor& c) { return c.red() >= 253 && c.green() >= 253 && c.blue() >= 253; };
+    EXPECT_FALSE(white(form)) << "the form around the field is white itself";
+    // Inside the field's frame: its fill only (the field is empty).
+    const QRect inside = zzlx->rect.adjusted(4, 4, -4, -4);
+    const int area = inside.width() * inside.height();
+    EXPECT_EQ(shelltest::CountPixels(shot, inside, white), 0) << "证照类型 shows white, as if it took input";
+    EXPECT_GT(shelltest::CountPixels(shot, inside, [&](const QColor& c) { return like(c, form); }), area * 9 / 10)
+        << "证照类型 is not in the form's colour " << form.name().toStdString();
+    // The pickers beside it are closed (dull) and the job number is open.
+    const QRect picker = period->rect.adjusted(4, 4, -30, -4);
+    EXPECT_EQ(shelltest::CountPixels(shot, picker, white), 0) << "所得期间止 shows white";
+    const QRect open = gh->rect.adjusted(4, 4, -4, -4);
+    EXPECT_GT(shelltest::CountPixels(shot, open, white), open.width() * open.height() / 2) << "工号 is not white";
+}
 
 // The clerk clicks the first row, unticks it and ticks the second: 修改
 // opens the ticked row, the one the list shows chosen, not the one the

@@ -770,6 +770,9 @@ void TFrmIncomeEditBase::DoFormInit(std::string& message, bool& cancel) {
         else if (editMode_ == kIncomeEditModify) SetSysTitle(Q(ItemCaption() + " 编辑"));
         else SetSysTitle(Q(DictName(sdxm_) + " 浏览"));
         setWindowTitle(SysTitle());
+        // The ID type comes with the chosen person and takes no typing: it
+        // lies in the form's colour.
+        edtEdtZZLX->SetColor(pnl_client->Color());
         if (!row_) throw std::runtime_error("创建TaxItemManager.NewTaxItem所得项目[" + sdxm_ + "]对象失败！");
         ShowRowFrame(sdxm_);
         UpdateNsrPanels();

@@ -4,6 +4,8 @@
 // the query-condition frame, and the grid's value objects.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -265,6 +267,37 @@ TEST(UIInit, OpenFieldsTakeTheWindowColourAndClosedOnesKeepTheirFill) {
     EXPECT_EQ(disabled->palette().color(QPalette::Base), dull);
     EXPECT_EQ(readOnly->palette().color(QPalette::Base), dull);
     EXPECT_EQ(closedList->palette().color(QPalette::Base), dull);
+}
+
+// Below a window with a style sheet (as the main window is) a closed field
+// still paints its dull fill, and a field given a fill of its own keeps it
+// through read-only and enabled changes, where an open one paints white.
+TEST(UIInit, ClosedFieldsBelowAStyleSheetPaintTheirFillNotWhite) {
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("#pnlElsewhere { background: white; }"));
+    window.resize(400, 40);
+    auto* open = new viewfw::TITSEdit(&window);
+    auto* readOnly = new viewfw::TITSEdit(&window);
+    readOnly->setReadOnly(true);
+    auto* own = new viewfw::TITSEdit(&window);
+    const vcl::TColor formColour = 16118255;
+    own->SetColor(formColour);
+    own->setReadOnly(true);
+    own->setEnabled(false);
+    own->setEnabled(true);
+    own->setReadOnly(false);
+    own->setReadOnly(true);
+    int x = 0;
+    for (auto* e : {open, readOnly, own}) {
+        e->setGeometry(x, 8, 120, 24);
+        x += 130;
+    }
+    const QImage shot = window.grab().toImage();
+    auto middle = [&](QWidget* e) { return shot.pixelColor(e->geometry().center()); };
+    EXPECT_EQ(middle(open), vcl::ToQColor(vcl::clWindow));
+    EXPECT_EQ(middle(readOnly), vcl::ToQColor(viewfw::kDisabledFill));
+    EXPECT_EQ(middle(own), vcl::ToQColor(formColour));
+    EXPECT_EQ(own->Color(), formColour);
 }
 
 TEST(FrameRegistry, RegionKeysFallBackToTheIdentifierAndTheFirstRegistrationStays) {
