@@ -49,23 +49,21 @@ TaxorSave SaveTaxor(svc::ICZYManager* czy, const TaxorInput& in) {
 
     std::string field;
     if (czy->VerifyUserInfo(field) != 0) {
+        // A refused record is not mirrored into the portal.
         const std::string text = czy->GetLastError()->GetErrorMsg();
         svcbase::LogMessage("Tfrm_TaxDeclarerInfoMgr.btnSaveClick:" + text + ",字段名:" + field);
         out.message = text;
-    } else {
-        czy->SetGXBZ(1);
-        if (czy->SaveUserInfo() == -1) {
-            svcbase::LogMessage("Tfrm_TaxDeclarerInfoMgr.btnSaveClick:" + czy->GetLastError()->GetErrorMsg());
-            out.message = "信息保存失败。";
-        } else {
-            out.saved = true;
-            out.message = "保存成功。";
-        }
+        return out;
     }
-    // The portal's tax-handler user follows what was typed, whether the
-    // manager took the record or not.
+    czy->SetGXBZ(1);
+    if (czy->SaveUserInfo() == -1) {
+        svcbase::LogMessage("Tfrm_TaxDeclarerInfoMgr.btnSaveClick:" + czy->GetLastError()->GetErrorMsg());
+        out.message = "信息保存失败。";
+        return out;
+    }
+    out.saved = true;
+    out.message = "保存成功。";
     auto platform = globalvars::GetPlatformManager();
-    if (!platform) return out;
     std::string user;
     platform->GetBsyUser(user);
     out.portalUpdated = platform->UpdatePortalTaxPerson(user, in.mobile, in.name, "admin", in.address,

@@ -1,6 +1,6 @@
 // The tax handler's save: the operator manager's record and its mirror, the
-// portal's tax-handler user, which takes the typed values once anything
-// changed, whether the manager took the record or not.
+// portal's tax-handler user, which follows only a record that passed the
+// manager's verification and was saved.
 #pragma once
 #include <string>
 

@@ -1,5 +1,5 @@
 // The tax handler's save through the operator manager, and the portal's
-// tax-handler user following what was typed once anything changed.
+// tax-handler user following only a verified, saved record.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,30 +60,24 @@ TEST_F(TaxorInfo, RequiredFieldsComeFirst) {
     EXPECT_EQ(PortalUpdates(), 0);
 }
 
-TEST_F(TaxorInfo, ARefusedVerificationStillGivesThePortalsTaxHandlerTheTypedValues) {
-    auto updates = [this] {
-        std::vector<std::string> out;
-        for (const auto& c : (*platform)->Calls())
-            if (c.rfind("UpdatePortalTaxPerson|", 0) == 0) out.push_back(c);
-        return out;
-    };
+TEST_F(TaxorInfo, ARefusedVerificationLeavesThePortalsTaxHandlerAlone) {
     const TaxorSave refused = SaveTaxor(czy.get(), {"张三", "138", "", job, "上海"});
     EXPECT_FALSE(refused.saved);
     EXPECT_EQ(refused.message, "请填写正确的手机号码");
-    ASSERT_EQ(updates().size(), 1u) << ::testing::PrintToString((*platform)->Calls());
-    EXPECT_NE(updates()[0].find("|138|张三|admin|上海|SyncType=2;VerifyMobile=2"), std::string::npos) << updates()[0];
+    EXPECT_EQ(PortalUpdates(), 0) << ::testing::PrintToString((*platform)->Calls());
 
     const TaxorSave saved = SaveTaxor(czy.get(), {"张三", "13800000000", "", job, "上海"});
     EXPECT_TRUE(saved.saved) << saved.message;
     EXPECT_EQ(saved.message, "保存成功。");
-    ASSERT_EQ(updates().size(), 2u);
-    EXPECT_NE(updates()[1].find("|13800000000|张三|admin|上海|SyncType=2;VerifyMobile=2"), std::string::npos)
-        << updates()[1];
+    ASSERT_EQ(PortalUpdates(), 1);
+    for (const auto& c : (*platform)->Calls())
+        if (c.rfind("UpdatePortalTaxPerson|", 0) == 0)
+            EXPECT_NE(c.find("|13800000000|张三|admin|上海|SyncType=2;VerifyMobile=2"), std::string::npos) << c;
 
     // Nothing changed: no message and the portal is not touched again.
     const TaxorSave same = SaveTaxor(czy.get(), {"张三", "13800000000", "", job, "上海"});
     EXPECT_EQ(same.message, "");
-    EXPECT_EQ(PortalUpdates(), 2);
+    EXPECT_EQ(PortalUpdates(), 1);
 }
 
 }  // namespace
