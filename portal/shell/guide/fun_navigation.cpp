@@ -94,6 +94,13 @@ TFunNavigation::TFunNavigation(const std::string& programFolder)
         buttons_.push_back(b);
         buttonPics_.push_back(pic);
     }
+    watch_.setSingleShot(true);
+    watch_.setInterval(50);
+    connect(&watch_, &QTimer::timeout, this, [this] { WatchTick(); });
+    // The application coming to the front or leaving it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] {
+        if (running_) RequestCheck();
+    });
     repeat_.setInterval(1000);
     connect(&repeat_, &QTimer::timeout, this, [this] {
         if (hovered_ >= 0 && (buttons_[hovered_].Action == "PageUp" || buttons_[hovered_].Action == "PageDown") &&
@@ -108,6 +115,8 @@ TFunNavigation::TFunNavigation(const std::string& programFolder)
 
 TFunNavigation::~TFunNavigation() {
     if (target_) target_->removeEventFilter(this);
+    if (targetWindow_) targetWindow_->removeEventFilter(this);
+    if (reShowPending_) TriggerSwitch().Busy = false;
     delete authoring_.data();
 }
 
@@ -595,10 +604,17 @@ void TFunNavigation::SetTargetWidget(QWidget* target) {
         return;
     }
     if (target_) target_->removeEventFilter(this);
+    if (targetWindow_) targetWindow_->removeEventFilter(this);
+    targetWindow_ = nullptr;
     disconnect(targetGone_);
     target_ = target;
     if (!target_) return;
     target_->installEventFilter(this);
+    // A control's window is minimised and activated, not the control.
+    if (target_->window() != target_) {
+        targetWindow_ = target_->window();
+        targetWindow_->installEventFilter(this);
+    }
     // A freed target ends the guide.
     targetGone_ = connect(target_, &QObject::destroyed, this, [this] { Stop(); });
     ReattachTarget();
@@ -676,6 +692,9 @@ bool TFunNavigation::ShowStepAt(int index) {
 }
 
 void TFunNavigation::Stop() {
+    watch_.stop();
+    wantCheck_ = false;
+    if (reShowPending_) FinishReShow();
     curStep_ = nullptr;
     ReleaseMenuItem();
     hide();

@@ -140,6 +140,11 @@ public:
     bool ButtonShown(const TButtonState& b) const;
     const std::string& HistoryFile() const { return history_.File(); }
     void ScrollLines(int n);
+    // Whether the next re-show may come without an armed switch (set by
+    // StartOn, cleared once a re-show made the target window active), and
+    // whether a check of the overlay's visibility is due.
+    bool ShowAllowed() const { return showAllowed_; }
+    bool WatchPending() const { return watch_.isActive(); }
     // The drawn picture of the overlay (target-sized).
     const QImage& Frame() const { return frame_; }
     // Whether the last picture was drawn opaque over a dimmed snapshot of
@@ -194,6 +199,15 @@ private:
     void ApplyHighlightLayout();
     void ReattachTarget();
     void ShowOverlay();
+    // The watch: a check of the overlay's visibility asked for by the target
+    // and the application's activation, run once their events are through.
+    void RequestCheck();
+    void WatchTick();
+    // Shows the overlay over its target again and gives the target the
+    // focus; after the first time only on an armed switch.
+    bool ReShow();
+    void FinishReShow();
+    bool TargetAreaInFront() const;
     void Draw();
     // Our own windows under the overlay as they look now, target-sized:
     // the target's window and the ones stacked over it.
@@ -231,6 +245,11 @@ private:
     std::string title_, message_;
     QPointer<QWidget> target_;
     QMetaObject::Connection targetGone_;
+    // The target's window, watched for its minimising and activation.
+    QPointer<QWidget> targetWindow_;
+    QTimer watch_;
+    bool wantCheck_ = false;
+    bool reShowPending_ = false;
     QRect targetRect_;
     QRect highlight_;
     QPointer<QWidget> located_;

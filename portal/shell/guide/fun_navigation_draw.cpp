@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindowStateChangeEvent>
 #include <QTransform>
 #include <QWheelEvent>
 #include <QWindow>
@@ -548,34 +549,113 @@ void TFunNavigation::closeEvent(QCloseEvent* e) {
 }
 
 bool TFunNavigation::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == target_ && running_) {
+    const bool onTarget = watched == target_;
+    if ((onTarget || (targetWindow_ && watched == targetWindow_)) && running_) {
         switch (e->type()) {
             case QEvent::Move:
             case QEvent::Resize:
                 ReattachTarget();
                 Draw();
                 break;
-            case QEvent::Hide: hide(); break;
+            case QEvent::Hide:
+                if (onTarget) hide();
+                break;
             case QEvent::Show:
+                // Shown again, the overlay comes back through the watch.
                 ReattachTarget();
-                show();
-                raise();
-                Draw();
+                RequestCheck();
                 break;
             case QEvent::WindowStateChange:
-                if (target_->window()->isMinimized()) hide();
-                else if (target_->isVisible()) {
-                    show();
-                    raise();
+                if (target_->window()->isMinimized()) {
+                    hide();
+                } else {
+                    // The application restored arms the switch, also where
+                    // no main window is there to do it (a form of its own
+                    // before the login).
+                    if (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized)
+                        TriggerSwitch().Arm(1);
+                    RequestCheck();
                 }
                 break;
             case QEvent::WindowActivate:
-                if (!TriggerSwitch().Busy) raise();
+                if (reShowPending_) {
+                    // After the window's own activation handling (which
+                    // must not arm the switch for this re-show).
+                    QTimer::singleShot(0, this, [this] {
+                        if (reShowPending_) FinishReShow();
+                    });
+                } else if (!TriggerSwitch().Busy) {
+                    raise();
+                }
+                RequestCheck();
                 break;
             default: break;
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void TFunNavigation::RequestCheck() {
+    wantCheck_ = true;
+    if (!watch_.isActive()) watch_.start();
+}
+
+bool TFunNavigation::TargetAreaInFront() const {
+    // A point 2 pixels inside any corner shows one of the program's windows.
+    const QRect r = targetRect_.adjusted(2, 2, -2, -2);
+    for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        if (QApplication::topLevelAt(p)) return true;
+    return false;
+}
+
+void TFunNavigation::WatchTick() {
+    if (!wantCheck_) return;
+    wantCheck_ = false;
+    if (!running_ || !target_) return;
+    QWidget* window = target_->window();
+    QWidget* active = QApplication::activeWindow();
+    const bool ownFormActive = active && active != this && active->isVisible();
+    if (ownFormActive && !TargetAreaInFront()) ReShow();
+    else if (window->isMinimized()) hide();
+    else if (!isVisible() && ownFormActive && target_->isVisible()) ReShow();
+}
+
+bool TFunNavigation::ReShow() {
+    if (!target_) {
+        Stop();
+        return false;
+    }
+    if (!running_) return true;
+    QWidget* window = target_->window();
+    if (window->isMinimized()) return false;
+    // After the first re-show made the target active, only what armed the
+    // switch (the main window coming to the front, the application
+    // restored) lets the guide take the target forward again.
+    if (!showAllowed_ && !TriggerSwitch().Consume()) return false;
+    TriggerSwitch().Busy = true;
+    ReattachTarget();
+    show();
+    raise();
+    target_->setFocus();
+    if (window->isActiveWindow()) {
+        FinishReShow();
+    } else {
+        // The activation comes as an event of its own; the switch stays
+        // busy until it came (or did not within half a second).
+        reShowPending_ = true;
+        window->activateWindow();
+        QTimer::singleShot(500, this, [this] {
+            if (reShowPending_) FinishReShow();
+        });
+    }
+    Draw();
+    return true;
+}
+
+void TFunNavigation::FinishReShow() {
+    reShowPending_ = false;
+    TriggerSwitch().Busy = false;
+    if (target_ && target_->isWindow() && target_->isActiveWindow()) showAllowed_ = false;
 }
 
 }  // namespace harrowport::guide

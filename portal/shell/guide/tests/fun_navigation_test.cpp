@@ -149,6 +149,65 @@ TEST_F(FunNavigationTest, StepsShownOnceUnlessAlwaysAndFinishWritesAll) {
     EXPECT_TRUE(nav_->Steps().empty());
 }
 
+// Shown again after its target was away, the overlay comes back with the
+// target focused: the first time on its own, after that re-show made the
+// target active only on an armed switch (the main window arms it when it
+// comes to the front), which the re-show then uses up. Restoring the
+// minimised application arms it.
+TEST_F(FunNavigationTest, AfterTheFirstReShowTheOverlayComesBackOnlyOnAnArmedSwitch) {
+    harrowport::guide::TTriggerSwitch& sw = harrowport::guide::TriggerSwitch();
+    sw = harrowport::guide::TTriggerSwitch{};
+    struct Back {
+        ~Back() { harrowport::guide::TriggerSwitch() = harrowport::guide::TTriggerSwitch{}; }
+    } back;
+    QWidget other;
+    other.setObjectName("frmOther");
+    other.setGeometry(900, 40, 200, 150);
+    other.show();
+    auto activate = [](QWidget& w) {
+        w.activateWindow();
+        return QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000);
+    };
+    ASSERT_TRUE(Load(kThreeSteps));
+    nav_->StartOn(&form_);
+    ASSERT_TRUE(nav_->isVisible());
+    ASSERT_TRUE(nav_->ShowAllowed());
+    auto away = [&] {
+        form_.hide();
+        QApplication::processEvents();
+        EXPECT_FALSE(nav_->isVisible()) << "the overlay goes with its target";
+        form_.show();
+    };
+
+    away();
+    ASSERT_TRUE(activate(form_));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav_->isVisible() && !nav_->ShowAllowed(); }, 5000))
+        << "the first re-show needs no switch and makes the target active";
+    EXPECT_FALSE(sw.Busy);
+
+    sw.Armed = false;
+    away();
+    ASSERT_TRUE(activate(form_));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav_->WatchPending(); }, 5000));
+    EXPECT_FALSE(nav_->isVisible()) << "no one armed the switch";
+
+    ASSERT_TRUE(activate(other));
+    sw.Arm(1);
+    ASSERT_TRUE(activate(form_));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav_->isVisible(); }, 5000)) << "armed, it comes back";
+    EXPECT_FALSE(sw.Armed) << "the re-show used the arming up";
+    EXPECT_TRUE(form_.isActiveWindow());
+
+    form_.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav_->isVisible(); }, 5000)) << "minimised, the overlay hides";
+    sw.Armed = false;
+    form_.showNormal();
+    ASSERT_TRUE(activate(form_));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav_->isVisible(); }, 5000)) << "restored, it comes back";
+    EXPECT_FALSE(sw.Armed);
+    EXPECT_TRUE(nav_->IsRunning());
+}
+
 TEST_F(FunNavigationTest, PriorStepOnTheFirstStopsAndBackReturns) {
     ASSERT_TRUE(Load(kThreeSteps));
     nav_->StartOn(&form_);

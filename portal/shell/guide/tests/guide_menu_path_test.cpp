@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,8 @@ protected:
         AddItem(sub, "打开");
         AddItem(sub, "保存");
         form_.show();
+        // Under a window manager the form is placed when the manager maps it.
+        (void)QTest::qWaitForWindowExposed(&form_);
         bar_->Render();
         QApplication::processEvents();
         nav_ = new TFunNavigation(folder_.root);
