@@ -343,7 +343,9 @@ winsys::LRESULT Tfrm_MainFrame::HandleCopyData(uintptr_t code, const std::string
             const auto f = MsgFields(text, 2);
             const uintptr_t n = MsgNumber(f[0]);
             if (n < 1 || n > 5 || f.size() < 2) return 0;
-            if (n == 1) SetAppStatusBarText(f[1]);
+            // Panels 1 to 5 are those of the hidden status bar; what the
+            // clerk sees of panel 1 is the company display.
+            if (n == 1) GetAppFrameWork().ShowCompanyName(f[1]);
             return 0;
         }
         case 3026: {

@@ -737,6 +737,28 @@ TEST_F(MainFrameFormTest, CopyDataFromAnotherUserIsIgnored) {
     EXPECT_EQ(f.lblAppUserInfo->text().toStdString(), "欢迎您");
 }
 
+// A module's status text for panel 1 is what the company display shows;
+// other panels, and a panel that is no number, change nothing the clerk sees.
+TEST_F(MainFrameFormTest, StatusTextOfPanelOneGoesToTheCompanyDisplay) {
+    Tfrm_MainFrame& f = Frame();
+    harrowport::GetAppFrameWork().SetMainFrame(&f);
+    struct Back {
+        ~Back() { harrowport::GetAppFrameWork().SetMainFrame(nullptr); }
+    } back;
+    f.SetAppStatusBarText("网络正常");
+    f.SetBottomCompanyText("当前操作企业：旧企业");
+    for (const char* text : {"2|第二栏", "5|第五栏", "6|第六栏", "0|零", "x|非数字", "1"}) {
+        f.HandleCopyData(1304, text, ::getpid(), ::getuid());
+        EXPECT_EQ(f.BottomCompanyText(), "当前操作企业：旧企业") << text;
+        EXPECT_EQ(f.AppStatusBarText(), "网络正常") << text;
+    }
+    f.HandleCopyData(1304, "1|新企业[91110000MA01]", ::getpid(), ::getuid());
+    const std::string shown = f.BottomCompanyText();
+    EXPECT_NE(shown.find("新企业[91110000MA01]"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("旧企业"), std::string::npos) << shown;
+    EXPECT_EQ(f.AppStatusBarText(), "网络正常") << "the status text stays";
+}
+
 TEST_F(MainFrameFormTest, OperatorInformationReachesTheRestartAsThatOperator) {
     Tfrm_MainFrame& f = Frame();
     EXPECT_EQ(f.HandleCopyData(3026, "CZY_DM=zhang;CZY_MC=张三;", ::getpid(), ::getuid()), -1)
