@@ -147,8 +147,8 @@ bool TAppContainer::LoadSubAppSystem(const std::string& appCode, std::string& er
     try {
         std::string cur;
         basalt::GetCurSubAppCode(cur);
-        if (ShowCloseQueryWhenSwitch() && ask && !cur.empty() && !winsys::SameText(cur, baseAppCode_) &&
-            ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
+        if (ShowCloseQueryWhenSwitch() && ask && !basalt::GetgbAgencyVerExist() && !cur.empty() &&
+            !winsys::SameText(cur, baseAppCode_) && ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
             return false;
         cntr::Log("TAppContainer.LoadSubAppSystem Application.ProcessMessages..");
         ActivationCloseAllTabs();
@@ -227,7 +227,8 @@ void TAppContainer::RefreshChildViewMenu() {
 bool TAppContainer::PrepareViewSwitch(const std::string& appCode, const std::string& childViewID, bool ask) {
     (void)appCode;
     const std::string curId = CurChildView ? CurChildView->GetChildViewID() : std::string();
-    if (ShowCloseQueryWhenSwitch() && ask && !curId.empty() && curId != childViewID &&
+    // The agency edition closes the business tabs without asking.
+    if (ShowCloseQueryWhenSwitch() && ask && !basalt::GetgbAgencyVerExist() && !curId.empty() && curId != childViewID &&
         curId.find("_WEB_") == std::string::npos && ActivationTabCount() > 1 && !ActivationUserAgrees(baseAppCode_))
         return false;
     ActivationCloseAllTabs();

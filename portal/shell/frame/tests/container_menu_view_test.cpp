@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/sub_app_menus.h"
 #include "platform/orvixlib/orvix_services.h"
 #include "contracts/values/func_params.h"
@@ -263,6 +264,42 @@ TEST_F(ContainerMenuViewTest, SwitchingToAChildViewLoadsItsChannelsMenusAndSelec
         EXPECT_TRUE(loads_[0].onSelect(run, TMenuSender::LeftMenuItem));
         EXPECT_EQ(FakeCount(3), before + 1) << c.child;
     }
+}
+
+// With business tabs open, leaving the current application or child view
+// asks the clerk first (message 101028), a "no" keeping everything as it
+// was; the agency edition closes the tabs without asking.
+TEST_F(ContainerMenuViewTest, TheCloseQuestionOfASwitchIsAskedExceptInTheAgencyEdition) {
+    WriteMenuInstallation();
+    LoadContainer();
+    std::string params, error;
+    bool switched = false;
+    ASSERT_TRUE(GetAppContainer().SwitchChildView("VZ", "c1", params, switched));
+    int asked = 0, closes = 0;
+    basalt::MessagePresenter presenter;
+    presenter.inforMsg = [&](int msgNo, const std::string&, const std::string&, int) {
+        if (msgNo == 101028) ++asked;
+        return 7;  // no
+    };
+    presenter.owner = this;  // taken back with the fixture's
+    basalt::SetMessagePresenter(presenter);
+    harrowport::TContainerHost host = harrowport::ContainerHost();
+    host.tabCount = [] { return 2; };  // a form that stays open
+    host.closeAllFormTabs = [&] { ++closes; };
+    harrowport::SetContainerHost(host);
+    struct Back {
+        ~Back() { basalt::SetgbAgencyVerExist(false); }
+    } back;
+    basalt::SetCurSubAppCode("VZ");
+    for (const bool agency : {false, true}) {
+        basalt::SetgbAgencyVerExist(agency);
+        asked = closes = 0;
+        EXPECT_FALSE(GetAppContainer().PrepareViewSwitch("VZ", "c2", true));
+        EXPECT_FALSE(GetAppContainer().LoadSubAppSystem("VZ", error, true));
+        EXPECT_EQ(asked, agency ? 0 : 2) << "agency " << agency;
+        EXPECT_EQ(closes, agency ? 2 : 0) << "agency " << agency;
+    }
+    basalt::SetMessagePresenter({[](int, const std::string&, const std::string&, int) { return 6; }, nullptr, this});
 }
 
 // An entry of the portal's menu that includes a sub-application's menu
