@@ -138,7 +138,9 @@ bool Tfrm_MainFrame::AddFormTabEx(const std::string& code, bool triggerOnShow, b
         rec->ParentFormId = tabs_[active]->FormId;
     }
     rec->Caption = caption;
-    LogDebugText("窗体:" + TabsFormText(rec->FormId) + " " + rec->FuncCode + " 新建OK!");
+    // A form another tab holds already is known (under that tab's code).
+    LogDebugText("窗体:" + TabsFormText(rec->FormId) + " " + rec->FuncCode +
+                 (IsLiveForm(rec->FormId) ? " 已有存在实例!" : " 新建OK!"));
     if (kind == "V") {
         std::string app, view;
         SplitViewCode(code, app, view);

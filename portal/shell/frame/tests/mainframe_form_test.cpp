@@ -726,6 +726,20 @@ TEST_F(MainFrameFormTest, PreviousCodeResolvesToTheOpenTabWithASuffix) {
     for (const auto& c : cases) EXPECT_EQ(f.ResolvePrevFuncCode(c.in), c.out) << c.in;
 }
 
+// A form is logged as new the first time it comes in, and as known when a
+// tab of another code holds it already.
+TEST_F(MainFrameFormTest, AFormAlreadyInATabIsLoggedAsKnown) {
+    Tfrm_MainFrame& f = Frame();
+    std::string error;
+    auto* form = new QWidget;
+    const std::string id = std::to_string(reinterpret_cast<uintptr_t>(form));
+    ASSERT_TRUE(f.AddFormTab("F01", form, "一", false, error)) << error;
+    EXPECT_NE(LogText().find("窗体:" + id + " F01 新建OK!"), std::string::npos);
+    ASSERT_TRUE(f.AddFormTab("F02", form, "二", false, error)) << error;
+    EXPECT_NE(LogText().find("窗体:" + id + " F02 已有存在实例!"), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("窗体:" + id + " F02 新建OK!"), std::string::npos);
+}
+
 TEST_F(MainFrameFormTest, CopyDataFromAnotherUserIsIgnored) {
     Tfrm_MainFrame& f = Frame();
     EXPECT_EQ(f.HandleCopyData(1328, "欢迎您", 4242, ::getuid() + 1), 0);
