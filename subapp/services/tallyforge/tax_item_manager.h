@@ -300,9 +300,9 @@ public:
     int DoAfterGenerateZeroSRObjects(std::string& m, svc::IProgressView* p) { return DoAfterGenerateZeroSR(m, p); }
     virtual int DoGenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItems* target, svc::IProgressView* progress,
                                         const std::string& params);
-    // The report of a zero-income generation. The generic manager reports
-    // every item that failed verification (collected errors), so none is
-    // dropped unseen; overriding managers build their own report.
+    // The report of a zero-income generation: none from the generic manager
+    // (its rows that fail verification are left out without a report file);
+    // the managers whose views show a report override it.
     virtual std::string GetZeroSRResultText(const std::string& errors, int nsrCount, int missing);
     std::string DoGetZeroSRText(const std::string& errors, int nsrCount, int missing) {
         return GetZeroSRResultText(errors, nsrCount, missing);

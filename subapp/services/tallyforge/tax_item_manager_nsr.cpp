@@ -16,6 +16,7 @@
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_module.h"
+#include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 #include "subapp/services/tallyforge/wage_pass.h"
@@ -386,8 +387,13 @@ int TTaxItemManager::DoGenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItem
         if (!dest) dest = GetTaxItems();
         for (int i = 0; i < fresh->GetCount(); ++i) dest->AddTaxItem(fresh->GetTaxItem(i).get());
         std::string text = GetZeroSRResultText(errors, n, n - fresh->GetCount());
-        if (!text.empty()) WriteReportFile(text);
-        else LastError->Clear();
+        if (!text.empty()) {
+            WriteReportFile(text);
+        } else {
+            // The save's own report has nobody to show it either.
+            svcbase::DropReportFile(LastError.get());
+            LastError->Clear();
+        }
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DoGenerateZeroSRObjects", e);
@@ -396,9 +402,13 @@ int TTaxItemManager::DoGenerateZeroSRObjects(svc::INsrItems* nsrs, svc::ITaxItem
 
 std::string TTaxItemManager::GetZeroSRResultText(const std::string& errors, int nsrCount, int missing) {
     svcbase::MethodTrace trace("TTaxItemManager.GetZeroSRResultText");
-    if (errors.empty()) return {};
-    return tim::kReportRule + "\r\n" + GetSDXMName() + " 生成零收入信息\r\n" + tim::kReportRule + "\r\n" +
-           svcbase::Format("共处理[%d]名纳税人，其中[%d]名未生成数据，原因如下：", nsrCount, missing) + errors + "\r\n";
+    (void)errors;
+    (void)nsrCount;
+    (void)missing;
+    // The wage views that generate through the generic manager show no report
+    // after the generation: a report file here would only stay behind unseen,
+    // names and ID numbers in it. The managers whose views show one build it.
+    return {};
 }
 
 // --- rows whose taxpayer no longer passes ---

@@ -223,16 +223,31 @@ TEST_F(TaxItemManagerOps, WholeColumnArithmeticByColumnType) {
     EXPECT_EQ(mgr_->ModifyEntireColumn(mgr_->CreateTaxItems().get(), "＋", "收入额", "1", nullptr), 6);
 }
 
-TEST_F(TaxItemManagerOps, ZeroIncomeRowsReportThePersonsTheyRefuse) {
+// The generic manager leaves out the persons whose row fails verification
+// and writes no report of them: the wage views show none after generating, so
+// a report file would only stay behind with the persons' ID numbers in it.
+TEST_F(TaxItemManagerOps, ZeroIncomeRowsLeaveOutTheRefusedPersonsWithoutAReportFile) {
     AddPerson({"1004", "10", "110101199004041234", "拒绝"});
     StartNsrManager();
     svc::Ref<svc::INsrItems> persons;
     ASSERT_EQ(mgr_->LoadNsrByOption(persons, true, nullptr, nullptr, 0, ""), 0) << mgr_->GetLastError()->GetErrorMsg();
     ASSERT_EQ(persons->GetCount(), 4);
+    // Where the base functions put report files: a name they make there.
+    const std::filesystem::path folder =
+        std::filesystem::path(globalvars::GetBaseFuncs()->GetTempFileName(".~tmp")).parent_path();
+    auto reports = [&folder] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(folder, ec))
+            n += f.path().extension() == ".~tmp" ? 1 : 0;
+        return n;
+    };
+    const int before = reports();
     auto target = mgr_->CreateTaxItems();
     ASSERT_EQ(mgr_->GenerateZeroSRObjects(persons.get(), target.get(), nullptr, "SJLY=3;"), 0);
-    std::string report = ReportText();
-    EXPECT_NE(report.find("姓名[拒绝] 证照号码[110101199004041234]：测试校验不通过。"), std::string::npos) << report;
+    EXPECT_NE(mgr_->GetLastError()->GetErrorCode(), 2) << mgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "");
+    EXPECT_EQ(reports(), before) << "no report file stays behind";
     EXPECT_EQ(target->GetCount(), 3);
     EXPECT_EQ(Scalar("SELECT COUNT(*) || '/' || SUM(SJLY) FROM ZCGZXJMXB WHERE SDYF='201812'"), "3/9");
     // Everybody with a row now: nobody left without one.
