@@ -2,6 +2,7 @@
 #include "portal/kit/kit_skin.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -89,7 +90,52 @@ void SendShellMessageStr(int msg, const std::string& text) {
     if (s) s(msg, 0, text);
 }
 
-void SetApplicationWindow(QWidget* w) { g_appWindow = w; }
+namespace {
+
+// Qt disables a widget's child windows with it; the windows the disabled
+// application window owns (dialogs and bars standing above it, also those
+// opened meanwhile) stay usable, as the window system leaves a disabled
+// window's owned windows. One disabled of its own stays disabled.
+bool OwnedByApplicationWindow(const QWidget* w) {
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (p == g_appWindow) return true;
+    return false;
+}
+
+void KeepUsable(QWidget* w) {
+    if (w && w->isWindow() && !w->isEnabled() && !w->testAttribute(Qt::WA_ForceDisabled) &&
+        OwnedByApplicationWindow(w))
+        w->setEnabled(true);
+}
+
+class OwnedWindowsKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::EnabledChange && e->type() != QEvent::ChildPolished) return false;
+        QWidget* main = g_appWindow;
+        if (!main || main->isEnabled()) return false;
+        if (e->type() == QEvent::EnabledChange && o == main) {
+            for (QWidget* w : main->findChildren<QWidget*>()) KeepUsable(w);
+        } else if (e->type() == QEvent::ChildPolished) {
+            KeepUsable(qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child()));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void SetApplicationWindow(QWidget* w) {
+    g_appWindow = w;
+    static QPointer<OwnedWindowsKeeper> keeper;
+    if (w && !keeper && qApp) {
+        keeper = new OwnedWindowsKeeper(qApp);
+        qApp->installEventFilter(keeper);
+    }
+}
 QWidget* ApplicationWindow() { return g_appWindow; }
 
 std::string SaveImageSnapshot(const QImage& img, const std::string& folder, const std::string& name) {

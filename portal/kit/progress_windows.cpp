@@ -113,7 +113,15 @@ namespace custompbar {
 
 TProcBar::TProcBar(const std::string& caption, const std::string& title) {
     EnableAppWindow(false);
-    form_ = new Tfrm_Pbar(ApplicationWindow());
+    // Stacked above the application window, not its child: that window is
+    // disabled meanwhile, and a child would be disabled with it.
+    form_ = new Tfrm_Pbar(nullptr);
+    if (QWidget* above = ApplicationWindow()) {
+        form_->winId();
+        above->winId();
+        form_->windowHandle()->setTransientParent(above->windowHandle());
+        vcl::CentreOverOwner(form_, above);
+    }
     form_->setWindowTitle(QString::fromStdString(caption));
     form_->SetSysTitle(QString::fromStdString(caption));
     form_->lbTitle->setText(QString::fromStdString(title));

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPointer>
 #include <QTimer>
@@ -405,6 +407,41 @@ TEST(ProgressBars, TheDownloadBarStandsAboveItsOwnerAndItsCancelButtonActs) {
         EXPECT_FALSE(dl.Form()->isVisible());
     }
     EXPECT_TRUE(app.isEnabled());
+    kit::SetApplicationWindow(nullptr);
+}
+
+// Disabling the application window leaves the windows it owns usable: a
+// dialog open before, one opened meanwhile and a bar; its own controls and a
+// dialog disabled of its own stay disabled; enabling brings all back.
+TEST(ProgressBars, TheDisabledApplicationWindowLeavesTheWindowsItOwnsUsable) {
+    QWidget app;
+    auto* field = new QLineEdit(&app);
+    auto* before = new QDialog(&app);
+    auto* ownDisabled = new QDialog(&app);
+    ownDisabled->setEnabled(false);
+    app.show();
+    before->show();
+    kit::SetApplicationWindow(&app);
+    app.setEnabled(false);
+    EXPECT_FALSE(app.isEnabled());
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_TRUE(before->isEnabled());
+    EXPECT_FALSE(ownDisabled->isEnabled());
+    auto* during = new QDialog(&app);
+    auto* inner = new QLineEdit(during);
+    during->show();
+    EXPECT_TRUE(during->isEnabled());
+    EXPECT_TRUE(inner->isEnabled());
+    {
+        custompbar::TProcBar bar("正在修改密码信息……", "");
+        bar.Start(100, 0);
+        EXPECT_TRUE(bar.Form()->isEnabled());
+        EXPECT_TRUE(during->isEnabled());
+    }
+    app.setEnabled(true);
+    EXPECT_TRUE(app.isEnabled());
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_FALSE(ownDisabled->isEnabled());
     kit::SetApplicationWindow(nullptr);
 }
 

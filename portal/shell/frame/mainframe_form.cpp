@@ -40,6 +40,7 @@
 #include "platform/winsys/copydata_ipc.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/kit/plova_image_button.h"
 #include "portal/shell/frame/app_frame_work.h"
 #include "portal/shell/frame/container_views.h"
@@ -442,6 +443,9 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
     // A module's CloseALLOtherForm closes every business tab but the active one.
     basalt::SetCloseOtherFormsRoutine([this] { CloseTabsExcept(CurFuncCode()); });
     RegisterMainFrame(this);
+    // Progress windows disable this window and centre on it; the kit's
+    // dialogs take it as their owner.
+    kit::SetApplicationWindow(this);
     std::string areaCode;
     GetAppFrameWork().GetAreaCode(areaCode);
     InitEnvUpdate(areaCode);
@@ -451,6 +455,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TMainFrameHooks hooks) : hooks_(std::move(hooks))
 
 Tfrm_MainFrame::~Tfrm_MainFrame() {
     ForgetMainFrame(this);
+    if (kit::ApplicationWindow() == this) kit::SetApplicationWindow(nullptr);
     guide::FreeMainGuides();
     // The notice form goes with the window it serves, the bulletin module's
     // forms on it first.

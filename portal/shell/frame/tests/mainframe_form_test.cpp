@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QToolButton>
+#include <QWindow>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -40,7 +41,10 @@
 #include "portal/shell/guide/fun_navigation.h"
 #include <nlohmann/json.hpp>
 #include "platform/lumaskin/controls.h"
+#include "platform/vcl/controls.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/kit/plova_image_button.h"
+#include "portal/kit/progress_windows.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/process.h"
 #include "platform/basalt/frame.h"
@@ -52,6 +56,8 @@
 #include "portal/shell/frame/container_views.h"
 #include "portal/shell/frame/mainframe_form.h"
 #include "portal/shell/frame/tests/frame_fixture.h"
+#include "portal/shell/upgrade/upgrade_download_form.h"
+#include "platform/winsys/window.h"
 #include "platform/testkit/qt_click.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
@@ -109,6 +115,33 @@ TEST_F(MainFrameFormTest, OpensWithTheHomeTabAndPublishesItselfAsTheViewHost) {
     EXPECT_EQ(Label("lblNavHome"), "首页");
     frame_.reset();
     EXPECT_EQ(harrowport::GetViewHost(), nullptr);
+}
+
+// While the window lives it is the application window: a progress bar (the
+// declaration-password change's) disables it and stands enabled above it,
+// and the progress pie centres on it; when it goes, none is left.
+TEST_F(MainFrameFormTest, TheWindowIsTheApplicationWindowProgressWindowsDisableAndCentreOn) {
+    Tfrm_MainFrame& f = Frame();
+    f.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(kit::ApplicationWindow(), &f);
+    {
+        kit::custompbar::TProcBar bar("正在修改密码信息……", "");
+        bar.Start(100, 0);
+        EXPECT_FALSE(f.isEnabled());
+        EXPECT_TRUE(bar.Form()->isEnabled());
+        EXPECT_TRUE(bar.Form()->isWindow());
+        ASSERT_NE(bar.Form()->windowHandle(), nullptr);
+        EXPECT_EQ(bar.Form()->windowHandle()->transientParent(), f.windowHandle());
+        EXPECT_LE((vcl::ShownFrame(bar.Form()).center() - vcl::ShownFrame(&f).center()).manhattanLength(), 2);
+    }
+    EXPECT_TRUE(f.isEnabled());
+    kit::ShowProgressCake(nullptr);
+    kit::TfrmProgressCake* cake = kit::GetProgressCake();
+    EXPECT_LE((cake->geometry().center() - f.geometry().center()).manhattanLength(), 2);
+    kit::HideProgressCake(true);
+    frame_.reset();
+    EXPECT_EQ(kit::ApplicationWindow(), nullptr);
 }
 
 // The modules find the panel in which the main window shows its pages as
