@@ -20,6 +20,8 @@
 #include "platform/orvixlib/orvix_log.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/process_exit.h"
+#include "platform/winsys/window.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/company/orvix_account.h"
@@ -343,6 +345,15 @@ bool CheckIndivSubAppUpgrade(const std::string& codes, std::string& message) {
             basalt::WriteDebugLog("CheckUpgrade  检测升级失败.CheckUpdateInfo Ret:" + std::to_string(r));
             if (message.empty()) message = "检测升级失败。";
             result = false;
+            // No answer (no update service, no network, no component) must
+            // not end the program: a clerk offline works on. An answer that
+            // refuses this installation ends it, once the main window has
+            // offered the manual upgrade.
+            if (r != kUpgradeCheckNoAnswer) {
+                if (const winsys::HWND main = basalt::GetMainFrameHandle())
+                    winsys::SendMessage(main, kForcedEndMessage, 0, 0);
+                winsys::TerminateOwnProcess(0);
+            }
         } else if (CheckAnswerHasUrls(answer)) {
             basalt::WriteDebugLog("CheckUpgrade  发现新版本");
             try {

@@ -4,6 +4,7 @@
 // An unfit installation is never ended here: the check fails with the reason
 // and asks the caller to stop the start through the normal shut-down.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace keelhub {
@@ -45,8 +46,12 @@ void ResetEnvironmentCheck();
 int CheckUpgradeForLogin();
 
 // The individually upgraded sub-applications (codes one per line) are
-// current; false after starting their upgrade or when the check failed
-// (message says why).
+// current; false after starting their upgrade or when the check got no
+// answer (message says why). When the update service answers with a
+// refusal, the main window is told (message 3025, it offers the manual
+// upgrade) and the process ends.
+inline constexpr int kUpgradeCheckNoAnswer = -1;
+inline constexpr uint32_t kForcedEndMessage = 3025;
 bool CheckIndivSubAppUpgrade(const std::string& codes, std::string& message);
 
 }  // namespace keelhub

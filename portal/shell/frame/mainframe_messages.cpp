@@ -211,6 +211,9 @@ winsys::LRESULT Tfrm_MainFrame::WndProc(uint32_t msg, winsys::WPARAM wParam, win
         // F1 in a hosted page.
         case kShellPageHelpMsg: ShowAppHelp(); return 0;
         case kShellPageSkinMsg: ReapplySkin(); return 0;
+        // The module library ends the program after this (its upgrade check
+        // was refused): the manual upgrade is offered first.
+        case 3025: ShowUpgradeDownload(upgradeReminderParams_); return 0;
         case 1344: GetAppFrameWork().RefreshStatusBar(); return 0;
         case 2036:
             LogDebugText("begin Recive WM_WM_CLOSESPLASH Msg.");

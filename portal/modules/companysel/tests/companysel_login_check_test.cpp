@@ -3,6 +3,8 @@
 // lets it go on, versions compare as numbers, and certificate logins take
 // only companies the online list binds.
 #include "platform/basalt/config.h"
+#include "platform/winsys/process_exit.h"
+#include "platform/winsys/window.h"
 #include "portal/modules/companysel/companysel_login_check.h"
 #include "portal/modules/companysel/tests/companysel_test_env.h"
 #include "portal/modules/login/login_state.h"
@@ -136,6 +138,47 @@ TEST_F(CompanyLoginCheckTest, CertificateLoginsTakeOnlyCompaniesOfTheOnlineList)
             EXPECT_FALSE(CompanyCheckDemandsExit());
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The individual upgrade check: an update service that cannot be asked (no
+// answer) lets the program go on; one that answers with a refusal has the
+// main window offer the manual upgrade (3025) and then ends the program.
+TEST_F(CompanyLoginCheckTest, OnlyARefusingUpgradeAnswerEndsTheProgramAfterTellingTheMainWindow) {
+    std::vector<uint32_t> toMain;
+    const winsys::HWND main = winsys::CreateWindowHandle(
+        "Tfrm_MainFrame", "", [&toMain](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+            toMain.push_back(msg);
+            return winsys::LRESULT{0};
+        });
+    basalt::SetMainFrameHandle(main);
+    std::vector<int> exits;
+    const winsys::ExitHook before = winsys::SetExitHook([&exits](int code) { exits.push_back(code); });
+    struct Case {
+        const char* name;
+        int result;
+        bool ends;
+    } cases[] = {
+        {"no answer", kUpgradeCheckNoAnswer, false},
+        {"refused", 3, true},
+        {"current", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toMain.clear();
+        exits.clear();
+        Upgrades(c.result, R"({"urls":[]})");
+        std::string message;
+        EXPECT_EQ(CheckIndivSubAppUpgrade("01\n", message), c.result == 0);
+        EXPECT_EQ(toMain, c.ends ? std::vector<uint32_t>{kForcedEndMessage} : std::vector<uint32_t>{});
+        EXPECT_EQ(exits.size(), c.ends ? 1u : 0u);
+    }
+    winsys::SetExitHook(before);
+    basalt::SetMainFrameHandle(0);
+    winsys::DestroyWindowHandle(main);
 }
 
 }  // namespace

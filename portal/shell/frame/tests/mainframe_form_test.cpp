@@ -144,6 +144,20 @@ TEST_F(MainFrameFormTest, TheWindowIsTheApplicationWindowProgressWindowsDisableA
     EXPECT_EQ(kit::ApplicationWindow(), nullptr);
 }
 
+// Message 3025, sent by the module library before it ends the program
+// because the update service refused the installation: the window offers
+// the manual upgrade first, and returns once it is closed.
+TEST_F(MainFrameFormTest, TheForcedEndMessageOffersTheManualUpgradeBeforeItReturns) {
+    Tfrm_MainFrame& f = Frame();
+    bool offered = false;
+    testkit::OnModal<harrowport::TfrmUpgradeDownload>([&](harrowport::TfrmUpgradeDownload* d) {
+        offered = true;
+        d->reject();
+    });
+    winsys::SendMessage(f.Handle(), 3025, 0, 0);
+    EXPECT_TRUE(offered);
+}
+
 // The modules find the panel in which the main window shows its pages as
 // the main window's parent form, as long as the window lives.
 TEST_F(MainFrameFormTest, ItsClientPanelIsTheModulesMainFrameParentForm) {
