@@ -1,5 +1,6 @@
 // Base dialog and tool-page forms.
 #include "portal/kit/custom_dlg_new.h"
+#include "portal/kit/skin_windows.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -81,6 +82,15 @@ winsys::HWND SkinListenerHandle() {
             return winsys::LRESULT{1};
         });
     return listener;
+}
+
+winsys::HWND RegisterSkinWindow(const char* className,
+                                std::function<winsys::LRESULT(uint32_t, winsys::WPARAM, winsys::LPARAM)> proc) {
+    return RegisterForm(className, std::move(proc));
+}
+
+void UnregisterSkinWindow(winsys::HWND handle) {
+    if (handle) UnregisterForm(handle);
 }
 
 Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* owner)

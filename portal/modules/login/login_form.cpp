@@ -27,6 +27,10 @@
 #include "platform/basalt/runtime.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/text.h"
+#include "platform/basalt/skin.h"
+#include "platform/vcl/controls.h"
+#include "portal/kit/skin_windows.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_runner.h"
 #include "portal/modules/login/login_state.h"
@@ -122,9 +126,15 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
     basalt::CloseSplash();
     BuildControls();
     InitLoginView();
+    handle_ = kit::RegisterSkinWindow("Tfrm_Login", [this](uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+        if (msg != uint32_t(vcl::WM_PORTAL_SKINCHANGED)) return winsys::LRESULT{0};
+        ApplySkinScheme();
+        return winsys::LRESULT{1};
+    });
 }
 
 Tfrm_Login::~Tfrm_Login() {
+    kit::UnregisterSkinWindow(handle_);
     tmFormInit->stop();
     tmrGetYZM->stop();
 }
@@ -534,6 +544,18 @@ bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
          editObj == edtMobileYZM))
         return true;
     return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_Login::ApplySkinScheme() {
+    const basalt::SkinScheme& skin = basalt::CurrentSkin();
+    QFont f = font();
+    f.setPointSize(skin.giSysFontSize);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, vcl::ToQColor(skin.gclSysFontColor));
+    p.setColor(QPalette::Window, vcl::ToQColor(skin.gclModuleBackColor));
+    setPalette(p);
+    basalt::SetSkinSchemeCtrls(this);
 }
 
 void Tfrm_Login::keyPressEvent(QKeyEvent* e) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "contracts/portal/tavrin_device.h"
+#include "platform/winsys/window.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/login/login_view_info.h"
 #include "portal/modules/login/operator_info.h"
@@ -250,6 +251,11 @@ public:
 
     // The picture of the form as it is drawn now.
     QImage Render();
+    // The host changed its skin (message 1303 to Handle()): the host's system
+    // font and module colour, then its skin over every control.
+    void ApplySkinScheme();
+    // The form's window; the shell's skin-changed message reaches it.
+    winsys::HWND Handle() const { return handle_; }
     // Colour of the one-pixel frame around the form.
     static QRgb FrameColor() { return qRgb(0x1E, 0x8A, 0xD0); }
 
@@ -262,6 +268,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    winsys::HWND handle_ = 0;
     void BuildControls();
     void InitLoginView();
     void PlaceField(QLabel* picture, QLineEdit* edit, const TLoginFieldDef& def);

@@ -18,6 +18,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/winsys/process.h"
+#include "portal/kit/skin_windows.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/frame/app_frame_work.h"
@@ -139,6 +140,9 @@ void Tfrm_MainFrame::ReapplySkin() {
         winsys::SendMessage(handle, kShellPageSkinMsg, 0, 0);
         QCoreApplication::processEvents();
     }
+    // The shell's open dialogs, and the login form while it stands over the
+    // window at a re-login, dress themselves anew too.
+    winsys::SendMessage(kit::SkinListenerHandle(), kShellPageSkinMsg, 0, 0);
 }
 
 void Tfrm_MainFrame::CloseAllShowModalForms() {

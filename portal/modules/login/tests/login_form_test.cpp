@@ -16,6 +16,10 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/basalt/skin.h"
+#include "platform/vcl/controls.h"
+#include "platform/winsys/window.h"
+#include "portal/kit/skin_windows.h"
 #include "platform/testkit/scratch.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
@@ -347,3 +351,30 @@ TEST_F(LoginFormTest, OnlineModeShowsItsOwnDefaultPasswordTip) {
     EXPECT_EQ(form.lblCaps->text(), QString("online tip 1111"));
     basalt::SetMainFrameInfo(std::nullopt);
 }
+
+namespace {
+
+// The shell's skin-changed message (1303) reaches the login form through the
+// kit's listener and dresses it in the host's system font and module colour;
+// once the form is gone the message reaches nothing.
+TEST_F(LoginFormTest, TheShellsSkinMessageDressesTheFormInTheHostsFontAndColour) {
+    const basalt::SkinScheme before = basalt::CurrentSkin();
+    {
+        Tfrm_Login form;
+        ASSERT_NE(form.Handle(), 0u);
+        basalt::SkinScheme skin = before;
+        skin.giSysFontSize = 15;
+        skin.gclSysFontColor = 0x000000FF;     // red
+        skin.gclModuleBackColor = 0x00F0E0D0;  // a pale blue
+        basalt::SetCurrentSkin(skin);
+        ASSERT_NE(form.font().pointSize(), 15);
+        winsys::SendMessage(kit::SkinListenerHandle(), vcl::WM_PORTAL_SKINCHANGED, 0, 0);
+        EXPECT_EQ(form.font().pointSize(), 15);
+        EXPECT_EQ(form.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xD0, 0xE0, 0xF0));
+    }
+    winsys::SendMessage(kit::SkinListenerHandle(), vcl::WM_PORTAL_SKINCHANGED, 0, 0);
+    basalt::SetCurrentSkin(before);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "contracts/portal/view_module_exports.h"
+#include "portal/kit/skin_windows.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
@@ -167,6 +168,22 @@ TEST_F(MainFrameMessagesTest, TheSkinMessageDressesTheNoticeFormAndReachesEveryH
     EXPECT_EQ(skinned, (std::vector<int>{1, 2}));
     EXPECT_EQ(notice->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     for (winsys::HWND h : handles) winsys::DestroyWindowHandle(h);
+}
+
+// The shell's own open dialogs and a login form shown over the window (a
+// re-login) take the skin change as well, through the kit's listener.
+TEST_F(MainFrameMessagesTest, TheSkinMessageReachesTheShellsOpenDialogsAndTheLoginForm) {
+    Tfrm_MainFrame& f = Make();
+    int reached = 0;
+    const winsys::HWND login = kit::RegisterSkinWindow("Tfrm_Login", [&](uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+        if (msg == harrowport::kShellPageSkinMsg) ++reached;
+        return winsys::LRESULT(1);
+    });
+    f.WndProc(harrowport::kShellPageSkinMsg, 0, 0);
+    EXPECT_EQ(reached, 1);
+    kit::UnregisterSkinWindow(login);
+    f.WndProc(harrowport::kShellPageSkinMsg, 0, 0);
+    EXPECT_EQ(reached, 1);
 }
 
 TEST_F(MainFrameMessagesTest, StatusIndustryAndSplashMessagesReachTheFrameworkAndTheSplash) {
