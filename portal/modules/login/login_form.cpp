@@ -567,7 +567,19 @@ void Tfrm_Login::showEvent(QShowEvent* e) {
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // Shown from a program in front (the shell's start-up, a second
+        // start), the form comes in front itself.
+        QTimer::singleShot(0, this, [this] {
+            FormActivate();
+            activateWindow();
+        });
     }
+}
+
+void Tfrm_Login::FormActivate() {
+    if (!isVisible()) return;
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
 }
 
 // Coming back to the program (activated again or restored from the task
@@ -575,6 +587,9 @@ void Tfrm_Login::showEvent(QShowEvent* e) {
 void Tfrm_Login::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow()) FormActivate();
+        });
         RefocusLocalPage();
     } else if (e->type() == QEvent::WindowStateChange) {
         auto* change = static_cast<QWindowStateChangeEvent*>(e);

@@ -425,4 +425,22 @@ TEST_F(LoginFormTest, TheFormOpensWithTheCaretWhereTheFocusRulePutsIt) {
     basalt::SetMainFrameInfo(std::nullopt);
 }
 
+// Each time the form becomes active it comes in front, restored when it
+// was minimised, as a form brought forward by another program.
+TEST_F(LoginFormTest, BecomingActiveBringsTheFormInFrontRestored) {
+    Tfrm_Login form;
+    form.show();
+    QCoreApplication::sendPostedEvents(&form);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    form.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isMinimized());
+    QApplication::setActiveWindow(&form);
+    for (int i = 0; i < 50 && form.isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(form.isVisible());
+}
+
 }  // namespace
