@@ -89,6 +89,14 @@ bool TPopupPanel::eventFilter(QObject* o, QEvent* e) {
         case QEvent::WindowDeactivate:
             if (o == window()) loopDone_ = true;
             return false;
+        case QEvent::FocusOut: {
+            // The focus leaving for a control outside the drop-down (Tab, a
+            // program's own setFocus) ends it; the anchor keeps the focus
+            // while the list shows, and the list itself may take it.
+            QWidget* to = QApplication::focusWidget();
+            if (!to || (to != anchorControl_ && to != this && !isAncestorOf(to))) loopDone_ = true;
+            return false;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::NonClientAreaMouseButtonPress: {
@@ -149,7 +157,9 @@ bool TPopupControl::Popup(QWidget* anchor, int alignment) {
     delete panel_;
     panel_ = nullptr;
     anchor_ = nullptr;
-    if (focus) focus->setFocus();
+    // Only an active program takes the focus back: an inactive one would
+    // otherwise move its window's focus behind the clerk's back.
+    if (focus && QApplication::activeWindow()) focus->setFocus();
     return result;
 }
 

@@ -1,7 +1,7 @@
 // Popup control: shows an existing control (the content) as a drop-down
 // under another control (the anchor) and runs a modal loop until it is
 // closed by a choice (ClosePopup) or dismissed (escape, a click outside,
-// deactivation, CancelPopup). The content is lent to a borderless host
+// loss of focus, deactivation, CancelPopup). The content is lent to a borderless host
 // panel and given back to its own parent afterwards.
 #pragma once
 #include <QPointer>

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include "kit_test_util.h"
 #include "platform/testkit/qt_modal.h"
@@ -113,6 +114,84 @@ TEST(Popup, FocusGoesBackToTheWindowThatHadIt) {
     EXPECT_EQ(focusWhileOpen, &anchor);   // the anchor keeps typing focus while the list shows
     kittest::PumpUntil([&] { return QApplication::focusWidget() == &edit; }, 200);
     EXPECT_EQ(QApplication::focusWidget(), &edit);
+}
+
+// The focus leaving the drop-down for another control (Tab, a program's own
+// setFocus) ends it as dismissed; the content taking the focus does not.
+TEST(Popup, FocusLeavingForAnotherControlEndsTheDropDown) {
+    QWidget form;
+    form.resize(300, 200);
+    QLineEdit edit(&form);
+    edit.setGeometry(10, 100, 100, 20);
+    QLineEdit anchor(&form);
+    anchor.setGeometry(10, 10, 100, 20);
+    QListWidget list(&form);
+    list.resize(100, 60);
+    list.hide();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(kittest::PumpUntil([&] { return QApplication::activeWindow() == &form; }, 200));
+    std::shared_ptr<IPopupControl> pc;
+    CreatePopupControl(&list, pc);
+    bool stillOpen = false;
+    testkit::When(
+        "the list dropped down", [&] { return pc->IsPoppedUp() && list.isVisible(); },
+        [&] {
+            list.setFocus();
+            QCoreApplication::processEvents();
+            stillOpen = pc->IsPoppedUp();
+            pc->ClosePopup();
+        },
+        [&] { pc->CancelPopup(); });
+    EXPECT_TRUE(pc->Popup(&anchor, 0));
+    EXPECT_TRUE(stillOpen);   // the list itself may take the focus
+
+    bool endedByFocus = true;
+    testkit::When(
+        "the list dropped down", [&] { return pc->IsPoppedUp() && list.isVisible(); },
+        [&] {
+            edit.setFocus();
+            // Only a guard: the drop-down should have ended already.
+            QTimer::singleShot(5000, &form, [&] {
+                if (pc->IsPoppedUp()) {
+                    endedByFocus = false;
+                    pc->CancelPopup();
+                }
+            });
+        },
+        [&] { pc->CancelPopup(); });
+    EXPECT_FALSE(pc->Popup(&anchor, 0));
+    EXPECT_TRUE(endedByFocus);
+    EXPECT_EQ(list.parentWidget(), &form);
+}
+
+// A program that is no longer active does not take the focus back when the
+// drop-down ends: its window keeps the focus where it was when it was left.
+TEST(Popup, AnInactiveProgramDoesNotTakeTheFocusBack) {
+    QWidget form;
+    form.resize(300, 200);
+    QLineEdit edit(&form);
+    edit.setGeometry(10, 100, 100, 20);
+    QLineEdit anchor(&form);
+    anchor.setGeometry(10, 10, 100, 20);
+    QListWidget list(&form);
+    list.resize(100, 60);
+    list.hide();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    edit.setFocus();
+    ASSERT_TRUE(kittest::PumpUntil([&] { return QApplication::focusWidget() == &edit; }, 200));
+    std::shared_ptr<IPopupControl> pc;
+    CreatePopupControl(&list, pc);
+    testkit::When(
+        "the list dropped down", [&] { return pc->IsPoppedUp() && list.isVisible(); },
+        [&] { QApplication::setActiveWindow(nullptr); }, [&] { pc->CancelPopup(); });
+    EXPECT_FALSE(pc->Popup(&anchor, 0));
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(form.focusWidget(), &anchor);
+    QApplication::setActiveWindow(&form);
+    kittest::PumpUntil([&] { return QApplication::activeWindow() == &form; }, 200);
+    EXPECT_EQ(QApplication::focusWidget(), &anchor);
 }
 
 TEST(ZoomForm, EdgeHitTestsAndCursors) {

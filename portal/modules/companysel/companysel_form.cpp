@@ -157,6 +157,7 @@ Tfrm_CompanySelect::Tfrm_CompanySelect(QWidget* owner, const std::string& ignore
 }
 
 void Tfrm_CompanySelect::ShowRealNameTip(int row) {
+    TBusy busy(this);
     // The module library's one balloon, 10 pixels below the cursor.
     const std::string hint = RealNameHintOfRow(row);
     if (hint.empty()) {
@@ -171,14 +172,45 @@ Tfrm_CompanySelect::~Tfrm_CompanySelect() { kit::GetDoohckeyMgr()->DetachTree(vs
 
 void Tfrm_CompanySelect::SetShowAddButton(bool show) { btnAddCompany->setVisible(show); }
 
+Tfrm_CompanySelect::TBusy::TBusy(Tfrm_CompanySelect* form) : form_(form) { ++form_->busy_; }
+
+Tfrm_CompanySelect::TBusy::~TBusy() {
+    if (--form_->busy_ == 0 && form_->reloadDue_) QTimer::singleShot(0, form_, [f = form_] { f->ReloadWhenIdle(); });
+}
+
 void Tfrm_CompanySelect::showEvent(QShowEvent* e) {
     kit::Tfrm_CustomDlgNew::showEvent(e);
     if (shown_) return;
     shown_ = true;
     FormShow();
+    raise();
+    activateWindow();
     FormActivate();
     if (TCompanySelectFormHook hook = g_selectFormHook.load())
         QTimer::singleShot(0, this, [this, hook] { hook(this); });
+}
+
+// Each time the clerk comes back to the form the list is loaded again (a
+// company added meanwhile shows). Not inside the activation itself, and
+// not while a handler runs; a window the load shows (the status window)
+// does not count as leaving the form, so the load never repeats itself.
+void Tfrm_CompanySelect::changeEvent(QEvent* e) {
+    kit::Tfrm_CustomDlgNew::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !shown_) return;
+    if (!isActiveWindow()) {
+        QWidget* to = QApplication::activeWindow();
+        leftIdle_ = !loading_ && !(to && to->windowType() == Qt::SplashScreen);
+    } else if (leftIdle_) {
+        leftIdle_ = false;
+        reloadDue_ = true;
+        QTimer::singleShot(0, this, [this] { ReloadWhenIdle(); });
+    }
+}
+
+void Tfrm_CompanySelect::ReloadWhenIdle() {
+    if (!reloadDue_ || busy_ > 0 || loading_ || !isVisible()) return;
+    reloadDue_ = false;
+    FormActivate();
 }
 
 bool Tfrm_CompanySelect::eventFilter(QObject* o, QEvent* e) {
@@ -197,6 +229,7 @@ bool Tfrm_CompanySelect::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Tfrm_CompanySelect::reject() {
+    TBusy busy(this);
     if (!CloseConfirm.empty() && basalt::InfoMsgBox(CloseConfirm, kSelFormOkCancelQuestion) != kSelFormIdOk) return;
     kit::Tfrm_CustomDlgNew::reject();
 }
@@ -267,6 +300,21 @@ void Tfrm_CompanySelect::FormShow() {
 }
 
 void Tfrm_CompanySelect::FormActivate() {
+    TBusy busy(this);
+    struct TLoading {
+        bool& on;
+        explicit TLoading(bool& flag) : on(flag) { on = true; }
+        ~TLoading() { on = false; }
+    } loading(loading_);
+    // The row the clerk is on stays chosen when the list comes again.
+    std::string qyid = SelectedCompany.main.base.QYID.Get();
+    std::string sbh = SelectedCompany.main.base.QYSBH.Get();
+    if (QTreeWidgetItem* current = vstCompList->currentItem()) {
+        if (const portal::TCompanyAllInfo* e = EntryOfRow(vstCompList->indexOfTopLevelItem(current))) {
+            qyid = e->main.base.QYID.Get();
+            sbh = e->main.base.QYSBH.Get();
+        }
+    }
     QApplication::processEvents();
     SetAppInitStatus("正在加载数据...");
     if (list_) {
@@ -275,7 +323,7 @@ void Tfrm_CompanySelect::FormActivate() {
         list_->ProcessOtherInfo(columns_.get());
         basalt::WriteDebugLog("DoGetMyCompanyOtherInfo end");
     }
-    RebuildFiltered("", "");
+    RebuildFiltered(TaxFilterText(), edtName->text().trimmed().toStdString());
     basalt::WriteDebugLog("FilterMyCompanyInfoEx end");
     CloseAppInitStatus();
     RefreshTree();
@@ -288,8 +336,6 @@ void Tfrm_CompanySelect::FormActivate() {
         lblNoCompany->raise();
     }
     lblNoCompany->setVisible(noneOfRole);
-    const std::string qyid = SelectedCompany.main.base.QYID.Get();
-    const std::string sbh = SelectedCompany.main.base.QYSBH.Get();
     QTreeWidgetItem* target = vstCompList->topLevelItemCount() > 0 ? vstCompList->topLevelItem(0) : nullptr;
     if (!qyid.empty() || !sbh.empty()) {
         for (int i = 0; i < vstCompList->topLevelItemCount(); ++i) {
@@ -307,7 +353,9 @@ void Tfrm_CompanySelect::FormActivate() {
         target->setSelected(true);
         vstCompList->scrollToItem(target);
     }
-    vstCompList->setFocus();
+    // A clerk typing a filter keeps typing.
+    QWidget* focus = focusWidget();
+    if (focus != edtSbh && focus != edtName) vstCompList->setFocus();
 }
 
 void Tfrm_CompanySelect::RebuildFiltered(const std::string& taxFilter, const std::string& nameFilter) {
@@ -366,6 +414,7 @@ void Tfrm_CompanySelect::edtSbhEnter() {
 }
 
 void Tfrm_CompanySelect::btnQueryClick() {
+    TBusy busy(this);
     RebuildFiltered(TaxFilterText(), edtName->text().trimmed().toStdString());
     RefreshTree();
     if (vstCompList->topLevelItemCount() > 0) {
@@ -375,6 +424,7 @@ void Tfrm_CompanySelect::btnQueryClick() {
 }
 
 void Tfrm_CompanySelect::sBtnConfirmClick() {
+    TBusy busy(this);
     if (!sBtnConfirm->isEnabled()) return;
     CheckTime = 0;
     sBtnConfirm->setEnabled(false);
@@ -438,6 +488,7 @@ void Tfrm_CompanySelect::sBtnConfirmClick() {
 }
 
 void Tfrm_CompanySelect::btnAddCompanyClick() {
+    TBusy busy(this);
     if (MulGuideAddsCompanies()) {
         AddCompanyByMulGuide(list_);
     } else if (!AddCompanyByGuide(list_)) {
@@ -447,6 +498,7 @@ void Tfrm_CompanySelect::btnAddCompanyClick() {
 }
 
 void Tfrm_CompanySelect::DeleteRow(int row) {
+    TBusy busy(this);
     const portal::TCompanyAllInfo* e = EntryOfRow(row);
     if (!e) return;
     if (ignoreQyid_.empty() && vstCompList->topLevelItemCount() <= 1) {
@@ -458,6 +510,7 @@ void Tfrm_CompanySelect::DeleteRow(int row) {
 }
 
 void Tfrm_CompanySelect::btnAuthSearchClick() {
+    TBusy busy(this);
     if (filtered_.empty()) {
         basalt::InfoMsgBox("当前无单位需要查询!", 0x40);
         return;

@@ -52,8 +52,10 @@ public:
 
     // Handlers.
     void FormShow();
-    // Loads the list, its extra values and the filtered list, then selects
-    // the preselected company (else the first row).
+    // Loads the list, its extra values and the filtered list (by the
+    // filter the clerk typed), then selects the row the clerk was on, else
+    // the preselected company, else the first row. Runs when the form is
+    // first shown and again each time it becomes active later.
     void FormActivate();
     void btnQueryClick();
     void sBtnConfirmClick();
@@ -86,9 +88,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Held while a handler runs: the rows it points at stay until its end,
+    // and a reload asked meanwhile runs after it.
+    class TBusy {
+    public:
+        explicit TBusy(Tfrm_CompanySelect* form);
+        ~TBusy();
+    private:
+        Tfrm_CompanySelect* form_;
+    };
+    void ReloadWhenIdle();
     void BuildColumns();
     void RebuildFiltered(const std::string& taxFilter, const std::string& nameFilter);
     std::string TaxFilterText() const;
@@ -103,6 +116,11 @@ private:
     bool realNameMode_ = false;
     int realNameColumn_ = -1, deleteColumn_ = -1;
     bool shown_ = false;
+    int busy_ = 0;
+    bool loading_ = false;
+    // The form was left while no load ran: coming back loads the list anew.
+    bool leftIdle_ = false;
+    bool reloadDue_ = false;
     TRealNameList realNames_;
 };
 

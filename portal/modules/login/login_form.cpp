@@ -589,7 +589,19 @@ void Tfrm_Login::showEvent(QShowEvent* e) {
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // Shown from a program in front (the shell's start-up, a second
+        // start), the form comes in front itself.
+        QTimer::singleShot(0, this, [this] {
+            FormActivate();
+            activateWindow();
+        });
     }
+}
+
+void Tfrm_Login::FormActivate() {
+    if (!isVisible()) return;
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
 }
 
 // Coming back to the program (activated again or restored from the task
@@ -597,6 +609,9 @@ void Tfrm_Login::showEvent(QShowEvent* e) {
 void Tfrm_Login::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow()) FormActivate();
+        });
         RefocusLocalPage();
     } else if (e->type() == QEvent::WindowStateChange) {
         auto* change = static_cast<QWindowStateChangeEvent*>(e);
@@ -621,6 +636,10 @@ void Tfrm_Login::FormShow() {
     tmFormInit->start();
     LoadRememberedLogin();
     PostToSelf(kLoginMsgShowGuide);
+    // The caret goes into the password, unless the focus rule wants the
+    // user name.
+    if (edtOperatorPwd->isEnabled() && edtOperatorPwd->isVisible() && edtOperatorPwd->focusPolicy() != Qt::NoFocus)
+        edtOperatorPwd->setFocus();
     FocusFirstEmptyInput();
     if (LoginMode == 0 && LoginControlPage->isVisible()) PostToSelf(kLoginMsgLocalFocus);
     basalt::WriteDebugLog("Tfrm_Login.FormShow");
@@ -793,13 +812,29 @@ void Tfrm_Login::FillOperatorForMode() {
     }
 }
 
+// The tips are placeholders here: an edit "holds its tip" when it is empty
+// (the tip shows) or holds the tip's very text.
 void Tfrm_Login::FocusFirstEmptyInput() {
     if (!isVisible()) return;
-    if (edtOperatorID->text().isEmpty() && edtOperatorID->isEnabled()) {
-        edtOperatorID->setFocus();
-    } else if (edtOperatorPwd->isEnabled()) {
-        edtOperatorPwd->setFocus();
+    const QString user = edtOperatorID->text();
+    const QString pwd = edtOperatorPwd->text();
+    const bool userUnset = user.isEmpty() || user == FormQ(UserTip);
+    const bool pwdUnset = pwd.isEmpty() || (!PasswordTip.empty() && pwd == FormQ(PasswordTip));
+    if (userUnset && pwdUnset && !PasswordTip.empty() && UserTip != "用户名") {
+        // Both fields show their own tips, and no caret hides either.
+        edtOperatorID->clearFocus();
+        edtOperatorPwd->clearFocus();
+        edtOperatorID->update();
+        edtOperatorPwd->update();
+        return;
     }
+    const bool canFocus = edtOperatorID->isEnabled() && edtOperatorID->isVisible() &&
+                          edtOperatorID->focusPolicy() != Qt::NoFocus;
+    if (PasswordTip.empty() && !(userUnset && LoginMode == 1 && canFocus)) return;
+    if (!canFocus) return;
+    edtOperatorID->setFocus();
+    edtOperatorID->deselect();
+    edtOperatorID->setCursorPosition(int(edtOperatorID->text().size()));
 }
 
 void Tfrm_Login::cbxOperatorIdChange() {

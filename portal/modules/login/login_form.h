@@ -289,6 +289,9 @@ private:
     void LocalPasswordFocused();
     void FocusLocalPassword();
     void RefocusLocalPage();
+    // Each time the form becomes active: in front of every window, restored
+    // when minimised.
+    void FormActivate();
     // The user, password and code edits of the real-name login in use: the
     // mobile sub-page's while it shows, else the main page's.
     bool MobilePageActive() const;

@@ -337,3 +337,82 @@ TEST_F(CompanySelFormTest, ARealNameCellShowsItsEntriesWhenTheMouseRestsOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes a window the active one as the window system does and lets the
+// events of the change run.
+void ActivateOffscreen(QWidget* w) {
+    QApplication::setActiveWindow(w);
+    testkit::WaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+}
+
+std::vector<std::string> TreeColumn(vcl::TVirtualStringTree* tree, int column) {
+    std::vector<std::string> out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) out.push_back(tree->topLevelItem(i)->text(column).toStdString());
+    return out;
+}
+
+}  // namespace
+
+// Coming back to the form from another window loads the list again: a
+// company added meanwhile shows, under the filter the clerk typed, and the
+// row the clerk was on stays chosen.
+TEST_F(CompanySelFormTest, ComingBackToTheFormLoadsTheListAgainUnderTheClerksFilter) {
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.show();
+    ActivateOffscreen(&form);
+    form.edtSbh->setText("9111");
+    form.btnQueryClick();
+    ASSERT_EQ(TreeColumn(form.vstCompList, 0),
+              (std::vector<std::string>{"91110000000000001A", "91110000000000002B"}));
+    form.vstCompList->setCurrentItem(form.vstCompList->topLevelItem(1));
+    QWidget other;
+    other.show();
+    ActivateOffscreen(&other);
+    AddCompany("91110000000000005E", "戊公司");
+    AddCompany("91320000000000006F", "己公司");
+    ActivateOffscreen(&form);
+    EXPECT_TRUE(testkit::WaitFor([&] { return form.vstCompList->topLevelItemCount() == 3; }, 5000))
+        << form.vstCompList->topLevelItemCount();
+    EXPECT_EQ(TreeColumn(form.vstCompList, 1), (std::vector<std::string>{"甲公司", "O'Neil 商贸", "戊公司"}));
+    EXPECT_EQ(form.edtSbh->text().toStdString(), "9111");
+    ASSERT_NE(form.vstCompList->currentItem(), nullptr);
+    EXPECT_EQ(form.vstCompList->currentItem()->text(0).toStdString(), "91110000000000002B");
+    form.reject();
+}
+
+// A message box the form shows takes the activation away and gives it back
+// while its handler still runs: the rows the handler holds stay until it
+// ends, and the list comes again after it, once.
+TEST_F(CompanySelFormTest, AReloadAskedWhileAHandlerRunsWaitsForItsEnd) {
+    Tfrm_CompanySelect form(nullptr, "", false, list_.get());
+    form.show();
+    ActivateOffscreen(&form);
+    form.edtSbh->setText("9131");
+    form.btnQueryClick();
+    ASSERT_EQ(form.vstCompList->topLevelItemCount(), 1);
+    QWidget box;
+    bool sameRowsDuringTheBox = false;
+    basalt::SetTextMessagePresenter([&](const std::string& text, int) {
+        shown_.push_back(text);
+        QTreeWidgetItem* row = form.vstCompList->topLevelItem(0);
+        const portal::TCompanyAllInfo* entry = form.EntryOfRow(0);
+        box.show();
+        ActivateOffscreen(&box);
+        AddCompany("91310000000000009X", "庚科技");
+        ActivateOffscreen(&form);
+        // The box's own loop runs what is queued, a deferred reload too.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        sameRowsDuringTheBox = form.vstCompList->topLevelItemCount() == 1 &&
+                               form.vstCompList->topLevelItem(0) == row && form.EntryOfRow(0) == entry;
+        return 1;
+    });
+    form.DeleteRow(0);
+    EXPECT_EQ(shown_, std::vector<std::string>{"已经是最后一家企业，不能删除！"});
+    EXPECT_TRUE(sameRowsDuringTheBox);
+    EXPECT_TRUE(testkit::WaitFor([&] { return form.vstCompList->topLevelItemCount() == 2; }, 5000));
+    EXPECT_EQ(TreeColumn(form.vstCompList, 0),
+              (std::vector<std::string>{"91310000000000003C", "91310000000000009X"}));
+    form.reject();
+}

@@ -23,6 +23,7 @@
 #include "platform/testkit/scratch.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/paths.h"
+#include "platform/winsys/text.h"
 #include "portal/modules/login/login_form.h"
 
 using namespace keelhub;
@@ -375,6 +376,98 @@ TEST_F(LoginFormTest, TheShellsSkinMessageDressesTheFormInTheHostsFontAndColour)
     }
     winsys::SendMessage(kit::SkinListenerHandle(), vcl::WM_PORTAL_SKINCHANGED, 0, 0);
     basalt::SetCurrentSkin(before);
+}
+
+// The focus rule of the main page: with a password tip the caret goes to
+// the end of the user name, unless both fields still show their own tips;
+// without one only the real-name mode puts it into an empty user name.
+TEST_F(LoginFormTest, TheFocusRuleFollowsThePasswordTipAndTheMode) {
+    struct Case {
+        const char* what;
+        const char* pwdTip;
+        const char* userTip;
+        int mode;
+        const char* user;
+        const char* pwd;
+        const char* focused;   // "user", "pwd" (where it was) or "none"
+    } cases[] = {
+        {"tip, user name filled", "初始密码见短信", "用户名", 0, "Clerk.01", "", "user"},
+        {"tip, user name filled, password typed", "初始密码见短信", "用户名", 0, "Clerk.01", "x1", "user"},
+        {"tip, nothing typed, plain user tip", "初始密码见短信", "用户名", 0, "", "", "user"},
+        {"tip, both fields show own tips", "初始密码见短信", "操作员代码", 0, "", "", "none"},
+        {"tip, user holds its tip text", "初始密码见短信", "操作员代码", 0, "操作员代码", "", "none"},
+        {"tip, password typed", "初始密码见短信", "操作员代码", 0, "", "x1", "user"},
+        {"no tip, local mode, empty user", "", "用户名", 0, "", "", "pwd"},
+        {"no tip, local mode, user filled", "", "用户名", 0, "Clerk.01", "", "pwd"},
+        {"no tip, real-name mode, empty user", "", "用户名", 1, "", "", "user"},
+        {"no tip, real-name mode, user filled", "", "用户名", 1, "13800000000", "", "pwd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tfrm_Login form;
+        form.show();
+        QCoreApplication::sendPostedEvents(&form);
+        form.PasswordTip = c.pwdTip;
+        form.UserTip = c.userTip;
+        form.LoginMode = uint8_t(c.mode);
+        form.edtOperatorID->setText(QString::fromUtf8(c.user));
+        form.edtOperatorPwd->setText(QString::fromUtf8(c.pwd));
+        form.edtOperatorID->selectAll();
+        form.edtOperatorPwd->setFocus();
+        form.FocusFirstEmptyInput();
+        const std::string focused = form.focusWidget() == form.edtOperatorID    ? "user"
+                                    : form.focusWidget() == form.edtOperatorPwd ? "pwd"
+                                                                                : "none";
+        EXPECT_EQ(focused, c.focused);
+        if (focused == "user") {
+            EXPECT_EQ(form.edtOperatorID->cursorPosition(), form.edtOperatorID->text().size());
+            EXPECT_FALSE(form.edtOperatorID->hasSelectedText());
+        }
+        EXPECT_EQ(form.edtOperatorID->text().toStdString(), c.user);
+    }
+}
+
+// With a password tip and a user name filled in, the form opens with the
+// caret at the end of the user name; without a tip, in the password.
+TEST_F(LoginFormTest, TheFormOpensWithTheCaretWhereTheFocusRulePutsIt) {
+    basalt::SubAppInfo mainFrame;
+    mainFrame.appCode = "02";
+    basalt::SetMainFrameInfo(std::move(mainFrame));
+    for (const char* tip : {"初始密码见短信", ""}) {
+        SCOPED_TRACE(tip);
+        // INI files are GBK on disk.
+        dir_.write("main/SysConfig.ini", winsys::Utf8ToGbk(std::string("[individuation]\ndefaultLoginPwdTips=") + tip + "\n"));
+        Tfrm_Login form;
+        form.edtOperatorID->setText("Clerk.01");
+        form.show();
+        QCoreApplication::sendPostedEvents(&form);
+        ASSERT_EQ(form.PasswordTip, tip);
+        if (*tip) {
+            EXPECT_EQ(form.focusWidget(), form.edtOperatorID);
+            EXPECT_EQ(form.edtOperatorID->cursorPosition(), 8);
+        } else {
+            EXPECT_EQ(form.focusWidget(), form.edtOperatorPwd);
+        }
+    }
+    basalt::SetMainFrameInfo(std::nullopt);
+}
+
+// Each time the form becomes active it comes in front, restored when it
+// was minimised, as a form brought forward by another program.
+TEST_F(LoginFormTest, BecomingActiveBringsTheFormInFrontRestored) {
+    Tfrm_Login form;
+    form.show();
+    QCoreApplication::sendPostedEvents(&form);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    form.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isMinimized());
+    QApplication::setActiveWindow(&form);
+    for (int i = 0; i < 50 && form.isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(form.isVisible());
 }
 
 }  // namespace

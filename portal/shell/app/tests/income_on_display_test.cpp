@@ -29,6 +29,7 @@ namespace {
 using shelltest::kLongWait;
 using shelltest::kShortWait;
 using shelltest::ProbeEntry;
+using shelltest::WaitForState;
 using shelltest::WidgetState;
 
 class IncomeOnDisplayTest : public shelltest::WithholdingOnDisplay {
