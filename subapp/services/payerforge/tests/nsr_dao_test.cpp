@@ -420,11 +420,17 @@ TEST_F(NsrDao, EveryLoadedNumberFlagDateAndAmountReadsAsItsPropertyMakesIt) {
         ASSERT_FALSE(q->Eof());
         svc::Ref<svc::INsrItem> back(new TNsrItem());
         payerforge::TNsrRowReader(q.get()).Read(back.get());
+        // A row that does not read as an overseas person's keeps a new
+        // record's side-table values.
+        auto flag = q->GetFields()->FieldByName("SFJWRY");
+        const bool overseas = !flag->IsNull() && flag->AsInteger() != 0;
         for (const auto& [name, p] : columns) {
             auto cell = q->GetFields()->FieldByName(name);
             svc::Ref<svc::INsrItem> set(new TNsrItem());
             auto* obj = set->GetObject();
-            if (p->typeName == "Currency") obj->SetPropVariant(*p, cell->IsNull() ? winsys::Currency() : cell->AsCurrency());
+            if (!overseas && std::string(table(name)) == "NSRJCXXFB") {
+                // as new
+            } else if (p->typeName == "Currency") obj->SetPropVariant(*p, cell->IsNull() ? winsys::Currency() : cell->AsCurrency());
             else if (p->typeName == "TDate" || p->typeName == "TDateTime") {
                 double d = 0;
                 if (!cell->IsNull() && svcbase::TryStrToDateTime(cell->AsString(), '-', d)) obj->SetPropVariant(*p, d);
