@@ -1,5 +1,5 @@
-// The taxpayer tables' statements, all values bound; the logged insert
-// masks identity, phone and bank numbers; the side file of abnormal persons
+// The taxpayer tables' statements, all values bound; no statement logs a
+// person's values; the side file of abnormal persons
 // is replaced through a temporary file and can be put back when a save is
 // rolled back.
 #include "subapp/services/payerforge/nsr_dao.h"
@@ -424,6 +424,7 @@ bool TNsrDAO::CheckIsDeclared(svc::INsrItem* item) {
 // ---- loading ----
 
 int TNsrDAO::GetLoadNsrSQL(std::string& sql, dormath::Params& params, const std::string& nsrid) {
+    NsrDaoTrace trace("TNsrDAO.GetLoadNsrSQL");
     try {
         params.clear();
         sql = std::string(kNsrLoadSelect) + " where zb.nsrid = ? order by zb.GXSJ DESC";
@@ -437,6 +438,7 @@ int TNsrDAO::GetLoadNsrSQL(std::string& sql, dormath::Params& params, const std:
 }
 
 int TNsrDAO::GetLoadNsrSQL(std::string& sql, dormath::Params& params, int kjywrid, bool onlyUpdated) {
+    NsrDaoTrace trace("TNsrDAO.GetLoadNsrSQL");
     try {
         params.clear();
         std::string where;

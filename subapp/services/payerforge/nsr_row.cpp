@@ -16,6 +16,22 @@ TNsrRowReader::TNsrRowReader(dormath::IDBQuery* query) : query_(query) { MapColu
 
 TNsrRowReader::TNsrRowReader(dormath::IDBFieldDefs* defs) { MapColumns(defs); }
 
+namespace {
+// The overseas persons' side-table (NSRJCXXFB) properties the load
+// statements join in; a domestic person's record keeps a new record's values
+// of them, whatever row of the side table is left of him or none.
+bool NsrOverseasOnly(std::string_view prop) {
+    static constexpr std::string_view kSide[] = {
+        "XMZW",     "LHSJ",        "RZQX",     "YJLJSJ",   "YJLJDD",      "JNZW",     "JWZW",     "ZFD",
+        "JWZFDGJ",  "JNRZDWMC",    "JNRZKJYWRBM", "JNRZDWDZ", "JNRZYZBM", "JNSPDWMC", "JNSPKJYWRBM", "JNSPDWDZ",
+        "JNSPYZBM", "JWPQDWMC",    "JWPQDWDZ", "JWZFFMC",  "JWZFFDZ",     "JWZFFYZBM", "JWNSRSBH", "CSD",
+        "SCRJSJ"};
+    for (std::string_view p : kSide)
+        if (winsys::SameText(p, prop)) return true;
+    return false;
+}
+}  // namespace
+
 void TNsrRowReader::MapColumns(dormath::IDBFieldDefs* defs) {
     const auto& props = TNsrItem::StaticProps();
     for (int i = 0; i < defs->Count(); ++i) {
@@ -39,6 +55,9 @@ void TNsrRowReader::MapColumns(dormath::IDBFieldDefs* defs) {
                 } else if (p.kind == svcbase::TypeKind::Enumeration && p.typeName == "Boolean") {
                     c.flag = TNsrItem::FlagField(p.name);
                 }
+                c.overseasOnly = NsrOverseasOnly(p.name);
+                anyOverseasOnly_ = anyOverseasOnly_ || c.overseasOnly;
+                if (winsys::SameText(p.name, "SFJWRY")) sfjwry_ = i;
                 columns_.push_back(c);
                 break;
             }
@@ -68,7 +87,9 @@ void TNsrRowReader::Fill(svc::INsrItem* item, dormath::RowCells& cells, dormath:
     // item's through its properties.
     TNsrItem* record =
         obj->ClassName() == TNsrItem::StaticClassName() ? static_cast<TNsrItem*>(obj) : nullptr;
+    const bool overseas = anyOverseasOnly_ && Overseas(cells);
     for (const auto& c : columns_) {
+        if (c.overseasOnly && !overseas) continue;
         // A NULL reads as an empty text or 0, as the database service gives it.
         // The new record's unset date stays.
         if (c.kind == Kind::Date && cells.IsNull(c.field)) continue;
@@ -139,6 +160,13 @@ void TNsrRowReader::Fill(svc::INsrItem* item, dormath::RowCells& cells, dormath:
         }
         obj->SetPropVariant(p, value);
     }
+}
+
+bool TNsrRowReader::Overseas(dormath::RowCells& cells) const {
+    if (sfjwry_ < 0 || cells.IsNull(sfjwry_)) return false;
+    int64_t n = 0;
+    if (!cells.Integer(sfjwry_, n)) n = winsys::StrToInt64Def(cells.Text(sfjwry_), 0);
+    return n != 0;
 }
 
 TNsrRowReader::PropColumn TNsrRowReader::ColumnFor(std::string_view prop) const {

@@ -35,6 +35,7 @@ private:
         double TNsrItem::*date = nullptr;
         winsys::Currency TNsrItem::*money = nullptr;
         void (TNsrItem::*put)(std::string_view) = nullptr;   // of Kind::Ruled
+        bool overseasOnly = false;   // a side-table value, taken for an overseas person only
     };
 
 public:
@@ -72,7 +73,13 @@ private:
     static double DateText(std::string_view text);
 
     dormath::IDBQuery* query_ = nullptr;
+    // Whether the row's person is an overseas person, whose side-table
+    // values are taken; false without an SFJWRY column.
+    bool Overseas(dormath::RowCells& cells) const;
+
     std::vector<Column> columns_;
+    int sfjwry_ = -1;              // the SFJWRY column
+    bool anyOverseasOnly_ = false;
     dormath::RowCells cells_;   // of the current row
 };
 

@@ -15,6 +15,8 @@
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/nsr_row.h"
 #include "subapp/services/svcbase/date_time.h"
+#include "subapp/services/svcbase/service_locator.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/payerforge/tests/payer_fixture.h"
 
 namespace {
@@ -418,11 +420,17 @@ TEST_F(NsrDao, EveryLoadedNumberFlagDateAndAmountReadsAsItsPropertyMakesIt) {
         ASSERT_FALSE(q->Eof());
         svc::Ref<svc::INsrItem> back(new TNsrItem());
         payerforge::TNsrRowReader(q.get()).Read(back.get());
+        // A row that does not read as an overseas person's keeps a new
+        // record's side-table values.
+        auto flag = q->GetFields()->FieldByName("SFJWRY");
+        const bool overseas = !flag->IsNull() && flag->AsInteger() != 0;
         for (const auto& [name, p] : columns) {
             auto cell = q->GetFields()->FieldByName(name);
             svc::Ref<svc::INsrItem> set(new TNsrItem());
             auto* obj = set->GetObject();
-            if (p->typeName == "Currency") obj->SetPropVariant(*p, cell->IsNull() ? winsys::Currency() : cell->AsCurrency());
+            if (!overseas && std::string(table(name)) == "NSRJCXXFB") {
+                // as new
+            } else if (p->typeName == "Currency") obj->SetPropVariant(*p, cell->IsNull() ? winsys::Currency() : cell->AsCurrency());
             else if (p->typeName == "TDate" || p->typeName == "TDateTime") {
                 double d = 0;
                 if (!cell->IsNull() && svcbase::TryStrToDateTime(cell->AsString(), '-', d)) obj->SetPropVariant(*p, d);
@@ -452,6 +460,49 @@ TEST_F(NsrDao, LoadStatementsOfTheModes) {
     ASSERT_EQ(GetNsrDAO().GetLoadNsrSQL(sql, params, -1, false), 0);
     EXPECT_TRUE(params.empty());
     EXPECT_NE(sql.find(" where zb.zzlx <> '50' "), std::string::npos);
+}
+
+// With the debug output on, the load statements, the loads, the probes and
+// the side-file operations write their entry and exit under their own names.
+TEST_F(NsrDao, TheLoadsProbesAndSideFileTraceTheirEntryAndExit) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    const bool was = debugger->DebugOn();
+    debugger->SetDebugOn(true);
+    payertest::LogTail log;
+    auto person = Person("110101199003077774", "张三");
+    auto& dao = GetNsrDAO();
+    std::string sql;
+    dormath::Params params;
+    dormath::Ref<dormath::IDBQuery> query;
+    EXPECT_EQ(dao.GetLoadNsrSQL(sql, params, person->GetNSRID()), 0);
+    EXPECT_EQ(dao.GetLoadNsrSQL(sql, params, 7, false), 0);
+    EXPECT_EQ(dao.GetLoadNsrSQL_YH(sql, params, 7, payerforge::nlmSFZ, false), 0);
+    EXPECT_EQ(dao.QueryNsrFromDB(query, 7, payerforge::nlmAll, false), 0);
+    EXPECT_EQ(dao.QueryNsrBDInfo(query, 7), 0);
+    EXPECT_FALSE(dao.checkExistMxData(person.get(), ""));
+    EXPECT_FALSE(dao.CheckIsDeclared(person.get()));
+    EXPECT_TRUE(dao.UpdateNsrGXBZ());
+    EXPECT_EQ(dao.UpdateBLSDYF("202301"), 0);
+    EXPECT_TRUE(dao.SaveYCNsrJCXXFB(person.get()));
+    EXPECT_TRUE(dao.GetYCNsrJCXXFB(person.get()));
+    EXPECT_TRUE(dao.DelYCNsrJCXXFB(person.get()));
+    debugger->SetDebugOn(was);
+    const std::string text = log.Text();
+    for (const char* name : {"GetLoadNsrSQL", "GetLoadNsrSQL_YH", "QueryNsrFromDB", "QueryNsrBDInfo",
+                             "checkExistMxData", "CheckIsDeclared", "UpdateNsrGXBZ", "UpdateBLSDYF",
+                             "SaveYCNsrJCXXFB", "GetYCNsrJCXXFB", "DelYCNsrJCXXFB"}) {
+        for (const char* way : {"Enter TNsrDAO.", "Leave TNsrDAO."}) {
+            const std::string line = std::string(way) + name + "\n";
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+    // Both forms of the load statement trace, each once a call.
+    size_t loads = 0;
+    for (size_t at = text.find("Enter TNsrDAO.GetLoadNsrSQL\n"); at != std::string::npos;
+         at = text.find("Enter TNsrDAO.GetLoadNsrSQL\n", at + 1))
+        ++loads;
+    EXPECT_GE(loads, 2u) << text;
 }
 
 }  // namespace

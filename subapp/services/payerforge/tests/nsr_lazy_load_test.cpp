@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "subapp/services/payerforge/nsr_items.h"
+#include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
 
 namespace {
@@ -247,6 +248,58 @@ TEST_F(NsrLazy, ASaveAfterSomePersonsWereMadeChangesOnlyThem) {
               ranges);
     EXPECT_EQ(Counters(m.get()), counted);
     EXPECT_EQ(Counters(Started().get()), counted);
+}
+
+}  // namespace
+
+namespace {
+
+// The side table's values load only for an overseas person: a domestic
+// holder of another document type keeps a new record's values, whether the
+// side table has a row left of him or none (a NULL payment place would read
+// 0, not the new record's 1); an overseas person gets his row's values. The
+// start's load, the load of everybody and the load of one person agree.
+TEST_F(NsrManagerTest, SideTableValuesLoadOnlyForAnOverseasPerson) {
+    AddPerson({"P1", "227", "E1001", "王五", 7, "156", 0, 0, 0});
+    AddPerson({"P2", "227", "E1002", "赵六", 7, "156", 0, 0, 0});
+    AddPerson({"P3", "208", "X3003", "John Smith", 7, "840", 1, 0, 0});
+    for (const char* id : {"P1", "P2", "P3"}) AddRange(id, "202401", "999999");
+    Exec("INSERT INTO NSRJCXXFB(KJYWRID, NSRID, XMZW, ZFD, RZQX, JWZFDGJ, JNRZDWMC, CSD, LHSJ) "
+         "VALUES(7, 'P1', '旧名', 2, 30, '840', '旧单位', '纽约', '2020-01-02')");
+    Exec("INSERT INTO NSRJCXXFB(KJYWRID, NSRID, XMZW, ZFD, RZQX, JWZFDGJ, JNRZDWMC, CSD, LHSJ) "
+         "VALUES(7, 'P3', '史密斯', 2, 30, '840', '某公司', '纽约', '2020-01-02')");
+    auto side = [](svc::INsrItem* t) {
+        return t->GetXMZW() + "|" + std::to_string(t->GetZFD()) + "|" + std::to_string(t->GetRZQX()) + "|" +
+               t->GetJWZFDGJ() + "|" + t->GetJNRZDWMC() + "|" + t->GetCSD() + "|" +
+               std::to_string(t->GetLHSJ() == svcbase::kMinDateTime);
+    };
+    const std::string domestic = "|1|0||||1";
+    const std::string overseas = "史密斯|2|30|840|某公司|纽约|0";
+    auto check = [&](svc::INsrItems* items, const std::string& what) {
+        for (const auto& [id, want] : std::vector<std::pair<std::string, std::string>>{
+                 {"P1", domestic}, {"P2", domestic}, {"P3", overseas}}) {
+            svc::Ref<svc::INsrItem> t;
+            for (int i = 0; i < items->GetCount() && !t; ++i)
+                if (items->GetNsrItem(i)->GetNSRID() == id) t = items->GetNsrItem(i);
+            ASSERT_TRUE(t) << what << " " << id;
+            EXPECT_EQ(side(t.get()), want) << what << " " << id;
+        }
+    };
+    auto m = NewManager();
+    ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+    check(m->GetAllNsrItems().get(), "the start's load");
+    svc::Ref<svc::INsrItems> all;
+    ASSERT_EQ(m->QueryAllNsr(all, 7, false), 0) << m->GetLastError()->GetErrorMsg();
+    check(all.get(), "the load of everybody");
+    auto fresh = NewManager();
+    svc::Ref<svc::INsrItems> one = fresh->NewNsrItems();
+    for (const char* id : {"P1", "P2", "P3"}) {
+        svc::Ref<svc::INsrItem> t;
+        fresh->GetNsrItemByNsrid(id, t);
+        ASSERT_TRUE(t) << id;
+        one->AddNsr(t.get());
+    }
+    check(one.get(), "the load of one person");
 }
 
 }  // namespace
