@@ -350,6 +350,8 @@ bool TfrmOtherTaxSoft::LoadButtons() {
         for (int i = 0; channels && i < channels->GetCount(); ++i) {
             svc::Ref<portal::IAction> action = channels->GetItem(i);
             action->SetStateFlag(true);
+            // Each starts visible; the dispatch alone decides what shows.
+            action->SetVisible(true);
             if (!actionShown(action.get())) continue;
             std::string hint = action->GetHint();
             if (hint.empty()) hint = action->GetComment();

@@ -77,7 +77,7 @@ void TTGaugeEx::paintEvent(QPaintEvent* e) {
             for (int x = 0; x < width; x += tile.width())
                 p.drawImage(QPoint(inner.left() + x, inner.top()), tile, QRect(0, 0, std::min(tile.width(), width - x), tile.height()));
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QColor(0xBD, 0x77, 0x01));
+            p.setPen(QColor(0x01, 0x77, 0xBD));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(inner.left(), inner.top(), width, inner.height()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         }

@@ -273,7 +273,7 @@ TEST_F(TrdSearchTest, TheGaugeTilesItsPictureOverTheShareDone) {
     int frame = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < 60; ++x)
-            if (shot.pixelColor(x, y) == QColor(0xBD, 0x77, 0x01)) ++frame;
+            if (shot.pixelColor(x, y) == QColor(0x01, 0x77, 0xBD)) ++frame;
     EXPECT_GT(frame, 40) << "the done part has its own frame";
     int black = 0;
     for (int y = 0; y < shot.height(); ++y)
