@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QWheelEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -90,6 +92,9 @@ TfrmOtherTaxSoft::TfrmOtherTaxSoft(QWidget* owner)
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(true);
+    // The page scrolls by its own bar.
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* clientLayout = new QVBoxLayout(pnlClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->addWidget(ScrollBox1);
@@ -115,6 +120,15 @@ TfrmOtherTaxSoft::TfrmOtherTaxSoft(QWidget* owner)
     rootLayout_->addWidget(lblNothing);
     rootLayout_->addStretch(1);
     ScrollBox1->setWidget(host);
+    rightScrollbar = new QScrollBar(Qt::Vertical, pnlClient);
+    rightScrollbar->setObjectName(QStringLiteral("rightScrollbar"));
+    rightScrollbar->hide();
+    connect(rightScrollbar, &QScrollBar::valueChanged, this, [this](int position) {
+        QScrollBar* box = ScrollBox1->verticalScrollBar();
+        box->setValue(box->value() + position - scrolled_);
+        scrolled_ = position;
+    });
+    qApp->installEventFilter(this);
 }
 
 TfrmOtherTaxSoft::~TfrmOtherTaxSoft() {
@@ -123,11 +137,69 @@ TfrmOtherTaxSoft::~TfrmOtherTaxSoft() {
 
 void TfrmOtherTaxSoft::showEvent(QShowEvent* e) {
     TAdminPage::showEvent(e);
-    if (!loaded_) {
-        loaded_ = true;
-        LoadButtons();
+    if (loaded_) return;
+    loaded_ = true;
+    QMetaObject::invokeMethod(this, [this] { PageMessage(101, 101); }, Qt::QueuedConnection);
+}
+
+void TfrmOtherTaxSoft::changeEvent(QEvent* e) {
+    TAdminPage::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_)
+        QMetaObject::invokeMethod(this, [this] { PageMessage(1, 1); }, Qt::QueuedConnection);
+}
+
+void TfrmOtherTaxSoft::resizeEvent(QResizeEvent* e) {
+    TAdminPage::resizeEvent(e);
+    if (loaded_) LayoutPage();
+}
+
+void TfrmOtherTaxSoft::PageMessage(int wParam, int) {
+    if (isVisible() && isEnabled()) setFocus();
+    if (wParam == 101) LoadButtons();
+    LayoutPage();
+}
+
+void TfrmOtherTaxSoft::LayoutPage() {
+    rootLayout_->activate();
+    // The panels shown, with the 10 pixels above and below them.
+    const int rootHeight = rootLayout_->sizeHint().height();
+    QWidget* host = ScrollBox1->widget();
+    host->setMinimumHeight(rootHeight);
+    host->resize(ScrollBox1->viewport()->width(), std::max(rootHeight, ScrollBox1->viewport()->height()));
+    const int boxHeight = ScrollBox1->viewport()->height();
+    if (boxHeight < rootHeight) {
+        rightScrollbar->blockSignals(true);
+        rightScrollbar->setGeometry(ScrollBox1->geometry().right() + 1 - rightScrollbar->sizeHint().width(),
+                                    ScrollBox1->geometry().top(), rightScrollbar->sizeHint().width(),
+                                    ScrollBox1->height() - 1);
+        rightScrollbar->setRange(0, rootHeight - boxHeight);
+        rightScrollbar->setSingleStep(10);
+        rightScrollbar->setPageStep(boxHeight);
+        rightScrollbar->setValue(0);
+        rightScrollbar->blockSignals(false);
+        scrolled_ = 0;
+        ScrollBox1->verticalScrollBar()->setValue(0);
+        rightScrollbar->show();
+        rightScrollbar->raise();
+    } else {
+        rightScrollbar->hide();
+        rightScrollbar->setMaximum(0);
+        scrolled_ = 0;
+        ScrollBox1->verticalScrollBar()->setValue(0);
     }
-    if (!buttons_.empty()) buttons_.front()->button->setFocus();
+}
+
+bool TfrmOtherTaxSoft::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && rightScrollbar->isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            // 10 pixels per notch, up for a wheel turned away from the clerk.
+            rightScrollbar->setValue(rightScrollbar->value() - delta * 10 / 120);
+            return true;
+        }
+    }
+    return TAdminPage::eventFilter(watched, event);
 }
 
 std::vector<QToolButton*> TfrmOtherTaxSoft::Buttons() const {
@@ -171,6 +243,9 @@ QWidget* TfrmOtherTaxSoft::NewRow() {
     // Rows go above the closing stretch.
     rootLayout_->insertWidget(rootLayout_->count() - 1, currentRow_);
     rootLayout_->insertWidget(rootLayout_->count() - 1, currentHints_);
+    // Shown at once, so the page is laid out with them.
+    currentRow_->show();
+    currentHints_->show();
     ++rows_;
     return currentRow_;
 }
@@ -213,6 +288,8 @@ TfrmOtherTaxSoft::TButton& TfrmOtherTaxSoft::AddButton(const std::string& captio
     b->hint->setStyleSheet(QStringLiteral("color:#555;border-left:3px solid #3D8EDB;padding-left:6px;"));
     auto* hintLayout = static_cast<QHBoxLayout*>(currentHints_->layout());
     hintLayout->insertWidget(hintLayout->count() - 1, b->hint);
+    b->button->show();
+    b->hint->show();
     const int index = static_cast<int>(buttons_.size());
     connect(b->button, &QToolButton::clicked, this, [this, index] { ButtonClick(index); });
     buttons_.push_back(std::move(b));
@@ -273,6 +350,8 @@ bool TfrmOtherTaxSoft::LoadButtons() {
         for (int i = 0; channels && i < channels->GetCount(); ++i) {
             svc::Ref<portal::IAction> action = channels->GetItem(i);
             action->SetStateFlag(true);
+            // Each starts visible; the dispatch alone decides what shows.
+            action->SetVisible(true);
             if (!actionShown(action.get())) continue;
             std::string hint = action->GetHint();
             if (hint.empty()) hint = action->GetComment();

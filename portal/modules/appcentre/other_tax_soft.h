@@ -7,6 +7,7 @@
 #pragma once
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -60,7 +61,17 @@ public:
         std::string backImage;
     };
 
+    // The page's message 3026 (posted by the first show with 101, 101 and
+    // by each activation with 1, 1): takes the focus when it can, loads the
+    // buttons on 101, lays the page out.
+    void PageMessage(int wParam, int lParam);
+    // pnlRoot as high as its panels + 20, centred, at most 890 wide; the
+    // page's own scroll bar shown at the right edge when the box is lower.
+    void LayoutPage();
+
     QScrollArea* ScrollBox1;
+    // The page's own scroll bar, hidden while everything fits.
+    QScrollBar* rightScrollbar;
     QWidget* pnlRoot;
     QWidget* pnlHead;
     // Shown instead of the rows when there is nothing to start: why, and
@@ -69,6 +80,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    // ApplicationEvents1: a wheel turned anywhere over the page moves the
+    // page's scroll bar while it shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TButton {
@@ -93,6 +109,7 @@ private:
     bool deviceRunning_ = false;  // a device run is showing its progress
     int rows_ = 0;
     bool loaded_ = false;
+    int scrolled_ = 0;  // the scroll bar's position the box follows
 };
 
 // The page, handed to the container through the caller's parameter buffer

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
+#include <stdexcept>
 #include <QPainter>
 #include <QPixmap>
 
@@ -29,7 +31,69 @@ QImage DefaultLargeImage() {
     return tile;
 }
 
+// The progress tile: a glossy blue strip, light at the top.
+QImage ProgressTile() {
+    QImage tile(8, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < tile.height(); ++y) {
+        const QColor c = y < 6 ? QColor(0x7F, 0xC0, 0xF0) : QColor(0x1E, 0x8C, 0xDC).darker(100 + (y - 6) * 3);
+        for (int x = 0; x < tile.width(); ++x) tile.setPixelColor(x, y, x == 7 ? c.darker(115) : c);
+    }
+    return tile;
+}
+
 }  // namespace
+
+TTGaugeEx::TTGaugeEx(QWidget* parent) : QProgressBar(parent) { setTextVisible(true); }
+
+void TTGaugeEx::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void TTGaugeEx::paintEvent(QPaintEvent* e) {
+    if (picture_.isNull()) {
+        QProgressBar::paintEvent(e);
+        return;
+    }
+    // Drawn off screen first, so a repaint never shows half a gauge.
+    QPixmap buffer(size());
+    buffer.fill(palette().color(QPalette::Window));
+    {
+        QPainter p(&buffer);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF client = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QColor(0x99, 0xAF, 0xC6));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(client, 5, 5);
+        const QRect inner = rect().adjusted(3, 3, -3, -3);
+        const int span = maximum() - minimum();
+        const int done = value() - minimum();
+        const int width = span <= 0 || done >= span ? inner.width()
+                                                    : static_cast<int>(static_cast<long long>(inner.width()) *
+                                                                       std::max(done, 0) / span);
+        if (width > 0 && inner.height() > 0) {
+            const QImage tile = picture_.scaled(picture_.width(), inner.height());
+            p.setRenderHint(QPainter::Antialiasing, false);
+            for (int x = 0; x < width; x += tile.width())
+                p.drawImage(QPoint(inner.left() + x, inner.top()), tile, QRect(0, 0, std::min(tile.width(), width - x), tile.height()));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QColor(0x01, 0x77, 0xBD));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(inner.left(), inner.top(), width, inner.height()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        }
+        const int percent = span <= 0 ? 100 : static_cast<int>(100LL * std::clamp(done, 0, span) / span);
+        const QString text = QString::asprintf("%d%%", percent);
+        p.setFont(font());
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setPen(Qt::black);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy) p.drawText(rect().translated(dx, dy), Qt::AlignCenter, text);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, text);
+    }
+    QPainter(this).drawPixmap(0, 0, buffer);
+}
 
 Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
     : kit::Tfrm_CustomDlgNew(owner), search_(std::make_unique<TAutoSearch3rdPro>()) {
@@ -40,10 +104,26 @@ Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
     lblHint = new QLabel(QStringLiteral("提示信息"), pnl_client);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setGeometry(16, 10, 568, 22);
-    gauProgress = new QProgressBar(pnl_client);
+    gauProgressTemp = new QProgressBar(pnl_client);
+    gauProgressTemp->setObjectName(QStringLiteral("gauProgressTemp"));
+    gauProgressTemp->setGeometry(16, 36, 568, 20);
+    gauProgressTemp->hide();
+    Image2 = new QLabel(pnl_client);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(QPixmap::fromImage(ProgressTile()));
+    Image2->hide();
+    gauProgress = new TTGaugeEx(pnl_client);
     gauProgress->setObjectName(QStringLiteral("gauProgress"));
-    gauProgress->setGeometry(16, 36, 568, 20);
+    gauProgress->setGeometry(gauProgressTemp->geometry());
+    gauProgress->setSizePolicy(gauProgressTemp->sizePolicy());
+    QFont gaugeFont(QStringLiteral("宋体"));
+    gaugeFont.setPointSize(9);
+    gauProgress->setFont(gaugeFont);
+    QPalette gaugePalette = gauProgress->palette();
+    gaugePalette.setColor(QPalette::Text, gaugePalette.color(QPalette::WindowText));
+    gauProgress->setPalette(gaugePalette);
     gauProgress->setValue(0);
+    gauProgress->SetPicture(Image2->pixmap().toImage());
     XPTree = new QListWidget(pnl_client);
     XPTree->setObjectName(QStringLiteral("XPTree"));
     XPTree->setGeometry(16, 64, 568, 320);
@@ -60,7 +140,7 @@ Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
         QApplication::processEvents();
     };
     search_->OnProgress = [this](int position, int maximum) {
-        if (gauProgress->maximum() != maximum) gauProgress->setMaximum(std::max(maximum, 1));
+        if (gauProgress->maximum() != maximum) gauProgress->setMaximum(maximum);
         gauProgress->setValue(position);
         QApplication::processEvents();
     };
@@ -116,6 +196,11 @@ void Tfrm_search3rdProgram::btnOkClick() {
         accept();
 }
 
+const T3rdProInfo& Tfrm_search3rdProgram::getselItems(int i) const {
+    if (i < 0 || i >= SelCount()) throw std::out_of_range("Tfrm_search3rdProgram.getselItems 越界");
+    return selected_[static_cast<size_t>(i)];
+}
+
 void Tfrm_search3rdProgram::reject() {
     search_->Cancel();
     kit::Tfrm_CustomDlgNew::reject();
@@ -125,7 +210,8 @@ bool RunAutoSearch() {
     auto* form = kit::Tfrm_CustomDlgNew::Create<Tfrm_search3rdProgram>();
     MarkIntegratedApplications(form->Search());
     const bool ok = form->ShowModal() == QDialog::Accepted;
-    const std::vector<T3rdProInfo> chosen = form->Selected();
+    std::vector<T3rdProInfo> chosen;
+    for (int i = 0; i < form->SelCount(); ++i) chosen.push_back(form->getselItems(i));
     kit::Tfrm_CustomDlgNew::Destroy(form);
     if (!ok) return false;
     int added = 0;

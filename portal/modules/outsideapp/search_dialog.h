@@ -3,6 +3,7 @@
 // hands the ticked ones back to be added.
 #pragma once
 #include <QLabel>
+#include <QImage>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,23 @@
 
 namespace keelhub {
 
+// The search's progress bar: with a picture, a white plate with curved
+// corners whose done part is tiled with the picture, framed, and the
+// percentage done in white outlined in black; without one a plain gauge.
+class TTGaugeEx : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit TTGaugeEx(QWidget* parent = nullptr);
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QImage picture_;
+};
+
 class Tfrm_search3rdProgram : public kit::Tfrm_CustomDlgNew {
     Q_OBJECT
 public:
@@ -24,9 +42,16 @@ public:
     TAutoSearch3rdPro& Search() { return *search_; }
     // The ticked entries once OK was chosen.
     const std::vector<T3rdProInfo>& Selected() const { return selected_; }
+    int SelCount() const { return static_cast<int>(selected_.size()); }
+    // The ticked entry i; std::out_of_range past the ticked ones.
+    const T3rdProInfo& getselItems(int i) const;
 
     QLabel* lblHint;
-    QProgressBar* gauProgress;
+    // The designed gauge, hidden; the tiled one takes its place.
+    QProgressBar* gauProgressTemp;
+    TTGaugeEx* gauProgress;
+    // The progress tile (hidden).
+    QLabel* Image2;
     QListWidget* XPTree;
     QPushButton* btnOk;
 

@@ -48,23 +48,34 @@ std::string OnPath(const std::string& name) {
     return name;
 }
 
-void Collect(const std::string& folder, bool desktopEntries, std::vector<std::string>& out,
-             const std::atomic<bool>& cancelled) {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end && !cancelled; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (desktopEntries ? (it->is_regular_file(ec) && Lower(p.extension().string()) == ".desktop")
-                           : IsExecutableFile(p))
-            out.push_back(p.string());
-    }
-}
-
 std::string Stamp() { return winsys::ToNativePath(winsys::InstallRoot() + "Temp/3rdSoftSearchLog.Log"); }
 
 }  // namespace
 
 TAutoSearch3rdPro::TAutoSearch3rdPro() { LoadSetup(&setupMessage); }
+
+bool TAutoSearch3rdPro::FindFiles(const std::string& folder, std::vector<std::string>& list,
+                                  const std::function<void(const std::string&)>& onMessage, bool recursive,
+                                  const std::string& extension) {
+    const std::string dir = winsys::IncludeTrailingSlash(folder);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return false;
+    for (; !ec && it != end && !cancelled_; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (onMessage) onMessage("正在搜索:" + dir);
+        std::error_code kind;
+        if (it->is_directory(kind)) {
+            // Subfolders report nothing of their own: the clerk sees the folder asked for.
+            if (recursive) FindFiles(p.string(), list, nullptr, true, extension);
+        } else if (extension.empty() ? IsExecutableFile(p)
+                                     : it->is_regular_file(kind) && Lower(p.extension().string()) == extension) {
+            list.push_back(p.string());
+            WriteSearchLog(p.string());
+        }
+    }
+    return true;
+}
 
 bool TAutoSearch3rdPro::LoadSetup(std::string* message) {
     const std::string file = setupFile.empty() ? winsys::InstallRoot() + "AppComs/yyzx/3rdSearchSetup.xml" : setupFile;
@@ -215,13 +226,13 @@ bool TAutoSearch3rdPro::Search() {
     std::vector<std::string> desktopFiles, programs;
     for (const std::string& f : SearchFolders()) {
         const size_t before = desktopFiles.size();
-        Collect(f, true, desktopFiles, cancelled_);
+        FindFiles(f, desktopFiles, OnMessage, true, ".desktop");
         if (desktopFiles.size() > before && OnMessage) OnMessage("搜索目录" + f + "结束");
         if (cancelled_) break;
     }
     for (const std::string& f : winsys::Split(basalt::GetSysConfigParam("3rdSearch", "Folders", ""), ';', false)) {
         if (cancelled_) break;
-        if (!winsys::Trim(f).empty()) Collect(winsys::ToNativePath(winsys::Trim(f)), false, programs, cancelled_);
+        if (!winsys::Trim(f).empty()) FindFiles(winsys::ToNativePath(winsys::Trim(f)), programs, OnMessage, false, "");
     }
     const int total = static_cast<int>(desktopFiles.size() + programs.size());
     if (!cancelled_) {

@@ -64,6 +64,15 @@ public:
     // The last entry whose full name is the name (lower-cased); none when
     // no entry has it.
     const T3rdProInfo* FindByFullName(const std::string& name) const;
+    // Adds the files of the folder whose extension (lower-cased) is the
+    // one asked for ("": program files, the executable files of the
+    // folder), each logged; with recursive its subfolders too. For every
+    // entry of the folder itself onMessage gets "正在搜索:" + the folder.
+    // Stops when the search is cancelled; false when the folder cannot be
+    // read.
+    bool FindFiles(const std::string& folder, std::vector<std::string>& list,
+                   const std::function<void(const std::string&)>& onMessage, bool recursive,
+                   const std::string& extension);
     // The entry a desktop entry leads to, not offered before; -1 otherwise.
     int CheckShortcut(const TShortcut& shortcut);
 

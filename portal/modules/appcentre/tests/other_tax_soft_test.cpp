@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QApplication>
 #include <QLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -100,6 +103,55 @@ TEST_F(OtherTaxSoftTest, ShownEntriesMakeRowsOfThreeAndRunThroughTheDispatchWith
     EXPECT_EQ(ran_, std::vector<std::string>{"C3|Title=财务报表;"});
     EXPECT_TRUE(p->Buttons()[1]->isEnabled()) << "enabled again after the run";
     EXPECT_EQ(deviceAsked_, 0) << "outside the device its applications are not asked for";
+}
+
+// The page loads its buttons once it shows (not while it is being shown),
+// and scrolls by its own bar when its rows are higher than the page: 10
+// pixels per wheel notch wherever the wheel turns over the page.
+TEST_F(OtherTaxSoftTest, ThePageLoadsOnceShownAndScrollsByItsOwnBar) {
+    std::string entries;
+    for (int i = 0; i < 12; ++i) entries += Entry("E" + std::to_string(i), "程序" + std::to_string(i), "说明");
+    WriteModel(entries);
+    auto p = Page();
+    p->resize(900, 320);
+    p->show();
+    EXPECT_TRUE(p->Buttons().empty()) << "loaded by the posted message, not in the show itself";
+    for (int i = 0; i < 200 && p->Buttons().size() < 12; ++i) QApplication::processEvents();
+    ASSERT_EQ(p->Buttons().size(), 12u);
+    QScrollBar* bar = p->rightScrollbar;
+    ASSERT_TRUE(bar->isVisible());
+    const int box = p->ScrollBox1->viewport()->height();
+    EXPECT_EQ(bar->maximum(), p->ScrollBox1->widget()->height() - box);
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->singleStep(), 10);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->geometry().right(), p->ScrollBox1->geometry().right());
+    EXPECT_EQ(bar->height(), p->ScrollBox1->height() - 1);
+    EXPECT_FALSE(p->ScrollBox1->verticalScrollBar()->isVisible()) << "only the page's own bar shows";
+
+    auto wheel = [&](QWidget* over, int delta) {
+        QWheelEvent e(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    wheel(p->Buttons()[4], -120);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), 10) << "the box follows the bar";
+    wheel(p->HintOf(7), -240);
+    EXPECT_EQ(bar->value(), 30);
+    wheel(p->pnlHead, 120);
+    EXPECT_EQ(bar->value(), 20);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), bar->maximum());
+
+    // Room for every row: no bar, the box back at the top.
+    p->resize(900, 2000);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), 0);
+    wheel(p->Buttons()[4], -120);
+    EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(OtherTaxSoftTest, WithoutTheShellsDispatchNothingIsLoaded) {

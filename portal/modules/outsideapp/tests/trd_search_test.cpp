@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QListWidgetItem>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -207,6 +208,84 @@ TEST_F(TrdSearchTest, AFoundProgramShowsWithItsOwnIconOrTheListsFirstPicture) {
     const QImage shown = item->icon().pixmap(48, 48).toImage();
     EXPECT_EQ(shown.pixelColor(24, 24), QColor(255, 0, 0));
     EXPECT_EQ(item->sizeHint().height(), 50);
+}
+
+// The clerk sees which folder the search is looking through: the folder
+// asked for, for each of its entries, not its subfolders one by one.
+TEST_F(TrdSearchTest, TheSearchSaysWhichFolderItIsLookingThrough) {
+    dir_.write("home/Desktop/ledger.desktop", "[Desktop Entry]\nName=Ledger Pro\nExec=" + program_ + "\n");
+    dir_.write("home/Desktop/office/notes.desktop", "[Desktop Entry]\nName=Notes\nExec=/bin/true\n");
+    dir_.write("home/Desktop/readme.txt", "");
+    keelhub::TAutoSearch3rdPro s;
+    std::vector<std::string> messages;
+    s.OnMessage = [&](const std::string& m) { messages.push_back(m); };
+    ASSERT_TRUE(s.Search());
+    const std::string desktop = dir_.file("home/Desktop") + "/";
+    const auto searching = std::count(messages.begin(), messages.end(), "正在搜索:" + desktop);
+    EXPECT_EQ(searching, 3) << "one for each entry of the desktop";
+    const auto done = std::find(messages.begin(), messages.end(), "搜索目录" + dir_.file("home/Desktop") + "结束");
+    ASSERT_NE(done, messages.end());
+    EXPECT_LT(std::find(messages.begin(), messages.end(), "正在搜索:" + desktop), done);
+    for (const std::string& m : messages) EXPECT_EQ(m.find("office"), std::string::npos) << m;
+
+    std::vector<std::string> files;
+    EXPECT_FALSE(s.FindFiles(dir_.file("nowhere"), files, nullptr, true, ".desktop"));
+    EXPECT_TRUE(s.FindFiles(dir_.file("home/Desktop"), files, nullptr, true, ".desktop"));
+    EXPECT_EQ(files.size(), 2u) << "the subfolder's entry too, not the text file";
+}
+
+TEST_F(TrdSearchTest, TheTickedEntriesAreHandedOutByIndexAndNoFurther) {
+    dir_.write("home/Desktop/ledger.desktop", "[Desktop Entry]\nName=Ledger Pro\nExec=" + program_ + "\n");
+    basalt::SetTextMessagePresenter([](const std::string&, int) { return 6; });
+    keelhub::Tfrm_search3rdProgram form;
+    form.RunSearch();
+    form.btnOkClick();
+    basalt::SetTextMessagePresenter(nullptr);
+    ASSERT_EQ(form.SelCount(), 1);
+    EXPECT_EQ(form.getselItems(0).foundFile, program_);
+    for (int bad : {-1, 1}) {
+        try {
+            form.getselItems(bad);
+            ADD_FAILURE() << bad << " gave an entry";
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "Tfrm_search3rdProgram.getselItems 越界");
+        }
+    }
+}
+
+// The gauge: a white plate in a light blue frame; the done share tiled with
+// the picture in a darker blue frame; the percentage in the middle.
+TEST_F(TrdSearchTest, TheGaugeTilesItsPictureOverTheShareDone) {
+    QImage tile(4, 4, QImage::Format_ARGB32);
+    tile.fill(QColor(0, 200, 0));
+    keelhub::TTGaugeEx gauge;
+    gauge.resize(200, 20);
+    gauge.SetPicture(tile);
+    gauge.setRange(0, 4);
+    gauge.setValue(1);
+    QImage shot = gauge.grab().toImage();
+    auto green = [&](int x) { return shot.pixelColor(x, 10) == QColor(0, 200, 0); };
+    EXPECT_TRUE(green(10));
+    EXPECT_TRUE(green(40));
+    EXPECT_FALSE(green(60)) << "past a quarter the plate is white";
+    EXPECT_EQ(shot.pixelColor(150, 10), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(100, 0).blue(), 0xC6) << "the plate's frame";
+    int frame = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < 60; ++x)
+            if (shot.pixelColor(x, y) == QColor(0x01, 0x77, 0xBD)) ++frame;
+    EXPECT_GT(frame, 40) << "the done part has its own frame";
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 80; x < 120; ++x)
+            if (shot.pixelColor(x, y) == QColor(Qt::black)) ++black;
+    EXPECT_GT(black, 10) << "the outlined percentage";
+    gauge.setValue(4);
+    shot = gauge.grab().toImage();
+    EXPECT_TRUE(green(190)) << "all of it when done";
+    gauge.SetPicture({});
+    shot = gauge.grab().toImage();
+    EXPECT_FALSE(green(10)) << "without a picture it is a plain gauge";
 }
 
 class ProductListTest : public TrdSearchTest {

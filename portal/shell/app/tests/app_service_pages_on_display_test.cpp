@@ -11,10 +11,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/ciphers/cfg_file.h"
 #include "platform/winsys/text.h"
 #include "portal/shell/app/tests/program_on_display.h"
 
@@ -201,6 +203,8 @@ TEST_F(AppServicePagesOnDisplayTest, TheSearchListsAFoundProgramWithItsIconAndAd
     });
     auto row = s.Row("XPTree", "ledger pro 记账");
     ASSERT_TRUE(row);
+    auto gauge = s.Widget("gauProgress", "frm_search3rdProgram");
+    ASSERT_TRUE(gauge);
     EXPECT_TRUE(row->flag) << "the found program is ticked";
     EXPECT_GE(row->rect.height(), 50);
     const QImage shot = Picture("app_service_search_found");
@@ -208,6 +212,22 @@ TEST_F(AppServicePagesOnDisplayTest, TheSearchListsAFoundProgramWithItsIconAndAd
                                      [](const QColor& c) { return c.red() > 180 && c.green() < 60 && c.blue() < 60; }),
               600)
         << "the program's icon is not drawn in its row";
+    // The finished search's gauge: tiled all along inside the darker blue
+    // frame of the done part, "100%" in white outlined in black.
+    auto near = [](const QColor& c, int r, int g, int b) {
+        return std::abs(c.red() - r) <= 3 && std::abs(c.green() - g) <= 3 && std::abs(c.blue() - b) <= 3;
+    };
+    EXPECT_GT(shelltest::CountPixels(shot, gauge->rect, [&](const QColor& c) { return near(c, 0x01, 0x77, 0xBD); }),
+              gauge->rect.width())
+        << "the done part has no frame";
+    EXPECT_GT(shelltest::CountPixels(shot, gauge->rect, [&](const QColor& c) { return near(c, 0x7F, 0xC0, 0xF0); }),
+              gauge->rect.width() * 3)
+        << "the gauge is not tiled with its picture";
+    const QRect middle(gauge->rect.center().x() - 30, gauge->rect.top(), 60, gauge->rect.height());
+    EXPECT_GT(shelltest::CountPixels(shot, middle, [&](const QColor& c) { return near(c, 0, 0, 0); }), 15)
+        << "no outlined percentage";
+    EXPECT_GT(shelltest::CountPixels(shot, middle, [&](const QColor& c) { return near(c, 255, 255, 255); }), 8)
+        << "no outlined percentage";
     ClickUntil(s.Widget("btnOk", "frm_search3rdProgram"), "确定 of the search",
                [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
     AnswerMessage("确定要装当前选中的1款软件加入到系统中吗？", "是");
@@ -216,6 +236,54 @@ TEST_F(AppServicePagesOnDisplayTest, TheSearchListsAFoundProgramWithItsIconAndAd
         return !st.Window("frm_search3rdProgram") && name && name->text == "账本";
     });
     Picture("app_service_search_added");
+}
+
+// 其他办税软件 with more rows than the page holds: the page's own bar at its
+// right edge, and a wheel notch over a button moves the rows by 10 pixels.
+TEST_F(AppServicePagesOnDisplayTest, TheOtherTaxPageScrollsItsRowsByItsOwnBar) {
+    ASSERT_TRUE(install_.MakeStores(kServicesPassword)) << install_.Log();
+    const std::string agency = install_.AddAgency("91110108MA01B7WD7N", "联合税务代理");
+    install_.AddCompany("91110108MA01C4HN0X", "O'Neil 商贸", "1101", agency);
+    std::string entries;
+    for (int i = 0; i < 18; ++i)
+        entries += "<node><id>T" + std::to_string(i) + "</id><displayname>办税程序" + std::to_string(i) +
+                   "</displayname><hint>第" + std::to_string(i) +
+                   "个办税程序</hint><execprop><apptype>0</apptype><appcode>02</appcode><execmode>1</execmode>"
+                   "</execprop></node>";
+    // In the micro portal's folder.
+    install_.SetIni("AppComs/Main/AppComs/YYZX/placeholder", "");
+    std::string reason;
+    ASSERT_TRUE(ciphers::FileEncrypt(install_.Root() + "AppComs/Main/AppComs/YYZX/OtherTaxCfg.app",
+                                     "<navigator><channel_panel><buttons>" + entries +
+                                         "</buttons></channel_panel></navigator>",
+                                     reason))
+        << reason;
+    StartProgram();
+    LogIn();
+    WidgetState s = Choose("其他办税软件", PageShows("frmOtherTaxSoft", "rightScrollbar"));
+    auto bar = s.Widget("rightScrollbar", kServicesMain);
+    auto box = s.Widget("ScrollBox1", kServicesMain);
+    ASSERT_TRUE(bar && box);
+    EXPECT_LE(std::abs(bar->rect.right() - box->rect.right()), 1) << "the bar is not at the page's right edge";
+    EXPECT_EQ(bar->rect.top(), box->rect.top());
+    EXPECT_GE(bar->rect.height(), box->rect.height() - 2);
+    const QImage shot = Picture("other_tax_software_scroll_bar");
+    EXPECT_GT(shelltest::CountPixels(shot, bar->rect, shelltest::IsDark), 20) << "the bar is not drawn";
+    auto button = s.Widget("btnOtherTax4", kServicesMain);
+    ASSERT_TRUE(button);
+    const int top = button->rect.top();
+    ASSERT_TRUE(display_.Wheel(button->rect.center().x(), button->rect.center().y(), true));
+    s = Await("the rows 10 pixels higher", [top](const WidgetState& st) {
+        auto b = st.Widget("btnOtherTax4", kServicesMain);
+        return b && b->rect.top() == top - 10;
+    });
+    auto hint = s.Widget("pnlHead", kServicesMain);
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(display_.Wheel(hint->rect.center().x(), hint->rect.center().y() + 2, false));
+    Await("the rows back", [top](const WidgetState& st) {
+        auto b = st.Widget("btnOtherTax4", kServicesMain);
+        return b && b->rect.top() == top;
+    });
 }
 
 }  // namespace
