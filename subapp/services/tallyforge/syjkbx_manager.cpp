@@ -607,10 +607,11 @@ void TSYJKBXManager::NotifyChanged(const std::string& month) {
     }
 }
 
-int TSYJKBXManager::WriteRecords(svc::ISYJKBXItems* items, const std::string& type) {
+int TSYJKBXManager::WriteRecords(svc::ISYJKBXItems* items, const std::string& type, svc::IProgressView* progress) {
     auto conn = tim::Connection();
     auto cmd = conn->NewCommand();
     for (int i = 0; i < items->GetCount(); ++i) {
+        if (progress) progress->SetPosition(i + 1);
         auto r = items->GetSYJKBXItem(i);
         const std::string nsrid = r->GetNsrItem() ? r->GetNsrItem()->GetNSRID() : std::string();
         const int64_t agent = r->GetKJYWRID() > 0 ? r->GetKJYWRID() : SyylbxCurrentAgent();
@@ -656,11 +657,15 @@ int TSYJKBXManager::SaveObjects(svc::ISYJKBXItems* items, std::string& params, s
             std::string month = tim::Param(params, "SDYF");
             if (month.empty()) month = SyylbxCurrentMonth();
             auto [a, b] = SyjkbxRange(tim::Param(params, "DELSJLY"));
+            svc::Ref<svc::IProgressView> holder;
+            svc::IProgressView* pv = tim::ProgressOr(progress, holder);
+            pv->Show("正在保存商业保险信息，请稍等", 100, "进度");
             svcbase::TOwnedTransaction tx(conn.get(), "TSYJKBXManager.DoSaveObject_deleteBySJLY");
-            if (!conn->NewCommand()->ExecSQL(
-                    "DELETE FROM SYJKBXMXB WHERE KJYWRID = ? AND SDYF = ? AND SJLY >= ? AND SJLY <= ?",
-                    {static_cast<int64_t>(SyylbxCurrentAgent()), month, static_cast<int64_t>(a), static_cast<int64_t>(b)}))
-                return -1;
+            const bool ok = conn->NewCommand()->ExecSQL(
+                "DELETE FROM SYJKBXMXB WHERE KJYWRID = ? AND SDYF = ? AND SJLY >= ? AND SJLY <= ?",
+                {static_cast<int64_t>(SyylbxCurrentAgent()), month, static_cast<int64_t>(a), static_cast<int64_t>(b)});
+            pv->Close();
+            if (!ok) return -1;
             tx.Commit();
             return 0;
         }
@@ -674,7 +679,7 @@ int TSYJKBXManager::SaveObjects(svc::ISYJKBXItems* items, std::string& params, s
         pv->Show("正在保存商业保险信息，请稍等", items->GetCount(), "进度");
         {
             svcbase::TOwnedTransaction tx(conn.get(), "TSYJKBXManager.SaveObjects");
-            int r = WriteRecords(items, type);
+            int r = WriteRecords(items, type, pv);
             pv->Close();
             if (r != 0) return -1;
             tx.Commit();

@@ -70,7 +70,8 @@ private:
     // the schedule check; true when it was stored.
     bool CarryOverItems(svc::ISYJKBXSummaryItem* summary, const std::string& month);
     int DoInitEx(const std::string& sdyf, bool allCompany);
-    int WriteRecords(svc::ISYJKBXItems* items, const std::string& type);
+    // progress, when given, is moved to each record's row as it is written.
+    int WriteRecords(svc::ISYJKBXItems* items, const std::string& type, svc::IProgressView* progress = nullptr);
     void NotifyChanged(const std::string& month);
     int DoInitColumnInfos();
     int Fail(const char* method, const std::exception& e);

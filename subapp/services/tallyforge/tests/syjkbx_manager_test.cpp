@@ -428,6 +428,27 @@ TEST_F(SyjkbxTest, DeleteByDataSourceRemovesOnlyThatRangeOfTheCompany) {
     EXPECT_EQ(manager_->SaveObject_SummaryItems(nullptr, "SAVETYPE=DELETEBySJLY;", nullptr), -1);
 }
 
+// The save's progress moves to each record's row; the removal by data
+// source shows its progress too, and both close it.
+TEST_F(SyjkbxTest, SavingMovesTheProgressPerRecordAndTheRemovalByDataSourceShowsIt) {
+    auto items = manager_->NewItems();
+    for (int i = 1; i <= 3; ++i) items->Add(Record(Code(i), "100").get());
+    tallytest::RecordingProgressView view;
+    std::string params = "SAVETYPE=INSERT;";
+    ASSERT_EQ(manager_->SaveObjects(items.get(), params, &view), 0) << manager_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.captions, std::vector<std::string>{"正在保存商业保险信息，请稍等"});
+    EXPECT_EQ(view.max, 3);
+    EXPECT_EQ(view.positions, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(view.showing);
+
+    tallytest::RecordingProgressView removal;
+    params = "SAVETYPE=DELETEBySJLY;DELSJLY=0,9;";
+    ASSERT_EQ(manager_->SaveObjects(nullptr, params, &removal), 0);
+    EXPECT_EQ(removal.captions, std::vector<std::string>{"正在保存商业保险信息，请稍等"});
+    EXPECT_EQ(removal.max, 100);
+    EXPECT_FALSE(removal.showing);
+}
+
 TEST_F(SyjkbxTest, IncomeTableComesOnlyFromTheSystemsOwnList) {
     Income(7, "1001", "100");
     EXPECT_TRUE(manager_->CheckSYJKBXByGZXJ("0101", "ZCGZXJMXB"));
