@@ -18,6 +18,16 @@ using shelltest::WidgetState;
 
 class CompanyChoiceOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
+    // Coming back to a window is the window manager's: without one no
+    // window is ever activated. openbox is what the install script installs.
+    void UnderAWindowManager() {
+        if (display_.Managed()) return;
+        if (!xtest::OnPath("openbox")) {
+            if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing: scripts/install-deps.sh installs it";
+            GTEST_SKIP() << "no window manager (openbox) on this machine";
+        }
+        ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
+    }
     // Another program's window on the display, in front: the clerk's
     // calculator, a mail window.
     pid_t StartOtherWindow(const QRect& at = QRect(40, 40, 300, 300)) {
@@ -57,6 +67,8 @@ protected:
 // listed, under the filter the clerk had typed.
 TEST_F(CompanyChoiceOnDisplayTest, ComingBackToTheChoiceListsTheCompanyAddedMeanwhile) {
     if (!xtest::OnPath("xlogo")) GTEST_SKIP() << "no other X program to switch to";
+    UnderAWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
     WidgetState s = StartToTheHomePage();
     const std::string agency = install_.AgencyId();
     install_.AddCompany("91110108MA01SECOND", "Beifang Trading", "1101", agency);
@@ -93,6 +105,8 @@ TEST_F(CompanyChoiceOnDisplayTest, ComingBackToTheChoiceListsTheCompanyAddedMean
 // handing it over): the form comes in front of that window itself.
 TEST_F(CompanyChoiceOnDisplayTest, TheLoginFormBecomingActiveComesInFrontOfTheWindowOverIt) {
     if (!xtest::OnPath("xlogo")) GTEST_SKIP() << "no other X program to cover the form";
+    UnderAWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
     shelltest::PrepareSubAppInstallation(install_, 1, false);
     ASSERT_FALSE(HasFatalFailure());
     install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
