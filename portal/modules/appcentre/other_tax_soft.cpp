@@ -3,6 +3,7 @@
 #include "portal/modules/appcentre/other_tax_soft.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QApplication>
@@ -202,10 +203,14 @@ bool TfrmOtherTaxSoft::eventFilter(QObject* watched, QEvent* event) {
     return TAdminPage::eventFilter(watched, event);
 }
 
-std::vector<QToolButton*> TfrmOtherTaxSoft::Buttons() const {
-    std::vector<QToolButton*> out;
-    for (const auto& b : buttons_) out.push_back(b->button);
+std::vector<kit::listmenu::TCorvaneMenuItem*> TfrmOtherTaxSoft::Buttons() const {
+    std::vector<kit::listmenu::TCorvaneMenuItem*> out;
+    for (const auto& b : buttons_) out.push_back(b->item);
     return out;
+}
+
+kit::listmenu::TCorvaneListMenu* TfrmOtherTaxSoft::RowMenu(int row) const {
+    return row >= 0 && row < static_cast<int>(rowMenus_.size()) ? rowMenus_[static_cast<size_t>(row)] : nullptr;
 }
 
 QLabel* TfrmOtherTaxSoft::HintOf(int index) const {
@@ -222,18 +227,61 @@ void TfrmOtherTaxSoft::ClearRows() {
         }
     }
     buttons_.clear();
+    rowMenus_.clear();
     rows_ = 0;
     currentRow_ = currentHints_ = nullptr;
+    currentMenu_ = nullptr;
 }
 
 QWidget* TfrmOtherTaxSoft::NewRow() {
+    using namespace kit::listmenu;
     currentRow_ = new QWidget(pnlRoot);
     currentRow_->setObjectName(QStringLiteral("pnlRow%1").arg(rows_));
-    if (style_.rowHeight > 0) currentRow_->setFixedHeight(std::max(style_.rowHeight, style_.itemHeight + style_.topMargin));
+    const int rowHeight = std::max(style_.rowHeight, style_.itemHeight + style_.topMargin);
+    currentRow_->setFixedHeight(rowHeight);
     auto* l = new QHBoxLayout(currentRow_);
-    l->setContentsMargins(style_.leftMargin, style_.topMargin, style_.leftMargin, 0);
-    l->setSpacing(style_.leftMargin);
-    l->addStretch(1);
+    l->setContentsMargins(0, 0, 0, 0);
+    // The row's buttons are the items of a list menu, side by side, sized,
+    // spaced and styled as the view model's default entry.
+    currentMenu_ = new TCorvaneListMenu(currentRow_);
+    currentMenu_->setObjectName(QStringLiteral("CorvaneListMenuRow%1").arg(rows_));
+    l->addWidget(currentMenu_);
+    rowMenus_.push_back(currentMenu_);
+    TMenuOptions& options = currentMenu_->MenuOptions();
+    options.SetAlign(miaLeft);
+    options.SetSize(style_.itemWidth);
+    options.Margins().SetLeft(style_.leftMargin);
+    options.Margins().SetTop(style_.topMargin);
+    // A channel panel higher than an entry leaves the rest below it.
+    options.Margins().SetBottom(rowHeight - style_.topMargin - style_.itemHeight);
+    options.ContainerOptions().SetColor(vcl::clWhite);
+    QImage back;
+    if (!style_.backImage.empty()) {
+        const std::string file = winsys::ToNativePath(folder_ + style_.backImage);
+        if (winsys::FileExists(file)) back.load(QString::fromStdString(file));
+    }
+    const QFont font = kit::MakeFont(style_.fontName, style_.fontSize, false, false);
+    auto style = [&](kit::listmenu::TMenuStyle& st, vcl::TColor fill, vcl::TColor border, vcl::TColor text) {
+        st.SetColor(fill);
+        st.BorderOptions().SetWidth(1);
+        st.BorderOptions().SetColor(border);
+        if (!back.isNull()) {
+            st.BackgroundOptions().SetPicture(back);
+            st.BackgroundOptions().SetStretchEffect(seStretchAll);
+        }
+        st.IconOptions().SetWidth(48);
+        st.IconOptions().SetHeight(48);
+        st.IconOptions().SetVertAlign(vaCenter);
+        st.IconOptions().SetStretchEffect(seStretchProportional);
+        st.IconOptions().Margins().SetLeft(style_.iconMargin);
+        st.CaptionOptions().SetFont(font);
+        st.CaptionOptions().SetFontColor(text);
+        st.CaptionOptions().Margins().SetLeft(12);
+    };
+    style(options.Styles().NormalStyle(), 0x00F7F7F7, 0x00E0E0E0, vcl::clBlack);
+    style(options.Styles().FocusedStyle(), 0x00F7EFB8, 0x00E0D090, vcl::clBlack);
+    style(options.Styles().SelectedStyle(), 0x00F7EFB8, 0x00E0D090, vcl::clBlack);
+    style(options.Styles().DisableStyle(), 0x00EEEEEE, 0x00E0E0E0, 0x00999999);
     currentHints_ = new QWidget(pnlRoot);
     currentHints_->setStyleSheet(QStringLiteral("background:white;"));
     auto* h = new QHBoxLayout(currentHints_);
@@ -254,44 +302,31 @@ TfrmOtherTaxSoft::TButton& TfrmOtherTaxSoft::AddButton(const std::string& captio
                                                        const std::string& hint) {
     if (buttons_.size() % kPerRow == 0) NewRow();
     auto b = std::make_unique<TButton>();
-    b->button = new QToolButton(currentRow_);
-    b->button->setObjectName(QStringLiteral("btnOtherTax%1").arg(buttons_.size()));
-    b->button->setText(QString::fromStdString(caption));
-    b->button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->button->setFixedSize(style_.itemWidth, style_.itemHeight);
-    b->button->setIconSize(QSize(48, 48));
-    // The caption in the model's font, in black.
-    b->button->setFont(kit::MakeFont(style_.fontName.c_str(), style_.fontSize, false, false));
+    b->item = currentMenu_->Menus().Add();
+    b->item->SetCanSelected(false);
+    b->item->SetCaption(caption);
+    QImage picture;
+    if (!icon.empty()) picture.load(QString::fromStdString(winsys::ToNativePath(icon)));
+    // At most 48 pixels; a narrow icon stands in the middle of the icon column.
+    const int width = picture.isNull() ? 48 : std::min(48, picture.width());
+    const int height = picture.isNull() ? 48 : std::min(48, picture.height());
     int iconMargin = style_.iconMargin;
-    if (!icon.empty()) {
-        const QIcon picture(QString::fromStdString(winsys::ToNativePath(icon)));
-        b->button->setIcon(picture);
-        const QList<QSize> sizes = picture.availableSizes();
-        const int iconWidth = sizes.isEmpty() ? 48 : std::min(48, sizes.front().width());
-        // A narrow icon stands in the middle of the icon column.
-        if (iconWidth < 75) iconMargin += (74 - iconWidth) / 2;
+    if (!picture.isNull() && width < 75) iconMargin += (74 - width) / 2;
+    for (kit::listmenu::TMenuStyle* st : {&b->item->Styles().NormalStyle(), &b->item->Styles().FocusedStyle()}) {
+        st->IconOptions().SetPicture(picture);
+        st->IconOptions().SetWidth(width);
+        st->IconOptions().SetHeight(height);
+        st->IconOptions().Margins().SetLeft(iconMargin);
     }
-    const std::string back =
-        style_.backImage.empty() ? std::string() : winsys::ToNativePath(folder_ + style_.backImage);
-    b->button->setStyleSheet(
-        QStringLiteral("QToolButton{color:black;border:1px solid #E0E0E0;text-align:left;padding-left:%1px;%2}"
-                       "QToolButton:hover,QToolButton:focus{background-color:#B8EFF7;}")
-            .arg(iconMargin)
-            .arg(!back.empty() && winsys::FileExists(back)
-                     ? QStringLiteral("border-image:url(%1);").arg(QString::fromStdString(back))
-                     : QStringLiteral("background:#F7F7F7;")));
-    auto* rowLayout = static_cast<QHBoxLayout*>(currentRow_->layout());
-    rowLayout->insertWidget(rowLayout->count() - 1, b->button);
     b->hint = new QLabel(QString::fromStdString(hint), currentHints_);
     b->hint->setWordWrap(true);
     b->hint->setFixedWidth(style_.itemWidth);
     b->hint->setStyleSheet(QStringLiteral("color:#555;border-left:3px solid #3D8EDB;padding-left:6px;"));
     auto* hintLayout = static_cast<QHBoxLayout*>(currentHints_->layout());
     hintLayout->insertWidget(hintLayout->count() - 1, b->hint);
-    b->button->show();
     b->hint->show();
     const int index = static_cast<int>(buttons_.size());
-    connect(b->button, &QToolButton::clicked, this, [this, index] { ButtonClick(index); });
+    b->item->OnClick = [this, index](kit::listmenu::TCorvaneMenuItem*) { ButtonClick(index); };
     buttons_.push_back(std::move(b));
     return *buttons_.back();
 }
@@ -443,10 +478,10 @@ void TfrmOtherTaxSoft::ButtonClick(int index) {
         if (otherProcess) otherProcess(params);
         return;
     }
-    b.button->setEnabled(false);
-    const bool ran = runAction(b.action.get(), "Title=" + b.button->text().toStdString() + ";");
-    b.button->setEnabled(true);
-    if (!ran) basalt::WriteDebugLog("其他办税：未能打开 " + b.button->text().toStdString());
+    b.item->SetEnabled(false);
+    const bool ran = runAction(b.action.get(), "Title=" + b.item->Caption() + ";");
+    b.item->SetEnabled(true);
+    if (!ran) basalt::WriteDebugLog("其他办税：未能打开 " + b.item->Caption());
 }
 
 bool ShowHelpTopic(const std::string& helpFile, const std::string& topic) {

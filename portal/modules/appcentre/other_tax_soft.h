@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "contracts/portal/view_model_intf.h"
+#include "portal/kit/listmenu_panel.h"
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/appcentre/fun_nav_bar_config.h"
 
@@ -34,7 +34,10 @@ public:
     bool LoadButtons();
     void ButtonClick(int index);
     int RowCount() const { return rows_; }
-    std::vector<QToolButton*> Buttons() const;
+    // The buttons: items of the rows' list menus, in order.
+    std::vector<kit::listmenu::TCorvaneMenuItem*> Buttons() const;
+    // The list menu of a row.
+    kit::listmenu::TCorvaneListMenu* RowMenu(int row) const;
     QLabel* HintOf(int index) const;
     // The folder pictures and the view model are found in.
     const std::string& PortalFolder() const { return folder_; }
@@ -88,7 +91,7 @@ protected:
 
 private:
     struct TButton {
-        QToolButton* button = nullptr;
+        kit::listmenu::TCorvaneMenuItem* item = nullptr;
         QLabel* hint = nullptr;
         svc::Ref<portal::IAction> action;
         const TFunNavBarItemData* device = nullptr;
@@ -105,6 +108,8 @@ private:
     std::unique_ptr<TFunNavBarConfig> funBar_;
     QVBoxLayout* rootLayout_ = nullptr;
     QWidget* currentRow_ = nullptr;
+    kit::listmenu::TCorvaneListMenu* currentMenu_ = nullptr;
+    std::vector<kit::listmenu::TCorvaneListMenu*> rowMenus_;
     QWidget* currentHints_ = nullptr;
     bool deviceRunning_ = false;  // a device run is showing its progress
     int rows_ = 0;

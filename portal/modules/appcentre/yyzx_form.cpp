@@ -1,6 +1,7 @@
 #include "portal/modules/appcentre/yyzx_form.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -14,6 +15,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/lumaskin/controls.h"
+#include "platform/vcl/qt_color.h"
 #include "platform/winsys/ini_file.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/process.h"
@@ -153,21 +155,39 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : TAdminPage(owner), openPackage(DefaultOpe
     auto* clientLayout = new QVBoxLayout(pnlClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(0);
-    CorvaneListMenu1 = new QListWidget(pnlClient);
+    CorvaneListMenu1 = new kit::listmenu::TCorvaneListMenu(pnlClient);
     CorvaneListMenu1->setObjectName(QStringLiteral("CorvaneListMenu1"));
-    CorvaneListMenu1->setFlow(QListView::LeftToRight);
     CorvaneListMenu1->setFixedHeight(40);
-    CorvaneListMenu1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CorvaneListMenu1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const char* caption : {"全部产品", "可安装产品", "已安装产品"}) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(caption), CorvaneListMenu1);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setSizeHint(QSize(120, 40));
+    {
+        using namespace kit::listmenu;
+        TMenuOptions& options = CorvaneListMenu1->MenuOptions();
+        options.SetAlign(miaLeft);
+        options.SetSize(130);
+        options.ContainerOptions().SetColor(0x00F1DCCA);
+        options.DividerOptions().SetSize(1);
+        options.DividerOptions().SetColor(0x00D8C0A8);
+        TCorvaneMenus& menus = CorvaneListMenu1->Menus();
+        menus.BeginUpdate();
+        for (const char* caption : {"全部产品", "可安装产品", "已安装产品"}) {
+            TCorvaneMenuItem* item = menus.Add();
+            item->SetCaption(caption);
+            item->OnPaint = [this](TCorvaneMenuItem* i, QPainter& c, vcl::TRect r) { CorvaneListMenu1Menus0Paint(i, c, r); };
+            const int page = menus.Count() / 2;
+            item->OnClick = [this, page](TCorvaneMenuItem*) { ShowPage(page); };
+            menus.Add()->SetMenuType(mtDivider);
+        }
+        menus.EndUpdate();
     }
-    CorvaneListMenu1->setStyleSheet(
-        QStringLiteral("QListWidget{background:#CADCF1;border:0;font-size:14px}"
-                       "QListWidget::item{height:40px}"
-                       "QListWidget::item:selected{background:#3D8BD9;color:white}"));
+    // The selected item's picture: a blue plate a little inside the item.
+    Image1 = QImage(118, 32, QImage::Format_ARGB32_Premultiplied);
+    Image1.fill(Qt::transparent);
+    {
+        QPainter p(&Image1);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3D, 0x8B, 0xD9));
+        p.drawRoundedRect(QRectF(0, 0, 118, 32), 4, 4);
+    }
     clientLayout->addWidget(CorvaneListMenu1);
     pages = new QStackedWidget(pnlClient);
     clientLayout->addWidget(pages, 1);
@@ -189,7 +209,6 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : TAdminPage(owner), openPackage(DefaultOpe
     scrollBox_all = page("scrollBox_all");
     ScrollBox_Kaz = page("ScrollBox_Kaz");
     ScrollBox_Yaz = page("ScrollBox_Yaz");
-    connect(CorvaneListMenu1, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
     chk_tx = new QCheckBox(QStringLiteral("相同情况下不再弹出重复提醒"), pnlClient);
     chk_tx->setObjectName(QStringLiteral("chk_tx"));
     chk_tx->hide();
@@ -206,8 +225,22 @@ void Tfrm_Yyzx::showEvent(QShowEvent* e) {
     if (ReadMainUserConfigStr("Yyzx", "tx") != "0") chk_tx->setChecked(true);
     BuildProductLists();
     BuildPages();
-    CorvaneListMenu1->setCurrentRow(0);
+    PageItem(0)->SetSelected(true);
+    ShowPage(0);
     CorvaneListMenu1->setFocus();
+}
+
+kit::listmenu::TCorvaneMenuItem* Tfrm_Yyzx::PageItem(int page) const {
+    return CorvaneListMenu1->Menus().Item(page * 2);
+}
+
+void Tfrm_Yyzx::CorvaneListMenu1Menus0Paint(kit::listmenu::TCorvaneMenuItem* item, QPainter& canvas, vcl::TRect rect) {
+    const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
+    canvas.fillRect(r, vcl::ToQColor(0x00F1DCCA));
+    if (item->Selected()) canvas.drawImage(r.center() - QPoint(Image1.width() / 2, Image1.height() / 2), Image1);
+    canvas.setFont(kit::MakeFont("微软雅黑", 14, true));
+    canvas.setPen(item->Selected() ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33));
+    canvas.drawText(r, Qt::AlignCenter, QString::fromStdString(item->Caption()));
 }
 
 void Tfrm_Yyzx::BuildProductLists() {

@@ -6,7 +6,7 @@
 #pragma once
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "portal/kit/listmenu_panel.h"
 #include "portal/modules/admin/admin_page.h"
 #include "portal/modules/outsideapp/trd_search.h"
 #include "portal/modules/appcentre/yyzx_business.h"
@@ -54,7 +55,14 @@ public:
     // A seam for tests: the card buttons a page of the list shows, in card order.
     std::vector<QPushButton*> PageButtons(int page) const;
 
-    QListWidget* CorvaneListMenu1;
+    // The page menu across the top: 全部产品, 可安装产品, 已安装产品, each
+    // followed by a divider; its items are drawn by CorvaneListMenu1Menus0Paint.
+    kit::listmenu::TCorvaneListMenu* CorvaneListMenu1;
+    // Drawn behind the selected menu item.
+    QImage Image1;
+    void CorvaneListMenu1Menus0Paint(kit::listmenu::TCorvaneMenuItem* item, QPainter& canvas, vcl::TRect rect);
+    // The menu item that shows a page (0 all, 1 installable, 2 installed).
+    kit::listmenu::TCorvaneMenuItem* PageItem(int page) const;
     QStackedWidget* pages;
     QScrollArea* scrollBox_all;
     QScrollArea* ScrollBox_Kaz;

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "platform/winsys/paths.h"
+#include "portal/kit/listmenu_panel.h"
 #include "portal/shell/menus/menubar_control.h"
 #include "portal/shell/menus/menubar_items.h"
 #include "platform/vcl/controls.h"
@@ -132,6 +133,21 @@ void ProbeWidget(std::ostringstream& out, QWidget* w, const std::string& window)
             }
         };
         rows(QModelIndex(), std::string());
+    }
+    if (auto* list = dynamic_cast<kit::listmenu::TCorvaneMenuPanel*>(w); list && list->Menus() && list->isVisible()) {
+        // The list menu's items in sight, as rows by their number (dividers
+        // are not listed).
+        const kit::listmenu::TCorvaneMenus* items = list->Menus();
+        for (int i = 0; i < items->Count(); ++i) {
+            const kit::listmenu::TCorvaneMenuItem* item = items->Item(i);
+            const vcl::TRect b = item->Bounds();
+            if (!item->Visible() || item->MenuType() != kit::listmenu::mtMenu || b.Width() <= 0 || b.Height() <= 0)
+                continue;
+            out << "R\t" << ProbeField(w->objectName()) << '\t' << i << '\t'
+                << ProbeField(QString::fromStdString(item->Caption()));
+            ProbeRect(out, QRect(list->mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width(), b.Height())));
+            out << '\t' << (item->Selected() ? 1 : 0) << '\n';
+        }
     }
     if (auto* menu = qobject_cast<QMenu*>(w)) {
         const auto actions = menu->actions();

@@ -11,7 +11,6 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QToolButton>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +23,8 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_click.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "portal/kit/progress_windows.h"
@@ -78,7 +79,7 @@ protected:
         };
         return p;
     }
-    std::string Caption(keelhub::TfrmOtherTaxSoft& p, int i) { return p.Buttons()[i]->text().toStdString(); }
+    std::string Caption(keelhub::TfrmOtherTaxSoft& p, int i) { return p.Buttons()[i]->Caption(); }
 
     testkit::ScratchDir dir_;
     std::string oldRoot_, hidden_, deviceAnswer_;
@@ -96,12 +97,12 @@ TEST_F(OtherTaxSoftTest, ShownEntriesMakeRowsOfThreeAndRunThroughTheDispatchWith
     EXPECT_EQ(p->RowCount(), 2) << "the fourth shown button starts the second row";
     EXPECT_EQ(Caption(*p, 0), "个税扣缴");
     EXPECT_EQ(Caption(*p, 3), "发票");
-    EXPECT_EQ(p->Buttons()[2]->parentWidget(), p->Buttons()[0]->parentWidget());
-    EXPECT_NE(p->Buttons()[3]->parentWidget(), p->Buttons()[0]->parentWidget());
+    EXPECT_EQ(p->Buttons()[2]->Collection(), p->Buttons()[0]->Collection());
+    EXPECT_NE(p->Buttons()[3]->Collection(), p->Buttons()[0]->Collection());
     EXPECT_EQ(p->HintOf(0)->text().toStdString(), "代扣代缴个人所得税");
     p->ButtonClick(1);
     EXPECT_EQ(ran_, std::vector<std::string>{"C3|Title=财务报表;"});
-    EXPECT_TRUE(p->Buttons()[1]->isEnabled()) << "enabled again after the run";
+    EXPECT_TRUE(p->Buttons()[1]->Enabled()) << "enabled again after the run";
     EXPECT_EQ(deviceAsked_, 0) << "outside the device its applications are not asked for";
 }
 
@@ -134,7 +135,7 @@ TEST_F(OtherTaxSoftTest, ThePageLoadsOnceShownAndScrollsByItsOwnBar) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(over, &e);
     };
-    wheel(p->Buttons()[4], -120);
+    wheel(p->RowMenu(1), -120);
     EXPECT_EQ(bar->value(), 10);
     EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), 10) << "the box follows the bar";
     wheel(p->HintOf(7), -240);
@@ -150,8 +151,32 @@ TEST_F(OtherTaxSoftTest, ThePageLoadsOnceShownAndScrollsByItsOwnBar) {
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), 0);
-    wheel(p->Buttons()[4], -120);
+    wheel(p->RowMenu(1), -120);
     EXPECT_EQ(p->ScrollBox1->verticalScrollBar()->value(), 0);
+}
+
+// A row is a list menu with its buttons side by side; a click on a button's
+// place runs it, and the button does not stay selected.
+TEST_F(OtherTaxSoftTest, ARowIsAListMenuWhoseItemsRunWhereTheyAreClicked) {
+    WriteModel(Entry("A1", "个税扣缴", "代扣代缴个人所得税") + Entry("C3", "财务报表", "报送") + Entry("D4", "社保", "缴费"));
+    auto p = Page();
+    p->resize(920, 560);
+    p->show();
+    ASSERT_TRUE(testkit::WaitFor([&] { return p->Buttons().size() == 3u; }));
+    kit::listmenu::TCorvaneListMenu* row = p->RowMenu(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return p->Buttons()[2]->Bounds().Width() > 0; }));
+    const vcl::TRect a = p->Buttons()[0]->Bounds(), b = p->Buttons()[1]->Bounds(), c = p->Buttons()[2]->Bounds();
+    EXPECT_EQ(a.Top, b.Top);
+    EXPECT_EQ(b.Top, c.Top);
+    EXPECT_LE(a.Right, b.Left);
+    EXPECT_LE(b.Right, c.Left);
+    EXPECT_LE(c.Right, row->width());
+    testkit::ClickAt(row, QPointF((b.Left + b.Right) / 2.0, (b.Top + b.Bottom) / 2.0));
+    ASSERT_TRUE(testkit::WaitFor([&] { return !ran_.empty(); }));
+    EXPECT_EQ(ran_, std::vector<std::string>{"C3|Title=财务报表;"});
+    EXPECT_FALSE(p->Buttons()[1]->Selected());
+    EXPECT_TRUE(p->Buttons()[1]->Enabled());
 }
 
 TEST_F(OtherTaxSoftTest, WithoutTheShellsDispatchNothingIsLoaded) {
@@ -329,16 +354,22 @@ TEST_F(OtherTaxSoftTest, TheButtonsTakeTheModelsSizesAndFont) {
                                      reason))
         << reason;
     auto p = Page();
-    ASSERT_TRUE(p->LoadButtons());
-    ASSERT_EQ(p->Buttons().size(), 2u);
-    QToolButton* b = p->Buttons()[0];
-    EXPECT_EQ(b->size(), QSize(240, 96));
-    EXPECT_EQ(b->font().pointSize(), 12);
-    EXPECT_EQ(b->parentWidget()->height(), 130);
+    p->resize(920, 600);
+    p->show();
+    ASSERT_TRUE(testkit::WaitFor([&] { return p->Buttons().size() == 2u && p->Buttons()[1]->Bounds().Width() > 0; }));
+    kit::listmenu::TCorvaneMenuItem* b = p->Buttons()[0];
+    const vcl::TRect first = b->Bounds(), second = p->Buttons()[1]->Bounds();
+    EXPECT_EQ(first.Width(), 240);
+    EXPECT_EQ(first.Height(), 96);
+    EXPECT_EQ(first.Left, 20);
+    EXPECT_EQ(first.Top, 16);
+    EXPECT_EQ(second.Left, first.Right + 20) << "the left margin between the buttons";
+    EXPECT_EQ(b->Styles().NormalStyle().CaptionOptions().Font().pointSize(), 12);
+    EXPECT_EQ(b->Styles().NormalStyle().IconOptions().VertAlign(), kit::listmenu::vaCenter);
+    EXPECT_EQ(p->RowMenu(0)->parentWidget()->height(), 130);
     EXPECT_EQ(p->HintOf(0)->width(), 240);
-    QLayout* row = b->parentWidget()->layout();
-    EXPECT_EQ(row->contentsMargins().left(), 20);
-    EXPECT_EQ(row->contentsMargins().top(), 16);
+    EXPECT_EQ(p->HintOf(0)->mapTo(p.get(), QPoint()).x(), p->RowMenu(0)->mapTo(p.get(), QPoint(first.Left, 0)).x())
+        << "the hint box under its button";
 }
 
 // The page goes to the container as a module page under UI_HANDLE.

@@ -24,6 +24,8 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/testkit/qt_click.h"
+#include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -298,6 +300,39 @@ TEST_F(YyzxFormTest, WithNothingOfferedTheInstallablePageSaysWhereAnOfferComesFr
     EXPECT_EQ(offered->PageButtons(1).size(), 1u);
     EXPECT_EQ(offered->lblNoOffer, nullptr);
     EXPECT_TRUE(offered->ScrollBox_Kaz->findChildren<QLabel*>(QStringLiteral("lblNoOffer")).isEmpty());
+}
+
+// The page menu is a list menu across the top: three items each followed
+// by a divider, the first selected when the window shows; a click on an
+// item's place shows its page and selects it, and the selected item is
+// drawn on its plate.
+TEST_F(YyzxFormTest, ThePageMenuSelectsAndShowsThePageOfTheItemClicked) {
+    keelhub::Tfrm_Yyzx form;
+    form.show();
+    kit::listmenu::TCorvaneListMenu* menu = form.CorvaneListMenu1;
+    ASSERT_EQ(menu->Menus().Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(menu->Menus().Item(i)->MenuType(), i % 2 ? kit::listmenu::mtDivider : kit::listmenu::mtMenu) << i;
+    EXPECT_EQ(form.PageItem(1)->Caption(), "可安装产品");
+    ASSERT_TRUE(testkit::WaitFor([&] { return form.PageItem(2)->Bounds().Width() > 0; }));
+    EXPECT_TRUE(form.PageItem(0)->Selected());
+    EXPECT_EQ(form.pages->currentIndex(), 0);
+    for (int page : {2, 1, 1}) {
+        SCOPED_TRACE(page);
+        const vcl::TRect r = form.PageItem(page)->Bounds();
+        EXPECT_EQ(r.Top, form.PageItem(0)->Bounds().Top) << "side by side";
+        testkit::ClickAt(menu, QPointF((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0));
+        EXPECT_TRUE(testkit::WaitFor([&] { return form.pages->currentIndex() == page; }));
+        for (int other = 0; other < 3; ++other) EXPECT_EQ(form.PageItem(other)->Selected(), other == page) << other;
+    }
+    const QImage shot = menu->grab().toImage();
+    auto plate = [&](int page) {
+        const vcl::TRect r = form.PageItem(page)->Bounds();
+        const QColor c = shot.pixelColor((r.Left + r.Right) / 2, r.Top + 8);
+        return c.blue() > 180 && c.red() < 100;
+    };
+    EXPECT_TRUE(plate(1));
+    EXPECT_FALSE(plate(0));
 }
 
 // A card's description: a line break is dropped from the caption and the

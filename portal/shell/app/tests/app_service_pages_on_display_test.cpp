@@ -269,19 +269,20 @@ TEST_F(AppServicePagesOnDisplayTest, TheOtherTaxPageScrollsItsRowsByItsOwnBar) {
     EXPECT_GE(bar->rect.height(), box->rect.height() - 2);
     const QImage shot = Picture("other_tax_software_scroll_bar");
     EXPECT_GT(shelltest::CountPixels(shot, bar->rect, shelltest::IsDark), 20) << "the bar is not drawn";
-    auto button = s.Widget("btnOtherTax4", kServicesMain);
+    // The fifth program: the second item of the second row's list menu.
+    auto button = s.Row("CorvaneListMenuRow1", "办税程序4");
     ASSERT_TRUE(button);
     const int top = button->rect.top();
     ASSERT_TRUE(display_.Wheel(button->rect.center().x(), button->rect.center().y(), true));
     s = Await("the rows 10 pixels higher", [top](const WidgetState& st) {
-        auto b = st.Widget("btnOtherTax4", kServicesMain);
+        auto b = st.Row("CorvaneListMenuRow1", "办税程序4");
         return b && b->rect.top() == top - 10;
     });
     auto hint = s.Widget("pnlHead", kServicesMain);
     ASSERT_TRUE(hint);
     ASSERT_TRUE(display_.Wheel(hint->rect.center().x(), hint->rect.center().y() + 2, false));
     Await("the rows back", [top](const WidgetState& st) {
-        auto b = st.Widget("btnOtherTax4", kServicesMain);
+        auto b = st.Row("CorvaneListMenuRow1", "办税程序4");
         return b && b->rect.top() == top;
     });
 }

@@ -82,12 +82,41 @@ TEST_F(ShippedEntriesOnDisplayTest, EntriesWhoseFilesAreNotShippedSayWhatTheyNee
     s = Await("the entry 应用中心", [&](const WidgetState& st) { return leftEntry("应用中心")(st).has_value(); });
     s = ClickUntil(leftEntry("应用中心")(s), "应用中心",
                    [](const WidgetState& st) { return st.Row("CorvaneListMenu1", "可安装产品").has_value(); });
+    {
+        // The centre's page menu runs across its top in this order, the
+        // first page's item selected.
+        auto all = s.Row("CorvaneListMenu1", "全部产品");
+        auto installable = s.Row("CorvaneListMenu1", "可安装产品");
+        auto installed = s.Row("CorvaneListMenu1", "已安装产品");
+        ASSERT_TRUE(all && installable && installed);
+        EXPECT_EQ(all->rect.top(), installable->rect.top());
+        EXPECT_EQ(installable->rect.top(), installed->rect.top());
+        EXPECT_LT(all->rect.right(), installable->rect.left());
+        EXPECT_LT(installable->rect.right(), installed->rect.left());
+        EXPECT_TRUE(all->flag);
+        EXPECT_FALSE(installable->flag);
+    }
     s = ClickUntil(s.Row("CorvaneListMenu1", "可安装产品"), "可安装产品", [](const WidgetState& st) {
         auto note = st.Widget("lblNoOffer", "frm_MainFrame");
         return note && !note->rect.isEmpty();
     });
     EXPECT_NE(s.Widget("lblNoOffer", "frm_MainFrame")->text.find("暂无可安装的产品"), std::string::npos);
-    Picture("application_centre_nothing_offered");
+    s = Await("the installable item selected", [](const WidgetState& st) {
+        auto item = st.Row("CorvaneListMenu1", "可安装产品");
+        return item && item->flag;
+    });
+    EXPECT_FALSE(s.Row("CorvaneListMenu1", "全部产品")->flag);
+    {
+        // The selected item stands on its blue plate; the others on the
+        // menu's pale colour.
+        const QImage centre = Picture("application_centre_nothing_offered");
+        auto plate = [](const QColor& c) { return c.blue() > 180 && c.red() < 100 && c.blue() - c.red() > 100; };
+        const QRect selected = s.Row("CorvaneListMenu1", "可安装产品")->rect;
+        const QRect other = s.Row("CorvaneListMenu1", "全部产品")->rect;
+        EXPECT_GT(shelltest::CountPixels(centre, selected, plate), selected.width() * selected.height() / 2);
+        EXPECT_EQ(shelltest::CountPixels(centre, other, plate), 0);
+        EXPECT_GT(shelltest::CountPixels(centre, other, shelltest::IsDark), 20) << "the caption is not drawn";
+    }
     // The centre's tool bar shows in the portal's own frame.
     ClickUntil(s.Widget("spToolPageClose", "frm_MainFrame"), "the centre's close button",
                [](const WidgetState& st) { return !st.Widget("frm_Yyzx", "frm_MainFrame"); });
