@@ -36,7 +36,7 @@ public:
     int RowCount() const { return rows_; }
     // The buttons: items of the rows' list menus, in order.
     std::vector<kit::listmenu::TCorvaneMenuItem*> Buttons() const;
-    // The list menu of a row.
+    // A seam for tests: the list menu of a row.
     kit::listmenu::TCorvaneListMenu* RowMenu(int row) const;
     QLabel* HintOf(int index) const;
     // The folder pictures and the view model are found in.
