@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QApplication>
 #include <QLayout>
 #include <QScrollBar>
@@ -156,7 +157,8 @@ TEST_F(OtherTaxSoftTest, ThePageLoadsOnceShownAndScrollsByItsOwnBar) {
 }
 
 // A row is a list menu with its buttons side by side; a click on a button's
-// place runs it, and the button does not stay selected.
+// place runs it, disabled while it starts, and the button does not stay
+// selected.
 TEST_F(OtherTaxSoftTest, ARowIsAListMenuWhoseItemsRunWhereTheyAreClicked) {
     WriteModel(Entry("A1", "个税扣缴", "代扣代缴个人所得税") + Entry("C3", "财务报表", "报送") + Entry("D4", "社保", "缴费"));
     auto p = Page();
@@ -165,6 +167,12 @@ TEST_F(OtherTaxSoftTest, ARowIsAListMenuWhoseItemsRunWhereTheyAreClicked) {
     ASSERT_TRUE(testkit::WaitFor([&] { return p->Buttons().size() == 3u; }));
     kit::listmenu::TCorvaneListMenu* row = p->RowMenu(0);
     ASSERT_NE(row, nullptr);
+    std::vector<bool> enabledWhileRunning;
+    auto run = p->runAction;
+    p->runAction = [&, run](portal::IAction* action, const std::string& params) {
+        enabledWhileRunning.push_back(p->Buttons()[1]->Enabled());
+        return run(action, params);
+    };
     ASSERT_TRUE(testkit::WaitFor([&] { return p->Buttons()[2]->Bounds().Width() > 0; }));
     const vcl::TRect a = p->Buttons()[0]->Bounds(), b = p->Buttons()[1]->Bounds(), c = p->Buttons()[2]->Bounds();
     EXPECT_EQ(a.Top, b.Top);
@@ -175,6 +183,7 @@ TEST_F(OtherTaxSoftTest, ARowIsAListMenuWhoseItemsRunWhereTheyAreClicked) {
     testkit::ClickAt(row, QPointF((b.Left + b.Right) / 2.0, (b.Top + b.Bottom) / 2.0));
     ASSERT_TRUE(testkit::WaitFor([&] { return !ran_.empty(); }));
     EXPECT_EQ(ran_, std::vector<std::string>{"C3|Title=财务报表;"});
+    EXPECT_EQ(enabledWhileRunning, std::vector<bool>{false}) << "the button is disabled while its program starts";
     EXPECT_FALSE(p->Buttons()[1]->Selected());
     EXPECT_TRUE(p->Buttons()[1]->Enabled());
 }
@@ -347,12 +356,17 @@ TEST_F(OtherTaxSoftTest, TheButtonsTakeTheModelsSizesAndFont) {
     ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("AppComs/YYZX/OtherTaxCfg.app"),
                                      "<navigator><channel_panel><container><height>130</height></container>"
                                      "<default><width>240</width><height>96</height><leftmargin>20</leftmargin>"
-                                     "<topmargin>16</topmargin><font><name>宋体</name><size>12</size></font></default>"
+                                     "<topmargin>16</topmargin><font><name>宋体</name><size>12</size></font>"
+                                     "<backimage><normal>Image/entry_back.png</normal></backimage></default>"
                                      "<buttons>" +
                                          Entry("A1", "个税扣缴", "") + Entry("B2", "财务报表", "") +
                                          "</buttons></channel_panel></navigator>",
                                      reason))
         << reason;
+    std::filesystem::create_directories(dir_.file("Image"));
+    QImage back(20, 20, QImage::Format_RGB32);
+    back.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(back.save(QString::fromStdString(dir_.file("Image/entry_back.png"))));
     auto p = Page();
     p->resize(920, 600);
     p->show();
@@ -370,6 +384,10 @@ TEST_F(OtherTaxSoftTest, TheButtonsTakeTheModelsSizesAndFont) {
     EXPECT_EQ(p->HintOf(0)->width(), 240);
     EXPECT_EQ(p->HintOf(0)->mapTo(p.get(), QPoint()).x(), p->RowMenu(0)->mapTo(p.get(), QPoint(first.Left, 0)).x())
         << "the hint box under its button";
+    // The model's background picture, stretched over the button.
+    const QImage shot = p->RowMenu(0)->grab().toImage();
+    const QColor corner = shot.pixelColor(first.Right - 6, first.Bottom - 6);
+    EXPECT_TRUE(corner.red() > 150 && corner.green() < 80) << corner.name().toStdString();
 }
 
 // The page goes to the container as a module page under UI_HANDLE.
