@@ -244,6 +244,10 @@ bool CheckEnvironmentOnLogin(const std::string& qyid, const std::string& nsrsbh,
             return false;
         }
         default:
+            // No upgrade to be had: the main window, when one stands (a
+            // re-login), offers the manual upgrade before the program ends.
+            if (const winsys::HWND main = basalt::GetMainFrameHandle())
+                winsys::SendMessage(main, kForcedEndMessage, 0, 0);
             message = "获取升级信息失败，当前软件版本低于" + required + "，无法继续运行。";
             return false;
     }
@@ -345,10 +349,10 @@ bool CheckIndivSubAppUpgrade(const std::string& codes, std::string& message) {
             basalt::WriteDebugLog("CheckUpgrade  检测升级失败.CheckUpdateInfo Ret:" + std::to_string(r));
             if (message.empty()) message = "检测升级失败。";
             result = false;
-            // No answer (no update service, no network, no component) must
-            // not end the program: a clerk offline works on. An answer that
-            // refuses this installation ends it, once the main window has
-            // offered the manual upgrade.
+            // An installation without the update component (or without the
+            // buffers) must not end the program: there is nothing to ask. A
+            // failure the component reports ends it, once the main window
+            // has offered the manual upgrade.
             if (r != kUpgradeCheckNoAnswer) {
                 if (const winsys::HWND main = basalt::GetMainFrameHandle())
                     winsys::SendMessage(main, kForcedEndMessage, 0, 0);

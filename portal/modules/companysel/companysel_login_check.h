@@ -46,10 +46,10 @@ void ResetEnvironmentCheck();
 int CheckUpgradeForLogin();
 
 // The individually upgraded sub-applications (codes one per line) are
-// current; false after starting their upgrade or when the check got no
-// answer (message says why). When the update service answers with a
-// refusal, the main window is told (message 3025, it offers the manual
-// upgrade) and the process ends.
+// current; false after starting their upgrade or when the update component
+// is missing (message says why). When the component reports a failure, the
+// main window is told (message 3025, it offers the manual upgrade) and the
+// process ends.
 inline constexpr int kUpgradeCheckNoAnswer = -1;
 inline constexpr uint32_t kForcedEndMessage = 3025;
 bool CheckIndivSubAppUpgrade(const std::string& codes, std::string& message);

@@ -107,6 +107,41 @@ TEST_F(CompanyLoginCheckTest, VersionsCompareAsNumbersAndTheTestRunsOncePerProce
     EXPECT_TRUE(CheckCurEnvironmentIsOK(required));
 }
 
+// An unfit installation at a re-login, with the main window standing: only
+// when no upgrade can be found is that window told (3025, it offers the
+// manual upgrade) before the login stops for the program's end.
+TEST_F(CompanyLoginCheckTest, UnfitInstallationWithoutAnUpgradeHasTheMainWindowOfferTheManualOne) {
+    std::vector<uint32_t> toMain;
+    const winsys::HWND main = winsys::CreateWindowHandle(
+        "Tfrm_MainFrame", "", [&toMain](winsys::HWND, uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
+            toMain.push_back(msg);
+            return winsys::LRESULT{0};
+        });
+    basalt::SetMainFrameHandle(main);
+    struct Case {
+        const char* name;
+        int result;
+        const char* answer;
+        bool told;
+    } cases[] = {
+        {"no upgrade information", 5, "", true},
+        {"newest already", 0, R"({"urls":[]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toMain.clear();
+        ResetEnvironmentCheck();
+        UnfitInstallation("6.1.0", "6.2.0");
+        Upgrades(c.result, c.answer);
+        std::string params;
+        EXPECT_FALSE(LoadCheckCompanyOnLogin("1", "91110000000000001A", "甲公司", params));
+        EXPECT_TRUE(CompanyCheckDemandsExit());
+        EXPECT_EQ(toMain, c.told ? std::vector<uint32_t>{kForcedEndMessage} : std::vector<uint32_t>{});
+    }
+    basalt::SetMainFrameHandle(0);
+    winsys::DestroyWindowHandle(main);
+}
+
 TEST_F(CompanyLoginCheckTest, CertificateLoginsTakeOnlyCompaniesOfTheOnlineList) {
     const std::string qyid = AddCompany("91110000000000001A", "甲公司");
     // The company's registration number, which the online list may name instead.
