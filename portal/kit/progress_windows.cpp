@@ -8,10 +8,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QTextLayout>
 #include <QWindow>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/basalt/skin.h"
 #include "platform/vcl/controls.h"
@@ -32,8 +35,27 @@ void SetGauge(QProgressBar* bar, TColor fore, const QFont* font = nullptr) {
     if (font) bar->setFont(*font);
 }
 
+// The window system leaves the caret where it is when a window is disabled;
+// Qt moves it out of a disabled field, also in the windows the application
+// window owns (they stay usable). Each field gets it back: the owned
+// windows' at once, the application window's own when it is enabled again.
+QPointer<QWidget> g_appFocus;
+
 void EnableAppWindow(bool on) {
-    if (QWidget* w = ApplicationWindow()) w->setEnabled(on);
+    QWidget* w = ApplicationWindow();
+    if (!w) return;
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> owned;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->isWindow() && c->focusWidget()) owned.emplace_back(c, c->focusWidget());
+    if (!on && w->isEnabled()) g_appFocus = w->focusWidget();
+    w->setEnabled(on);
+    for (auto& [window, field] : owned)
+        if (window && field && field->isEnabled() && window->focusWidget() != field) field->setFocus();
+    if (on && w->isEnabled()) {
+        if (g_appFocus && g_appFocus->isEnabled() && g_appFocus->window() == w && w->focusWidget() != g_appFocus)
+            g_appFocus->setFocus();
+        g_appFocus = nullptr;
+    }
 }
 
 // Start of both drivers: the throttle's interval from Max, the gauge's

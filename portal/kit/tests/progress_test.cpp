@@ -575,3 +575,47 @@ TEST(ProgressPie, FullPercentageFitsTheHoleAndLongMessagesWrapWithinTheWidth) {
     kit::SaveImageSnapshot(img, kittest::SnapshotFolder(), "progress_pie_full");
     HideProgressCake(false);
 }
+
+// A bar over the application window while a dialog over it is being worked
+// in (the declaration-password change): the dialog's field keeps the caret,
+// so the clerk types on once the bar is gone.
+TEST(ProgressBars, ADialogOverTheApplicationWindowKeepsItsFocusedFieldAcrossABar) {
+    QWidget app;
+    auto* dialog = new QDialog(&app);
+    auto* first = new QLineEdit(dialog);
+    auto* second = new QLineEdit(dialog);
+    second->move(0, 40);
+    app.show();
+    dialog->show();
+    second->setFocus();
+    ASSERT_EQ(dialog->focusWidget(), second);
+    kit::SetApplicationWindow(&app);
+    {
+        custompbar::TProcBar bar("正在修改密码信息……", "");
+        bar.Start(100, 0);
+        bar.Step("正在修改密码信息，请稍候……", 40, "");
+        EXPECT_EQ(dialog->focusWidget(), second);
+    }
+    EXPECT_EQ(dialog->focusWidget(), second);
+    EXPECT_TRUE(first->isEnabled());
+    kit::SetApplicationWindow(nullptr);
+}
+
+// The application window's own field has the caret again once the bar goes.
+TEST(ProgressBars, TheApplicationWindowsFocusedFieldHasTheCaretAgainAfterTheBar) {
+    QWidget app;
+    auto* first = new QLineEdit(&app);
+    auto* second = new QLineEdit(&app);
+    second->move(0, 40);
+    app.show();
+    second->setFocus();
+    ASSERT_EQ(app.focusWidget(), second);
+    kit::SetApplicationWindow(&app);
+    {
+        custompbar::TProcBar bar("正在修改密码信息……", "");
+        bar.Start(100, 0);
+    }
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_EQ(app.focusWidget(), second);
+    kit::SetApplicationWindow(nullptr);
+}
