@@ -218,6 +218,8 @@ bool LoadCheckCompanyOnLogin(const std::string& qyid, const std::string& nsrsbh,
     }
     params = portal::SetFuncParamsValue(params, "LoadCheckCompanyOnLoginTime",
                                         std::to_string(CheckMillisNow() - envStart));
+    // The checks' status text ("正在检测升级…") goes with them.
+    basalt::CloseSplash();
     orvix::TraceTimeConsumeEx("    RedoCheckCompanyOnLogin");
     return true;
 }

@@ -78,6 +78,20 @@ TEST_F(CompanyLoginCheckTest, AFoundUpgradeStartsWithTheCompanyAndTheLoginGoesOn
     EXPECT_FALSE(portal::GetFuncParamsValue(params, "LoadCheckCompanyOnLoginTime").empty());
 }
 
+// The status text the upgrade check showed is gone once the company is
+// taken: the clerk is not left with "正在检测升级" over the program.
+TEST_F(CompanyLoginCheckTest, TheUpgradeChecksStatusGoesWhenTheCompanyIsTaken) {
+    std::vector<std::string> splash;
+    basalt::SetSplashHooks({[&splash](const std::string& t) { splash.push_back(t); },
+                            [&splash] { splash.push_back("(closed)"); }});
+    UnfitInstallation("6.1.0", "6.2.0");
+    Upgrades(0, R"({"urls":["https://update.example/6.2.0"]})");
+    std::string params;
+    EXPECT_TRUE(LoadCheckCompanyOnLogin("17", "91110000000000001A", "甲公司", params)) << params;
+    basalt::SetSplashHooks({});
+    EXPECT_EQ(splash, (std::vector<std::string>{"正在检测升级，请稍候。", "(closed)"}));
+}
+
 TEST_F(CompanyLoginCheckTest, VersionsCompareAsNumbersAndTheTestRunsOncePerProcess) {
     struct Case {
         const char* local;
