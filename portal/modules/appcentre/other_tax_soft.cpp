@@ -20,6 +20,7 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/log.h"
 #include "platform/basalt/runtime.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/winsys/module.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
@@ -393,7 +394,9 @@ bool TfrmOtherTaxSoft::LoadButtons() {
             TButton& b = AddButton(action->GetDisplayName(), ActionIcon(action.get()), hint);
             b.action = action;
         }
-        if (basalt::IsRunAtTavrin()) AddDeviceButtons();
+        // The device the start found (fourth or fifth generation) counts as
+        // the frame's own flag does.
+        if (basalt::IsRunAtTavrin() || orvix::ISRunAtTavrin()) AddDeviceButtons();
     } catch (const std::exception& e) {
         LogLoadError(e.what());
         ok = false;

@@ -1,6 +1,8 @@
 #include "portal/modules/appcentre/yyzx_form.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -69,6 +71,49 @@ QPixmap CardIcon(const std::string& picture) {
     }
     return pic;
 }
+
+// A card's button: the style's normal picture (also while pressed), its
+// hover picture while the mouse is over it, the caption in white. Without a
+// normal picture it stays the kit's plain button.
+class TCardButton : public lumaskin::TModalSpeedButton {
+public:
+    using TModalSpeedButton::TModalSpeedButton;
+    // A picture that does not load ends the styling there.
+    void SetPictures(const std::string& normal, const std::string& hover) {
+        normal_ = QImage(QString::fromStdString(winsys::ToNativePath(normal)));
+        if (!normal_.isNull()) hover_ = QImage(QString::fromStdString(winsys::ToNativePath(hover)));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (normal_.isNull()) {
+            TModalSpeedButton::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const bool hot = hot_ && !isDown() && !hover_.isNull();
+        p.drawImage(rect(), hot ? hover_ : normal_);
+        p.setPen(Qt::white);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+    void enterEvent(QEnterEvent* e) override {
+        TModalSpeedButton::enterEvent(e);
+        hot_ = true;
+        update();
+    }
+    void leaveEvent(QEvent* e) override {
+        TModalSpeedButton::leaveEvent(e);
+        hot_ = false;
+        update();
+    }
+
+private:
+    QImage normal_, hover_;
+    bool hot_ = false;
+};
 
 // A card whose button keeps to the right edge, 50 pixels in, the version
 // 90 pixels before it, and whose description takes the width up to the
@@ -273,9 +318,11 @@ void Tfrm_Yyzx::AddProductCard(QScrollArea* page, int row, const TCPXX& product,
     auto* version = new QLabel(QString::fromStdString(product.version), card);
     version->setGeometry(480, 35, 100, 20);
     version->setStyleSheet(QStringLiteral("color:#606060;background:transparent"));
-    auto* button = new lumaskin::TModalSpeedButton(card);
+    auto* button = new TCardButton(card);
     button->setObjectName(base + QStringLiteral("_imgButton_%1").arg(row));
     button->setText(installed ? QStringLiteral("已经安装") : QStringLiteral("点击下载"));
+    const std::string pictures = winsys::InstallRoot() + "Image/3rdImage/" + (installed ? "应用中心-点击更新" : "应用中心-点击下载");
+    button->SetPictures(pictures + ".png", pictures + "-on.png");
     button->setGeometry(580, 31, 77, 27);
     button->setToolTip(QString::fromStdString(product.url));
     button->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "portal/modules/outsideapp/trd_app_page.h"
 
 #include <QEnterEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QShowEvent>
@@ -23,6 +24,8 @@ namespace keelhub {
 namespace {
 
 constexpr size_t kFuncBufferSize = 4096;
+// The run button's left, counted from the row's right edge.
+constexpr int kActionRight = 98;
 
 // A function of the main frame with an empty parameter text; its
 // ResultMsgStr shown when it has one.
@@ -104,6 +107,13 @@ void Tfrm_3rdPartAppItem::SetAppInfo(const T3rdAppInfo& info) {
     imgAppIcon->setPixmap(pic);
     lblAppCaption->setText(QString::fromStdString(info.name));
     lblAppDescription->setText(QString::fromStdString(info.desc));
+}
+
+// The run button stands in the row's action area at its right edge, however
+// wide the page makes the row.
+void Tfrm_3rdPartAppItem::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    btnRun->move(width() - kActionRight, btnRun->y());
 }
 
 void Tfrm_3rdPartAppItem::enterEvent(QEnterEvent* e) {

@@ -24,6 +24,7 @@
 #include "contracts/values/func_params.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/testkit/qt_click.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
@@ -53,6 +54,7 @@ protected:
     void TearDown() override {
         basalt::SetTextMessagePresenter(nullptr);
         basalt::SetRunAtTavrin(false);
+        orvix::SetTavrinGeneration(0);
         winsys::SetInstallRoot(oldRoot_);
     }
     void WriteModel(const std::string& entries) {
@@ -222,6 +224,25 @@ TEST_F(OtherTaxSoftTest, OnTheDeviceItsKnownApplicationsAreAddedAndAFailedRunSay
     ASSERT_FALSE(shown_.empty());
     EXPECT_EQ(shown_.back(), "运行时有错误发生！");
     EXPECT_TRUE(ran_.empty()) << "a device application never goes to the dispatch";
+}
+
+TEST_F(OtherTaxSoftTest, ADeviceFoundAtStartAddsItsApplicationsOfEitherGeneration) {
+    dir_.write("AppComs/YYZX/OtherFunCfgr.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Funs>"
+               "<F FunType=\"0\" FunName=\"电子税务局\" FunCode=\"ETAX\" FunParam=\"网上办税\"/></Funs>");
+    deviceAnswer_ = "AppsInfo={\"appsinfo\":[{\"softname\":\"etax\",\"cpbm\":\"C1\",\"exefile\":\"e.exe\"}]};";
+    // The start's device check records the generation, not the frame flag.
+    for (const int generation : {4, 5}) {
+        orvix::SetTavrinGeneration(generation);
+        auto p = Page();
+        ASSERT_TRUE(p->LoadButtons());
+        ASSERT_EQ(p->Buttons().size(), 1u) << "generation " << generation;
+        EXPECT_EQ(Caption(*p, 0), "电子税务局");
+    }
+    orvix::SetTavrinGeneration(0);
+    auto off = Page();
+    off->LoadButtons();
+    EXPECT_TRUE(off->Buttons().empty()) << "no device, no device buttons";
 }
 
 TEST_F(OtherTaxSoftTest, ADeviceRunShowsItsProgressOnTheProgressPieAndHidesItAfter) {

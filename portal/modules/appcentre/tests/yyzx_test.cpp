@@ -20,6 +20,7 @@
 #include "platform/basalt/partner_apps.h"
 #include "contracts/values/func_params.h"
 #include <QDialog>
+#include <QEnterEvent>
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
@@ -236,6 +237,50 @@ TEST_F(YyzxFormTest, TheCardsShowTheOfferedProductsFirstThenTheInstalledOnes) {
 // In a wide tab the card's button keeps 50 pixels from the right edge, the
 // version 90 pixels before it, and the description takes the room up to
 // the version, its caption fitted to that width.
+TEST_F(YyzxFormTest, ACardButtonWearsItsStylesPicturesAndAMissingOneEndsTheStyling) {
+    basalt::SubAppInfo app;
+    app.appCode = "DKDJ";
+    app.appName = "扣缴客户端";
+    app.productCode = "K1";
+    app.version = "3.1.0.5";
+    basalt::RegisterSubAppInfo(std::move(app));
+    const std::string folder = winsys::InstallRoot() + "Image/3rdImage/";
+    std::filesystem::create_directories(winsys::ToNativePath(folder));
+    auto picture = [&](const std::string& name, QColor colour) {
+        QImage image(77, 27, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString(winsys::ToNativePath(folder + name)), "PNG"));
+    };
+    picture("应用中心-点击下载.png", QColor(200, 0, 0));
+    picture("应用中心-点击下载-on.png", QColor(0, 160, 0));
+    picture("应用中心-点击更新.png", QColor(0, 0, 200));  // no hover picture for the installed style
+    auto form = Window("");
+    basalt::ClearSubAppInfos();
+    ASSERT_EQ(form->PageButtons(0).size(), 2u);
+    QPushButton* download = form->PageButtons(0)[0];
+    QPushButton* installed = form->PageButtons(0)[1];
+    auto corner = [](QPushButton* b) { return b->grab().toImage().pixelColor(3, 3); };
+    EXPECT_EQ(corner(download), QColor(200, 0, 0));
+    EXPECT_EQ(corner(installed), QColor(0, 0, 200));
+    // The caption stays, in white over the picture.
+    EXPECT_EQ(download->text().toStdString(), "点击下载");
+    const QImage shot = download->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) > 230) ++white;
+    EXPECT_GT(white, 5) << "the caption is drawn in white";
+    for (QPushButton* b : {download, installed}) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(b, &enter);
+    }
+    EXPECT_EQ(corner(download), QColor(0, 160, 0)) << "the hover picture while the mouse is over it";
+    EXPECT_EQ(corner(installed), QColor(0, 0, 200)) << "no hover picture: the normal one stays";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(download, &leave);
+    EXPECT_EQ(corner(download), QColor(200, 0, 0));
+}
+
 TEST_F(YyzxFormTest, TheCardsFollowTheWidthOfThePage) {
     auto form = Window("");
     form->resize(1200, 600);

@@ -511,6 +511,16 @@ TEST_F(TrdLoginTest, TheListPageShowsTheDesktopProgramsAndItsRunButtonStartsOne)
     if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
         shot.save(QString::fromUtf8(keep) + "/outside_program_list.png", "PNG");
 
+    // A row as wide as the page keeps its run button at its right edge.
+    page.resize(1100, 500);
+    for (int i = 0; i < 100 && page.Rows()[0]->width() < 900; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    for (auto* row : page.Rows()) {
+        EXPECT_GT(row->width(), 900);
+        EXPECT_EQ(row->width() - (row->btnRun->x() + row->btnRun->width()), 18) << "row width " << row->width();
+    }
     page.Rows()[0]->btnRun->click();
     for (int i = 0; i < 200 && testkit::ScratchDir::read(out).empty(); ++i) usleep(10000);
     EXPECT_EQ(testkit::ScratchDir::read(out), "started\n");
