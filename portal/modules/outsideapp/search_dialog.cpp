@@ -1,6 +1,7 @@
 #include "portal/modules/outsideapp/search_dialog.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -28,6 +29,24 @@ QImage DefaultLargeImage() {
     p.setBrush(QColor(0xE8, 0xEE, 0xF5));
     p.drawRoundedRect(QRectF(4.5, 6.5, 39, 35), 5, 5);
     p.fillRect(QRectF(5, 7, 38, 8), QColor(0x99, 0xAF, 0xC6));
+    return tile;
+}
+
+// The picture of the information panel: a program window under a magnifier.
+QImage SearchPicture() {
+    QImage tile(48, 48, QImage::Format_ARGB32);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x99, 0xAF, 0xC6));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(2.5, 4.5, 34, 28), 3, 3);
+    p.fillRect(QRectF(3, 5, 33, 6), QColor(0x1E, 0x8C, 0xDC));
+    p.setPen(QPen(QColor(0x01, 0x77, 0xBD), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(34, 34), QPointF(44, 44));
+    p.setPen(QPen(QColor(0x1E, 0x8C, 0xDC), 3));
+    p.setBrush(QColor(0xBF, 0xE0, 0xF8, 200));
+    p.drawEllipse(QPointF(27, 27), 10, 10);
     return tile;
 }
 
@@ -101,18 +120,29 @@ Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
     SetClientSize(600, 400);
     SetSysTitle(QStringLiteral("第三方软件自动搜索"));
     RealignBody();
-    lblHint = new QLabel(QStringLiteral("提示信息"), pnl_client);
+    // The information panel across the top: the search picture on its left,
+    // the hint and the gauge beside it.
+    plovaSearchInfo = new QFrame(pnl_client);
+    plovaSearchInfo->setObjectName(QStringLiteral("plovaSearchInfo"));
+    plovaSearchInfo->setGeometry(16, 8, 568, 60);
+    plovaSearchInfo->setStyleSheet(
+        QStringLiteral("QFrame#plovaSearchInfo{background:#F3F7FB;border:1px solid #C6AF99;}"));
+    Image1 = new QLabel(plovaSearchInfo);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(6, 6, 48, 48);
+    Image1->setPixmap(QPixmap::fromImage(SearchPicture()));
+    lblHint = new QLabel(QStringLiteral("提示信息"), plovaSearchInfo);
     lblHint->setObjectName(QStringLiteral("lblHint"));
-    lblHint->setGeometry(16, 10, 568, 22);
-    gauProgressTemp = new QProgressBar(pnl_client);
+    lblHint->setGeometry(62, 7, 496, 22);
+    gauProgressTemp = new QProgressBar(plovaSearchInfo);
     gauProgressTemp->setObjectName(QStringLiteral("gauProgressTemp"));
-    gauProgressTemp->setGeometry(16, 36, 568, 20);
+    gauProgressTemp->setGeometry(62, 32, 496, 20);
     gauProgressTemp->hide();
     Image2 = new QLabel(pnl_client);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(QPixmap::fromImage(ProgressTile()));
     Image2->hide();
-    gauProgress = new TTGaugeEx(pnl_client);
+    gauProgress = new TTGaugeEx(gauProgressTemp->parentWidget());
     gauProgress->setObjectName(QStringLiteral("gauProgress"));
     gauProgress->setGeometry(gauProgressTemp->geometry());
     gauProgress->setSizePolicy(gauProgressTemp->sizePolicy());
@@ -126,7 +156,7 @@ Tfrm_search3rdProgram::Tfrm_search3rdProgram(QWidget* owner)
     gauProgress->SetPicture(Image2->pixmap().toImage());
     XPTree = new QListWidget(pnl_client);
     XPTree->setObjectName(QStringLiteral("XPTree"));
-    XPTree->setGeometry(16, 64, 568, 320);
+    XPTree->setGeometry(16, 76, 568, 308);
     XPTree->setIconSize(QSize(48, 48));
     btnOk = new lumaskin::TModalSpeedButton(pnl_bottom);
     btnOk->setObjectName(QStringLiteral("btnOk"));

@@ -2,6 +2,7 @@
 // search once the dialog shows, lists each new program ticked, and on "确定"
 // hands the ticked ones back to be added.
 #pragma once
+#include <QFrame>
 #include <QLabel>
 #include <QImage>
 #include <QListWidget>
@@ -46,6 +47,9 @@ public:
     // The ticked entry i; std::out_of_range past the ticked ones.
     const T3rdProInfo& getselItems(int i) const;
 
+    // The information panel: the search picture Image1, lblHint and the gauge.
+    QFrame* plovaSearchInfo;
+    QLabel* Image1;
     QLabel* lblHint;
     // The designed gauge, hidden; the tiled one takes its place.
     QProgressBar* gauProgressTemp;

@@ -228,6 +228,20 @@ TEST_F(AppServicePagesOnDisplayTest, TheSearchListsAFoundProgramWithItsIconAndAd
         << "no outlined percentage";
     EXPECT_GT(shelltest::CountPixels(shot, middle, [&](const QColor& c) { return near(c, 255, 255, 255); }), 8)
         << "no outlined percentage";
+    // The information panel across the top holds the search picture, the
+    // hint and the gauge; the list lies below it.
+    auto panel = s.Widget("plovaSearchInfo", "frm_search3rdProgram");
+    auto picture = s.Widget("Image1", "frm_search3rdProgram");
+    auto hint = s.Widget("lblHint", "frm_search3rdProgram");
+    ASSERT_TRUE(panel && picture && hint) << "no information panel with its picture";
+    EXPECT_TRUE(panel->rect.contains(picture->rect) && panel->rect.contains(hint->rect) &&
+                panel->rect.contains(gauge->rect))
+        << "the picture, hint and gauge do not sit on the information panel";
+    EXPECT_LT(picture->rect.right(), std::min(hint->rect.left(), gauge->rect.left())) << "the picture is not on the left";
+    EXPECT_LE(panel->rect.bottom(), s.Widget("XPTree", "frm_search3rdProgram")->rect.top());
+    EXPECT_GT(shelltest::CountPixels(shot, picture->rect, [&](const QColor& c) { return near(c, 0x1E, 0x8C, 0xDC); }),
+              30)
+        << "the panel's picture is not drawn";
     ClickUntil(s.Widget("btnOk", "frm_search3rdProgram"), "确定 of the search",
                [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
     AnswerMessage("确定要装当前选中的1款软件加入到系统中吗？", "是");
