@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -26,6 +27,7 @@
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
 #include "platform/vcl/qt_color.h"
+#include "platform/winsys/keyboard.h"
 #include "platform/winsys/text.h"
 #include "platform/basalt/skin.h"
 #include "platform/vcl/controls.h"
@@ -509,15 +511,21 @@ bool Tfrm_Login::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     auto* editObj = qobject_cast<QLineEdit*>(o);
+    if (editObj && e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_CapsLock) {
+        CapsLockKeyReleased();
+        return true;
+    }
     if (editObj && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // The form sees Caps Lock in every field, not only in the password.
+        if (k->key() == Qt::Key_CapsLock) {
+            CapsLockKeyPressed();
+            return true;
+        }
         if (editObj == edtOperatorPwd || editObj == edtLocalOperatorPwd || editObj == edtPwd_GRYH ||
             editObj == edtPwd_DWYH || editObj == edtMobilePwd) {
             const QString t = k->text();
-            if (k->key() == Qt::Key_CapsLock) {
-                CapsLockOn = !CapsLockOn;
-                CheckCapsLock();
-            } else if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isLetter()) {
+            if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isLetter()) {
                 // A capital without Shift, or a small letter with it, means
                 // Caps Lock is on.
                 CapsLockOn = t.at(0).isUpper() != k->modifiers().testFlag(Qt::ShiftModifier);
@@ -561,6 +569,10 @@ void Tfrm_Login::ApplySkinScheme() {
 void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         reject();
+        return;
+    }
+    if (e->key() == Qt::Key_CapsLock) {
+        CapsLockKeyPressed();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -636,10 +648,7 @@ void Tfrm_Login::FormShow() {
     tmFormInit->start();
     LoadRememberedLogin();
     PostToSelf(kLoginMsgShowGuide);
-    // The caret goes into the password, unless the focus rule wants the
-    // user name.
-    if (edtOperatorPwd->isEnabled() && edtOperatorPwd->isVisible() && edtOperatorPwd->focusPolicy() != Qt::NoFocus)
-        edtOperatorPwd->setFocus();
+    TimerAsycTimer();
     FocusFirstEmptyInput();
     if (LoginMode == 0 && LoginControlPage->isVisible()) PostToSelf(kLoginMsgLocalFocus);
     basalt::WriteDebugLog("Tfrm_Login.FormShow");
@@ -965,6 +974,46 @@ void Tfrm_Login::ShowLocalLoginTip(int kind) {
         if (tip.empty()) tip = "默认登录密码：" + FormMainAppParam("defaultPwd", "708192");
         lblCapsLocal->setText(FormQ(tip));
     }
+}
+
+// The keyboard's own Caps Lock state where the display tells it; false when
+// it cannot, so the key events keep telling.
+static bool AskCapsLock(bool& on) {
+    const winsys::CapsLockState caps = winsys::CapsLockStatus(QGuiApplication::platformName() == QLatin1String("xcb"));
+    if (caps == winsys::CapsLockState::Unknown) return false;
+    on = caps == winsys::CapsLockState::On;
+    return true;
+}
+
+void Tfrm_Login::CapsLockKeyPressed() {
+    // The display has turned the light over by the time the key arrives.
+    if (!AskCapsLock(CapsLockOn)) CapsLockOn = !CapsLockOn;
+    CheckCapsLock();
+}
+
+void Tfrm_Login::CapsLockKeyReleased() {
+    // The keyboard unlocks Caps Lock when the key comes up, not when it
+    // goes down: ask again.
+    if (AskCapsLock(CapsLockOn)) CheckCapsLock();
+}
+
+void Tfrm_Login::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_CapsLock) {
+        CapsLockKeyReleased();
+        return;
+    }
+    QDialog::keyReleaseEvent(e);
+}
+
+void Tfrm_Login::TimerAsycTimer() {
+    // No key has been pressed yet: only the keyboard can tell.
+    AskCapsLock(CapsLockOn);
+    CheckCapsLock();
+    // The caret goes into the password, unless the focus rule wants the
+    // user name.
+    if (edtOperatorPwd->isEnabled() && edtOperatorPwd->isVisible() && edtOperatorPwd->focusPolicy() != Qt::NoFocus)
+        edtOperatorPwd->setFocus();
+    FocusFirstEmptyInput();
 }
 
 void Tfrm_Login::CheckCapsLock() {

@@ -231,6 +231,11 @@ public:
     void ShowLocalLoginTip(int kind);
     void RefreshPasswordTip();
     void CheckCapsLock();
+    // At opening: Caps Lock state from the keyboard, then the caret.
+    void TimerAsycTimer();
+    // Caps Lock pressed in any field of the form.
+    void CapsLockKeyPressed();
+    void CapsLockKeyReleased();
     void btn_cfg_sysClick();
     void Image321MouseDown(QMouseEvent* e);
     void WatchTavrinRemoval();
@@ -262,6 +267,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void customEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -22,6 +22,7 @@
 #include "portal/kit/skin_windows.h"
 #include "platform/testkit/scratch.h"
 #include "platform/vcl/qt_color.h"
+#include "platform/winsys/keyboard.h"
 #include "platform/winsys/paths.h"
 #include "platform/winsys/text.h"
 #include "portal/modules/login/login_form.h"
@@ -468,6 +469,48 @@ TEST_F(LoginFormTest, BecomingActiveBringsTheFormInFrontRestored) {
     for (int i = 0; i < 50 && form.isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(form.isMinimized());
     EXPECT_TRUE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Caps Lock already on when the form opens: the balloon says so under the
+// password before any key is pressed; off or unknown, no balloon.
+TEST_F(LoginFormTest, TheFormOpensWithTheCapsLockBalloonWhenTheKeyboardHasItOn) {
+    struct Case {
+        winsys::CapsLockState state;
+        bool balloon;
+    } cases[] = {{winsys::CapsLockState::On, true},
+                 {winsys::CapsLockState::Off, false},
+                 {winsys::CapsLockState::Unknown, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        winsys::SetCapsLockProbe([&c] { return c.state; });
+        Tfrm_Login form;
+        form.show();
+        QCoreApplication::sendPostedEvents(&form);
+        EXPECT_EQ(form.CapsBalloon->isVisible(), c.balloon);
+        if (c.balloon) {
+            EXPECT_EQ(form.CapsBalloon->text(), QString::fromUtf8("大写锁定打开"));
+            EXPECT_GE(form.CapsBalloon->geometry().top(), form.edtOperatorPwd->geometry().bottom());
+            // The first key of the password tells the same: a small letter
+            // with Caps Lock on comes out as a capital.
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "A");
+            QApplication::sendEvent(form.edtOperatorPwd, &e);
+            EXPECT_TRUE(form.CapsBalloon->isVisible());
+            // Caps Lock pressed in the user name: the keyboard unlocks it
+            // only when the key comes up, and the balloon goes then.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+            QApplication::sendEvent(form.edtOperatorID, &down);
+            EXPECT_TRUE(form.CapsBalloon->isVisible());
+            winsys::SetCapsLockProbe([] { return winsys::CapsLockState::Off; });
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+            QApplication::sendEvent(form.edtOperatorID, &up);
+            EXPECT_FALSE(form.CapsBalloon->isVisible());
+        }
+    }
+    winsys::SetCapsLockProbe({});
 }
 
 }  // namespace

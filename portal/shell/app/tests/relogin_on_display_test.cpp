@@ -114,6 +114,32 @@ TEST_F(ReloginOnDisplayTest, TheRefusedPasswordsTipGoesOnceTheClerkTypesAgain) {
     FillTheLoginForm("admin", shelltest::kSubAppPassword);
 }
 
+// Caps Lock already on when the program starts: the login form opens with
+// the balloon "大写锁定打开" under the password before the clerk presses a
+// key.
+TEST_F(ReloginOnDisplayTest, TheLoginFormOpensWithTheCapsLockBalloonWhenCapsLockIsAlreadyOn) {
+    shelltest::PrepareSubAppInstallation(install_, 1, false);
+    ASSERT_FALSE(HasFatalFailure());
+    install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
+    ASSERT_TRUE(display_.Key("Caps_Lock"));
+    StartProgram();
+    WidgetState s = Await("the login form with the Caps Lock balloon", [](const WidgetState& st) {
+        auto balloon = st.Widget("CapsBalloon", "frm_Login");
+        return st.Widget("edtOperatorPwd", "frm_Login") && balloon && balloon->text == "大写锁定打开";
+    });
+    Picture("login_caps_lock_on");
+    const auto pwd = s.Widget("edtOperatorPwd", "frm_Login");
+    const auto balloon = s.Widget("CapsBalloon", "frm_Login");
+    ASSERT_TRUE(pwd && balloon);
+    EXPECT_GE(balloon->rect.top(), pwd->rect.bottom()) << "the balloon is not under the password";
+    // Caps Lock off again: the balloon goes with the key.
+    ASSERT_TRUE(display_.Key("Caps_Lock"));
+    const bool gone = shelltest::WaitForState(
+        state_, [](const WidgetState& st) { return st.Widget("edtOperatorPwd", "frm_Login") && !st.Widget("CapsBalloon", "frm_Login"); },
+        kShortWait);
+    EXPECT_TRUE(gone) << testkit::ScratchDir::read(state_);
+}
+
 // A second start while the first program shows its login form: the first
 // program's login form comes to the front, and its main window, not built
 // before the login, does not show.
