@@ -4,6 +4,8 @@
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QImage>
 #include <filesystem>
 #include <string>
@@ -118,6 +120,15 @@ TEST_F(ReloginOnDisplayTest, TheRefusedPasswordsTipGoesOnceTheClerkTypesAgain) {
 // the balloon "大写锁定打开" under the password before the clerk presses a
 // key.
 TEST_F(ReloginOnDisplayTest, TheLoginFormOpensWithTheCapsLockBalloonWhenCapsLockIsAlreadyOn) {
+    // The key only reaches the server through a focused window, which a
+    // bare display never has: the window manager gives the focus.
+    if (!display_.Managed()) {
+        if (!xtest::OnPath("openbox")) {
+            if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing: scripts/install-deps.sh installs it";
+            GTEST_SKIP() << "no window manager (openbox) on this machine";
+        }
+        ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
+    }
     shelltest::PrepareSubAppInstallation(install_, 1, false);
     ASSERT_FALSE(HasFatalFailure());
     install_.SetIni("DKDJ/AppComs/Net/Communication.ncc", shelltest::CommunicationFile(server_));
