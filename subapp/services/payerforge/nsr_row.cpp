@@ -5,6 +5,7 @@
 
 #include "platform/dormath/dormath_cells.h"
 #include "platform/winsys/text.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/nsr_bd_item.h"
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -30,14 +31,36 @@ bool NsrOverseasOnly(std::string_view prop) {
         if (winsys::SameText(p, prop)) return true;
     return false;
 }
+
+// The staff fields only the tax-management software keeps; elsewhere a
+// record keeps a new record's values of them, as the start's load, which
+// does not select them, gives.
+bool NsrManagementOnly(std::string_view prop) {
+    static constexpr std::string_view kManagement[] = {"RYLB", "JRDWSJ", "CJGZSJ", "SJHM", "ZDY1", "ZDY2", "ZDY3",
+                                                       "ZDY4", "ZDY5",   "ZDY6",   "ZDY7", "ZDY8", "ZDY9", "ZDY10"};
+    for (std::string_view p : kManagement)
+        if (winsys::SameText(p, prop)) return true;
+    return false;
+}
+
+bool NsrManagementSoftware() {
+    try {
+        auto app = globalvars::GetSubAppInfo();
+        return app && app->GetSFNSGLRJ();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 }  // namespace
 
 void TNsrRowReader::MapColumns(dormath::IDBFieldDefs* defs) {
     const auto& props = TNsrItem::StaticProps();
+    const bool management = NsrManagementSoftware();
     for (int i = 0; i < defs->Count(); ++i) {
         std::string name = winsys::AsciiUpper(defs->Name(i));
         for (const auto& p : props) {
             if (p.writable && p.set && winsys::AsciiUpper(p.name) == name) {
+                if (!management && NsrManagementOnly(p.name)) break;
                 Column c{i, &p, Kind::Number};
                 if (p.typeName == "TDate" || p.typeName == "TDateTime") {
                     c.kind = Kind::Date;

@@ -41,29 +41,30 @@ Currency DeductMoneyOf(const std::string& text) {
     return c ? *c : Currency();
 }
 
+// On failure sql holds the statement that failed and why its reason.
 int DeductWriteSchedule(dormath::IDBCommand* cmd, int agent, const std::string& month, const std::string& bblb,
-                        const ZbxPolicy& p) {
+                        const ZbxPolicy& p, std::string& sql, std::string& why) {
     auto q = tim::Connection()->NewQuery();
-    if (!q->OpenSQL("SELECT COUNT(*) AS N FROM SYJKBXMXB WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND SYSBM=?",
-                    {int64_t(agent), p.NSRID, month, bblb, p.SYSBM}))
+    sql = "SELECT COUNT(*) AS N FROM SYJKBXMXB WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND SYSBM=?";
+    if (!q->OpenSQL(sql, {int64_t(agent), p.NSRID, month, bblb, p.SYSBM})) {
+        why = q->GetLastError();
         return -1;
+    }
     const bool exists = !q->Eof() && q->GetFields()->FindField("N")->AsInteger() > 0;
     dormath::Params values{int64_t(agent), p.SYSBM, month, p.NSRID, DeductMonthDay(month, false),
                            DeductMonthDay(month, true), bblb, std::string(), p.NDBF.ToString(2), p.YDBF.ToString(2),
                            p.BQKCJE.ToString(2), p.BDSXRQ, int64_t(0), p.LSID};
-    if (!exists)
-        return cmd->ExecSQL("INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, QSRQ, ZZRQ, BBLB, BZ, NDBF, YDBF, "
-                            "BQKCJE, BDSXRQ, SJLY, LSID) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                            values)
-                   ? 0
-                   : -1;
-    for (auto v : dormath::Params{int64_t(agent), p.NSRID, month, bblb, p.SYSBM}) values.push_back(v);
-    return cmd->ExecSQL("UPDATE SYJKBXMXB SET KJYWRID=?, SYSBM=?, SDYF=?, NSRID=?, QSRQ=?, ZZRQ=?, BBLB=?, BZ=?, "
-                        "NDBF=?, YDBF=?, BQKCJE=?, BDSXRQ=?, SJLY=?, LSID=? "
-                        "WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND SYSBM=?",
-                        values)
-               ? 0
-               : -1;
+    if (!exists) {
+        sql = "INSERT INTO SYJKBXMXB(KJYWRID, SYSBM, SDYF, NSRID, QSRQ, ZZRQ, BBLB, BZ, NDBF, YDBF, BQKCJE, BDSXRQ, "
+              "SJLY, LSID) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    } else {
+        for (auto v : dormath::Params{int64_t(agent), p.NSRID, month, bblb, p.SYSBM}) values.push_back(v);
+        sql = "UPDATE SYJKBXMXB SET KJYWRID=?, SYSBM=?, SDYF=?, NSRID=?, QSRQ=?, ZZRQ=?, BBLB=?, BZ=?, NDBF=?, YDBF=?, "
+              "BQKCJE=?, BDSXRQ=?, SJLY=?, LSID=? WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND SYSBM=?";
+    }
+    if (cmd->ExecSQL(sql, values)) return 0;
+    why = cmd->GetLastError();
+    return -1;
 }
 
 }  // namespace
@@ -177,8 +178,11 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
         const std::string bblb = sdxm == "0106" ? "SB0611" : "SB0603";
         auto cmd = conn->NewCommand();
         for (const auto& p : passed) {
-            if (DeductWriteSchedule(cmd.get(), agent, month, bblb, p) != 0) {
-                svcbase::LogMessage("[TZBXSYJKBXManager.ImportToSYJKMXB] SQL ERROR:" + cmd->GetLastError());
+            std::string sql, why;
+            if (DeductWriteSchedule(cmd.get(), agent, month, bblb, p, sql, why) != 0) {
+                // The statement with its placeholders: no person's values.
+                svcbase::LogMessage("[TZBXSYJKBXManager.ImportToSYJKMXB] SQL ERROR:" + sql +
+                                    (why.empty() ? std::string() : ", Reason:" + why));
                 message = "执行数据库操作失败，请联系服务商。";
                 return -1;
             }

@@ -308,6 +308,9 @@ TEST_F(NsrDao, LoadedRowsReadBackIntoRecords) {
 // cell holds it (blanks kept where the record keeps them); a column stored
 // NULL reads as an empty text.
 TEST_F(NsrDao, EveryLoadedTextColumnReadsBackAsItsCell) {
+    // The tax-management software, which keeps the staff fields too.
+    basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "97");
+    ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     auto r = Person("P9", "Li", "208");
     r->SetSFJWRY(true);   // the overseas side row holds the rest
     for (const auto& p : TNsrItem::StaticProps())
@@ -349,6 +352,9 @@ TEST_F(NsrDao, EveryLoadedTextColumnReadsBackAsItsCell) {
 // Whatever a text cell holds at its ends (blanks, tabs, line breaks), the
 // load gives each text property the value its setter would make of the cell.
 TEST_F(NsrDao, EveryLoadedTextColumnReadsAsItsSetterMakesIt) {
+    // The tax-management software, which keeps the staff fields too.
+    basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "97");
+    ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     auto r = Person("P11", "Li", "208");
     r->SetSFJWRY(true);
     ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
@@ -386,6 +392,9 @@ TEST_F(NsrDao, EveryLoadedTextColumnReadsAsItsSetterMakesIt) {
 // (a whole number, a number text, a fraction, NULL); a number a flag or
 // a whole-number property cannot hold still refuses the row.
 TEST_F(NsrDao, EveryLoadedNumberFlagDateAndAmountReadsAsItsPropertyMakesIt) {
+    // The tax-management software, which keeps the staff fields too.
+    basalt::GetMainFrameDataVO()->setStringParameter("RunMode", "97");
+    ASSERT_TRUE(globalvars::GetSubAppInfo()->GetSFNSGLRJ());
     auto r = Person("P12", "Li", "208");
     r->SetSFJWRY(true);
     ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);

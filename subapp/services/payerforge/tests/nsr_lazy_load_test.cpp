@@ -303,3 +303,52 @@ TEST_F(NsrManagerTest, SideTableValuesLoadOnlyForAnOverseasPerson) {
 }
 
 }  // namespace
+
+namespace {
+
+// The staff fields only the tax-management software keeps (kind of staff,
+// dates joined and started work, mobile number, the ten own fields) load
+// there only: elsewhere a record keeps a new record's values, in the start's
+// load, the load of everybody and the load of one person alike.
+TEST_F(NsrManagerTest, StaffFieldsLoadOnlyInTheTaxManagementSoftware) {
+    AddPerson({"P1", "10", "110101199001011234", "王五", 7, "156", 0, 0, 0});
+    AddPerson({"P2", "208", "X3003", "John Smith", 7, "840", 1, 0, 0});
+    for (const char* id : {"P1", "P2"}) AddRange(id, "202401", "999999");
+    Exec("UPDATE NSRJCXXZB SET RYLB = 3, JRDWSJ = '2019-05-06', SJHM = '13800001111', ZDY1 = '甲', ZDY10 = 'Z'");
+    auto staff = [](svc::INsrItem* t) {
+        return std::to_string(t->GetRYLB()) + "|" + std::to_string(t->GetJRDWSJ()) + "|" + t->GetSJHM() + "|" +
+               t->GetZDY1() + "|" + t->GetZDY10();
+    };
+    svc::Ref<svc::INsrItem> blank = NewManager()->NewNsrItem();
+    const std::string fresh = staff(blank.get());
+    const std::string stored = "3|" + std::to_string(svcbase::EncodeDate(2019, 5, 6)) + "|13800001111|甲|Z";
+    for (bool management : {false, true}) {
+        basalt::GetMainFrameDataVO()->setStringParameter("RunMode", management ? "97" : "");
+        ASSERT_EQ(globalvars::GetSubAppInfo()->GetSFNSGLRJ(), management);
+        const std::string want = management ? stored : fresh;
+        const std::string where = management ? "tax-management software: " : "withholding client: ";
+        auto check = [&](svc::INsrItems* items, const std::string& what) {
+            ASSERT_EQ(items->GetCount(), 2) << where << what;
+            for (int i = 0; i < items->GetCount(); ++i)
+                EXPECT_EQ(staff(items->GetNsrItem(i).get()), want)
+                    << where << what << " " << items->GetNsrItem(i)->GetNSRID();
+        };
+        auto m = NewManager();
+        ASSERT_EQ(m->Init(0, nullptr), 0) << m->GetLastError()->GetErrorMsg();
+        check(m->GetAllNsrItems().get(), "the start's load");
+        svc::Ref<svc::INsrItems> all;
+        ASSERT_EQ(m->QueryAllNsr(all, 7, false), 0) << m->GetLastError()->GetErrorMsg();
+        check(all.get(), "the load of everybody");
+        auto other = NewManager();
+        svc::Ref<svc::INsrItems> one = other->NewNsrItems();
+        for (const char* id : {"P1", "P2"}) {
+            svc::Ref<svc::INsrItem> t;
+            other->GetNsrItemByNsrid(id, t);
+            ASSERT_TRUE(t) << where << id;
+            one->AddNsr(t.get());
+        }
+        check(one.get(), "the load of one person");
+    }
+}
+
+}  // namespace

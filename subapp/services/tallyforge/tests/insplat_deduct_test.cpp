@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/services/tax_item_wage.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/tallyforge/insplat_deduct.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
@@ -113,8 +114,13 @@ TEST_F(InsplatDeduct, AFailedScheduleWriteLeavesTheIncomeRowUntouched) {
     ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", chosen, message), 0) << message;
     Exec("CREATE TRIGGER insplat_refuse_schedule BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
     DeductResult result;
+    payertest::LogTail log;
     EXPECT_EQ(ImportToDKDJ(chosen, "0101", result, message), -1);
     EXPECT_EQ(message, "执行数据库操作失败，请联系服务商。");
+    // The log names the statement that failed, and why.
+    EXPECT_NE(log.Text().find("[TZBXSYJKBXManager.ImportToSYJKMXB] SQL ERROR:INSERT INTO SYJKBXMXB("), std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find("refused"), std::string::npos) << log.Text();
     EXPECT_EQ(WageColumn("QTSYJKBX"), "0");
     EXPECT_EQ(WageColumn("YNSE"), "290");
 }
