@@ -2,7 +2,10 @@
 // bordered image.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,13 +154,20 @@ TEST(Popup, FocusLeavingForAnotherControlEndsTheDropDown) {
         "the list dropped down", [&] { return pc->IsPoppedUp() && list.isVisible(); },
         [&] {
             edit.setFocus();
-            // Only a guard: the drop-down should have ended already.
-            QTimer::singleShot(5000, &form, [&] {
-                if (pc->IsPoppedUp()) {
+            // The focus change ends the drop-down at once; should it not,
+            // the test must not hang: past a deadline it fails and closes it.
+            auto* guard = new QTimer(&form);
+            auto deadline = std::make_shared<QDeadlineTimer>(testkit::kModalDeadlineMs);
+            QObject::connect(guard, &QTimer::timeout, &form, [&, guard, deadline] {
+                if (!pc->IsPoppedUp()) {
+                    guard->deleteLater();
+                } else if (deadline->hasExpired()) {
                     endedByFocus = false;
                     pc->CancelPopup();
+                    guard->deleteLater();
                 }
             });
+            guard->start(20);
         },
         [&] { pc->CancelPopup(); });
     EXPECT_FALSE(pc->Popup(&anchor, 0));
