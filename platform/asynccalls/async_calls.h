@@ -43,6 +43,7 @@ IAsyncCall StartAsyncCall(std::function<int()> fn);
 
 // Largest number of pool threads (at least 1; default: the processor count).
 void SetMaxAsyncCallThreads(int count);
+// Reads the size back; only tests call it (the pool itself reads its own field).
 int GetMaxAsyncCallThreads();
 // Calls that the pool's threads have finished since the pool started,
 // counted after each call, also one that raised.

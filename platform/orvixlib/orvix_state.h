@@ -15,6 +15,7 @@ void SetFrameAppCode(const std::string& code);
 // The frame code the installation really runs as; the frame application code
 // unless the shell set another.
 std::string GetRealFrameCode();
+// Seam for tests: the shell of this system never runs as another frame.
 void SetRealFrameCode(const std::string& code);
 // Debug switch (gsDebug); off until set.
 bool IsDebug();

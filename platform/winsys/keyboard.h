@@ -16,7 +16,7 @@ enum class CapsLockState { Unknown, Off, On };
 CapsLockState CapsLockStatus(bool onX11 = true);
 
 // Replaces the display query (an empty function restores it), so that tests
-// without a real keyboard can set the state.
+// without a real keyboard can set the state. Seam for tests.
 void SetCapsLockProbe(std::function<CapsLockState()> probe);
 
 }  // namespace winsys

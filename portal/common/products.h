@@ -24,6 +24,8 @@ bool WriteProductFilename(const std::string& productCode, const std::string& pat
 // Starts the stand-alone browser program with "CEF" (or "IE"), the URL (blanks
 // as %20, an offline page appended as "#Qox_OffLinePage=<page>") and the extra
 // arguments. 0 when the program is not found, else 1 whatever the start gives.
+// The shell starts that program through its own web module, so only tests
+// call this one.
 int OpenBrowserProcess(const std::string& url, const std::string& offlinePage, bool useIE,
                        const std::string& extraArgs);
 // Where the browser program is looked for, in order: the maker's shared

@@ -55,6 +55,8 @@ public:
     TMyProgress(const std::string& caption, bool showResult, bool closeWhenDone, bool canCancel, bool stopOnFailure,
                 uint8_t mode);
     bool Execute();
+    // The step count of a caller that knows it ahead; the program's callers
+    // add their steps one by one, so only tests set it today.
     void SetStepCount(int count, int reserved);
 
     std::string Caption;

@@ -36,7 +36,8 @@ void SetApplicationWindow(QWidget* w);
 QWidget* ApplicationWindow();
 
 // Writes a PNG of a widget under folder (and under CORVANE_SNAPSHOT_DIR
-// when set); returns the path written.
+// when set); returns the path written. A tool for tests and for looking at
+// forms; the program itself takes no pictures.
 std::string SaveSnapshot(QWidget* w, const std::string& folder, const std::string& name);
 std::string SaveImageSnapshot(const QImage& img, const std::string& folder, const std::string& name);
 

@@ -27,6 +27,8 @@ public:
     void SetPicture(const QImage& img);
     TPlovaScrollBarView* HScrollBar() const { return hbar_; }
     TPlovaScrollBarView* VScrollBar() const { return vbar_; }
+    // Another bar in place of the panel's own; no form of the program
+    // changes it, so only tests call it.
     void SetHScrollBar(TPlovaScrollBarView* bar);
     void SetVScrollBar(TPlovaScrollBarView* bar);
 
