@@ -147,7 +147,10 @@ const T3rdProInfo* TAutoSearch3rdPro::FindByFullName(const std::string& name) co
 }
 
 int TAutoSearch3rdPro::CheckShortcut(const TShortcut& s) {
-    WriteSearchLog(s.target + " -> 开始！\r\n" + s.folder + "\r\n" + s.arguments);
+    WriteSearchLog((s.path.empty() ? s.target : s.path) + " -> 开始！\r\n" + s.target + "\r\n" + s.folder + "\r\n" +
+                   s.arguments);
+    // A desktop entry always names its program itself.
+    WriteSearchLog("isNormalLink");
     if (OnMessage) OnMessage("开始搜索软件:" + s.target);
     const int i = MatchProgram(Lower(s.productName), Lower(winsys::ExtractFileName(s.target)));
     int result = -1;
@@ -191,6 +194,7 @@ bool TAutoSearch3rdPro::ResolveDesktopEntry(const std::string& file, TShortcut& 
     bool inEntry = false;
     std::string exec, name;
     out = TShortcut{};
+    out.path = file;
     for (std::string line : winsys::Split(bytes, '\n', false)) {
         line = winsys::Trim(line);
         if (!line.empty() && line[0] == '[') {
@@ -255,7 +259,9 @@ bool TAutoSearch3rdPro::Search() {
         if (ResolveDesktopEntry(f, s))
             take(s);
         else {
+            if (OnProgress) OnProgress(j, total);
             WriteSearchLog(f + " -> 失败！");
+            WriteSearchLog("-------------------> 结束！\r\n\r\n");
             ++j;
         }
     }

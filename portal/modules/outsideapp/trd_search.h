@@ -30,9 +30,10 @@ struct T3rdProInfo {
 };
 
 // A resolved desktop entry: the program file, its folder, its arguments,
-// the product name it gives and its icon (a name or a file).
+// the product name it gives and its icon (a name or a file); path is the
+// entry's own file ('' for a program file found in a configured folder).
 struct TShortcut {
-    std::string target, folder, arguments, productName, icon;
+    std::string target, folder, arguments, productName, icon, path;
 };
 
 class TAutoSearch3rdPro {

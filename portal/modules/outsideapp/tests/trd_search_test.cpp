@@ -6,6 +6,7 @@
 #include "portal/modules/outsideapp/trd_search.h"
 
 #include "portal/modules/outsideapp/search_dialog.h"
+#include "portal/modules/outsideapp/tests/search_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -95,6 +96,40 @@ TEST_F(TrdSearchTest, ADesktopEntryIsFoundOnceAndNotWhenIntegrated) {
     again.MarkIntegrated(program_, "Ledger Pro");
     ASSERT_TRUE(again.Search());
     EXPECT_TRUE(again.foundIndexes.empty());
+}
+
+// The search log names each desktop entry, then its program, folder and
+// arguments; an entry that names no program is logged as failed and closed
+// like the others, and the gauge counts it as well.
+TEST_F(TrdSearchTest, TheSearchLogNamesEachEntryWithItsProgramAndClosesAFailedOne) {
+    const std::string good = dir_.write("home/Desktop/ledger.desktop",
+                                        "[Desktop Entry]\nName=Ledger Pro\nExec=" + program_ + " -q\nPath=" +
+                                            dir_.file("opt/ledger") + "\n");
+    const std::string broken = dir_.write("home/Desktop/broken.desktop", "[Desktop Entry]\nName=Nothing\n");
+    keelhub::TAutoSearch3rdPro s;
+    std::vector<int> positions;
+    int total = 0;
+    s.OnProgress = [&](int position, int maximum) {
+        total = maximum;
+        positions.push_back(position);
+    };
+    ASSERT_TRUE(s.Search());
+    const std::string log = outsidetest::SearchLog();
+    EXPECT_NE(log.find(good + " -> 开始！\r\n" + program_ + "\r\n" + winsys::AsciiLower(dir_.file("opt/ledger")) +
+                       "\r\n-q\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("isNormalLink"), std::string::npos) << log;
+    const size_t failed = log.find(broken + " -> 失败！\r\n");
+    ASSERT_NE(failed, std::string::npos) << log;
+    // The next line (after its time stamp) closes the entry.
+    const size_t next = log.find("\r\n", failed) + 2;
+    const size_t end = log.find("\r\n", next);
+    EXPECT_NE(log.substr(next, end - next).find(": -------------------> 结束！"), std::string::npos)
+        << "the failed entry is not closed: " << log.substr(next, end - next);
+    // The start, every entry (the failed one too) and the end.
+    EXPECT_GE(total, 2);
+    EXPECT_EQ(static_cast<int>(positions.size()), total + 2);
 }
 
 TEST_F(TrdSearchTest, AFoundProgramBecomesAnOutsideApplication) {
