@@ -129,6 +129,11 @@ void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed,
     std::unique_ptr<T3rdSoftMgnt> own;
     if (!manager) own = std::make_unique<T3rdSoftMgnt>();
     T3rdSoftMgnt& products = manager ? *manager : *own;
+    // A search setup that does not read says so once, as the search does.
+    if (!products.setupMessage.empty()) {
+        basalt::InfoMsgBox(products.setupMessage);
+        products.setupMessage.clear();
+    }
     // The programs the portal's outside applications start are integrated.
     std::vector<T3rdAppInfo> apps;
     std::string message;

@@ -118,6 +118,19 @@ TEST_F(YyzxTest, AnUnreadableProductListSaysSo) {
     EXPECT_TRUE(offered.empty());
 }
 
+// A search setup that does not read says so as the centre builds its lists,
+// once for the window.
+TEST_F(YyzxTest, AnUnreadableSearchSetupSaysSoWhenTheCentreBuildsItsLists) {
+    dir_.write("AppComs/yyzx/3rdSearchSetup.xml", "<root><T3rdPrograms><p>");
+    keelhub::T3rdSoftMgnt products;
+    std::vector<keelhub::TCPXX> installed, offered;
+    keelhub::BuildProductLists(kNsr, installed, offered, &products);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].rfind("读取3rdSearchSetup时出错:", 0), 0u) << shown_[0];
+    keelhub::BuildProductLists(kNsr, installed, offered, &products);
+    EXPECT_EQ(shown_.size(), 1u) << "said once";
+}
+
 TEST_F(YyzxTest, InstalledProductsAreListedOnceAsInstalled) {
     basalt::SubAppInfo app;
     app.appCode = "DKDJ";
