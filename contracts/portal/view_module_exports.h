@@ -103,6 +103,10 @@ using TViewFuncProc = bool (*)(winsys::HWND host, const char* funcCode, char* ur
 // never writes past the buffer; the container puts the form in a tab and
 // sends it kEmbedViewMsg, as it does a view's.
 using TViewFormFuncProc = void (*)(winsys::HWND appHandle, int32_t reserved, char** params);
+// A form function asked to show its form only under a condition that does
+// not hold (the request's own choice, not a failure) answers "1" under this
+// key and no handle: the container then opens no tab and says nothing.
+inline constexpr const char* kFormWithheldKey = "FormWithheld";
 
 // A page function's export (STYPE "PAGE" in the function file; the
 // settings pages a host window places inside itself): (application window,

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "contracts/portal/view_module_exports.h"
 #include "contracts/values/func_params.h"
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
@@ -472,7 +473,13 @@ bool YyzxMayOpen(const std::string& params) {
 
 Tfrm_Yyzx* OpenYyzxPage(char* params, size_t size) {
     const std::string given = params ? std::string(params, strnlen(params, size)) : std::string();
-    if (!YyzxMayOpen(given)) return nullptr;
+    if (!YyzxMayOpen(given)) {
+        // The notice had nothing to say: the caller hears that no window was
+        // meant, so nothing tells the clerk of a window that failed.
+        const std::string answer = portal::SetFuncParamsValue(given, portal::kFormWithheldKey, "1");
+        if (params && answer.size() < size) std::memcpy(params, answer.c_str(), answer.size() + 1);
+        return nullptr;
+    }
     auto* page = new Tfrm_Yyzx();
     HandOverAdminPage(page, params, size);
     return page;

@@ -242,6 +242,12 @@ bool ShowFormFunction(const TFuncConfig& f, winsys::ModuleHandle module, std::st
     const winsys::HWND formHandle = static_cast<winsys::HWND>(std::strtoull(
         winsys::Trim(portal::GetFuncParamsValue(answer, portal::kViewFormHandleKey)).c_str(), nullptr, 10));
     QWidget* form = FindWidgetOfHandle(formHandle);
+    if (!form && portal::GetFuncParamsValue(answer, portal::kFormWithheldKey) == "1") {
+        // Nothing was to be shown this time, and the caller knew it might be so.
+        cntr::Log("功能点[" + f.Code + "]按请求未显示窗体");
+        params = answer;
+        return true;
+    }
     const auto& addTab = host.addFuncFormTab ? host.addFuncFormTab : host.addViewTab;
     if (!form || !addTab || !addTab(f.Code, f.Display, form, formHandle)) {
         cntr::ErrorLog("功能点[" + f.Code + "]的窗体未能显示：" + answer);

@@ -616,7 +616,11 @@ TEST_F(YyzxTest, TheCentreGoesToTheContainerOnlyWhenTheNoticeAsksForIt) {
     buffer.resize(portal::kExportBufferSize, '\0');
     keelhub::SetYyzxFlag(kNsr, false);
     EXPECT_EQ(keelhub::OpenYyzxPage(buffer.data(), buffer.size()), nullptr);
-    EXPECT_EQ(std::string(buffer.c_str()), "zndk=1;") << "nothing answered";
+    // No window, as the request allowed: the caller hears so and says nothing.
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.c_str(), "FormWithheld"), "1");
+    EXPECT_EQ(portal::GetFuncParamsValue(buffer.c_str(), "UI_HANDLE"), "");
+    buffer = "zndk=1;";
+    buffer.resize(portal::kExportBufferSize, '\0');
     keelhub::SetYyzxFlag(kNsr, true);
     std::unique_ptr<keelhub::Tfrm_Yyzx> page(keelhub::OpenYyzxPage(buffer.data(), buffer.size()));
     ASSERT_NE(page, nullptr);

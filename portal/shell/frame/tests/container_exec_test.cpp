@@ -565,6 +565,46 @@ TEST_F(ContainerExecTest, AFormFunctionThatMakesNoFormIsRefusedWithItsReason) {
     EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-MISSING"), 0);
 }
 
+// A form function that was asked for its form only under a condition that
+// does not hold answers so: no tab, no message, and the function counts as
+// done; the same function without that answer is still refused aloud.
+TEST_F(ContainerExecTest, AFormFunctionThatWithholdsItsFormOnRequestIsQuiet) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "", "",
+                               "", frametest::FuncEntry("VZ-FORM", "FakeShowForm", "VZ01", "<ISFORM>true</ISFORM>"));
+    LoadContainer();
+    std::string params = "WithholdForm=1;";
+    EXPECT_EQ(ExecuteFunction("VZ-FORM", params), 0) << LogText();
+    EXPECT_EQ(portal::GetFuncParamsValue(params, "ExecuteMsg"), "");
+    EXPECT_TRUE(texts_.empty()) << texts_.front();
+    EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-FORM"), 0) << "no tab for the function";
+    EXPECT_EQ(LogText().find("窗体未能显示"), std::string::npos) << LogText();
+
+    std::string failing = "FailForm=1;";
+    EXPECT_NE(ExecuteFunction("VZ-FORM", failing), 0);
+    ASSERT_FALSE(texts_.empty());
+    EXPECT_EQ(texts_.back(), "功能点[显示VZ-FORM]的窗体未能显示");
+}
+
+// The application centre asked for with zndk=1 while the company has no
+// notice: the module library shows nothing and the clerk hears nothing of a
+// window that failed; asked for plainly it opens in a tab of its own.
+TEST_F(ContainerExecTest, TheApplicationCentreAskedOnlyForANoticeThatIsNotThereStaysQuiet) {
+    WriteContainerInstallation("V3.10.0", "V3.9.0", "", "",
+                               "<MODULE><MODULECODE>01099</MODULECODE><DLL_NAME>" + testkit::DistDir() +
+                                   "/Modules/Keelhub.so</DLL_NAME></MODULE>",
+                               frametest::FuncEntry("VZ-YYZX", "OpenYyzxForm", "01099", "<ISFORM>true</ISFORM>"));
+    LoadContainer();
+    std::string params = "zndk=1;";
+    EXPECT_EQ(ExecuteFunction("VZ-YYZX", params), 0) << LogText();
+    EXPECT_TRUE(texts_.empty()) << texts_.front();
+    EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-YYZX"), 0) << "no tab for the centre";
+    EXPECT_EQ(LogText().find("窗体未能显示"), std::string::npos) << LogText();
+
+    std::string plain;
+    EXPECT_EQ(ExecuteFunction("VZ-YYZX", plain), 0) << LogText();
+    EXPECT_EQ(std::count(keys_.begin(), keys_.end(), "VZ-YYZX"), 1) << "asked for plainly, the centre opens";
+}
+
 TEST_F(ContainerExecTest, APageFunctionFillsAPanelTheCallerPlacesAndShowsNoViewOrTab) {
     WriteContainerInstallation("V3.10.0", "V3.9.0", "", "", "",
                                frametest::FuncEntry("VZ-PAGE", "FakeShowPage", "VZ01", "<STYPE>page</STYPE>") +

@@ -95,12 +95,18 @@ CORVANE_EXPORT const char* FakeEmbedRecord() { return g_embedRecord.c_str(); }
 
 // A form function as the view modules' Show exports are: the caller's
 // pointer to its parameter buffer of the agreed size, the form under
-// UI_HANDLE; "FailForm=1" makes no form. Each call makes a new form.
+// UI_HANDLE; "FailForm=1" makes no form, "WithholdForm=1" none either and
+// answers that it chose so. Each call makes a new form.
 std::string g_formParams;
 CORVANE_EXPORT void FakeShowForm(winsys::HWND, int32_t, char** params) {
     std::string text(*params, strnlen(*params, portal::kExportBufferSize));
     g_formParams = text;
     if (portal::GetFuncParamsValue(text, "FailForm") == "1") return;
+    if (portal::GetFuncParamsValue(text, "WithholdForm") == "1") {
+        FakeWriteBack(*params, int32_t(portal::kExportBufferSize),
+                      portal::SetFuncParamsValue(text, portal::kFormWithheldKey, "1"));
+        return;
+    }
     auto* form = new QWidget();
     form->setObjectName("FakeFunctionForm");
     const winsys::HWND h = winsys::CreateWindowHandle(
