@@ -345,7 +345,9 @@ std::string TfrmOtherTaxSoft::ActionIcon(portal::IAction* action) const {
             if (winsys::SameText(a.code, exec->GetAppCode())) outside = a.icon;
     }
     return FirstExisting({own.empty() ? std::string() : folder_ + own,
-                          outside.empty() ? std::string() : folder_ + outside, folder_ + "Image/default.png",
+                          outside.empty() ? std::string() : folder_ + outside,
+                          style_.defaultIcon.empty() ? std::string() : folder_ + style_.defaultIcon,
+                          folder_ + "Image/default.png",
                           basalt::GetAppPath() + "Image/default.png"});
 }
 
@@ -372,8 +374,10 @@ bool TfrmOtherTaxSoft::LoadButtons() {
                 style_.leftMargin = d->GetLeftMargin();
                 style_.topMargin = d->GetTopMargin();
                 if (svc::Ref<portal::IImageModel> icon = d->GetIcon())
-                    if (svc::Ref<portal::IImageProperty> normal = icon->GetNormal())
+                    if (svc::Ref<portal::IImageProperty> normal = icon->GetNormal()) {
                         style_.iconMargin = normal->GetLeftMargin();
+                        style_.defaultIcon = normal->GetImageFile();
+                    }
                 if (svc::Ref<portal::IFont> font = d->GetFont()) {
                     if (!font->GetName().empty()) style_.fontName = font->GetName();
                     if (font->GetSize() > 0) style_.fontSize = font->GetSize();

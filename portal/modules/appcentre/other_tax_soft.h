@@ -62,6 +62,8 @@ public:
         std::string fontName = "微软雅黑";
         int fontSize = 10;
         std::string backImage;
+        // The default entry's icon, for an entry whose own icon is missing.
+        std::string defaultIcon;
     };
 
     // The page's message 3026 (posted by the first show with 101, 101 and

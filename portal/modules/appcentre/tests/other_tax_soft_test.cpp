@@ -411,6 +411,34 @@ TEST_F(OtherTaxSoftTest, TheButtonsTakeTheModelsSizesAndFont) {
     EXPECT_TRUE(corner.red() > 150 && corner.green() < 80) << corner.name().toStdString();
 }
 
+// An entry whose own icon file is missing shows the model's default icon
+// before the installation's default picture.
+TEST_F(OtherTaxSoftTest, AnEntryWhoseIconIsMissingShowsTheModelsDefaultIcon) {
+    std::filesystem::create_directories(dir_.file("AppComs/YYZX"));
+    std::string reason;
+    ASSERT_TRUE(ciphers::FileEncrypt(dir_.file("AppComs/YYZX/OtherTaxCfg.app"),
+                                     "<navigator><channel_panel><default><icon><normal>Image/model_default.png"
+                                     "</normal></icon></default><buttons>"
+                                     "<node><id>A1</id><displayname>个税扣缴</displayname><icon><normal>"
+                                     "Image/gone.png</normal></icon><execprop><apptype>0</apptype><appcode>A1"
+                                     "</appcode><execmode>1</execmode></execprop></node>"
+                                     "</buttons></channel_panel></navigator>",
+                                     reason))
+        << reason;
+    std::filesystem::create_directories(dir_.file("Image"));
+    QImage model(40, 40, QImage::Format_RGB32), fallback(40, 40, QImage::Format_RGB32);
+    model.fill(QColor(200, 30, 30));
+    fallback.fill(QColor(30, 30, 200));
+    ASSERT_TRUE(model.save(QString::fromStdString(dir_.file("Image/model_default.png"))));
+    ASSERT_TRUE(fallback.save(QString::fromStdString(dir_.file("Image/default.png"))));
+    auto p = Page();
+    ASSERT_TRUE(p->LoadButtons());
+    ASSERT_EQ(p->Buttons().size(), 1u);
+    const QImage& icon = p->Buttons()[0]->Styles().NormalStyle().IconOptions().Picture();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(5, 5), QColor(200, 30, 30)) << "the model's default icon";
+}
+
 // The page goes to the container as a module page under UI_HANDLE.
 TEST_F(OtherTaxSoftTest, ThePageIsHandedToTheContainer) {
     std::string buffer(portal::kExportBufferSize, '\0');
