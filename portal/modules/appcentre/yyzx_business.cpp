@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "platform/basalt/config.h"
+#include "platform/ciphers/scrambler.h"
 #include "platform/basalt/db.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/runtime.h"
@@ -160,6 +161,31 @@ void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed,
         }
     for (const T3rdProMgnt& m : products.products)
         if (!m.integrated) notInstalled.push_back(CardOf(m));
+}
+
+netkit::TProxyInfor ReadDownloadProxy(const std::string& section) {
+    netkit::TProxyInfor info;
+    info.ProxyEnable = ReadMainUserConfigStr(section, "ProxyEnable") == "1";
+    info.ProxyMode = static_cast<uint8_t>(winsys::StrToIntDef(ReadMainUserConfigStr(section, "ProxyMode"), 0));
+    info.ProxyServer = ReadMainUserConfigStr(section, "ProxyServer");
+    info.ProxyPort = winsys::StrToIntDef(ReadMainUserConfigStr(section, "ProxyPort"), 80);
+    info.ProxyAuthor = ReadMainUserConfigStr(section, "ProxyAuthor") == "1";
+    info.ProxyUser = ReadMainUserConfigStr(section, "ProxyUser");
+    std::string password = ReadMainUserConfigStr(section, "ProxyPassword");
+    if (password.rfind("(*)", 0) == 0) password.erase(0, 3);
+    if (!password.empty()) {
+        try {
+            info.ProxyPassword = winsys::CutToGbkBytes(ciphers::DecryptStr(password), 255);
+        } catch (const std::exception&) {
+            info.ProxyPassword.clear();
+        }
+    }
+    return info;
+}
+
+std::string DownloadProxySection() {
+    const std::string useType = ReadMainUserConfigStr("NetWork", "ProxyUseType");
+    return !useType.empty() && useType != "-1" ? netkit::kPortalProxySection : netkit::kBusinessProxySection;
 }
 
 bool IsLocalFileAddress(const std::string& url) {

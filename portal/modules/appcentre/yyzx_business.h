@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "portal/netkit/proxy_settings.h"
+
 namespace keelhub {
 
 class T3rdSoftMgnt;
@@ -36,6 +38,13 @@ bool StoreOfferAndNotify(const std::string& nsrsbh, const std::string& filter, c
 // none is), whose programs the outside applications start count as installed.
 void BuildProductLists(const std::string& nsrsbh, std::vector<TCPXX>& installed, std::vector<TCPXX>& notInstalled,
                        T3rdSoftMgnt* manager = nullptr);
+
+// The proxy of a package download, from the main user configuration where
+// the network settings leave it for the clerk: section "PortalNetWork" when
+// [NetWork] ProxyUseType is set, else "NetWork". The password is stored as
+// "(*)" + its scrambled form; one that does not read back is none.
+netkit::TProxyInfor ReadDownloadProxy(const std::string& section);
+std::string DownloadProxySection();
 
 // An address of the form "X:\..." names a local file, which the centre
 // never opens from a list.

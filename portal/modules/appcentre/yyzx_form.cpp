@@ -435,7 +435,7 @@ bool Tfrm_Yyzx::DownloadProduct(const std::string& address) {
     }
     const std::string target = GetPortalTempFolder() + name;
     TDownOptions options;
-    options.proxy = netkit::HttpProxyOf(netkit::GetProxyInfor(netkit::kPortalProxySection, ""));
+    options.proxy = netkit::HttpProxyOf(ReadDownloadProxy(DownloadProxySection()));
     std::string error;
     bool ok = false;
     {

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QEnterEvent>
 #include "platform/basalt/db.h"
+#include "platform/ciphers/scrambler.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
@@ -557,6 +558,51 @@ TEST_F(YyzxFormTest, InstalledProductsShowTheirAboutTextAndOtherMakersTheirPictu
     QLabel* desc = form->ScrollBox_Yaz->findChild<QLabel*>(QStringLiteral("ScrollBox_Yaz_desc_0"));
     ASSERT_NE(desc, nullptr);
     EXPECT_EQ(desc->text().toStdString(), "个税门户里的扣缴客户端");
+}
+
+// A package download goes through the proxy the network settings left in
+// the main user configuration ([NetWork], or [PortalNetWork] once a use
+// type is stored there).
+TEST_F(YyzxFormTest, APackageDownloadGoesThroughTheProxyOfTheUserConfiguration) {
+    nettest::LocalServer proxy;
+    std::string asked;
+    proxy.server().Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        asked = req.target;
+        res.set_content("VIA-PROXY", "application/zip");
+    });
+    proxy.Start();
+    keelhub::WriteMainUserConfigStr("NetWork", "ProxyEnable", "1");
+    keelhub::WriteMainUserConfigStr("NetWork", "ProxyMode", "0");
+    keelhub::WriteMainUserConfigStr("NetWork", "ProxyServer", "127.0.0.1");
+    keelhub::WriteMainUserConfigStr("NetWork", "ProxyPort", std::to_string(proxy.port()));
+    const std::string good = portal::GetFileMD5(dir_.write("ref.bin", "VIA-PROXY"));
+    auto form = Window(good);
+    EXPECT_TRUE(form->DownloadProduct(server_.Url("/p1.zip"))) << (shown_.empty() ? "" : shown_.back());
+    EXPECT_NE(asked.find("/p1.zip"), std::string::npos) << "the proxy was asked for the package: " << asked;
+    ASSERT_EQ(setups_.size(), 1u);
+    EXPECT_EQ(testkit::ScratchDir::read(setups_[0]), "VIA-PROXY");
+}
+
+TEST_F(YyzxTest, TheDownloadProxyIsReadWithItsRules) {
+    EXPECT_EQ(keelhub::DownloadProxySection(), "NetWork") << "no use type stored";
+    keelhub::WriteMainUserConfigStr("NetWork", "ProxyUseType", "-1");
+    EXPECT_EQ(keelhub::DownloadProxySection(), "NetWork");
+    keelhub::WriteMainUserConfigStr("NetWork", "ProxyUseType", "2");
+    EXPECT_EQ(keelhub::DownloadProxySection(), "PortalNetWork");
+    keelhub::WriteMainUserConfigStr("PortalNetWork", "ProxyEnable", "1");
+    keelhub::WriteMainUserConfigStr("PortalNetWork", "ProxyPort", "http");
+    keelhub::WriteMainUserConfigStr("PortalNetWork", "ProxyAuthor", "1");
+    keelhub::WriteMainUserConfigStr("PortalNetWork", "ProxyUser", "clerk");
+    keelhub::WriteMainUserConfigStr("PortalNetWork", "ProxyPassword", "(*)" + ciphers::ScrambleShortText("Pa$$w0rd"));
+    const netkit::TProxyInfor p = keelhub::ReadDownloadProxy("PortalNetWork");
+    EXPECT_TRUE(p.ProxyEnable);
+    EXPECT_EQ(p.ProxyPort, 80) << "a port that is not a number";
+    EXPECT_TRUE(p.ProxyAuthor);
+    EXPECT_EQ(p.ProxyUser, "clerk");
+    EXPECT_EQ(p.ProxyPassword, "Pa$$w0rd") << "decoded without its prefix";
+    const netkit::TProxyInfor none = keelhub::ReadDownloadProxy("NetWork");
+    EXPECT_FALSE(none.ProxyEnable);
+    EXPECT_EQ(none.ProxyPassword, "");
 }
 
 TEST_F(YyzxFormTest, AListAddressNamingALocalFileIsNeverOpened) {
