@@ -17,6 +17,7 @@
 #include "platform/basalt/partner_apps.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/basalt/skin.h"
 #include "platform/lumaskin/controls.h"
 #include "platform/vcl/qt_color.h"
 #include "platform/winsys/ini_file.h"
@@ -244,6 +245,13 @@ Tfrm_Yyzx::Tfrm_Yyzx(QWidget* owner) : TAdminPage(owner), openPackage(DefaultOpe
         s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         s->setWidgetResizable(true);
         auto* host = new QWidget;
+        // The page shows the module colour below its last card too.
+        for (QWidget* w : {static_cast<QWidget*>(s->viewport()), host}) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Window, vcl::ToQColor(basalt::CurrentSkin().gclModuleBackColor));
+            w->setPalette(palette);
+            w->setAutoFillBackground(true);
+        }
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(2, 1, 2, 1);
         layout->setSpacing(1);

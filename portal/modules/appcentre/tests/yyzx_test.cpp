@@ -26,6 +26,8 @@
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/basalt/runtime.h"
+#include "platform/vcl/qt_color.h"
+#include "platform/basalt/skin.h"
 #include "platform/testkit/qt_click.h"
 #include "platform/testkit/qt_modal.h"
 #include "platform/testkit/scratch.h"
@@ -246,6 +248,23 @@ TEST_F(YyzxFormTest, TheCardsShowTheOfferedProductsFirstThenTheInstalledOnes) {
     EXPECT_GT(dark, 100) << "the first card's name and button are drawn";
     if (const char* keep = std::getenv("CORVANE_KEEP_PICTURES"); keep && *keep)
         shot.save(QString::fromUtf8(keep) + "/application_centre.png", "PNG");
+}
+
+// Each page shows the module colour below its last card, not the
+// window's grey.
+TEST_F(YyzxFormTest, ThePagesKeepTheModuleColourBelowTheirCards) {
+    auto form = Window("");
+    form->resize(800, 500);
+    form->show();
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        form->ShowPage(page);
+        QApplication::processEvents();
+        const QImage shot = form->grab().toImage();
+        const QPoint below(form->width() / 2, form->height() - 20);
+        EXPECT_EQ(shot.pixelColor(below), vcl::ToQColor(basalt::CurrentSkin().gclModuleBackColor))
+            << shot.pixelColor(below).name().toStdString();
+    }
 }
 
 // In a wide tab the card's button keeps 50 pixels from the right edge, the
