@@ -110,10 +110,10 @@ std::string GetgsAgencyInfo();
 void SetgsAgencyInfo(const std::string& name);
 bool GetgbAgencyVerExist();
 void SetgbAgencyVerExist(bool present);
-// Whether the portal runs from the maker's portable companion device.
+// Whether the portal runs from the maker's portable companion device: set by
+// the shell's start-up device check, together with OrvixLib's device
+// generation; false until then.
 bool IsRunAtTavrin();
-// A seam for tests only: no companion device is detected on this platform,
-// so the running program always answers false.
 void SetRunAtTavrin(bool onDevice);
 
 // The sub-application the user is in; false and empty when none.

@@ -84,13 +84,19 @@ bool AllowWindowMessage(unsigned /*message*/, bool /*allow*/) { return false; }
 int FrameProcessId() { return g_stepsProcessId.load(); }
 
 void DetectTavrinDevice() {
+    // Both run-time libraries answer "on the device" from this one check, so
+    // the modules asking either of them agree.
+    auto settle = [](int generation) {
+        orvix::SetTavrinGeneration(generation);
+        basalt::SetRunAtTavrin(generation != 0);
+    };
     // Only an installation configured with a device folder asks its library.
-    if (deploy::ConfiguredTavrinDeviceFolder().empty()) return;
+    if (deploy::ConfiguredTavrinDeviceFolder().empty()) return settle(0);
     const deploy::TTavrinGuardLookup guard = deploy::MakeTavrinGuardLookup();
     auto inserted = reinterpret_cast<int (*)()>(guard("TavrinIsInsert"));
-    if (!inserted || inserted() != 1) return;
+    if (!inserted || inserted() != 1) return settle(0);
     auto fifth = reinterpret_cast<int (*)()>(guard("GetTavrin5Sign"));
-    orvix::SetTavrinGeneration(fifth && fifth() == 1 ? 5 : 4);
+    settle(fifth && fifth() == 1 ? 5 : 4);
     LogDebugText("程序运行于Tavrin设备");
 }
 

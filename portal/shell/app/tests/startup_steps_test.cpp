@@ -16,6 +16,7 @@
 #include "platform/basalt/config.h"
 #include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
+#include "platform/orvixlib/orvix_gather.h"
 #include "platform/orvixlib/orvix_state.h"
 #include "platform/testkit/scratch.h"
 #include "platform/winsys/ini_file.h"
@@ -53,6 +54,8 @@ protected:
         harrowport::SetShutdownRequestHandler({});
         harrowport::SetAppIconSink({});
         harrowport::ResetShutdownRequest();
+        basalt::SetRunAtTavrin(false);
+        orvix::SetTavrinGeneration(0);
         basalt::SetMicroPortalInfo(std::nullopt);
         orvix::SetRealFrameCode("");
         orvix::SetFrameAppCode("A01");
@@ -109,6 +112,47 @@ TEST_F(StartupStepsTest, FrameCodeMustBeExactlyOneOfTheThree) {
         EXPECT_EQ(harrowport::SystemInit_GlobalParam(), c.ok) << (c.args.empty() ? "" : c.args[0]);
     }
     EXPECT_NE(DebugLog().find("1 gsFrameAppCode:[a01]......."), std::string::npos);
+}
+
+// The start's device check settles both run-time libraries' device flags
+// from the device's guard library, and a close job that asks the runtime
+// library follows: with the device in, again after it is pulled out, and on
+// an installation without a device folder.
+TEST_F(StartupStepsTest, DeviceCheckSetsBothDeviceFlagsAndTheCloseJobFollows) {
+    fs::create_directories(Root() + "Modules/Tavrin");
+    fs::copy_file(APP_WARDLOCK_MODULE, Root() + "Modules/Tavrin/Wardlock.so");
+    const std::string device = scratch_.str() + "/device/";
+    fs::create_directories(device + "Tavrin");
+    harrowport::SetShellArguments({"FrameCode=A01"});
+    struct Case {
+        const char* name;
+        const char* deviceFolder;  // CORVANE_TAVRIN_DIR, null for none
+        bool deviceIn;
+        bool onDevice;
+    } cases[] = {
+        {"device in", device.c_str(), true, true},
+        {"device pulled out", device.c_str(), false, false},
+        {"device in again", device.c_str(), true, true},
+        {"no device folder configured", nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.deviceFolder) setenv("CORVANE_TAVRIN_DIR", c.deviceFolder, 1);
+        else unsetenv("CORVANE_TAVRIN_DIR");
+        if (c.deviceIn) fs::create_directories(device + "Tavrin");
+        else fs::remove_all(device + "Tavrin");
+        ASSERT_TRUE(harrowport::SystemInit_GlobalParam()) << c.name;
+        EXPECT_EQ(basalt::IsRunAtTavrin(), c.onDevice) << c.name;
+        EXPECT_EQ(orvix::ISRunAtTavrin(), c.onDevice) << c.name;
+        // The stand-in device is of the fifth generation.
+        EXPECT_EQ(orvix::ISRunAtTavrin5(), c.onDevice) << c.name;
+
+        const size_t before = DebugLog().size();
+        harrowport::TavrinAppCABackOnClose(0);
+        const std::string written = DebugLog().substr(before);
+        EXPECT_EQ(written.find("未运行TavrinAppCABack") == std::string::npos, c.onDevice) << c.name << written;
+        EXPECT_EQ(written.find("TavrinAppCABack ret=") != std::string::npos, c.onDevice) << c.name << written;
+    }
+    unsetenv("CORVANE_TAVRIN_DIR");
 }
 
 TEST_F(StartupStepsTest, CommandLineLineHidesPasswordsAndTokens) {
