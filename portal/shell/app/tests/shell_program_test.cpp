@@ -99,6 +99,32 @@ TEST(ShellProgramTest, FullStartLogsEveryStepAndCallsTheModuleLibraryInOrder) {
     }
 }
 
+// Started from the portable device, the program knows it through both
+// run-time libraries: the close backs the certificates up on the device
+// (the runtime library's flag); started off the device, or with the device
+// folder empty, it does not.
+TEST(ShellProgramTest, StartedFromTheDeviceTheCloseTakesTheDevicesPath) {
+    struct Case {
+        const char* name;
+        bool deviceIn;
+        bool onDevice;
+    } cases[] = {{"device in", true, true}, {"device folder without the device", false, false}};
+    for (const Case& c : cases) {
+        ShellInstall install;
+        const std::string device = install.Scratch() + "/device/";
+        fs::create_directories(c.deviceIn ? device + "Tavrin" : device);
+        auto r = install.Run({"FrameCode=A01"}, 1500, {"CORVANE_TAVRIN_DIR=" + device});
+        ASSERT_FALSE(r.timedOut) << c.name;
+        const std::string log = install.Log();
+        // The window's close runs to its end (a closed window ends the process with -1).
+        EXPECT_NE(log.find("Harrowport.MessageLoop end"), std::string::npos) << c.name;
+        ASSERT_NE(log.find("FormCloseQuery 3"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("程序运行于Tavrin设备") != std::string::npos, c.onDevice) << c.name;
+        EXPECT_EQ(log.find("TavrinAppCABack ret=") != std::string::npos, c.onDevice) << c.name;
+        EXPECT_EQ(log.find("未运行TavrinAppCABack") == std::string::npos, c.onDevice) << c.name;
+    }
+}
+
 TEST(ShellProgramTest, EveryStartSetsTheBrowserEmulationMakesTheTempFolderAndWritesTheProductInfo) {
     ShellInstall install;
     fs::remove_all(install.Root() + "Temp");
