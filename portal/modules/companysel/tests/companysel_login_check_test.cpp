@@ -6,6 +6,8 @@
 #include "platform/winsys/process_exit.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/companysel/companysel_login_check.h"
+#include "portal/modules/companysel/companysel_select.h"
+#include "portal/modules/login/login_runner.h"
 #include "portal/modules/companysel/tests/companysel_test_env.h"
 #include "portal/modules/company/company_account.h"
 #include "portal/modules/login/login_state.h"
@@ -275,6 +277,41 @@ TEST_F(CompanyLoginCheckTest, TheIndividualCheckAsksAboutItsOwnProductsForTheSes
     EXPECT_EQ(portal::GetFuncParamsValue(c.params, "SWJG_DM"), DoGetCompSWJGDM(qyid));
     EXPECT_FALSE(portal::GetFuncParamsValue(c.params, "SWJG_DM").empty());
     EXPECT_EQ(portal::GetFuncParamsValue(c.params, "nsrsbhlist"), GetNsrsbhList());
+}
+
+}  // namespace
+
+namespace {
+
+// A selection refused because the installation is unfit tells its caller
+// to end the program, so the login is not offered again (the fitness test
+// runs once a run and would let a second login through); a company refused
+// for itself does not.
+TEST_F(CompanyLoginCheckTest, AnUnfitInstallationsRefusedSelectionAsksToEndTheProgram) {
+    basalt::SetAppVerTypeCode("10");
+    AddCompany("91110000000000001A", "甲公司");
+    struct Case {
+        const char* name;
+        bool unfit;
+        const char* authMode;
+        const char* ends;
+    } cases[] = {
+        {"unfit installation", true, "", "1"},
+        {"company not bound to the certificate", false, "DWYH", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEnvironmentCheck();
+        if (c.unfit) UnfitInstallation("6.1.0", "6.2.0");
+        else basalt::SetRunAtTavrin(false);
+        Upgrades(0, R"({"urls":[]})");
+        SetLoginUserConfigParam("LoginInfo", "AuthMode", c.authMode);
+        frame_.setStringParameter("onLineLoinQyList", "[]");
+        std::string params = "CZY_DM=admin;CZY_LB=0;pamIsFirst=1;";
+        EXPECT_FALSE(LoadSelectCompanyFormRun(params)) << params;
+        EXPECT_EQ(portal::GetFuncParamsValue(params, kLoginEndsProgramKey), c.ends) << params;
+    }
+    SetLoginUserConfigParam("LoginInfo", "AuthMode", "");
 }
 
 }  // namespace
