@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QWindow>
 
 #include <time.h>
 
@@ -1321,6 +1322,13 @@ bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto) {
         return false;
     }
     Tfrm_Login form(nullptr);
+    // At a re-login the main window stands behind the form: the form belongs
+    // to it, so that its minimise button takes the whole program to the task
+    // bar (the window manager minimises and restores the two together).
+    if (QWidget* main = kit::ApplicationWindow(); main && main->isVisible()) {
+        form.winId();
+        if (form.windowHandle() && main->windowHandle()) form.windowHandle()->setTransientParent(main->windowHandle());
+    }
     form.CallerAllowsAutoLogin = formAuto;
     if (LoginFormCreatedHook()) LoginFormCreatedHook()(&form);
     const bool ok = form.exec() == QDialog::Accepted;

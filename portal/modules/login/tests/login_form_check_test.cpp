@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include "login_test_env.h"
 #include "platform/basalt/config.h"
@@ -15,6 +17,7 @@
 #include "platform/testkit/qt_modal.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/common/param_list.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/modules/login/login_form.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_runner.h"
@@ -205,6 +208,34 @@ TEST_F(LoginFormCheckTest, LoadLoginFormOpensTheFormAndTheThirdWrongPasswordAnsw
         EXPECT_EQ(keelhub::LoadLoginFormText("pamCZY_DM=;CanAutoLogin=0;pamPWD=", answer), c.ok);
         EXPECT_EQ(portal::GetParamListValue(answer, "CZY_DM"), c.ok ? "clerk" : "");
         EXPECT_EQ(user_.getStringParameter("CZY_DM", ""), c.ok ? "clerk" : "");
+    }
+}
+
+// At a re-login the main window stands: the form belongs to it, so that its
+// minimise button takes the program's windows to the task bar together (the
+// window manager minimises a window with the ones that belong to it). At the
+// first start there is no main window and the form stands alone.
+TEST_F(LoginFormCheckTest, TheFormOpenedOverTheMainWindowBelongsToIt) {
+    for (const bool mainUp : {false, true}) {
+        SCOPED_TRACE(mainUp ? "re-login" : "first start");
+        QWidget main;
+        main.resize(800, 600);
+        if (mainUp) {
+            main.show();
+            kit::SetApplicationWindow(&main);
+        }
+        QWindow* owner = reinterpret_cast<QWindow*>(1);
+        keelhub::SetLoginFormCreatedHook([&owner](Tfrm_Login* form) {
+            QTimer::singleShot(0, form, [form, &owner] {
+                owner = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
+                form->reject();
+            });
+        });
+        keelhub::TOperatorInfo record;
+        EXPECT_FALSE(keelhub::ShowLoginFormModal(record, false));
+        keelhub::SetLoginFormCreatedHook(nullptr);
+        kit::SetApplicationWindow(nullptr);
+        EXPECT_EQ(owner, mainUp ? main.windowHandle() : nullptr);
     }
 }
 
