@@ -128,6 +128,8 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
     // The start-up splash gives way to the form.
     basalt::CloseSplash();
     BuildControls();
+    Shadow = new kit::TFormShadow(this);
+    Shadow->SetTargetForm(this);
     InitLoginView();
     handle_ = kit::RegisterSkinWindow("Tfrm_Login", [this](uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
         if (msg != uint32_t(vcl::WM_PORTAL_SKINCHANGED)) return winsys::LRESULT{0};
@@ -137,6 +139,8 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
 }
 
 Tfrm_Login::~Tfrm_Login() {
+    Shadow->SetShadowActive(false);
+    Shadow->SetTargetForm(nullptr);
     kit::UnregisterSkinWindow(handle_);
     tmFormInit->stop();
     tmrGetYZM->stop();
@@ -646,6 +650,7 @@ void Tfrm_Login::FormShow() {
             default: break;
         }
     }
+    Shadow->SetShadowActive(true);
     tmFormInit->start();
     LoadRememberedLogin();
     PostToSelf(kLoginMsgShowGuide);

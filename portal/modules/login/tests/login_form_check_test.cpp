@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -237,6 +238,23 @@ TEST_F(LoginFormCheckTest, TheFormOpenedOverTheMainWindowBelongsToIt) {
         kit::SetApplicationWindow(nullptr);
         EXPECT_EQ(owner, mainUp ? main.windowHandle() : nullptr);
     }
+}
+
+// The borderless form casts its drop shadow: attached when the form is
+// made, switched on when it shows, detached when it goes.
+TEST_F(LoginFormCheckTest, TheFormCastsItsShadowWhileItShows) {
+    QPointer<kit::TFormShadow> shadow;
+    {
+        Tfrm_Login form;
+        ASSERT_NE(form.Shadow, nullptr);
+        shadow = form.Shadow;
+        EXPECT_EQ(shadow->TargetForm(), &form);
+        EXPECT_FALSE(shadow->ActiveRequested());
+        form.show();
+        EXPECT_TRUE(shadow->ActiveRequested());
+        form.hide();
+    }
+    EXPECT_TRUE(shadow.isNull());
 }
 
 }  // namespace
