@@ -549,8 +549,10 @@ void TCorvaneMenuPanel::mousePressEvent(QMouseEvent* e) {
 
 void TCorvaneMenuPanel::mouseReleaseEvent(QMouseEvent* e) {
     QPoint p = e->position().toPoint();
-    HandleMouseUp(e->button() == Qt::LeftButton);
+    // The click comes before the release ends a drag or a held arrow, as the
+    // platform orders them: the release of a slider drag is no track click.
     if (e->button() == Qt::LeftButton && rect().contains(p)) HandleClick(p.x(), p.y());
+    HandleMouseUp(e->button() == Qt::LeftButton);
 }
 
 void TCorvaneMenuPanel::wheelEvent(QWheelEvent* e) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -106,6 +107,16 @@ void Tfrm_Pbar::keyPressEvent(QKeyEvent* e) {
     Tfrm_CustomDlgNew::keyPressEvent(e);
 }
 
+// A window manager takes Alt+F4 itself and asks the window to close; that
+// request is refused as the key is, so the bar stays while its work runs.
+void Tfrm_Pbar::closeEvent(QCloseEvent* e) {
+    if (!driverCloses_) {
+        e->ignore();
+        return;
+    }
+    Tfrm_CustomDlgNew::closeEvent(e);
+}
+
 Tfrm_ProgressBar::Tfrm_ProgressBar(QWidget* owner) : Tfrm_CustomDlgNew(owner) {
     pnl_Titile->hide();
     pnl_bottom->hide();
@@ -149,7 +160,10 @@ TProcBar::TProcBar(const std::string& caption, const std::string& title) {
     form_->lbTitle->setText(QString::fromStdString(title));
 }
 
-TProcBar::~TProcBar() { FreeBarWindow(form_); }
+TProcBar::~TProcBar() {
+    form_->LetDriverClose();
+    FreeBarWindow(form_);
+}
 
 void TProcBar::Start(int max, int min) { StartBarWindow(throttle_, form_->PBar, form_, max, min); }
 

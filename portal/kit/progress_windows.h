@@ -23,9 +23,17 @@ public:
     QLabel* lbTitle;
     QLabel* lbpromt;
     QProgressBar* PBar;
+    // Only the driver closes the bar, at its end (after this call); every
+    // other request to close, the window manager's Alt+F4 among them, is
+    // refused.
+    void LetDriverClose() { driverCloses_ = true; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool driverCloses_ = false;
 };
 
 class Tfrm_ProgressBar : public Tfrm_CustomDlgNew {

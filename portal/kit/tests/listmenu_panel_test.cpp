@@ -3,7 +3,9 @@
 // hereditary pictures, natural size, what a painted menu shows, and pop-ups.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -65,6 +67,54 @@ TEST(ListMenuPanel, TrackClicksMoveTheSliderByItsLength) {
     menu->HandleClick(menu->TrackRect().Left + 2, menu->SliderRect().Top - 2);
     EXPECT_EQ(menu->SliderRect().Top, slider.Top);
     EXPECT_EQ(menu->ScrollOffset(), 0);
+}
+
+// The slider narrower than its bar: a drag released beside it, in the
+// track, leaves it where the drag put it (the release is no track click).
+TEST(ListMenuPanel, ReleasingASliderDragBesideTheSliderDoesNotJumpIt) {
+    auto menu = std::make_unique<TCorvaneListMenu>();
+    menu->resize(160, 200);
+    menu->MenuOptions().SetSize(32);
+    menu->ScrollBarOptions().SetScrollBarType(stSlider);
+    menu->ScrollBarOptions().SetVisible(true);
+    menu->ScrollBarOptions().SetArrowSize(16);
+    menu->ScrollBarOptions().SliderMargins().SetLeft(4);
+    menu->ScrollBarOptions().SliderMargins().SetRight(4);
+    menu->Menus().BeginUpdate();
+    for (int i = 0; i < 8; ++i) menu->Menus().Add()->SetCaption("Item " + std::to_string(i + 1));
+    menu->Menus().EndUpdate();
+    menu->Menus().SetShown(true);
+    menu->UpdateLayout();
+    const TRect slider = menu->SliderRect();
+    ASSERT_GT(slider.Height(), 0);
+    ASSERT_GT(slider.Left, menu->TrackRect().Left);
+    const QPoint grip((slider.Left + slider.Right) / 2, slider.Top + 2);
+    menu->HandleMouseMove(grip.x(), grip.y());
+    QMouseEvent press(QEvent::MouseButtonPress, grip, menu->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &press);
+    // Down by 10 pixels, then aside into the track's margin.
+    const QPoint moved(grip.x(), grip.y() + 10), aside(menu->TrackRect().Left + 1, grip.y() + 10);
+    menu->HandleMouseMove(moved.x(), moved.y());
+    menu->HandleMouseMove(aside.x(), aside.y());
+    const int top = menu->SliderRect().Top;
+    const int offset = menu->ScrollOffset();
+    ASSERT_EQ(top, slider.Top + 10);
+    QMouseEvent release(QEvent::MouseButtonRelease, aside, menu->mapToGlobal(aside), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &release);
+    EXPECT_EQ(menu->SliderRect().Top, top);
+    EXPECT_EQ(menu->ScrollOffset(), offset);
+    // A click in the track afterwards is a track click again.
+    menu->HandleMouseMove(aside.x(), aside.y());
+    QMouseEvent press2(QEvent::MouseButtonPress, aside, menu->mapToGlobal(aside), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &press2);
+    const QPoint below(menu->TrackRect().Left + 1, menu->SliderRect().Bottom + 2);
+    QMouseEvent release2(QEvent::MouseButtonRelease, below, menu->mapToGlobal(below), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &release2);
+    EXPECT_GT(menu->SliderRect().Top, top);
 }
 
 TEST(ListMenuPanel, HeldArrowRepeatsAndTheReleaseClickAddsOneStep) {

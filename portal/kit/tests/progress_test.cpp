@@ -619,3 +619,28 @@ TEST(ProgressBars, TheApplicationWindowsFocusedFieldHasTheCaretAgainAfterTheBar)
     EXPECT_EQ(app.focusWidget(), second);
     kit::SetApplicationWindow(nullptr);
 }
+
+// Alt+F4 goes to the window manager, which asks the window to close: the
+// bar refuses as it refuses the key, and goes only when its driver ends.
+TEST(ProgressBars, TheStayOnTopBarRefusesTheWindowManagersCloseWhileItsWorkRuns) {
+    QWidget app;
+    app.show();
+    kit::SetApplicationWindow(&app);
+    QPointer<Tfrm_Pbar> form;
+    {
+        custompbar::TProcBar bar("正在修改密码信息……", "");
+        bar.Start(100, 0);
+        form = bar.Form();
+        ASSERT_TRUE(form->isVisible());
+        ASSERT_NE(form->windowHandle(), nullptr);
+        form->windowHandle()->close();  // as the window manager's close request arrives
+        QApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        bar.Step("正在修改密码信息，请稍候……", 40, "");
+        EXPECT_EQ(form->lbpromt->text(), QStringLiteral("正在修改密码信息，请稍候……"));
+        EXPECT_FALSE(app.isEnabled());
+    }
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(app.isEnabled());
+    kit::SetApplicationWindow(nullptr);
+}

@@ -125,6 +125,20 @@ int CheckUpgrade(std::string& resultText, std::string& params) {
     return ret;
 }
 
+int CheckUpdateInfo(const std::string& nsrsbh, const std::string& products, std::string& params,
+                    std::string& resultText) {
+    UpdComponent component;
+    auto fn = component.Get<UpdCheckFn>("UpdCheck");
+    if (!fn) return -1;
+    std::string result(kUpgradeResultBytes, '\0');
+    int ret = UpdRun(params, [&](char* buf, int size) {
+        return fn(nsrsbh.c_str(), products.c_str(), buf, size, result.data(), kUpgradeResultBytes);
+    });
+    result[kUpgradeResultBytes - 1] = '\0';
+    resultText = result.c_str();
+    return ret;
+}
+
 int UpgradeApp(std::string& params) {
     std::string nsrsbh = portal::GetFuncParamsValue(params, "LoginQysbh");
     if (nsrsbh.empty()) nsrsbh = cnet::CompanyValue("QYSBH");

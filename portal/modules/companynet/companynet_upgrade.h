@@ -37,5 +37,10 @@ int CheckUpgradeOnLogin();
 // The component's result text into resultText; params rewritten.
 int CheckUpgrade(std::string& resultText, std::string& params);
 int UpgradeApp(std::string& params);
+// The component's update check for exactly the given taxpayer number and
+// product list with the caller's parameter string (nothing added): the
+// individual sub-application check asks this way about its own products.
+int CheckUpdateInfo(const std::string& nsrsbh, const std::string& products, std::string& params,
+                    std::string& resultText);
 
 }  // namespace keelhub

@@ -24,6 +24,7 @@
 #include "platform/winsys/window.h"
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
+#include "portal/modules/company/company_account.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/infra/company_list_json.h"
@@ -338,15 +339,13 @@ bool CheckIndivSubAppUpgrade(const std::string& codes, std::string& message) {
             qyid = "0";
             nsrsbh = "000000000000000";
         }
-        std::string request = portal::SetFuncParamsValue("", "nsrsbh", nsrsbh);
-        request = portal::SetFuncParamsValue(request, "qyid", qyid);
-        request = portal::SetFuncParamsValue(request, "products", products);
-        request = portal::SetFuncParamsValue(request, "SWJG_DM", company->getStringParameter("ZONECODE", ""));
+        // The update check for this tax number and these products only.
+        std::string request = portal::SetFuncParamsValue("", "SWJG_DM", DoGetCompSWJGDM(qyid));
         request = portal::SetFuncParamsValue(request, "nsrsbhlist", all);
         request = portal::SetFuncParamsValue(request, "cpxllx", orvix::GetFrameAppCode());
         request = portal::SetFuncParamsValue(request, "gdsVer", orvix::GetOrvixStaticParam("InnerVerType", ""));
         std::string answer;
-        const int r = CompanySelCheckUpgrade(request, answer, message);
+        const int r = CompanySelCheckUpdateInfo(nsrsbh, products, request, answer, message);
         if (r != 0) {
             basalt::WriteDebugLog("CheckUpgrade  检测升级失败.CheckUpdateInfo Ret:" + std::to_string(r));
             if (message.empty()) message = "检测升级失败。";

@@ -67,6 +67,17 @@ int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std:
     return r;
 }
 
+int CompanySelCheckUpdateInfo(const std::string& nsrsbh, const std::string& products, const std::string& params,
+                              std::string& answer, std::string& message) {
+    auto o = CompanySelOutsideCopy();
+    if (!o.checkUpdateInfo) {
+        CompanySelMissing("升级信息查询(CheckUpdateInfo)");
+        message = "升级信息查询未提供";
+        return -1;
+    }
+    return o.checkUpdateInfo(nsrsbh, products, params, answer, message);
+}
+
 int CompanySelUpgradeApp(const std::string& params, std::string& message) {
     message.clear();
     auto o = CompanySelOutsideCopy();

@@ -15,6 +15,12 @@ struct TCompanySelOutside {
     // nsrsbhlist, cpxllx, gdsVer; empty: the installation's own): 0 with the
     // answer JSON ({"urls":[...]}), else a failure code with the reason.
     std::function<int(const std::string& request, std::string& answer, std::string& message)> checkUpgrade;
+    // The update component's check for exactly the given taxpayer number and
+    // product list ("code=version;" each) with the parameter string: 0 with
+    // the answer JSON, else a failure code (-1: no component) with the reason.
+    std::function<int(const std::string& nsrsbh, const std::string& products, const std::string& params,
+                      std::string& answer, std::string& message)>
+        checkUpdateInfo;
     // Starts the upgrade with "LoginQysbh=...;LoginQyId=..."; 0 on success,
     // else a failure code with the reason the upgrade gave (may be empty).
     std::function<int(const std::string& params, std::string& message)> upgradeApp;
@@ -38,6 +44,9 @@ TCompanySelOutside GetCompanySelOutside();
 // synchronised, no declaration-password login).
 bool CompanySelSyncCompanyData(std::string& message);
 int CompanySelCheckUpgrade(const std::string& request, std::string& answer, std::string& message);
+// -1, logged, while the slot is empty.
+int CompanySelCheckUpdateInfo(const std::string& nsrsbh, const std::string& products, const std::string& params,
+                              std::string& answer, std::string& message);
 // The reason of a failed upgrade ("ResultMsgStr" of its answer) in message.
 int CompanySelUpgradeApp(const std::string& params, std::string& message);
 int CompanySelUpgradeApp(const std::string& params);

@@ -157,9 +157,13 @@ bool LoadSelectCompanyFormRun(std::string& params) {
     const int64_t start = SelMillisNow();
     int64_t formMs = 0, checkMs = 0;
     bool result = false;
+    ClearCompanyCheckExit();
     auto finish = [&](bool r) {
         const int64_t spent = (SelMillisNow() - start) - formMs + checkMs;
         params = portal::SetFuncParamsValue(params, "LoadSelectCompanyTime", std::to_string(spent < 0 ? 0 : spent));
+        // An installation unfit for any company ends the program: the caller
+        // must not offer the login again (the fitness test runs once a run).
+        if (!r && CompanyCheckDemandsExit()) params = portal::SetFuncParamsValue(params, kLoginEndsProgramKey, "1");
         return r;
     };
     const bool first = portal::GetFuncParamsValue(params, "pamIsFirst") == "1";

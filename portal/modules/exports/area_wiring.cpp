@@ -26,6 +26,7 @@
 #include "portal/modules/companynet/companynet_nsrsbh.h"
 #include "portal/modules/companynet/companynet_settings.h"
 #include "portal/modules/companynet/companynet_sync.h"
+#include "portal/modules/companynet/companynet_upgrade.h"
 #include "portal/modules/companysel/companysel_local_create.h"
 #include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/guide/guide_params.h"
@@ -73,6 +74,15 @@ keelhub::TCompanySelOutside CompanySelOutside() {
         const bool ok = mgr.DoSyncCompanyData();
         message = mgr.Message();
         return ok;
+    };
+    // The individual sub-application check asks the update component about
+    // its own products, with its own taxpayer number.
+    o.checkUpdateInfo = [](const std::string& nsrsbh, const std::string& products, const std::string& params,
+                           std::string& answer, std::string& message) {
+        std::string p = params;
+        const int r = keelhub::CheckUpdateInfo(nsrsbh, products, p, answer);
+        message = r == 0 ? std::string() : portal::GetFuncParamsValue(p, "ResultMsgStr");
+        return r;
     };
     o.isTavrinCompanySyncEnabled = [] { return keelhub::IsTavrinCompanySyncEnabled(); };
     o.tavrinGetTaxpayer = [](std::string& params) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QWindow>
 
 #include <time.h>
 
@@ -127,6 +128,8 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
     // The start-up splash gives way to the form.
     basalt::CloseSplash();
     BuildControls();
+    Shadow = new kit::TFormShadow(this);
+    Shadow->SetTargetForm(this);
     InitLoginView();
     handle_ = kit::RegisterSkinWindow("Tfrm_Login", [this](uint32_t msg, winsys::WPARAM, winsys::LPARAM) {
         if (msg != uint32_t(vcl::WM_PORTAL_SKINCHANGED)) return winsys::LRESULT{0};
@@ -136,6 +139,8 @@ Tfrm_Login::Tfrm_Login(QWidget* owner, std::shared_ptr<IOrvixAccountInterFace> a
 }
 
 Tfrm_Login::~Tfrm_Login() {
+    Shadow->SetShadowActive(false);
+    Shadow->SetTargetForm(nullptr);
     kit::UnregisterSkinWindow(handle_);
     tmFormInit->stop();
     tmrGetYZM->stop();
@@ -645,6 +650,7 @@ void Tfrm_Login::FormShow() {
             default: break;
         }
     }
+    Shadow->SetShadowActive(true);
     tmFormInit->start();
     LoadRememberedLogin();
     PostToSelf(kLoginMsgShowGuide);
@@ -1321,6 +1327,13 @@ bool ShowLoginFormModal(TOperatorInfo& record, bool formAuto) {
         return false;
     }
     Tfrm_Login form(nullptr);
+    // At a re-login the main window stands behind the form: the form belongs
+    // to it, so that its minimise button takes the whole program to the task
+    // bar (the window manager minimises and restores the two together).
+    if (QWidget* main = kit::ApplicationWindow(); main && main->isVisible()) {
+        form.winId();
+        if (form.windowHandle() && main->windowHandle()) form.windowHandle()->setTransientParent(main->windowHandle());
+    }
     form.CallerAllowsAutoLogin = formAuto;
     if (LoginFormCreatedHook()) LoginFormCreatedHook()(&form);
     const bool ok = form.exec() == QDialog::Accepted;

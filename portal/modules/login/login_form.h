@@ -20,6 +20,7 @@
 
 #include "contracts/portal/tavrin_device.h"
 #include "platform/winsys/window.h"
+#include "portal/kit/shadow_frame.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/login/login_view_info.h"
 #include "portal/modules/login/operator_info.h"
@@ -147,6 +148,8 @@ public:
     QLabel* lblResetCAPsw;
     // The balloon that warns of Caps Lock at the password edit.
     QLabel* CapsBalloon;
+    // The form's drop shadow (shown where the display can blend it).
+    kit::TFormShadow* Shadow;
 
     // State.
     TLoginViewInfo ViewInfo;

@@ -227,7 +227,10 @@ bool TAppCompentMgr::InitGlobalUserInfo(std::string& params, std::string& error)
 bool TAppCompentMgr::LoadSelectCompanyForm(std::string& params, std::string& error, bool advanced) {
     const char* name = advanced ? "LoadAdvSwitchCompanyForm" : "LoadSelectCompanyForm";
     TraceTimeConsume(std::string("DLL ") + name + " ", false);
-    return CallThroughList({name, "用户选择企业", CallGroup::Login, kCodeRaised}, &params, error);
+    // A selection refused because the installation is unfit asks to end the
+    // program, as a refused login may.
+    return CallThroughList({name, "用户选择企业", CallGroup::Login, kCodeRaised, false, kLoginEndsProgramKey}, &params,
+                           error);
 }
 
 bool TAppCompentMgr::InitGlobalCompanyInfo(std::string& params, std::string& error) {

@@ -230,6 +230,8 @@ bool FrameLoadSelectCompany(std::string& params, std::string& error) {
         const bool ignore = portal::GetFuncParamsValue(params, "pamIgnorelogin") == "1";
         bool ok = mgr->LoadSelectCompanyForm(params, error, false);
         if (ok || !ignore) return ok;
+        // An unfit installation ends the program: no second login.
+        if (portal::GetFuncParamsValue(params, kLoginEndsProgramKey) == "1") return false;
         if (orvix::GetSysConfigParam("SysCofig", "HideLoginForm", "0") == "1") return false;
         // The login form keeps answering without the user: stop asking.
         if (round >= kMaxLoginRounds) return false;
@@ -298,6 +300,11 @@ bool ReLogin(std::string& request, bool reLogin, bool force, bool confirm) {
         selStart = LoginMillisNow();
         if (!FrameLoadSelectCompany(L, error)) {
             show(error);
+            // The installation is unfit for any company: the program ends.
+            if (portal::GetFuncParamsValue(L, kLoginEndsProgramKey) == "1") {
+                host->CloseMainFrameQuietly();
+                host->TerminateApplication();
+            }
             return finish(false);
         }
         afterSelection();
@@ -345,6 +352,11 @@ bool ReLogin(std::string& request, bool reLogin, bool force, bool confirm) {
         selStart = selEnd = LoginMillisNow();
         if (!mgr->LoadSelectCompanyForm(L, error, false)) {
             show(error);
+            if (portal::GetFuncParamsValue(L, kLoginEndsProgramKey) == "1") {
+                host->CloseMainFrameQuietly();
+                host->TerminateApplication();
+                return finish(false);
+            }
             if (!(force && current == target)) return finish(false);
         }
         // The selection hands the open company back when the operator has no

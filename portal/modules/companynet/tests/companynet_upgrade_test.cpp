@@ -89,3 +89,24 @@ TEST_F(Upgrade, LoginCheckHandsThePasswordFileOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check for given products asks the component about exactly that tax
+// number and product list, whatever company the session has open.
+TEST_F(Upgrade, TheCheckForGivenProductsHandsThemOverUnchanged) {
+    company_.setStringParameter("QYSBH", "CURRENT");
+    company_.setStringParameter("QYID", "1");
+    dir_.write("AppComs/Main/UpdateAnswer.json", R"({"urls":[]})");
+    std::string result, params = "SWJG_DM=11101000000;";
+    EXPECT_EQ(keelhub::CheckUpdateInfo("91310000INDIV", "P01=6.1.0;", params, result), 0);
+    EXPECT_EQ(nlohmann::json::parse(result)["urls"].size(), 0u);
+    const std::string calls = Calls();
+    EXPECT_NE(calls.find("check|nsrsbh=91310000INDIV|products=P01=6.1.0;|params=SWJG_DM=11101000000;"),
+              std::string::npos)
+        << calls;
+    keelhub::SetUpdateComponentFile(dir_.file("Modules/None.so"));
+    EXPECT_EQ(keelhub::CheckUpdateInfo("91310000INDIV", "P01=6.1.0;", params, result), -1);
+}
+
+}  // namespace

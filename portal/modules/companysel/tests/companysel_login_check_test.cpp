@@ -6,7 +6,10 @@
 #include "platform/winsys/process_exit.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/companysel/companysel_login_check.h"
+#include "portal/modules/companysel/companysel_select.h"
+#include "portal/modules/login/login_runner.h"
 #include "portal/modules/companysel/tests/companysel_test_env.h"
+#include "portal/modules/company/company_account.h"
 #include "portal/modules/login/login_state.h"
 
 using namespace keelhub;
@@ -35,6 +38,13 @@ protected:
             m = "服务器不可用";
             return result;
         };
+        o.checkUpdateInfo = [this, result, answer](const std::string& nsrsbh, const std::string& products,
+                                                   const std::string& params, std::string& a, std::string& m) {
+            updateChecks_.push_back({nsrsbh, products, params});
+            a = answer;
+            m = "服务器不可用";
+            return result;
+        };
         o.upgradeApp = [this](const std::string& p, std::string&) {
             upgradeCalls_.push_back(p);
             return 0;
@@ -42,6 +52,10 @@ protected:
         SetCompanySelOutside(o);
     }
     std::vector<std::string> upgradeCalls_;
+    struct UpdateCheck {
+        std::string nsrsbh, products, params;
+    };
+    std::vector<UpdateCheck> updateChecks_;
 };
 
 TEST_F(CompanyLoginCheckTest, UnfitInstallationFailsTheCheckAndAsksTheCallerToStop) {
@@ -228,6 +242,76 @@ TEST_F(CompanyLoginCheckTest, OnlyARefusingUpgradeAnswerEndsTheProgramAfterTelli
     winsys::SetExitHook(before);
     basalt::SetMainFrameHandle(0);
     winsys::DestroyWindowHandle(main);
+}
+
+}  // namespace
+
+namespace {
+
+// The individual upgrade check asks the update component about the
+// individually upgraded sub-applications only, for the session's company,
+// with that company's tax office: not about every product of the
+// installation, which would start the whole upgrade for an unrelated one.
+TEST_F(CompanyLoginCheckTest, TheIndividualCheckAsksAboutItsOwnProductsForTheSessionsCompany) {
+    for (const char* code : {"01", "02"}) {
+        basalt::SubAppInfo app;
+        app.appCode = code;
+        app.appName = std::string("子系统") + code;
+        app.productCode = std::string("P") + code;
+        app.version = std::string("6.1.") + code;
+        basalt::RegisterSubAppInfo(std::move(app));
+        basalt::SetSubAppPath(code, dir_.str() + "/sub" + code + "/");
+    }
+    dir_.write("sub01/SysConfig.ini", "[individuation]\nIndivUpgrade=1\n");
+    dir_.write("sub02/SysConfig.ini", "[individuation]\nIndivUpgrade=0\n");
+    const std::string qyid = AddCompany("91110000000000001A", "甲公司");
+    company_.setStringParameter("QYID", qyid);
+    company_.setStringParameter("QYSBH", "91110000000000001A");
+    Upgrades(0, R"({"urls":[]})");
+    std::string message;
+    EXPECT_TRUE(CheckIndivSubAppUpgrade("01\r\n02\r\n", message)) << message;
+    ASSERT_EQ(updateChecks_.size(), 1u);
+    const UpdateCheck& c = updateChecks_[0];
+    EXPECT_EQ(c.nsrsbh, "91110000000000001A");
+    EXPECT_EQ(c.products, "P01=6.1.01;");
+    EXPECT_EQ(portal::GetFuncParamsValue(c.params, "SWJG_DM"), DoGetCompSWJGDM(qyid));
+    EXPECT_FALSE(portal::GetFuncParamsValue(c.params, "SWJG_DM").empty());
+    EXPECT_EQ(portal::GetFuncParamsValue(c.params, "nsrsbhlist"), GetNsrsbhList());
+}
+
+}  // namespace
+
+namespace {
+
+// A selection refused because the installation is unfit tells its caller
+// to end the program, so the login is not offered again (the fitness test
+// runs once a run and would let a second login through); a company refused
+// for itself does not.
+TEST_F(CompanyLoginCheckTest, AnUnfitInstallationsRefusedSelectionAsksToEndTheProgram) {
+    basalt::SetAppVerTypeCode("10");
+    AddCompany("91110000000000001A", "甲公司");
+    struct Case {
+        const char* name;
+        bool unfit;
+        const char* authMode;
+        const char* ends;
+    } cases[] = {
+        {"unfit installation", true, "", "1"},
+        {"company not bound to the certificate", false, "DWYH", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEnvironmentCheck();
+        if (c.unfit) UnfitInstallation("6.1.0", "6.2.0");
+        else basalt::SetRunAtTavrin(false);
+        Upgrades(0, R"({"urls":[]})");
+        SetLoginUserConfigParam("LoginInfo", "AuthMode", c.authMode);
+        frame_.setStringParameter("onLineLoinQyList", "[]");
+        std::string params = "CZY_DM=admin;CZY_LB=0;pamIsFirst=1;";
+        EXPECT_FALSE(LoadSelectCompanyFormRun(params)) << params;
+        EXPECT_EQ(portal::GetFuncParamsValue(params, kLoginEndsProgramKey), c.ends) << params;
+    }
+    SetLoginUserConfigParam("LoginInfo", "AuthMode", "");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include "login_test_env.h"
 #include "platform/basalt/config.h"
@@ -15,6 +18,7 @@
 #include "platform/testkit/qt_modal.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/common/param_list.h"
+#include "portal/kit/kit_skin.h"
 #include "portal/modules/login/login_form.h"
 #include "portal/modules/login/login_messages.h"
 #include "portal/modules/login/login_runner.h"
@@ -206,6 +210,51 @@ TEST_F(LoginFormCheckTest, LoadLoginFormOpensTheFormAndTheThirdWrongPasswordAnsw
         EXPECT_EQ(portal::GetParamListValue(answer, "CZY_DM"), c.ok ? "clerk" : "");
         EXPECT_EQ(user_.getStringParameter("CZY_DM", ""), c.ok ? "clerk" : "");
     }
+}
+
+// At a re-login the main window stands: the form belongs to it, so that its
+// minimise button takes the program's windows to the task bar together (the
+// window manager minimises a window with the ones that belong to it). At the
+// first start there is no main window and the form stands alone.
+TEST_F(LoginFormCheckTest, TheFormOpenedOverTheMainWindowBelongsToIt) {
+    for (const bool mainUp : {false, true}) {
+        SCOPED_TRACE(mainUp ? "re-login" : "first start");
+        QWidget main;
+        main.resize(800, 600);
+        if (mainUp) {
+            main.show();
+            kit::SetApplicationWindow(&main);
+        }
+        QWindow* owner = reinterpret_cast<QWindow*>(1);
+        keelhub::SetLoginFormCreatedHook([&owner](Tfrm_Login* form) {
+            QTimer::singleShot(0, form, [form, &owner] {
+                owner = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
+                form->reject();
+            });
+        });
+        keelhub::TOperatorInfo record;
+        EXPECT_FALSE(keelhub::ShowLoginFormModal(record, false));
+        keelhub::SetLoginFormCreatedHook(nullptr);
+        kit::SetApplicationWindow(nullptr);
+        EXPECT_EQ(owner, mainUp ? main.windowHandle() : nullptr);
+    }
+}
+
+// The borderless form casts its drop shadow: attached when the form is
+// made, switched on when it shows, detached when it goes.
+TEST_F(LoginFormCheckTest, TheFormCastsItsShadowWhileItShows) {
+    QPointer<kit::TFormShadow> shadow;
+    {
+        Tfrm_Login form;
+        ASSERT_NE(form.Shadow, nullptr);
+        shadow = form.Shadow;
+        EXPECT_EQ(shadow->TargetForm(), &form);
+        EXPECT_FALSE(shadow->ActiveRequested());
+        form.show();
+        EXPECT_TRUE(shadow->ActiveRequested());
+        form.hide();
+    }
+    EXPECT_TRUE(shadow.isNull());
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // CORVANE_KEEP_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
 
@@ -149,6 +151,53 @@ TEST_F(ReloginOnDisplayTest, TheLoginFormOpensWithTheCapsLockBalloonWhenCapsLock
         state_, [](const WidgetState& st) { return st.Widget("edtOperatorPwd", "frm_Login") && !st.Widget("CapsBalloon", "frm_Login"); },
         kShortWait);
     EXPECT_TRUE(gone) << testkit::ScratchDir::read(state_);
+}
+
+// After "注销" the login form's minimise button takes the whole program to
+// the task bar: the main window behind the form goes with it (and the form
+// brought back brings it back).
+TEST_F(ReloginOnDisplayTest, TheLoginFormsMinimiseButtonAfterLogoutTakesTheMainWindowAlong) {
+    // Minimising is the window manager's work.
+    if (!display_.Managed()) {
+        if (!xtest::OnPath("openbox")) {
+            if (std::getenv("CI") != nullptr) FAIL() << "openbox is missing: scripts/install-deps.sh installs it";
+            GTEST_SKIP() << "no window manager (openbox) on this machine";
+        }
+        ASSERT_TRUE(display_.StartWindowManager("openbox")) << "openbox did not start";
+    }
+    // The screen before the program shows anything: the bare root.
+    const QImage bareScreen = display_.Shot();
+    ASSERT_FALSE(bareScreen.isNull());
+    WidgetState s = StartToTheHomePage();
+    const auto main = s.Window("frm_MainFrame");
+    ASSERT_TRUE(main);
+    ClickOn(s.Widget("lblLongOut", "frm_MainFrame"), "注销");
+    AnswerMessage("重新登录系统吗？", "是");
+    s = Await("the login form after 注销", [](const WidgetState& st) {
+        return st.Widget("btn_min", "frm_Login") && st.Widget("edtOperatorPwd", "frm_Login");
+    });
+    const auto form = s.Window("frm_Login");
+    ASSERT_TRUE(form);
+    // A strip of the main window beside the login form: what shows there.
+    const QRect beside = QRect(main->rect.left() + 10, main->rect.top() + 60, 120, 200) & main->rect;
+    ASSERT_FALSE(beside.intersects(form->rect)) << "the login form covers the strip";
+    auto stripIsBare = [&](const QImage& shot) {
+        int same = 0, all = 0;
+        for (int y = beside.top(); y <= beside.bottom(); y += 4)
+            for (int x = beside.left(); x <= beside.right(); x += 4, ++all)
+                same += shot.pixel(x, y) == bareScreen.pixel(x, y);
+        return same * 10 >= all * 9;
+    };
+    ASSERT_FALSE(stripIsBare(display_.Shot())) << "the main window does not show beside the login form";
+    ClickOn(s.Widget("btn_min", "frm_Login"), "the login form's minimise button");
+    bool bare = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShortWait);
+         !bare && std::chrono::steady_clock::now() < until;) {
+        bare = stripIsBare(display_.Shot());
+        if (!bare) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Picture("relogin_minimised");
+    EXPECT_TRUE(bare) << "the main window stays on the screen while the login form went to the task bar";
 }
 
 // A second start while the first program shows its login form: the first

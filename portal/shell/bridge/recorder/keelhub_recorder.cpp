@@ -3,8 +3,9 @@
 // file named by CORVANE_KEELHUB_RECORD and answers success with plausible
 // outputs. CORVANE_KEELHUB_FAIL names exports ("A,B") that answer false with
 // "ResultMsgStr=录制模块拒绝" instead (CORVANE_KEELHUB_FAIL_TEXT, when set,
-// replaces that text, even by nothing); CORVANE_KEELHUB_RAISE names exports
-// that raise an error.
+// replaces that text, even by nothing; CORVANE_KEELHUB_FAIL_ENDS=1 adds
+// "LoginEndsProgram=1"); CORVANE_KEELHUB_RAISE names exports that raise an
+// error.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +73,11 @@ bool RecorderAnswer(const char* name, char** buffer, const std::string& answer) 
     RecordCall(name, RecorderBufferText(buffer));
     RecorderMaybeRaise(name);
     if (RecorderFails(name)) {
-        RecorderPut(buffer, portal::SetFuncParamsValue("", "ResultMsgStr", RecorderFailText()));
+        std::string refusal = portal::SetFuncParamsValue("", "ResultMsgStr", RecorderFailText());
+        // CORVANE_KEELHUB_FAIL_ENDS=1: the refusal asks to end the program.
+        if (const char* ends = std::getenv("CORVANE_KEELHUB_FAIL_ENDS"); ends && std::string(ends) == "1")
+            refusal = portal::SetFuncParamsValue(refusal, "LoginEndsProgram", "1");
+        RecorderPut(buffer, refusal);
         return false;
     }
     RecorderPut(buffer, answer);

@@ -44,8 +44,8 @@ public:
         basalt::SetMainFrameInfo(std::move(info));
         record_ = root_ + "record.txt";
         ::setenv("CORVANE_KEELHUB_RECORD", record_.c_str(), 1);
-        for (const char* v : {"CORVANE_KEELHUB_FAIL", "CORVANE_KEELHUB_FAIL_TEXT", "CORVANE_KEELHUB_RAISE",
-                              "CORVANE_KEELHUB_FORWARD"})
+        for (const char* v : {"CORVANE_KEELHUB_FAIL", "CORVANE_KEELHUB_FAIL_TEXT", "CORVANE_KEELHUB_FAIL_ENDS",
+                              "CORVANE_KEELHUB_RAISE", "CORVANE_KEELHUB_FORWARD"})
             ::unsetenv(v);
         for (const char* key : {"DLCS_Qysbh", "DLCS_TokenPath", "DLCS_Token", "DLCS_User", "DLCS_password",
                                 "DLCS_NeedSelect", "DLCS_CZY_DM", "DLCS_PWD", "DLCS_PwdCrypted",
@@ -54,7 +54,7 @@ public:
     }
     ~BridgeInstall() {
         for (const char* v : {"CORVANE_KEELHUB_RECORD", "CORVANE_KEELHUB_FAIL", "CORVANE_KEELHUB_FAIL_TEXT",
-                              "CORVANE_KEELHUB_RAISE", "CORVANE_KEELHUB_FORWARD"})
+                              "CORVANE_KEELHUB_FAIL_ENDS", "CORVANE_KEELHUB_RAISE", "CORVANE_KEELHUB_FORWARD"})
             ::unsetenv(v);
         basalt::SetMainFrameInfo(std::nullopt);
         winsys::SetInstallRoot(oldRoot_);

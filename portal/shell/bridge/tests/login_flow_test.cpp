@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/values/func_params.h"
 #include "platform/basalt/process_data.h"
 #include "platform/ciphers/aes_string.h"
 #include "portal/shell/bridge/app_compent_mgr.h"
@@ -264,6 +265,23 @@ TEST(FrameLoadSelectCompanyTest, FailedAutomaticChoiceFallsBackToTheLoginForm) {
     }
 }
 
+// A selection refused because the installation is unfit ends the start: the
+// login form is not offered again, even to an automatic login.
+TEST(FrameLoadSelectCompanyTest, AnUnfitInstallationsRefusalEndsWithoutASecondLogin) {
+    BridgeInstall install;
+    install.SysConfig("SysCofig", "HideLoginForm", "0");
+    ::setenv("CORVANE_KEELHUB_FAIL", "LoadSelectCompanyForm", 1);
+    ::setenv("CORVANE_KEELHUB_FAIL_ENDS", "1", 1);
+    FreeAppCompentMgr();
+    std::string p = "pamCZY_DM=op1;pamIgnorelogin=1;pamIsFirst=1", error;
+    EXPECT_FALSE(FrameLoadSelectCompany(p, error));
+    EXPECT_EQ(portal::GetFuncParamsValue(p, "LoginEndsProgram"), "1") << p;
+    std::vector<std::string> names;
+    for (const std::string& line : install.Calls()) names.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(names, std::vector<std::string>{"LoadSelectCompanyForm"});
+    FreeAppCompentMgr();
+}
+
 TEST(FrameLoadSelectCompanyTest, LoginFormThenSelectionSucceeds) {
     BridgeInstall install;
     FreeAppCompentMgr();
@@ -376,6 +394,27 @@ TEST(ReLoginTest, ReLoginRunsLoginSelectionAndRebuildsTheMainFrame) {
     for (const std::string& line : install.Calls()) names.push_back(line.substr(0, line.find('\t')));
     EXPECT_EQ(names, (std::vector<std::string>{"LoadLoginForm", "LoadSelectCompanyForm", "InitGlobalCompanyInfo"}));
     EXPECT_NE(request.find("LogOutSystemTime="), std::string::npos);
+}
+
+// A selection refused because the installation is unfit, at a re-login or
+// a company switch, ends the program after the clerk was told why.
+TEST(ReLoginTest, AnUnfitInstallationsRefusedSelectionEndsTheProgram) {
+    for (const bool reLogin : {true, false}) {
+        SCOPED_TRACE(reLogin ? "re-login" : "company switch");
+        BridgeInstall install;
+        FakeReLoginHost host;
+        HostGuard guard(&host);
+        ::setenv("CORVANE_KEELHUB_FAIL", "LoadSelectCompanyForm", 1);
+        ::setenv("CORVANE_KEELHUB_FAIL_ENDS", "1", 1);
+        FreeAppCompentMgr();
+        std::string request = "pamCZY_DM=op2;pamQysbh=Q2";
+        EXPECT_FALSE(ReLogin(request, reLogin, false, false));
+        ASSERT_GE(host.steps.size(), 3u);
+        const std::vector<std::string> last(host.steps.end() - 3, host.steps.end());
+        EXPECT_EQ(last[0].rfind("ShowError ", 0), 0u) << last[0];
+        EXPECT_EQ(last[1], "CloseMainFrameQuietly");
+        EXPECT_EQ(last[2], "TerminateApplication");
+    }
 }
 
 TEST(ReLoginTest, CancelledOrSameCompanyChangesNothing) {
