@@ -242,6 +242,15 @@ void NsrWriteFileReplacing(const std::string& path, const std::string& text) {
     }
 }
 
+// Why the side file could not be used, fit for the log: the JSON reader's
+// own text of a syntax error quotes the piece it read last, which is a
+// person's name or dates, so such an error is told by its place alone.
+std::string NsrSideFileError(const std::exception& e) {
+    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+        return "文件格式错误（第" + std::to_string(parse->byte) + "字节）。";
+    return e.what();
+}
+
 std::string NsrReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("无法读取文件[" + path + "]。");
@@ -856,7 +865,7 @@ bool TNsrDAO::SaveYCNsrJCXXFB(svc::INsrItem* item) {
         NsrWriteFileReplacing(file, doc.dump(-1, ' ', true));
         return true;
     } catch (const std::exception& e) {
-        Fail("SaveYCNsrJCXXFB", e.what(), true, false);
+        Fail("SaveYCNsrJCXXFB", NsrSideFileError(e), true, false);
         return false;
     }
 }
@@ -876,7 +885,7 @@ bool TNsrDAO::DelYCNsrJCXXFB(svc::INsrItem* item) {
         NsrWriteFileReplacing(file, doc.dump(-1, ' ', true));
         return true;
     } catch (const std::exception& e) {
-        Fail("DelYCNsrJCXXFB", e.what(), true, false);
+        Fail("DelYCNsrJCXXFB", NsrSideFileError(e), true, false);
         return false;
     }
 }
@@ -902,7 +911,7 @@ bool TNsrDAO::GetYCNsrJCXXFB(svc::INsrItem* item) {
         }
         return true;
     } catch (const std::exception& e) {
-        Fail("GetYCNsrJCXXFB", e.what(), true, false);
+        Fail("GetYCNsrJCXXFB", NsrSideFileError(e), true, false);
         return false;
     }
 }

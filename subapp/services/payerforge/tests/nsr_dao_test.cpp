@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/winsys/text.h"
@@ -223,6 +225,45 @@ TEST_F(NsrDao, RolledBackFirstSaveRemovesTheNewSideFile) {
     GetNsrDAO().EndYCFileChanges(false);
     EXPECT_FALSE(std::filesystem::exists(YCFile()));
     EXPECT_FALSE(GetNsrDAO().DelYCNsrJCXXFB(r.get()));   // no file: false
+}
+
+// A side file cut short inside a person's entry (his Chinese name, written
+// as \u escapes, left without its closing quote) fails every side-file
+// operation; the log tells which and where the file broke, but nothing of
+// the entry, though the JSON reader's own message quotes it.
+TEST_F(NsrDao, ABrokenSideFileIsLoggedWithoutThePersonsData) {
+    auto r = Person("P77", "Tom", "208");
+    r->SetSFYC(true);
+    r->SetSFJWRY(true);
+    r->SetXMZW("汤姆");
+    ASSERT_EQ(GetNsrDAO().InsertNsr(r.get()), 0);
+    std::string text;
+    {
+        std::ifstream in(YCFile(), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t name = text.find("\"XMZW\":\"");
+    ASSERT_NE(name, std::string::npos) << text;
+    const size_t end = text.find('"', name + 8);
+    ASSERT_NE(end, std::string::npos) << text;
+    ASSERT_NE(text.substr(name, end - name).find("6c64"), std::string::npos) << "the name is not escaped: " << text;
+    {
+        std::ofstream out(YCFile(), std::ios::binary | std::ios::trunc);
+        out << text.substr(0, end);
+    }
+    const std::vector<std::pair<const char*, std::function<bool()>>> operations = {
+        {"GetYCNsrJCXXFB", [&] { return GetNsrDAO().GetYCNsrJCXXFB(r.get()); }},
+        {"DelYCNsrJCXXFB", [&] { return GetNsrDAO().DelYCNsrJCXXFB(r.get()); }},
+        {"SaveYCNsrJCXXFB", [&] { return GetNsrDAO().SaveYCNsrJCXXFB(r.get()); }},
+    };
+    for (const auto& [op, call] : operations) {
+        payertest::LogTail log;
+        EXPECT_FALSE(call()) << op;
+        const std::string said = log.Text();
+        EXPECT_NE(said.find(std::string("[TNsrDAO.") + op + "]文件格式错误"), std::string::npos) << op << "\n" << said;
+        for (const char* secret : {"6c64", "6C64", "汤姆"})
+            EXPECT_EQ(said.find(secret), std::string::npos) << op << " logs " << secret << "\n" << said;
+    }
 }
 
 TEST_F(NsrDao, MonthAndFlagMaintenance) {
