@@ -213,10 +213,14 @@ int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::stri
     insplat::DeductResult result;
     std::string message;
     int rc = insplat::ImportToDKDJ(InsplatPoliciesOf(items), sdxm, result, message);
+    // A write that failed after the checks (the income rows' save, a
+    // schedule record) undid the deduction: the clerk is told why, not the
+    // report, whose successes were never written. The reason is not logged
+    // here: a save's reason names the person whose row it refused.
+    if (rc != 0 && !message.empty() && message != result.report) return Failed(svc::err::kMessage, message);
     if (!result.report.empty()) {
         // The report stays the message also on success; the code is left.
         error_->SetErrorMsg(result.report);
-        if (rc != 0 && message != result.report) svcbase::LogMessage("[TZBXSYJKBXManager.ImportToDKDJ]" + message);
         return rc;
     }
     if (rc != 0) return Failed(svc::err::kMessage, message);

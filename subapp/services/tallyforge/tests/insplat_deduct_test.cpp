@@ -7,6 +7,7 @@
 
 #include "contracts/services/tax_item_wage.h"
 #include "subapp/services/payerforge/tests/log_tail.h"
+#include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/insplat_deduct.h"
 #include "subapp/services/tallyforge/tallyforge_access.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
@@ -123,6 +124,43 @@ TEST_F(InsplatDeduct, AFailedScheduleWriteLeavesTheIncomeRowUntouched) {
     EXPECT_NE(log.Text().find("refused"), std::string::npos) << log.Text();
     EXPECT_EQ(WageColumn("QTSYJKBX"), "0");
     EXPECT_EQ(WageColumn("YNSE"), "290");
+}
+
+// Through the registered manager, as the view calls it: a write refused
+// after the checks undoes the deduction and is what the manager tells, in
+// place of the report that counts the payee as deducted; nothing of the
+// payee is logged.
+TEST_F(InsplatDeduct, AWriteRefusedAfterTheChecksIsToldInPlaceOfTheReportAndLogsNoPayee) {
+    std::vector<ZbxPolicy> chosen = {Stored("L1", "201800000000000011", "100")};
+    std::string message;
+    ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", chosen, message), 0) << message;
+    auto manager = svcbase::GetZBXSYJKBXManager();
+    ASSERT_TRUE(manager);
+    auto cond = manager->NewQueryCondition();
+    cond->SetBDZT("00");
+    svc::Ref<svc::IZBXSYJKBXItems> items;
+    ASSERT_EQ(manager->LoadObjects(items, cond.get(), nullptr), 0) << manager->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 1);
+    const struct {
+        const char* what;
+        const char* trigger;
+        const char* told;
+    } cases[] = {
+        {"the schedule record", "CREATE TRIGGER refuse BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'no'); END",
+         "执行数据库操作失败，请联系服务商。"},
+    };
+    for (const auto& c : cases) {
+        Exec(c.trigger);
+        payertest::LogTail log;
+        EXPECT_EQ(manager->ImportToDKDJ(items.get(), "0101", nullptr), -1) << c.what;
+        const std::string told = manager->GetLastError()->GetErrorMsg();
+        EXPECT_EQ(told, c.told) << c.what;
+        EXPECT_EQ(told.find("本次需自动扣除"), std::string::npos) << c.what << ": " << told;
+        EXPECT_EQ(log.Text().find("张三"), std::string::npos) << c.what << "\n" << log.Text();
+        EXPECT_EQ(WageColumn("QTSYJKBX"), "0") << c.what;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB"), "0") << c.what;
+        Exec("DROP TRIGGER refuse");
+    }
 }
 
 TEST_F(InsplatDeduct, AnIncomeItemNoManagerHasFailsEveryPolicy) {

@@ -187,6 +187,32 @@ TEST_F(PlatformViewTest, TheDownloadSendsThePasswordDigestFillsTheListAndTheDedu
     EXPECT_EQ(health->Items()[0]->GetPropTextByName("DKZT"), "1");
 }
 
+// A deduction whose schedule record the database refuses is undone: the
+// clerk is told why, not shown the report that counts the payee as
+// deducted, and the income row keeps its amount.
+TEST_F(PlatformViewTest, ARefusedScheduleWriteIsToldAndNoReportCountsThePayeeDeducted) {
+    AddPerson("1001", "001", "张三", "110101199001011237");
+    Income("1001", "0");
+    Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "
+         "YDKDKBF, BQKCJE, BDSXRQ, SJXGSJ, BDZT) VALUES(7, '202402', 'L1', '1001', '张三', '156', ?, "
+         "'110101199001011237', '202400000000000011', '2400', '200', '2400', '200', '200', '2024-01-01', "
+         "'2024-02-05 10:00:00', '01')",
+         {card_});
+    Exec("CREATE TRIGGER refuse_schedule BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(OpenHealth());
+    ASSERT_EQ(health->Items().size(), 1u);
+    TickAll(health->Grid());
+    OnModal("sheafview::insure::Tfrm_SelectInsurance",
+            [](QWidget* w) { static_cast<sheafview::insure::Tfrm_SelectInsurance*>(w)->btnSaveClick(); });
+    (*ui)->ClearShown();
+    health->btnAutoFillClick();
+    const auto said = Said();
+    EXPECT_EQ(said, (std::vector<std::string>{"message|执行数据库操作失败，请联系服务商。"}));
+    for (const std::string& line : said) EXPECT_EQ(line.find("本次需自动扣除"), std::string::npos) << line;
+    EXPECT_EQ(Scalar("SELECT QTSYJKBX + 0.0 FROM ZCGZXJMXB WHERE KJYWRID=7 AND NSRID='1001'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB"), "0");
+}
+
 TEST_F(PlatformViewTest, ClosingThePasswordDialogDownloadsNothingAndEnablesTheButtonAgain) {
     StartServer();
     if (HasFatalFailure()) return;
