@@ -127,9 +127,10 @@ TEST_F(InsplatDeduct, AFailedScheduleWriteLeavesTheIncomeRowUntouched) {
 }
 
 // Through the registered manager, as the view calls it: a write refused
-// after the checks undoes the deduction and is what the manager tells, in
-// place of the report that counts the payee as deducted; nothing of the
-// payee is logged.
+// after the checks (the income row's save, the schedule record) undoes the
+// deduction, no schedule record stands for an amount the income row lacks,
+// and the manager tells why in place of the report that counts the payee
+// as deducted; nothing of the payee is logged.
 TEST_F(InsplatDeduct, AWriteRefusedAfterTheChecksIsToldInPlaceOfTheReportAndLogsNoPayee) {
     std::vector<ZbxPolicy> chosen = {Stored("L1", "201800000000000011", "100")};
     std::string message;
@@ -148,6 +149,9 @@ TEST_F(InsplatDeduct, AWriteRefusedAfterTheChecksIsToldInPlaceOfTheReportAndLogs
     } cases[] = {
         {"the schedule record", "CREATE TRIGGER refuse BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'no'); END",
          "执行数据库操作失败，请联系服务商。"},
+        // The income-item manager's save writes no row and still answers 0.
+        {"the income row", "CREATE TRIGGER refuse BEFORE UPDATE ON ZCGZXJMXB BEGIN SELECT RAISE(ABORT, 'no'); END",
+         "更新纳税人[张三]的[正常工资薪金]明细数据出错，请检查！"},
     };
     for (const auto& c : cases) {
         Exec(c.trigger);
