@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <variant>
 
 #include "portal/shell/app/tests/withholding_on_display.h"
 
@@ -23,8 +24,8 @@ using shelltest::WidgetState;
 class InsuranceOnDisplayTest : public shelltest::WithholdingOnDisplay {
 protected:
     // One employed taxpayer whose wage of the income month deducts 150.00
-    // of commercial health insurance.
-    void SeedTaxpayer(const std::string& month) {
+    // (or the amount given) of commercial health insurance.
+    void SeedTaxpayer(const std::string& month, const char* health = "150") {
         sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
         const int64_t agent = shelltest::kSubAppKjywrId;
         db.Exec("INSERT INTO NSRJCXXZB(KJYWRID, NSRID, GH, ZZLX, ZZHM, XM, GJ, XB, SFJWRY, SBZT, RZZT, LXDH, GXSJ, GXBZ) "
@@ -35,8 +36,8 @@ protected:
                 "VALUES(?, '1001', '202001', '999999', 0, 0, 1, 0, -1)",
                 {agent});
         db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, SDYF, CBBZ, BBLB, SRE, FYKCBZ, QTSYJKBX) "
-                "VALUES(?, 'W-1001', '1001', '0101', ?, 0, 'SB0603', 10000, 5000, 150)",
-                {agent, month});
+                "VALUES(?, 'W-1001', '1001', '0101', ?, 0, 'SB0603', 10000, 5000, ?)",
+                {agent, month, std::string(health)});
         // The policy the insurance platform gave for the taxpayer, as its
         // download stores it.
         db.Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "
@@ -131,6 +132,55 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     const QImage pension = Picture("insurance_platform_pension");
     EXPECT_GT(shelltest::CountPixels(pension, picture->rect, [](const QColor& c) { return c.saturation() > 120; }), 40)
         << "the note's picture shows nothing";
+}
+
+// 自动扣除 in the real program when the database refuses the policy's
+// schedule record: the clerk picks the policy, chooses the income item in
+// "自动抵扣" and is told that the statement failed, not shown a report that
+// counts the payee as deducted; the wage row keeps no health insurance.
+TEST_F(InsuranceOnDisplayTest, ARefusedScheduleRecordOfTheAutomaticDeductionIsToldToTheClerk) {
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    WidgetState s = OpenWithholdingChannel("cellSuffix", [this, month] {
+        SeedTaxpayer(month, "0");
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        // A code the checks pass (18 characters, from 2015 on, ending in 1).
+        db.Exec("UPDATE SYJKBXMXB_ZBX SET SYSBM = '201900000000000011'");
+        db.Exec("CREATE TRIGGER refuse_schedule BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+    s = CloseTheFirstNotice();
+    s = OpenFromMenu(s, "57101-02-06-01-00", "the platform health view", [](const WidgetState& st) {
+        auto grid = st.Widget("vstMain", "frm_MainFrame");
+        return st.Widget("btnAutoFill", "frm_MainFrame") && grid &&
+               grid->detail.find("201900000000000011") != std::string::npos;
+    });
+    PointerAway();
+    AwaitStillPicture("pnlData");
+    s = Now();
+    // The policy's row ticked (its box below the header), then 自动扣除.
+    auto grid = s.Widget("vstMain", "frm_MainFrame");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(display_.Click(grid->rect.left() + 8, grid->rect.top() + 36 + 18));
+    s = ClickUntil(s.Widget("btnAutoFill", "frm_MainFrame"), "自动扣除", [](const WidgetState& st) {
+        return st.Window("frm_SelectInsurance") || st.Window("QMessageBox");
+    });
+    ASSERT_TRUE(s.Window("frm_SelectInsurance")) << "the row was not picked\n" << testkit::ScratchDir::read(state_);
+    EXPECT_EQ(s.Widget("cbbState", "frm_SelectInsurance")->text, "正常工资薪金");
+    const QImage dialog = Picture("insurance_platform_deduct_dialog");
+    KeepPart(dialog, s.Window("frm_SelectInsurance")->rect, "insurance_platform_deduct_dialog_window");
+    s = ClickUntil(s.Widget("btnSave", "frm_SelectInsurance"), "the dialog's 确定",
+                   [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "执行数据库操作失败，请联系服务商。")) << testkit::ScratchDir::read(state_);
+    EXPECT_FALSE(s.WindowShows("QMessageBox", "本次需自动扣除")) << "a report counts the payee as deducted";
+    Picture("insurance_platform_deduct_refused");
+    AnswerMessage("执行数据库操作失败", "确定");
+    // The database is under the installation's own key since the start.
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, install_.KeptKey("DKDJDBKey"));
+    auto schedules = db.Scalar("SELECT COUNT(*) FROM SYJKBXMXB");
+    ASSERT_TRUE(schedules && std::holds_alternative<int64_t>(*schedules));
+    EXPECT_EQ(std::get<int64_t>(*schedules), 0);
+    auto health = db.Scalar("SELECT CAST(ROUND(QTSYJKBX * 100) AS INTEGER) FROM ZCGZXJMXB WHERE NSRID = '1001'");
+    ASSERT_TRUE(health && std::holds_alternative<int64_t>(*health));
+    EXPECT_EQ(std::get<int64_t>(*health), 0);
 }
 
 // The platform view's 业务指引 on a desktop without a document opener (its
