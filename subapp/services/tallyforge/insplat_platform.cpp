@@ -135,7 +135,7 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
             return -1;
         }
         auto info = net->NewNetInfo("J059");
-        info->SetJsonRequest(body);
+        info->SetRequestText(body);
         // The credential comes back under the answer's generic "data" (and
         // the request's "data" is the proof of identity): neither goes into
         // the exchange record.
@@ -145,7 +145,7 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         } mask{client.get()};
         client->SetLogMaskedKeys({"data", "cafile"});
         int rc = net->HttpPost(info.get());
-        const std::string answer = info->GetJsonResponse();
+        const std::string answer = info->GetResponseText();
         if (answer.empty()) {
             message = rc == 0 ? "网络异常，未收到局端反馈信息，请稍后重试。" : InsplatNetError(net.get());
             return -1;
@@ -181,15 +181,15 @@ int InsplatPlatformPost(const std::string& code, const std::string& body, const 
         return -1;
     }
     auto info = net->NewNetInfo(code);
-    info->SetJsonRequest(body);
-    info->GetRequestHead()->SetSFPZ(cred.SFPZ);
+    info->SetRequestText(body);
+    info->GetHead()->SetSFPZ(cred.SFPZ);
     if (net->HttpPost(info.get()) != 0) {
         message = InsplatNetError(net.get());
         auto e = net->GetLastError();
         if (answerUnknown) *answerUnknown = e && e->GetErrorCode() == svc::kNetAnswerUnknown;
         return -1;
     }
-    answer = info->GetJsonResponse();
+    answer = info->GetResponseText();
     return 0;
 }
 
