@@ -217,14 +217,12 @@ int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::stri
     std::string message;
     int code = svc::err::kMessage;
     int rc = insplat::ImportToDKDJ(InsplatPoliciesOf(items), sdxm, result, message, &code);
-    if (!result.report.empty()) {
-        // The report stays the message also on success; the code is left.
-        error_->SetErrorMsg(result.report);
-        if (rc != 0 && message != result.report) svcbase::LogMessage("[TZBXSYJKBXManager.ImportToDKDJ]" + message);
-        return rc;
-    }
-    if (rc != 0) return Failed(code, message);
-    return 0;
+    // A write that failed after the checks replaces their report: nothing
+    // of the deduction was kept, so its counts would mislead.
+    if (rc != 0 && (result.report.empty() || message != result.report)) return Failed(code, message);
+    // The report stays the message also on success; the code is left.
+    if (!result.report.empty()) error_->SetErrorMsg(result.report);
+    return rc;
 }
 
 int TZBXSYJKBXManager::LoadObjects(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IZBXSYJKBXQueryCondition* condition,

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QImage>
 #include <filesystem>
+#include <optional>
+#include <variant>
 #include <string>
 #include <unistd.h>
 
@@ -131,6 +133,52 @@ TEST_F(InsuranceOnDisplayTest, AClerkOpensTheHealthInsuranceListItsPolicyEditorA
     const QImage pension = Picture("insurance_platform_pension");
     EXPECT_GT(shelltest::CountPixels(pension, picture->rect, [](const QColor& c) { return c.saturation() > 120; }), 40)
         << "the note's picture shows nothing";
+}
+
+// An automatic deduction whose schedule record cannot be written keeps
+// nothing, and the clerk is told that it failed, not shown the checks'
+// counts as if it had been done.
+TEST_F(InsuranceOnDisplayTest, AFailedAutomaticDeductionTellsTheClerkItFailed) {
+    const std::string month = QDate::currentDate().addMonths(-1).toString("yyyyMM").toStdString();
+    WidgetState s = OpenWithholdingChannel("cellSuffix", [this, month] {
+        SeedTaxpayer(month);
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        // The wage deducts no health insurance yet, the policy passes its
+        // checks, and the schedule refuses every record.
+        db.Exec("UPDATE ZCGZXJMXB SET QTSYJKBX=0");
+        db.Exec("UPDATE SYJKBXMXB_ZBX SET SYSBM='201900000000000011'");
+        db.Exec("CREATE TRIGGER refuse_schedule BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+    s = CloseTheFirstNotice();
+    s = OpenFromMenu(s, "57101-02-06-01-00", "the platform health view", [](const WidgetState& st) {
+        return st.Widget("btnDownload", "frm_MainFrame") && st.Widget("btnAutoFill", "frm_MainFrame");
+    });
+    PointerAway();
+    AwaitStillPicture("pnlData");
+    s = Now();
+    PictureShowing(s, "insurance_platform_before_deduction", "frm_MainFrame", "pnlData", 300,
+                   "the platform view lists no policy");
+    // The clerk ticks the policy: the box at the left of the first row,
+    // under the grid's header.
+    auto grid = s.Widget("pnlData", "frm_MainFrame");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(display_.Click(grid->rect.left() + 12, grid->rect.top() + 36 + 18));
+    s = Now();
+    s = ClickUntil(s.Widget("btnAutoFill", "frm_MainFrame"), "自动扣除",
+                   [](const WidgetState& st) { return st.Window("frm_SelectInsurance").has_value(); });
+    s = ClickUntil(s.Widget("btnSave", "frm_SelectInsurance"), "the item's 确定",
+                   [](const WidgetState& st) { return st.Window("QMessageBox").has_value(); });
+    auto text = s.Widget("qt_msgbox_label", "QMessageBox");
+    ASSERT_TRUE(text);
+    PictureShowing(s, "insurance_deduction_failed", "QMessageBox", "qt_msgbox_label", 50, "the message shows nothing");
+    EXPECT_EQ(text->text, "执行数据库操作失败，请联系服务商。");
+    EXPECT_EQ(text->text.find("本次需自动扣除"), std::string::npos) << text->text;
+    s = CloseBoxes();
+    // Nothing of the deduction stays: the wage deducts no health insurance.
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, install_.KeptKey("DKDJDBKey"));
+    auto deducted = db.Scalar("SELECT CAST(ROUND(QTSYJKBX * 100) AS INTEGER) FROM ZCGZXJMXB WHERE NSRID = '1001'");
+    ASSERT_TRUE(deducted && std::holds_alternative<int64_t>(*deducted));
+    EXPECT_EQ(std::get<int64_t>(*deducted), 0);
 }
 
 // The platform view's 业务指引 on a desktop without a document opener (its
