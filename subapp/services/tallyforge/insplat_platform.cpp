@@ -97,6 +97,11 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         in.djxh = k->GetDJXH();
         in.kjywrbm = k->GetKJYWRBM();
         auto ca = globalvars::GetCAManager();
+        // The two values the CA manager keeps for its callers start empty.
+        if (ca) {
+            ca->SetUserValue(0);
+            ca->SetUserValue2(0);
+        }
         in.caType = ca ? ca->GetCertType() : std::string();
         in.password = password;
         // The regional certificate is named by its serial number; without the
@@ -117,7 +122,11 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
                 f << InsplatBase64(in.djxh);
             }
             std::string caMessage;
+            // The CA manager's hooks frame its work, as for every encryption.
+            if (auto before = ca->GetOnBeforeEncrypt()) before(nullptr);
             bool ok = ca->Encrypt(plain, enc, caMessage);
+            if (ok)
+                if (auto after = ca->GetOnAfterEncrypt()) after(nullptr);
             if (ok) {
                 std::ifstream f(enc, std::ios::binary);
                 std::stringstream ss;
@@ -129,6 +138,7 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
             std::filesystem::remove(enc, ec);
             if (!ok) {
                 svcbase::LogMessage("[TZBXZDDKManager.GetCAEncryptFile]" + caMessage);
+                svcbase::LogMessage("[TZBXZDDKManager.BuildSFPZRequest] 获取CA加密文件失败。");
                 message = caMessage.empty() ? "系统异常，加密失败。" : caMessage;
                 return -1;
             }

@@ -493,6 +493,33 @@ TEST_F(InsplatNet, TheUploadReportsTheMonthsPoliciesWithIncomeRowsAndMarksTheCre
     EXPECT_FALSE(back.SCSJ.empty());
 }
 
+// The proof of identity is made the way every encryption is: the CA
+// manager's hooks around it, its two caller values reset first; a failed
+// encryption is logged under both steps and sends nothing.
+TEST_F(InsplatNet, TheCredentialsEncryptionRunsTheCAManagersHooksAndResetsItsCallerValues) {
+    (*platform_)->SetAnswer("GetCertType", "0014");
+    auto ca = globalvars::GetCAManager();
+    ASSERT_TRUE(ca);
+    int before = 0, after = 0;
+    ca->SetOnBeforeEncrypt([&](svc::IInterface*) { ++before; });
+    ca->SetOnAfterEncrypt([&](svc::IInterface*) { ++after; });
+    ca->SetUserValue(5);
+    ca->SetUserValue2(6);
+    payertest::LogTail log;
+    std::string message;
+    EXPECT_EQ(DownLoadSFPZInfo("", kSfpzHealth, message), -1);
+    ca->SetOnBeforeEncrypt({});
+    ca->SetOnAfterEncrypt({});
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0);  // only a finished encryption is announced
+    EXPECT_EQ(ca->GetUserValue(), 0);
+    EXPECT_EQ(ca->GetUserValue2(), 0);
+    EXPECT_FALSE(message.empty());
+    EXPECT_NE(log.Text().find("[TZBXZDDKManager.BuildSFPZRequest] 获取CA加密文件失败。"), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(server_->JsonRequests("/dkdj/json/J059").empty());
+}
+
 // A manager hands on the number of the failure it copies with its text: the
 // network manager's, or a statement's, not a flattened ordinary message.
 TEST_F(InsplatNet, TheManagersKeepTheErrorNumberOfTheFailureTheyHandOn) {
