@@ -3,6 +3,8 @@
 // pension credential; a month is reported once, by its mark in the database.
 #include "subapp/services/tallyforge/insplat_pension.h"
 
+#include <algorithm>
+
 #include "contracts/services/error_info.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
@@ -151,6 +153,10 @@ int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscs
             InsplatFailCode(code, svc::err::kDatabase);
             return -1;
         }
+        // A negative monthly premium is not reported, and a month left with
+        // no row sends nothing: the platform never gets an empty list.
+        auto negative = [](const J061Row& r) { return r.YDBF < winsys::Currency(); };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), negative), rows.end());
         if (rows.empty()) return 0;
         auto zzlx = svcbase::GetZZLXCodeDict();
         for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();

@@ -419,6 +419,22 @@ TEST_F(InsplatPensionNet, APlainPlatformAddressIsRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(server_->Requests().empty());
 }
 
+// Rows with a negative monthly premium are not reported, and an empty
+// list of rows is never sent: such a month sends nothing.
+TEST_F(InsplatPensionNet, AMonthWhoseEveryDeductionRowHasANegativePremiumSendsNothing) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", kSfpzPension, 0, ""}, message), 0);
+    Income("ZCGZXJMXB", kAgent, "1001", "600");
+    Exec("INSERT INTO SYYLBXMXB(KJYWRID, SYYLZHBH, SDYF, NSRID, BBLB, BSJYM, SBKCYF_Q, SBKCYF_Z, NDBF, YDBF, BQKCJE, "
+         "SJLY) VALUES(7, 'ZH1', '201812', '1001', 'SB0603', '1234', '201812', '201812', 0, -100, 600, 0)");
+    server_->SetJson(taxfake::kPensionJ061Path, taxfake::PensionJ061Accepted());
+    ASSERT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), 0) << message;
+    EXPECT_TRUE(server_->JsonRequests(taxfake::kPensionJ061Path).empty());
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzPension, back, message), 0);
+    EXPECT_EQ(back.SFSC, 0);
+}
+
 TEST_F(InsplatPensionNet, TheUploadReportsTheMonthOnceAndCleansOnlyThisCompanysRowsWithoutIncome) {
     std::string message;
     ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", kSfpzPension, 0, ""}, message), 0);
