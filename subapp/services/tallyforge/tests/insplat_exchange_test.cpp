@@ -272,6 +272,27 @@ TEST_F(InsplatDb, TheUploadSendsAPersonOnceEvenWhenAnotherCompanyHasTheSameTaxpa
     EXPECT_EQ(rows[0].ZJHM, "110101199001011234");
 }
 
+// A failed statement is logged with the statement and the database's reason.
+TEST_F(InsplatDb, AFailedStatementIsLoggedWithItsStatement) {
+    Exec("DROP TABLE ZBXSFPZXXB");
+    Exec("DROP TABLE SYJKBXMXB_ZBX");
+    payertest::LogTail log;
+    std::string message;
+    SfpzInfo info;
+    EXPECT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, info, message), -1);
+    EXPECT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ", kSfpzHealth, 0, ""}, message), -1);
+    std::vector<ZbxPolicy> out;
+    EXPECT_EQ(LoadZbxListing(kAgent, "201812", DefaultZbxIncomeTables(), {}, out, message), -1);
+    EXPECT_EQ(SaveZbxPolicies(kAgent, "201812", {}, message), -1);
+    const std::string text = log.Text();
+    for (const char* line : {"[TZBXZDDKManager.LoadCurSFPZInfo] SQL ERROR:SELECT * FROM ZBXSFPZXXB WHERE",
+                             "[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:SELECT SFSC, SCSJ FROM ZBXSFPZXXB",
+                             "TZBXSYJKBXManager.LoadObjects Execute SQL ERROR：SELECT A.*",
+                             "[TZBXSYJKBXManager.SaveObjects] SQL ERROR:DELETE FROM SYJKBXMXB_ZBX"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find(", Reason:"), std::string::npos) << text;
+}
+
 // The exchanges against a fake TLS server playing both services.
 class InsplatNet : public InsplatDb {
 protected:
