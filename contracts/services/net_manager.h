@@ -119,17 +119,17 @@ class INetInfo : public virtual IInterface {
 public:
     static constexpr const char* kIID = "{B2E95C17-4A08-4D6F-93C1-7E0A58D2F64B}";
     virtual Ref<INetFileItems> GetRequestFiles() = 0;
-    virtual Ref<IHttpHead> GetRequestHead() = 0;
+    virtual Ref<IHttpHead> GetHead() = 0;
     virtual Ref<INetFileItems> GetResponseFiles() = 0;
     virtual Ref<IHttpHead> GetResponseHead() = 0;
     virtual void SetRequestFiles(INetFileItems* v) = 0;
-    virtual void SetRequestHead(IHttpHead* v) = 0;
+    virtual void SetHead(IHttpHead* v) = 0;
     virtual void SetResponseFiles(INetFileItems* v) = 0;
     virtual void SetResponseHead(IHttpHead* v) = 0;
-    virtual std::string GetJsonResponse() = 0;
-    virtual void SetJsonResponse(const std::string& v) = 0;
-    virtual std::string GetJsonRequest() = 0;
-    virtual void SetJsonRequest(const std::string& v) = 0;
+    virtual std::string GetResponseText() = 0;
+    virtual void SetResponseText(const std::string& v) = 0;
+    virtual std::string GetRequestText() = 0;
+    virtual void SetRequestText(const std::string& v) = 0;
     virtual std::string GetErrorCode() = 0;
     virtual void SetErrorCode(const std::string& v) = 0;
     virtual std::string GetErrorMessage() = 0;

@@ -88,9 +88,9 @@ int CAVerifyPostJson(const char* service, const nlohmann::json& request, std::st
     auto info = net->NewNetInfo(service);
     int r = -1;
     if (info) {
-        info->SetJsonRequest(request.dump());
+        info->SetRequestText(request.dump());
         r = net->HttpPost(info.get());
-        answer = info->GetJsonResponse();
+        answer = info->GetResponseText();
     }
     if (r != 0) error = net->GetLastError()->GetErrorMsg();
     return r;
@@ -109,7 +109,7 @@ int TCAManager::VerifySbmm(const std::string& password, std::string& message) {
             message = net->GetLastError()->GetErrorMsg();
             return -1;
         }
-        info->GetRequestHead()->SetSBMM(PasswordDigest(password));
+        info->GetHead()->SetSBMM(PasswordDigest(password));
         int r = net->HttpPost(info.get());
         if (r == 1 || r == 2 || CAVerifyServerFailure(r)) {
             message = net->GetLastError()->GetErrorMsg();

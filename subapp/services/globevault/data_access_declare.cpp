@@ -297,7 +297,7 @@ int TDeclareFeedback::DeclareOne(svc::IDeclareInfo* record) {
         error_->Assign(nm->GetLastError().get());
         return -1;
     }
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     h->SetWYSBH(record->GetWYSBH());
     h->SetHAS_BODY("1");
     h->SetYBFK("2");   // submit only; the feedback is asked for on its own
@@ -487,7 +487,7 @@ int TDeclareFeedback::FeedbackOne(svc::IDeclareInfo* record) {
         error_->Assign(nm->GetLastError().get());
         return -1;
     }
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     h->SetWYSBH(record->GetWYSBH());
     h->SetHAS_BODY("0");
     h->SetYBFK("3");   // one feedback query of the kept serial

@@ -38,7 +38,7 @@ bool DataAccessReceipt(svc::IDeclareInfo* record, std::string& state, std::strin
         error = nm->GetLastError()->GetErrorMsg();
         return false;
     }
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     h->SetHAS_BODY("0");
     h->SetYBFK("0");
     h->SetWYSBH(record->GetWYSBH());

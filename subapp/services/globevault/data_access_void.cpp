@@ -115,7 +115,7 @@ svc::Ref<svc::INetInfo> VoidNetInfo(svc::IDeclareInfo* record, const std::string
         error->Assign(nm->GetLastError().get());
         return {};
     }
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     h->SetWYSBH(record->GetWYSBH());
     h->SetHAS_BODY("0");
     h->SetYBFK(ybfk);

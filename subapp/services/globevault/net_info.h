@@ -137,19 +137,19 @@ class TNetInfo : public svcbase::TBusinessObject, public virtual svc::INetInfo {
 public:
     TNetInfo();
     svc::Ref<svc::INetFileItems> GetRequestFiles() override { return requestFiles_; }
-    svc::Ref<svc::IHttpHead> GetRequestHead() override { return requestHead_; }
+    svc::Ref<svc::IHttpHead> GetHead() override { return requestHead_; }
     svc::Ref<svc::INetFileItems> GetResponseFiles() override { return responseFiles_; }
     svc::Ref<svc::IHttpHead> GetResponseHead() override { return responseHead_; }
     void SetRequestFiles(svc::INetFileItems* v) override { requestFiles_ = svc::Ref<svc::INetFileItems>(v); }
-    void SetRequestHead(svc::IHttpHead* v) override { requestHead_ = svc::Ref<svc::IHttpHead>(v); }
+    void SetHead(svc::IHttpHead* v) override { requestHead_ = svc::Ref<svc::IHttpHead>(v); }
     void SetResponseFiles(svc::INetFileItems* v) override { responseFiles_ = svc::Ref<svc::INetFileItems>(v); }
     void SetResponseHead(svc::IHttpHead* v) override { responseHead_ = svc::Ref<svc::IHttpHead>(v); }
-    std::string GetJsonResponse() override { return jsonResponse_; }
-    void SetJsonResponse(const std::string& v) override { jsonResponse_ = v; }
-    std::string GetJsonRequest() override { return jsonRequest_; }
+    std::string GetResponseText() override { return jsonResponse_; }
+    void SetResponseText(const std::string& v) override { jsonResponse_ = v; }
+    std::string GetRequestText() override { return jsonRequest_; }
     // The request without a copy (a declaration's is megabytes).
     const std::string& JsonRequestText() const { return jsonRequest_; }
-    void SetJsonRequest(const std::string& v) override { jsonRequest_ = v; }
+    void SetRequestText(const std::string& v) override { jsonRequest_ = v; }
     std::string GetErrorCode() override { return errorCode_; }
     void SetErrorCode(const std::string& v) override { errorCode_ = v; }
     std::string GetErrorMessage() override { return errorMessage_; }

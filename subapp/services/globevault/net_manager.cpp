@@ -385,7 +385,7 @@ svc::Ref<svc::INetInfo> TNetManager::NewNetInfo(const std::string& actionCode) {
 }
 
 void TNetManager::InitNetInfo(svc::INetInfo* info, const std::string& code) {
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     try {
         auto funcs = globalvars::GetBaseFuncs();
         std::string ini = SubAppPath() + "Action.ini";
@@ -456,7 +456,7 @@ int TNetManager::EncryptPackage(const std::string& plain, const std::string& enc
 int TNetManager::BuildHttpRequest(svc::INetInfo* info, int kind, std::string& packageFile) {
     svcbase::MethodTrace trace("TNetManager.BuildHttpRequest");
     try {
-        auto h = info->GetRequestHead();
+        auto h = info->GetHead();
         auto funcs = globalvars::GetBaseFuncs();
         encoder_->Clear();
         encoder_->AddFormField("HAS_BODY", h->GetHAS_BODY());
@@ -598,7 +598,7 @@ int TNetManager::PhraseHttpRespose(svc::INetInfo* info) {
         rh->SetRESUME_BEGIN(response_->GetFieldValue("RESUME_BEGIN"));
         if (rh->GetHAS_BODY() != "1") return 0;
         // Named after the request: the answer's own code is the peer's text.
-        std::string code = info->GetRequestHead()->GetACTION_CODE();
+        std::string code = info->GetHead()->GetACTION_CODE();
         saved = Native(tempPath_) + "Response_" + code + "_" + TimeStamp() + ".dat";
         std::error_code ec;
         fs::create_directories(fs::path(saved).parent_path(), ec);
@@ -663,7 +663,7 @@ int TNetManager::PhraseSBHeadFile(svc::INetInfo* info) {
             svcbase::LogMessage("[局端反馈文件中没有反馈头文件！]");
             // A declaration without its head file is not known to be
             // accepted: a failure, with the hint to fetch the feedback.
-            if (info->GetRequestHead()->GetACTION_CODE() == "6012")
+            if (info->GetHead()->GetACTION_CODE() == "6012")
                 error_->SetError(1, "当前网络不稳定，请检查网络后，点击【获取反馈】按钮，获取申报结果。");
             else
                 error_->SetError(1, "当前网络不稳定，请检查网络并稍后重试。");
@@ -721,7 +721,7 @@ int TNetManager::SendRequest(svc::INetInfo* info, int kind) {
         RemoveFile(package);
         return -1;
     }
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     svcbase::LogMessage("请求/响应码（ACTION_CODE）：" + h->GetACTION_CODE());
     svcbase::LogMessage("扣缴义务人编码（SENDER ACTION_CODE）：" + h->GetSENDER());
     response_->Clear();
@@ -790,7 +790,7 @@ int TNetManager::HttpPost(svc::INetInfo* info) {
             return -1;
         }
         svcbase::LogMessage("连税局网站成功...");
-        auto h = info->GetRequestHead();
+        auto h = info->GetHead();
         std::string ybfk = h->GetYBFK();
         if (ybfk == "1") {
             int r = SendRequest(info, 1);
@@ -829,7 +829,7 @@ constexpr size_t kLoggedAnswerBytes = 1024;
 // into the given text.
 const std::string& RequestText(svc::INetInfo* info, std::string& copy) {
     if (auto* own = dynamic_cast<TNetInfo*>(info)) return own->JsonRequestText();
-    copy = info->GetJsonRequest();
+    copy = info->GetRequestText();
     return copy;
 }
 
@@ -861,15 +861,15 @@ int TNetManagerJson::Init(const std::string&) {
 int TNetManagerJson::BuildHttpRequest(svc::INetInfo* info, int kind) {
     svcbase::MethodTrace trace("TNetManager.BuildHttpRequest");
     try {
-        auto h = info->GetRequestHead();
+        auto h = info->GetHead();
         if (kind == 1) {
-            auto j = nlohmann::json::parse(info->GetJsonRequest());
+            auto j = nlohmann::json::parse(info->GetRequestText());
             j["yblsh"] = h->GetYBLSH();
-            info->SetJsonRequest(j.dump());
+            info->SetRequestText(j.dump());
         } else if (kind == 2) {
             nlohmann::json j = nlohmann::json::object();
             j["yblsh"] = h->GetYBLSH();
-            info->SetJsonRequest(j.dump());
+            info->SetRequestText(j.dump());
         }
         // Texts are UTF-8 inside already: the body is the text's bytes
         // (sent from our own record where the request is one).
@@ -906,7 +906,7 @@ int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& ans
         error_->SetError(1, "局端返回信息有误。");
         return -1;
     }
-    info->SetJsonResponse(answer);
+    info->SetResponseText(answer);
     if (j.Text("type") != "SUCCESS") {
         info->SetErrorCode(j.Text("errorCode"));
         info->SetErrorMessage(j.Text("errorMessage"));
@@ -918,7 +918,7 @@ int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& ans
 }
 
 int TNetManagerJson::SendRequest(svc::INetInfo* info, int kind) {
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     if (winsys::Trim(h->GetJSONUrl()).empty()) {
         error_->SetError(1, "JSON请求配置地址为空！");
         return -1;
@@ -994,7 +994,7 @@ int TNetManagerJson::HttpPost(svc::INetInfo* info) {
             error_->SetError(svc::err::kMessage, svc::err::kNoAcceptServerText);
             return -1;
         }
-        auto h = info->GetRequestHead();
+        auto h = info->GetHead();
         if (h->GetYBFK() != "1") return SendRequest(info, 0);
         int r = SendRequest(info, 1);
         if (r == -1) return -1;
@@ -1006,7 +1006,7 @@ int TNetManagerJson::HttpPost(svc::INetInfo* info) {
             r = SendRequest(info, 2);
             if (r == -1) return -1;
             svcbase::TJsonMembers j;
-            j.Read(info->GetJsonResponse());
+            j.Read(info->GetResponseText());
             std::string code = j.Text("errorCode");
             std::string msg = j.Text("errorMessage");
             info->SetErrorCode(code);

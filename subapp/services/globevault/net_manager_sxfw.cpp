@@ -135,9 +135,9 @@ int TNetManagerSxfw::TestConnection() {
 int TNetManagerSxfw::BuildSxfwRequest(svc::INetInfo* info) {
     svcbase::MethodTrace trace("TNetManagerSxfw.BuildHttpRequest");
     try {
-        auto h = info->GetRequestHead();
+        auto h = info->GetHead();
         // Texts are UTF-8 inside already: the body is the text's bytes.
-        body_ = info->GetJsonRequest();
+        body_ = info->GetRequestText();
         svcbase::LogMessage("请求ID：" + h->GetACTION_CODE());
         svcbase::LogMessage("JSon请求URL：" + h->GetJSONUrl());
         svcbase::LogMessage("扣缴义务人编码：" + globalvars::GetGlobalVars()->GetKjywrInfo()->GetKJYWRBM());
@@ -149,13 +149,13 @@ int TNetManagerSxfw::BuildSxfwRequest(svc::INetInfo* info) {
 }
 
 int TNetManagerSxfw::SendSxfwRequest(svc::INetInfo* info) {
-    auto h = info->GetRequestHead();
+    auto h = info->GetHead();
     if (winsys::Trim(h->GetJSONUrl()).empty()) {
         error_->SetError(1, "JSON请求配置地址为空！");
         return -1;
     }
     {
-        nlohmann::json j = nlohmann::json::parse(info->GetJsonRequest(), nullptr, false);
+        nlohmann::json j = nlohmann::json::parse(info->GetRequestText(), nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             error_->SetError(1, "JSON请求字符串不合法！");
             return -1;
@@ -198,7 +198,7 @@ int TNetManagerSxfw::SendSxfwRequest(svc::INetInfo* info) {
         svcbase::LogMessage("税险系统返回信息有误:" + answer);
         return -1;
     }
-    info->SetJsonResponse(answer);
+    info->SetResponseText(answer);
     if (SxfwAnswerText(j, "type") != "SUCCESS") {
         std::string content = SxfwAnswerText(j, "content");
         info->SetErrorCode(SxfwAnswerText(j, "code"));

@@ -672,11 +672,11 @@ bool TSHCAManager::IdentifyVerify(svc::IKjywrInfo* agent, svc::IProgressView* pr
         auto info = net ? net->NewNetInfo("J043") : svc::Ref<svc::INetInfo>();
         RegionalProgress view(progress, "正在进行身份验证，请稍候...");
         if (!info) throw std::runtime_error("创建JSON网络管理接口失败！");
-        info->SetJsonRequest(j.dump());
+        info->SetRequestText(j.dump());
         if (net->HttpPost(info.get()) == -1) {
             errors_->Assign(net->GetLastError().get());
         } else {
-            nlohmann::json a = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);
+            nlohmann::json a = nlohmann::json::parse(info->GetResponseText(), nullptr, false);
             result = a.is_object() && a.value("type", "") == "SUCCESS";
             identityVerified_ = result;
             if (result) verifiedCANumber_ = number;

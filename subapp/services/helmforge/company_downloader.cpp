@@ -77,7 +77,7 @@ int TDKDJCompanyDownLoader::DoDownLoad(svc::IDKDJRegisteInfo* info, svc::Ref<svc
         auto request = OrganizeRequest(info, net.get());
         if (request) {
             int posted = net->HttpPost(request.get());
-            if (request->GetJsonResponse().empty()) {
+            if (request->GetResponseText().empty()) {
                 result = 2;
                 const std::string why =
                     posted != 0 && net->GetLastError() ? net->GetLastError()->GetErrorMsg() : std::string();
@@ -131,14 +131,14 @@ svc::Ref<svc::INetInfo> TDKDJCompanyDownLoader::OrganizeRequest(svc::IDKDJRegist
         error_->Assign(net->GetLastError().get());
         return {};
     }
-    request->SetJsonRequest(body.dump());
+    request->SetRequestText(body.dump());
     return request;
 }
 
 int TDKDJCompanyDownLoader::PhraseResponse(svc::IDKDJRegisteInfo* info, svc::INetInfo* request,
                                            svc::Ref<svc::IItems>& list) {
     svcbase::MethodTrace t("TDKDJCompanyDownLoader.PhraseResponse");
-    json answer = json::parse(request->GetJsonResponse(), nullptr, false);
+    json answer = json::parse(request->GetResponseText(), nullptr, false);
     if (list) list->Clear();
     else list = svc::Ref<svc::IItems>(new svcbase::TItems());
     const json* qylist = nullptr;

@@ -67,14 +67,14 @@ int TDKDJManager::DownLoadKjywrInfo(svc::IKjywrInfo* agent, int, svc::IProgressV
             GetLastError()->Assign(net->GetLastError().get());
             return -1;
         }
-        auto head = info->GetRequestHead();
+        auto head = info->GetHead();
         FillAgentRequestHead(head.get(), agent);
         head->SetTAG("QYXGXX=Y");
         auto item = info->GetRequestFiles()->NewItem();
         item->SetFileName(ChangeExt(FileNameOf(request), ".zip"));
         item->SetFilePath(request);
         info->GetRequestFiles()->Add(item.get());
-        info->GetRequestHead()->SetZIPFILENAME(item->GetFileName());
+        info->GetHead()->SetZIPFILENAME(item->GetFileName());
         Progress(view).SetPosition(40);
         if (net->HttpPost(info.get()) != 0) {
             GetLastError()->Assign(net->GetLastError().get());
@@ -252,12 +252,12 @@ int TDKDJManager::DoGetRevenueInfos_Net_HQQYJBXX(std::vector<std::string>& answe
             GetLastError()->Assign(net->GetLastError().get());
             return -1;
         }
-        info->GetRequestHead()->SetTAG("QYXGXX=Y");
+        info->GetHead()->SetTAG("QYXGXX=Y");
         auto item = info->GetRequestFiles()->NewItem();
         item->SetFileName(ChangeExt(FileNameOf(request), ".zip"));
         item->SetFilePath(request);
         info->GetRequestFiles()->Add(item.get());
-        info->GetRequestHead()->SetZIPFILENAME(item->GetFileName());
+        info->GetHead()->SetZIPFILENAME(item->GetFileName());
         Progress(progress).SetPosition(40);
         if (net->HttpPost(info.get()) != 0) {
             GetLastError()->Assign(net->GetLastError().get());

@@ -36,8 +36,8 @@ int TDKDJManager::IdentityVerify(svc::IKjywrInfo* agent, int, svc::IProgressView
             if (!info) {
                 GetLastError()->Assign(net->GetLastError().get());
             } else {
-                FillAgentRequestHead(info->GetRequestHead().get(), agent);
-                info->GetRequestHead()->SetHAS_BODY("0");   // a head-only request
+                FillAgentRequestHead(info->GetHead().get(), agent);
+                info->GetHead()->SetHAS_BODY("0");   // a head-only request
                 int code = net->HttpPost(info.get());
                 if (IsFailure(code, {-1, 1, 8001, 9001, 9002, 9999}))
                     GetLastError()->Assign(net->GetLastError().get());
@@ -86,8 +86,8 @@ bool TDKDJManager::DoSBMMCheckWhileReg(svc::IKjywrInfo* agent, const std::string
             return 0;
         }
         // The peer takes the password as a bare MD5 digest; it is never logged.
-        info->GetRequestHead()->SetSBMM(SBMMDigest(password));
-        info->GetRequestHead()->SetHAS_BODY("0");   // a head-only request
+        info->GetHead()->SetSBMM(SBMMDigest(password));
+        info->GetHead()->SetHAS_BODY("0");   // a head-only request
         Progress(view).Show("正在校验申报密码，请稍后。", 100, "进度");
         int code = net->HttpPost(info.get());
         if (IsFailure(code, {-1, 1, 2, 8001, 9001, 9002, 9999})) {

@@ -286,7 +286,7 @@ int TDKDJManager::DoGetRevenueInfos_Net_CXGXLBXX(std::vector<std::string>& answe
         item->SetFileName(ChangeExt(FileNameOf(request), ".zip"));
         item->SetFilePath(request);
         info->GetRequestFiles()->Add(item.get());
-        info->GetRequestHead()->SetZIPFILENAME(item->GetFileName());
+        info->GetHead()->SetZIPFILENAME(item->GetFileName());
         if (net->HttpPost(info.get()) != 0) {
             GetLastError()->Assign(net->GetLastError().get());
             return -1;

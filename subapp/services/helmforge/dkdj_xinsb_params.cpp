@@ -169,13 +169,13 @@ void TDKDJManager::GetZQXX(int kind, const std::string& month, std::string& dead
             Err().Assign(nm->GetLastError().get());
             return false;
         }
-        info->SetJsonRequest(body.dump());
+        info->SetRequestText(body.dump());
         if (nm->HttpPost(info.get()) != 0) {
             Err().Assign(nm->GetLastError().get());
             svcbase::LogMessage("TDKDJManager.GetZQXX  " + Err().GetErrorMsg());
             return false;
         }
-        auto answer = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);
+        auto answer = nlohmann::json::parse(info->GetResponseText(), nullptr, false);
         if (answer.is_discarded() || !answer.is_object() || !answer.contains("data") || !answer["data"].is_array()) {
             Err().SetError(1, "没有返回结果");
             svcbase::LogMessage("TDKDJManager.GetZQXX  没有返回结果（LResponse = nil）");

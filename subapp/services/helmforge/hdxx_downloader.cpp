@@ -47,10 +47,10 @@ int TDKDJHdxxDownLoader::DoDownLoad(svc::IKjywrInfo* company, svc::IProgressView
                                  {"swjgdm", company->GetZGSWJG()},
                                  {"hqkzxx", "Y"},
                                  {"gzwjLb", list}};
-                    request->SetJsonRequest(body.dump());
+                    request->SetRequestText(body.dump());
                     if (net->HttpPost(request.get()) != 0) error_->Assign(net->GetLastError().get());
                     else posted = true;
-                    response = request->GetJsonResponse();
+                    response = request->GetResponseText();
                 }
             }
             if (posted && PhraseRequest(response, company) == 0) result = 0;

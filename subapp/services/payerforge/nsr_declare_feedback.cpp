@@ -245,14 +245,14 @@ int TTaxNsrManager::FeedBackNSRJCXX(svc::IProgressView* progress) {
             }
             nlohmann::json ask = nlohmann::json::object();
             ask["yblsh"] = request->GetYBLSH();
-            info->SetJsonRequest(ask.dump());
+            info->SetRequestText(ask.dump());
             const int posted = net->HttpPost(info.get());
             // The answer is read in one pass, not parsed into a document: its
             // data member is the Base64 document of every person.
             std::string response, code, text, data;
             bool isJson = false;
             svcbase::RunBesideProgress(view.get(), [&] {
-                response = info->GetJsonResponse();
+                response = info->GetResponseText();
                 svcbase::TJsonMembers answer;
                 isJson = answer.Read(response);
                 code = answer.Text("errorCode");

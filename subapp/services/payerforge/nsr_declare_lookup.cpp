@@ -81,9 +81,9 @@ int TTaxNsrManager::PostJ057(svc::INsrItem* item, std::string& answer, std::stri
     j["nsrsbh"] = "";
     auto info = net->NewNetInfo("J057");
     if (info) {
-        info->SetJsonRequest(j.dump());
+        info->SetRequestText(j.dump());
         int r = net->HttpPost(info.get());
-        answer = info->GetJsonResponse();
+        answer = info->GetResponseText();
         if (r == 0) return 0;
     }
     netError = net->GetLastError()->GetErrorMsg();
@@ -218,7 +218,7 @@ int TTaxNsrManager::GetIdentityVerifyResult(svc::INsrItems* items, svc::IProgres
         auto info = net->NewNetInfo("J075");
         int posted = -1;
         if (info) {
-            info->SetJsonRequest(request);
+            info->SetRequestText(request);
             posted = net->HttpPost(info.get());
         }
         if (posted != 0) {
@@ -227,7 +227,7 @@ int TTaxNsrManager::GetIdentityVerifyResult(svc::INsrItems* items, svc::IProgres
             return -1;
         }
         view->SetPosition(80);
-        nlohmann::json answer = nlohmann::json::parse(info->GetJsonResponse(), nullptr, false);
+        nlohmann::json answer = nlohmann::json::parse(info->GetResponseText(), nullptr, false);
         std::string data;
         if (answer.is_object() && answer.contains("data") && answer["data"].is_string())
             data = answer["data"].get<std::string>();

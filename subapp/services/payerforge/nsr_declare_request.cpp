@@ -382,7 +382,7 @@ int TTaxNsrManager::DeclareNSRJCXX(svc::INsrItems* items, svc::IProgressView* pr
             // Copied into the exchange's record beside the window: fresh
             // pages for megabytes take a while.
             svcbase::RunBesideProgress(view.get(), [&] {
-                info->SetJsonRequest(json);
+                info->SetRequestText(json);
                 std::string().swap(json);
             });
             const int posted = net->HttpPost(info.get());

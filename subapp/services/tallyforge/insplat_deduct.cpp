@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "contracts/services/error_info.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/tax_item.h"
@@ -18,6 +19,7 @@
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/temp_file_guard.h"
 #include "subapp/services/svcbase/view_accessors.h"
+#include "subapp/services/tallyforge/insplat_platform.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge::insplat {
@@ -71,7 +73,7 @@ int DeductWriteSchedule(dormath::IDBCommand* cmd, int agent, const std::string& 
 }  // namespace
 
 int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::Ref<svc::ITaxItemManager>& manager,
-                        svc::Ref<svc::ITaxItems>& rows, std::string& message) {
+                        svc::Ref<svc::ITaxItems>& rows, std::string& message, int* code) {
     manager = {};
     for (const auto& m : svcbase::GetTaxItemManagers())
         if (m && m->GetSDXMList() == sdxm) {
@@ -86,6 +88,7 @@ int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::
     cond->SetSDYF_Z(month);
     if (manager->LoadObjects(rows.get(), true, cond.get(), nullptr) != 0) {
         auto e = manager->GetLastError();
+        InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
         message = e ? e->GetErrorMsg() : std::string("读取所得数据失败。");
         return -1;
     }
@@ -93,21 +96,27 @@ int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::
 }
 
 int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, DeductResult& result,
-                 std::string& message) {
+                 std::string& message, int* code) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.ImportToDKDJ");
     result = {};
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
+            InsplatFailCode(code, svc::err::kPrecondition);
             message = "未提供扣缴义务人信息。";
             return -1;
         }
         const int agent = k->GetKJYWRID();
         const std::string month = globalvars::GetSBInfo()->GetSDYF();
+        // A failed fill is an ordinary message (code 1).
         if (FillZbxNsrIds(agent, message) != 0) return -1;
         // The chosen policies as stored after the fill.
         std::vector<ZbxPolicy> stored, policies;
-        if (LoadZbxPolicies(agent, month, stored, message) != 0) return -1;
+        if (LoadZbxPolicies(agent, month, stored, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         for (const auto& c : chosen) {
             ZbxPolicy p = c;
             for (const auto& s : stored)
@@ -120,7 +129,7 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
 
         svc::Ref<svc::ITaxItemManager> manager;
         svc::Ref<svc::ITaxItems> rows;
-        if (LoadMonthIncomeRows(sdxm, month, manager, rows, message) != 0) return -1;
+        if (LoadMonthIncomeRows(sdxm, month, manager, rows, message, code) != 0) return -1;
         std::vector<DeductIncomeRow> incomeRows;
         for (int i = 0; rows && i < rows->GetCount(); ++i) {
             auto r = rows->GetTaxItem(i);
@@ -173,6 +182,7 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
         }
         if (save->GetCount() > 0 && manager->SaveObjects(save.get(), "SAVETYPE=UPDATE;", nullptr) != 0) {
             auto e = manager->GetLastError();
+            InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
             message = e ? e->GetErrorMsg() : std::string("保存所得数据失败。");
             return -1;
         }
@@ -194,6 +204,7 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
                 // The statement with its placeholders: no person's values.
                 svcbase::LogMessage("[TZBXSYJKBXManager.ImportToSYJKMXB] SQL ERROR:" + sql +
                                     (why.empty() ? std::string() : ", Reason:" + why));
+                InsplatFailCode(code, svc::err::kDatabase);
                 message = "执行数据库操作失败，请联系服务商。";
                 return -1;
             }
@@ -201,6 +212,7 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
         tx.Commit();
         return 0;
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYJKBXManager.ImportToDKDJ]") + e.what();
         svcbase::LogMessage(message);
         return -1;

@@ -22,13 +22,14 @@ struct DeductResult {
 // chosen: policies of the current company's download of the month (matched
 // to the stored rows by LSID and SYSBM, so that the taxpayer ids filled
 // just before are used). 0 when the deduction was written (also when no
-// policy passed), -1 with message otherwise.
+// policy passed), -1 with message otherwise (its error number in code).
 int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, DeductResult& result,
-                 std::string& message);
+                 std::string& message, int* code = nullptr);
 
 // The manager that serves the income item and its rows of the month; both
-// stay null when none serves it. 0, or -1 with the manager's message.
+// stay null when none serves it. 0, or -1 with the manager's message (and
+// its error number in code).
 int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::Ref<svc::ITaxItemManager>& manager,
-                        svc::Ref<svc::ITaxItems>& rows, std::string& message);
+                        svc::Ref<svc::ITaxItems>& rows, std::string& message, int* code = nullptr);
 
 }  // namespace tallyforge::insplat

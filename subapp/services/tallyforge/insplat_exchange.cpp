@@ -42,6 +42,15 @@ int InsplatInt(dormath::IDBFields* f, const char* name) {
 }
 // A money value as the platform's tables keep it (two decimals).
 std::string InsplatMoney2(Currency c) { return c.ToString(2); }
+}  // namespace
+
+// A failed statement's log line: the tag, the statement with its
+// placeholders (no person's values) and the database's reason.
+std::string InsplatSqlError(const std::string& tag, const std::string& sql, const std::string& why) {
+    return tag + sql + (why.empty() ? std::string() : ", Reason:" + why);
+}
+
+namespace {
 
 // "YYYYMM" → first and last day "yyyy-MM-dd"; empty texts when unreadable.
 std::pair<std::string, std::string> InsplatMonthRange(const std::string& sdyf) {
@@ -268,11 +277,11 @@ int SaveSfpzInfo(const SfpzInfo& info, std::string& message) {
     int64_t sfsc = info.SFSC;
     std::string scsj = info.SCSJ;
     auto q = conn->NewQuery();
-    if (!q->OpenSQL("SELECT SFSC, SCSJ FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND SFSC IN (?, ?) "
-                    "LIMIT 1",
-                    {int64_t(info.KJYWRID), info.SDYF, int64_t(info.PZLX), int64_t(kUploadSent),
-                     int64_t(kUploadPosted)})) {
-        svcbase::LogMessage("[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:" + q->GetLastError());
+    const std::string mark = "SELECT SFSC, SCSJ FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND SFSC IN (?, ?) "
+                             "LIMIT 1";
+    if (!q->OpenSQL(mark, {int64_t(info.KJYWRID), info.SDYF, int64_t(info.PZLX), int64_t(kUploadSent),
+                           int64_t(kUploadPosted)})) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:", mark, q->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }
@@ -284,11 +293,14 @@ int SaveSfpzInfo(const SfpzInfo& info, std::string& message) {
     auto cmd = conn->NewCommand();
     // The delete and the insert stand or fall together: a failed insert
     // keeps the old credential.
-    if (!cmd->ExecSQL("DELETE FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=?",
-                      {int64_t(info.KJYWRID), info.SDYF, int64_t(info.PZLX)}) ||
-        !cmd->ExecSQL("INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(?, ?, ?, ?, ?, ?)",
-                      {int64_t(info.KJYWRID), info.SDYF, sealed, int64_t(info.PZLX), sfsc, scsj})) {
-        svcbase::LogMessage("[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:" + cmd->GetLastError());
+    std::string sql = "DELETE FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=?";
+    bool ok = cmd->ExecSQL(sql, {int64_t(info.KJYWRID), info.SDYF, int64_t(info.PZLX)});
+    if (ok) {
+        sql = "INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(?, ?, ?, ?, ?, ?)";
+        ok = cmd->ExecSQL(sql, {int64_t(info.KJYWRID), info.SDYF, sealed, int64_t(info.PZLX), sfsc, scsj});
+    }
+    if (!ok) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:", sql, cmd->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }
@@ -298,9 +310,9 @@ int SaveSfpzInfo(const SfpzInfo& info, std::string& message) {
 
 int LoadSfpzInfo(int kjywrid, const std::string& sdyf, int pzlx, SfpzInfo& info, std::string& message) {
     auto q = tim::Connection()->NewQuery();
-    if (!q->OpenSQL("SELECT * FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=?",
-                    {int64_t(kjywrid), sdyf, int64_t(pzlx)})) {
-        svcbase::LogMessage("[TZBXZDDKManager.LoadCurSFPZInfo] SQL ERROR:" + q->GetLastError());
+    const std::string sql = "SELECT * FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=?";
+    if (!q->OpenSQL(sql, {int64_t(kjywrid), sdyf, int64_t(pzlx)})) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.LoadCurSFPZInfo] SQL ERROR:", sql, q->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }
@@ -373,18 +385,20 @@ int SaveZbxPolicies(int kjywrid, const std::string& sdyf, const std::vector<ZbxP
     auto conn = tim::Connection();
     svcbase::TOwnedTransaction tx(conn.get(), "TZBXSYJKBXManager.SaveObjects");
     auto cmd = conn->NewCommand();
-    bool ok = cmd->ExecSQL("DELETE FROM SYJKBXMXB_ZBX WHERE KJYWRID=? AND SDYF=?", {int64_t(kjywrid), sdyf});
+    std::string sql = "DELETE FROM SYJKBXMXB_ZBX WHERE KJYWRID=? AND SDYF=?";
+    bool ok = cmd->ExecSQL(sql, {int64_t(kjywrid), sdyf});
     for (size_t i = 0; ok && i < items.size(); ++i) {
         const auto& p = items[i];
+        sql = "INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "
+              "YDKDKBF, BQKCJE, BDSXRQ, SJXGSJ, BDZT) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
         ok = cmd->ExecSQL(
-            "INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "
-            "YDKDKBF, BQKCJE, BDSXRQ, SJXGSJ, BDZT) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            sql,
             {int64_t(kjywrid), sdyf, p.LSID, p.NSRID, p.XM, p.GJ, p.ZZLX, p.ZZHM, p.SYSBM, p.NDBF.ToPlainString(),
              p.YDBF.ToPlainString(), p.NDKDKBF.ToPlainString(), p.YDKDKBF.ToPlainString(), p.BQKCJE.ToPlainString(),
              p.BDSXRQ, p.SJXGSJ, p.BDZT});
     }
     if (!ok) {
-        svcbase::LogMessage("[TZBXSYJKBXManager.SaveObjects] SQL ERROR:" + cmd->GetLastError());
+        svcbase::LogMessage(InsplatSqlError("[TZBXSYJKBXManager.SaveObjects] SQL ERROR:", sql, cmd->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }
@@ -441,11 +455,12 @@ int FillZbxNsrIds(int kjywrid, std::string& message) {
 int LoadJ025Rows(int kjywrid, const std::string& sdyf, std::vector<J025Row>& out, std::string& message) {
     out.clear();
     auto q = tim::Connection()->NewQuery();
-    if (!q->OpenSQL("SELECT t1.NDBF, t1.YDBF, t1.BDSXRQ, t1.SYSBM, t1.BQKCJE, t2.XM, t2.ZZLX, t2.ZZHM, t2.GJ "
-                    "FROM SYJKBXMXB t1 JOIN NSRJCXXZB t2 ON t1.NSRID = t2.NSRID AND t2.KJYWRID = t1.KJYWRID "
-                    "WHERE t1.KJYWRID = ? AND t1.SDYF = ? AND t1.BBLB = ? ORDER BY t1.rowid",
-                    {int64_t(kjywrid), sdyf, std::string("SB0603")})) {
-        svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] SQL ERROR:" + q->GetLastError());
+    const std::string sql =
+        "SELECT t1.NDBF, t1.YDBF, t1.BDSXRQ, t1.SYSBM, t1.BQKCJE, t2.XM, t2.ZZLX, t2.ZZHM, t2.GJ "
+        "FROM SYJKBXMXB t1 JOIN NSRJCXXZB t2 ON t1.NSRID = t2.NSRID AND t2.KJYWRID = t1.KJYWRID "
+        "WHERE t1.KJYWRID = ? AND t1.SDYF = ? AND t1.BBLB = ? ORDER BY t1.rowid";
+    if (!q->OpenSQL(sql, {int64_t(kjywrid), sdyf, std::string("SB0603")})) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXSYJKBXManager.UpLoadSYJKBXXX] SQL ERROR:", sql, q->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }

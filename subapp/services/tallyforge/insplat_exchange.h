@@ -59,6 +59,9 @@ std::string BuildJ025Body(const std::string& sdyf, const std::string& fbscsj, co
 
 // ---- Stored data (the current company's rows only) ------------------------
 
+// A failed statement's log line: tag, statement and the database's reason.
+std::string InsplatSqlError(const std::string& tag, const std::string& sql, const std::string& why);
+
 struct SfpzInfo {
     int KJYWRID = 0;
     std::string SDYF, SFPZ;

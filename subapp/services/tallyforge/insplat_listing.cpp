@@ -118,7 +118,7 @@ int LoadZbxListing(int kjywrid, const std::string& sdyf, const ZbxIncomeTables& 
     auto conn = tim::Connection();
     auto q = conn->NewQuery();
     if (!q->OpenSQL(sql, params)) {
-        svcbase::LogMessage("TZBXSYJKBXManager.LoadObjects Execute SQL ERROR：" + q->GetLastError());
+        svcbase::LogMessage(InsplatSqlError("TZBXSYJKBXManager.LoadObjects Execute SQL ERROR：", sql, q->GetLastError()));
         message = "执行数据库操作失败，请联系服务商。";
         return -1;
     }

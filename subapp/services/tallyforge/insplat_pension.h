@@ -79,9 +79,10 @@ int LoadJ061Rows(int kjywrid, const std::string& sdyf, std::vector<J061Row>& out
 
 // J060: downloads the month's policies, replaces the stored download and
 // hands the policies back. 0 or -1 with the message.
-// step as for J024's download (10, 50, 60, 100).
+// step as for J024's download (10, 50, 60, 100); code hears the failure's
+// error number. An answer that is no JSON fails with an empty message.
 int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message,
-                     const std::function<void(int)>& step = {});
+                     const std::function<void(int)>& step = {}, int* code = nullptr);
 
 // J061: reports the month's SB0603 pension deductions. Meant to be called
 // after the month's declaration was accepted, with its declaration time
@@ -89,10 +90,11 @@ int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message,
 // reported already: 0 without a request. The month's mark in the database
 // sends it once (InsplatUploadOnce): a post whose answer could not be
 // recorded leaves the month marked posted, and it is not sent again.
-int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message);
+int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message, int* code = nullptr);
 // The same for a given company and month (the accepted declaration's,
 // which need not be the month in hand).
-int UpLoadSYYLBXXX(int kjywrid, const std::string& sdyf, const std::string& fbscsj, std::string& message);
+int UpLoadSYYLBXXX(int kjywrid, const std::string& sdyf, const std::string& fbscsj, std::string& message,
+                   int* code = nullptr);
 
 // ---- Automatic deduction, export, printing ----------------------------------
 
@@ -118,8 +120,9 @@ struct PensionDeductResult {
 // item sdxm (at most 1000), the rows' tax is computed again, and a
 // SYYLBXMXB row (SJLY 0) is written, all in one transaction. 0 also when
 // no policy passed; -1 with message otherwise.
+// code hears the failure's error number.
 int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::string& sdxm,
-                       PensionDeductResult& result, std::string& message);
+                       PensionDeductResult& result, std::string& message, int* code = nullptr);
 
 // Writes the policies into the export template (rows 1..n of its first
 // sheet) and saves the workbook as fileName. 0 or -1 with the message.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "contracts/services/error_info.h"
 #include "contracts/services/excel_service.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/mem_data_set.h"
@@ -28,6 +29,7 @@
 #include "subapp/services/tallyforge/insplat_deduct.h"
 #include "subapp/services/tallyforge/insplat_pension.h"
 #include "subapp/services/tallyforge/insplat_pension_template.h"
+#include "subapp/services/tallyforge/insplat_platform.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
 
 namespace tallyforge::insplat {
@@ -52,31 +54,33 @@ bool PensionRowOfItem(svc::ITaxItem* r, const std::string& sdxm) {
 }
 
 // Inserts or updates the SYYLBXMXB row of one deducted policy.
+// On failure sql holds the statement that failed and why its reason.
 int PensionWriteDeduction(dormath::IDBCommand* cmd, int agent, const std::string& month, const std::string& bblb,
-                          const ZbxPensionPolicy& p) {
+                          const ZbxPensionPolicy& p, std::string& sql, std::string& why) {
     auto q = tim::Connection()->NewQuery();
-    if (!q->OpenSQL("SELECT COUNT(*) AS N FROM SYYLBXMXB WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND "
-                    "SYYLZHBH=? AND BSJYM=?",
-                    {int64_t(agent), p.NSRID, month, bblb, p.SYYLZHBH, p.BSJYM}))
+    sql = "SELECT COUNT(*) AS N FROM SYYLBXMXB WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND SYYLZHBH=? AND "
+          "BSJYM=?";
+    if (!q->OpenSQL(sql, {int64_t(agent), p.NSRID, month, bblb, p.SYYLZHBH, p.BSJYM})) {
+        why = q->GetLastError();
         return -1;
+    }
     const bool exists = !q->Eof() && q->GetFields()->FindField("N")->AsInteger() > 0;
     // The monthly premium recorded is the monthly plus the monthly average.
     dormath::Params values{int64_t(agent), p.SYYLZHBH, month, p.NSRID, p.BSJYM, p.SBKCYF, p.SBKCYF, bblb,
                            p.NDBF.ToString(2), (p.YDBF + p.YDPJBF).ToString(2), p.BQKCJE.ToString(2), int64_t(0),
                            p.LSID};
-    if (!exists)
-        return cmd->ExecSQL("INSERT INTO SYYLBXMXB(KJYWRID, SYYLZHBH, SDYF, NSRID, BSJYM, SBKCYF_Q, SBKCYF_Z, BBLB, "
-                            "NDBF, YDBF, BQKCJE, SJLY, LSID) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                            values)
-                   ? 0
-                   : -1;
-    for (auto v : dormath::Params{int64_t(agent), p.NSRID, month, bblb, p.SYYLZHBH}) values.push_back(v);
-    return cmd->ExecSQL("UPDATE SYYLBXMXB SET KJYWRID=?, SYYLZHBH=?, SDYF=?, NSRID=?, BSJYM=?, SBKCYF_Q=?, "
-                        "SBKCYF_Z=?, BBLB=?, NDBF=?, YDBF=?, BQKCJE=?, SJLY=?, LSID=? "
-                        "WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND SYYLZHBH=?",
-                        values)
-               ? 0
-               : -1;
+    if (!exists) {
+        sql = "INSERT INTO SYYLBXMXB(KJYWRID, SYYLZHBH, SDYF, NSRID, BSJYM, SBKCYF_Q, SBKCYF_Z, BBLB, NDBF, YDBF, "
+              "BQKCJE, SJLY, LSID) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    } else {
+        for (auto v : dormath::Params{int64_t(agent), p.NSRID, month, bblb, p.SYYLZHBH}) values.push_back(v);
+        sql = "UPDATE SYYLBXMXB SET KJYWRID=?, SYYLZHBH=?, SDYF=?, NSRID=?, BSJYM=?, SBKCYF_Q=?, SBKCYF_Z=?, BBLB=?, "
+              "NDBF=?, YDBF=?, BQKCJE=?, SJLY=?, LSID=? WHERE KJYWRID=? AND NSRID=? AND SDYF=? AND BBLB=? AND "
+              "SYYLZHBH=?";
+    }
+    if (cmd->ExecSQL(sql, values)) return 0;
+    why = cmd->GetLastError();
+    return -1;
 }
 
 std::string PensionCountryText(const std::string& gj) {
@@ -91,12 +95,14 @@ std::string PensionZzlxName(const std::string& zzlx) {
 }  // namespace
 
 int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::string& sdxm,
-                       PensionDeductResult& result, std::string& message) {
+                       PensionDeductResult& result, std::string& message, int* code) {
     svcbase::MethodTrace trace("TZBXSYYLBXManager.ImportToDKDJ");
     result = {};
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
+            InsplatFailCode(code, svc::err::kPrecondition);
             message = "未提供扣缴义务人信息。";
             return -1;
         }
@@ -106,7 +112,10 @@ int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::s
         // The chosen policies as stored after the fill: never written with
         // an empty taxpayer id the fill has just found.
         std::vector<ZbxPensionPolicy> stored, policies;
-        if (LoadZbxPensionPolicies(agent, month, {}, stored, message) != 0) return -1;
+        if (LoadZbxPensionPolicies(agent, month, {}, stored, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         for (const auto& c : chosen) {
             ZbxPensionPolicy p = c;
             for (const auto& s : stored)
@@ -119,7 +128,7 @@ int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::s
 
         svc::Ref<svc::ITaxItemManager> manager;
         svc::Ref<svc::ITaxItems> rows;
-        if (LoadMonthIncomeRows(sdxm, month, manager, rows, message) != 0) return -1;
+        if (LoadMonthIncomeRows(sdxm, month, manager, rows, message, code) != 0) return -1;
         std::vector<PensionIncomeRow> incomeRows;
         for (int i = 0; rows && i < rows->GetCount(); ++i) {
             auto r = rows->GetTaxItem(i);
@@ -171,14 +180,19 @@ int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::s
         }
         if (save->GetCount() > 0 && manager->SaveObjects(save.get(), "SAVETYPE=UPDATE;", nullptr) < 0) {
             auto e = manager->GetLastError();
+            InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
             message = e ? e->GetErrorMsg() : std::string("保存所得数据失败。");
             return -1;
         }
         const std::string bblb = sdxm == "0106" ? "SB0611" : "SB0603";
         auto cmd = conn->NewCommand();
         for (const auto& p : passed) {
-            if (PensionWriteDeduction(cmd.get(), agent, month, bblb, p) != 0) {
-                svcbase::LogMessage("[TZBXSYYLBXManager.ImportToSYYLMXB] SQL ERROR:" + cmd->GetLastError());
+            std::string sql, why;
+            if (PensionWriteDeduction(cmd.get(), agent, month, bblb, p, sql, why) != 0) {
+                // The statement with its placeholders: no person's values.
+                svcbase::LogMessage("[TZBXSYYLBXManager.ImportToSYYLMXB] SQL ERROR:" + sql +
+                                    (why.empty() ? std::string() : ", Reason:" + why));
+                InsplatFailCode(code, svc::err::kDatabase);
                 message = kPensionDeductDbText;
                 return -1;
             }
@@ -186,6 +200,7 @@ int ImportSYYLBXToDKDJ(const std::vector<ZbxPensionPolicy>& chosen, const std::s
         tx.Commit();
         return 0;
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYYLBXManager.ImportToDKDJ]") + e.what();
         svcbase::LogMessage(message);
         return -1;

@@ -3,6 +3,9 @@
 // pension credential; a month is reported once, by its mark in the database.
 #include "subapp/services/tallyforge/insplat_pension.h"
 
+#include <algorithm>
+
+#include "contracts/services/error_info.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sb_info.h"
@@ -20,7 +23,9 @@ namespace tallyforge::insplat {
 
 namespace {
 
-std::string PensionErrorOf(svc::IErrorInfo* e, const char* fallback) {
+// The pension insurance manager's failure, text and number, copied.
+std::string PensionErrorOf(svc::IErrorInfo* e, const char* fallback, int* code) {
+    InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
     return e && !e->GetErrorMsg().empty() ? e->GetErrorMsg() : std::string(fallback);
 }
 
@@ -32,14 +37,15 @@ std::string PensionZzlxFromExchange(const std::string& code) {
 // Removes the month's deduction rows of this company's taxpayers that have
 // no income in the month, through the pension insurance manager (its totals
 // rebuilt for the month first, so that no stale totals decide).
-int PensionCleanUp(int agent, const std::string& month, std::string& message) {
+int PensionCleanUp(int agent, const std::string& month, std::string& message, int* code) {
     auto mgr = GetSYYLBXManager();
     if (!mgr) {
+        InsplatFailCode(code, svc::err::kPrecondition);
         message = "未提供税延养老保险管理服务。";
         return -1;
     }
     if (mgr->Init(month, agent) != 0) {
-        message = PensionErrorOf(mgr->GetLastError().get(), "税延养老保险未初始化。");
+        message = PensionErrorOf(mgr->GetLastError().get(), "税延养老保险未初始化。", code);
         return -1;
     }
     svc::Ref<svc::ISYYLBXQueryCondition> cond = mgr->NewQueryCondition();
@@ -47,18 +53,19 @@ int PensionCleanUp(int agent, const std::string& month, std::string& message) {
     cond->SetSDYF(month);
     svc::Ref<svc::ISYYLBXSummaryItems> summaries, detailOnly;
     if (mgr->LoadObjects(cond, summaries, detailOnly, nullptr, false) != 0) {
-        message = PensionErrorOf(mgr->GetLastError().get(), "读取税延养老保险信息失败。");
+        message = PensionErrorOf(mgr->GetLastError().get(), "读取税延养老保险信息失败。", code);
         return -1;
     }
     if (detailOnly && detailOnly->GetCount() > 0) {
         // Only this company's rows: the summaries carry the company.
         for (int i = 0; i < detailOnly->GetCount(); ++i)
             if (detailOnly->GetSummaryItem(i)->GetKJYWRID() != agent) {
+                InsplatFailCode(code, svc::err::kMessage);
                 message = "税延养老保险信息不属于当前扣缴义务人。";
                 return -1;
             }
         if (mgr->SaveObjects(detailOnly.get(), "SAVETYPE=DELETE;", nullptr) != 0) {
-            message = PensionErrorOf(mgr->GetLastError().get(), "删除税延养老保险信息失败。");
+            message = PensionErrorOf(mgr->GetLastError().get(), "删除税延养老保险信息失败。", code);
             return -1;
         }
     }
@@ -68,69 +75,95 @@ int PensionCleanUp(int agent, const std::string& month, std::string& message) {
 }  // namespace
 
 int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message,
-                     const std::function<void(int)>& step) {
+                     const std::function<void(int)>& step, int* code) {
     svcbase::MethodTrace trace("TZBXSYYLBXManager.DownLoadSYYLBXXX");
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
+            InsplatFailCode(code, svc::err::kPrecondition);
             message = "未提供扣缴义务人信息。";
             return -1;
         }
         const int agent = k->GetKJYWRID();
         const std::string month = globalvars::GetSBInfo()->GetSDYF();
         SfpzInfo cred;
-        if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
+        if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         if (step) step(10);
         std::string answer;
-        if (InsplatPlatformPost("J060", BuildJ060Body(month), cred, answer, message) != 0) return -1;
+        if (InsplatPlatformPost("J060", BuildJ060Body(month), cred, answer, message, nullptr, code) != 0) return -1;
         if (step) step(50);
         if (!ParseJ060Answer(answer, month, items, &PensionZzlxFromExchange)) {
             svcbase::LogMessage("[TZBXSYYLBXManager.DownLoadSYYLBXXX]反馈报文不合法");
+            message.clear();
             return -1;
         }
-        if (MatchZbxPensionTaxpayers(agent, items, message) != 0) return -1;
+        if (MatchZbxPensionTaxpayers(agent, items, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         if (step) step(60);
         int rc = SaveZbxPensionPolicies(agent, month, items, message);
+        if (rc != 0) InsplatFailCode(code, svc::err::kDatabase);
         if (step) step(100);
         return rc;
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYYLBXManager.DownLoadSYYLBXXX]") + e.what();
         svcbase::LogMessage(message);
         return -1;
     }
 }
 
-int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message) {
+int UpLoadSYYLBXXX(const std::string& fbscsj, std::string& message, int* code) {
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
+            InsplatFailCode(code, svc::err::kPrecondition);
             message = "未提供扣缴义务人信息。";
             return -1;
         }
-        return UpLoadSYYLBXXX(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message);
+        return UpLoadSYYLBXXX(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message, code);
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();
         svcbase::LogMessage(message);
         return -1;
     }
 }
 
-int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscsj, std::string& message) {
+int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscsj, std::string& message,
+                   int* code) {
     svcbase::MethodTrace trace("TZBXSYYLBXManager.UpLoadSYYLBXXX");
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         SfpzInfo cred;
-        if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) return -1;
+        if (LoadSfpzInfo(agent, month, kSfpzPension, cred, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         int allowed = InsplatUploadAllowed(cred, message);
         if (allowed != 0) return allowed > 0 ? 0 : -1;  // reported already, or refused
-        if (PensionCleanUp(agent, month, message) != 0) return -1;
+        if (PensionCleanUp(agent, month, message, code) != 0) return -1;
         std::vector<J061Row> rows;
-        if (LoadJ061Rows(agent, month, rows, message) != 0) return -1;
+        if (LoadJ061Rows(agent, month, rows, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
+        // A negative monthly premium is not reported, and a month left with
+        // no row sends nothing: the platform never gets an empty list.
+        auto negative = [](const J061Row& r) { return r.YDBF < winsys::Currency(); };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), negative), rows.end());
         if (rows.empty()) return 0;
         auto zzlx = svcbase::GetZZLXCodeDict();
         for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();
         return InsplatUploadOnce("J061", "TZBXSYYLBXManager.UpLoadSYYLBXXX", agent, month, kSfpzPension, cred,
-                                 BuildJ061Body(month, fbscsj, rows), message);
+                                 BuildJ061Body(month, fbscsj, rows), message, code);
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();
         svcbase::LogMessage(message);
         return -1;

@@ -185,7 +185,8 @@ const svcbase::PropList& TZBXSYYLBXManager::StaticProps() { return Inherited::St
 TZBXSYYLBXManager::TZBXSYYLBXManager() : error_(NewTaxErrorInfo()), tables_(insplat::DefaultZbxIncomeTables()) {}
 
 int TZBXSYYLBXManager::Failed(int code, const std::string& message) {
-    error_->SetError(code, message);
+    // No text: the failure was only logged, and the list keeps what it held.
+    if (!message.empty()) error_->SetError(code, message);
     return -1;
 }
 
@@ -196,8 +197,9 @@ void TZBXSYYLBXManager::SetOption(const std::string& lines) { tables_ = insplat:
 int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IProgressView* progress) {
     std::vector<insplat::ZbxPensionPolicy> policies;
     std::string message;
+    int code = svc::err::kMessage;
     insplat::DownloadProgress pv(progress);
-    if (insplat::DownLoadSYYLBXXX(policies, message, pv.Step()) != 0) return Failed(svc::err::kMessage, message);
+    if (insplat::DownLoadSYYLBXXX(policies, message, pv.Step(), &code) != 0) return Failed(code, message);
     if (!items) items = NewItems();
     items->Clear();
     PensionSvcFill(items.get(), policies);
@@ -206,7 +208,8 @@ int TZBXSYYLBXManager::DownLoadSYYLBXXX(svc::Ref<svc::IZBXSYYLBXItems>& items, s
 
 int TZBXSYYLBXManager::UpLoadSYYLBXXX(const std::string& fbscsj, svc::IProgressView*) {
     std::string message;
-    if (insplat::UpLoadSYYLBXXX(fbscsj, message) != 0) return Failed(svc::err::kMessage, message);
+    int code = svc::err::kMessage;
+    if (insplat::UpLoadSYYLBXXX(fbscsj, message, &code) != 0) return Failed(code, message);
     return 0;
 }
 
@@ -216,13 +219,14 @@ int TZBXSYYLBXManager::ImportToDKDJ(svc::IZBXSYYLBXItems* items, const std::stri
     insplat::DownloadProgress pv(progress, "正在进行自动抵扣，请稍等");
     insplat::PensionDeductResult result;
     std::string message;
-    int rc = insplat::ImportSYYLBXToDKDJ(PensionSvcPoliciesOf(items), sdxm, result, message);
+    int code = svc::err::kMessage;
+    int rc = insplat::ImportSYYLBXToDKDJ(PensionSvcPoliciesOf(items), sdxm, result, message, &code);
     if (rc == 0) {
         // The result report is the message also on success; the code is left.
         error_->SetErrorMsg(result.report);
         return 0;
     }
-    return Failed(svc::err::kMessage, message.empty() ? result.report : message);
+    return Failed(code, message.empty() ? result.report : message);
 }
 
 int TZBXSYYLBXManager::LoadObjects(svc::Ref<svc::IZBXSYYLBXItems>& items, svc::IZBXSYYLBXQueryCondition* condition,

@@ -14,6 +14,7 @@
 #include "contracts/services/base_funcs.h"
 #include "contracts/services/http_client.h"
 #include "contracts/services/ca_manager.h"
+#include "contracts/services/error_info.h"
 #include "contracts/services/kjywr_info.h"
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sb_info.h"
@@ -39,8 +40,10 @@ const char* const kInsplatAnswerUnknown =
 const char* const kInsplatUnanswered =
     "该月抵扣信息已发送至保险信息平台，但未能记录平台的应答，为避免重复上报不再发送。";
 
-std::string InsplatNetError(svc::INetManager* net) {
+// The network manager's failure, text and number, as the caller gets it.
+std::string InsplatNetError(svc::INetManager* net, int* code = nullptr) {
     auto e = net ? net->GetLastError() : svc::Ref<svc::IErrorInfo>();
+    InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
     return e ? e->GetErrorMsg() : std::string("系统异常，请稍后再试！");
 }
 
@@ -70,8 +73,9 @@ std::string InsplatZzlxToExchange(const std::string& code) {
 
 }  // namespace
 
-int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message) {
+int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message, int* code) {
     svcbase::MethodTrace trace("TZBXZDDKManager.DownLoadSFPZInfo");
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
@@ -93,6 +97,11 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         in.djxh = k->GetDJXH();
         in.kjywrbm = k->GetKJYWRBM();
         auto ca = globalvars::GetCAManager();
+        // The two values the CA manager keeps for its callers start empty.
+        if (ca) {
+            ca->SetUserValue(0);
+            ca->SetUserValue2(0);
+        }
         in.caType = ca ? ca->GetCertType() : std::string();
         in.password = password;
         // The regional certificate is named by its serial number; without the
@@ -113,7 +122,11 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
                 f << InsplatBase64(in.djxh);
             }
             std::string caMessage;
+            // The CA manager's hooks frame its work, as for every encryption.
+            if (auto before = ca->GetOnBeforeEncrypt()) before(nullptr);
             bool ok = ca->Encrypt(plain, enc, caMessage);
+            if (ok)
+                if (auto after = ca->GetOnAfterEncrypt()) after(nullptr);
             if (ok) {
                 std::ifstream f(enc, std::ios::binary);
                 std::stringstream ss;
@@ -125,6 +138,7 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
             std::filesystem::remove(enc, ec);
             if (!ok) {
                 svcbase::LogMessage("[TZBXZDDKManager.GetCAEncryptFile]" + caMessage);
+                svcbase::LogMessage("[TZBXZDDKManager.BuildSFPZRequest] 获取CA加密文件失败。");
                 message = caMessage.empty() ? "系统异常，加密失败。" : caMessage;
                 return -1;
             }
@@ -135,7 +149,7 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
             return -1;
         }
         auto info = net->NewNetInfo("J059");
-        info->SetJsonRequest(body);
+        info->SetRequestText(body);
         // The credential comes back under the answer's generic "data" (and
         // the request's "data" is the proof of identity): neither goes into
         // the exchange record.
@@ -145,13 +159,13 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         } mask{client.get()};
         client->SetLogMaskedKeys({"data", "cafile"});
         int rc = net->HttpPost(info.get());
-        const std::string answer = info->GetJsonResponse();
+        const std::string answer = info->GetResponseText();
         if (answer.empty()) {
-            message = rc == 0 ? "网络异常，未收到局端反馈信息，请稍后重试。" : InsplatNetError(net.get());
+            message = rc == 0 ? "网络异常，未收到局端反馈信息，请稍后重试。" : InsplatNetError(net.get(), code);
             return -1;
         }
         if (rc != 0) {
-            message = InsplatNetError(net.get());
+            message = InsplatNetError(net.get(), code);
             return -1;
         }
         nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
@@ -160,8 +174,13 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         rec.SDYF = globalvars::GetSBInfo()->GetSDYF();
         rec.PZLX = pzlx;
         if (j.is_object() && j.contains("data") && j["data"].is_string()) rec.SFPZ = j["data"].get<std::string>();
-        return SaveSfpzInfo(rec, message);
+        if (SaveSfpzInfo(rec, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
+        return 0;
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXZDDKManager.DownLoadSFPZInfo]") + e.what();
         svcbase::LogMessage(message);
         return -1;
@@ -169,8 +188,9 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
 }
 
 int InsplatPlatformPost(const std::string& code, const std::string& body, const SfpzInfo& cred, std::string& answer,
-                        std::string& message, bool* answerUnknown) {
+                        std::string& message, bool* answerUnknown, int* errorCode) {
     if (answerUnknown) *answerUnknown = false;
+    InsplatFailCode(errorCode, svc::err::kMessage);
     if (!InsplatAddressHasTls(InsplatSxfwServer())) {
         message = kInsplatNoTls;
         return -1;
@@ -181,15 +201,15 @@ int InsplatPlatformPost(const std::string& code, const std::string& body, const 
         return -1;
     }
     auto info = net->NewNetInfo(code);
-    info->SetJsonRequest(body);
-    info->GetRequestHead()->SetSFPZ(cred.SFPZ);
+    info->SetRequestText(body);
+    info->GetHead()->SetSFPZ(cred.SFPZ);
     if (net->HttpPost(info.get()) != 0) {
-        message = InsplatNetError(net.get());
+        message = InsplatNetError(net.get(), errorCode);
         auto e = net->GetLastError();
         if (answerUnknown) *answerUnknown = e && e->GetErrorCode() == svc::kNetAnswerUnknown;
         return -1;
     }
-    answer = info->GetJsonResponse();
+    answer = info->GetResponseText();
     return 0;
 }
 
@@ -207,10 +227,14 @@ int InsplatUploadAllowed(const SfpzInfo& stored, std::string& message) {
 }
 
 int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent, const std::string& month, int pzlx,
-                      const SfpzInfo& cred, const std::string& body, std::string& message) {
+                      const SfpzInfo& cred, const std::string& body, std::string& message, int* errorCode) {
+    InsplatFailCode(errorCode, svc::err::kMessage);
     int mark = kUploadNotSent;
     int claimed = ClaimUpload(agent, month, pzlx, mark, message);
-    if (claimed < 0) return -1;
+    if (claimed < 0) {
+        InsplatFailCode(errorCode, svc::err::kDatabase);
+        return -1;
+    }
     if (claimed > 0) {
         if (mark == kUploadSent) return 0;
         message = kInsplatUnanswered;
@@ -218,7 +242,7 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent
     }
     std::string answer;
     bool unknown = false;
-    if (InsplatPlatformPost(code, body, cred, answer, message, &unknown) != 0) {
+    if (InsplatPlatformPost(code, body, cred, answer, message, &unknown, errorCode) != 0) {
         svcbase::LogMessage("[" + tag + "] 上传抵扣信息失败。");
         // Sent with no answer (a time-out): the platform may hold the
         // month, so it stays marked posted and is not sent again.
@@ -234,6 +258,7 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent
         return -1;
     }
     if (RecordUploadAnswer(agent, month, pzlx, true, message) != 0) {
+        InsplatFailCode(errorCode, svc::err::kDatabase);
         svcbase::LogMessage("[" + tag + "] 更新身份凭证信息失败。");
         return -1;
     }
@@ -242,7 +267,9 @@ int InsplatUploadOnce(const std::string& code, const std::string& tag, int agent
 
 namespace {
 
-std::string HealthErrorOf(svc::IErrorInfo* e, const char* fallback) {
+// The health insurance manager's failure, text and number, copied.
+std::string HealthErrorOf(svc::IErrorInfo* e, const char* fallback, int* code) {
+    InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
     return e && !e->GetErrorMsg().empty() ? e->GetErrorMsg() : std::string(fallback);
 }
 
@@ -250,7 +277,7 @@ std::string HealthErrorOf(svc::IErrorInfo* e, const char* fallback) {
 // through the health insurance manager, its totals rebuilt for the month
 // first so that no totals of another month decide. That manager works on the
 // current company's income month only; for any other the rows stay.
-int HealthCleanUp(int agent, const std::string& month, std::string& message) {
+int HealthCleanUp(int agent, const std::string& month, std::string& message, int* code) {
     auto k = globalvars::GetKjywrInfo();
     if (!k || k->GetKJYWRID() != agent || globalvars::GetSBInfo()->GetSDYF() != month) {
         svcbase::LogMessage("[TZBXSYJKBXManager.UpLoadSYJKBXXX] 非当前扣缴义务人或所得月份，未清理无收入的商业健康保险明细。");
@@ -258,21 +285,22 @@ int HealthCleanUp(int agent, const std::string& month, std::string& message) {
     }
     auto mgr = GetSYJKBXManager();
     if (!mgr) {
+        InsplatFailCode(code, svc::err::kPrecondition);
         message = "未提供商业健康保险管理服务。";
         return -1;
     }
     if (mgr->InitEx(month, "") != 0) {
-        message = HealthErrorOf(mgr->GetLastError().get(), "创建商业健康保险临时表失败。");
+        message = HealthErrorOf(mgr->GetLastError().get(), "创建商业健康保险临时表失败。", code);
         return -1;
     }
     svc::Ref<svc::ISYJKBXSummaryItems> summaries, withoutIncome;
     if (mgr->LoadObjectsEx(nullptr, summaries, withoutIncome, nullptr, false) != 0) {
-        message = HealthErrorOf(mgr->GetLastError().get(), "商业健康保险未初始化。");
+        message = HealthErrorOf(mgr->GetLastError().get(), "商业健康保险未初始化。", code);
         return -1;
     }
     if (withoutIncome && withoutIncome->GetCount() > 0 &&
         mgr->SaveObject_SummaryItems(withoutIncome.get(), "SAVETYPE=DELETE;", nullptr) != 0) {
-        message = HealthErrorOf(mgr->GetLastError().get(), "删除商业健康保险明细失败。");
+        message = HealthErrorOf(mgr->GetLastError().get(), "删除商业健康保险明细失败。", code);
         return -1;
     }
     return 0;
@@ -280,24 +308,31 @@ int HealthCleanUp(int agent, const std::string& month, std::string& message) {
 
 }  // namespace
 
-int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const std::function<void(int)>& step) {
+int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const std::function<void(int)>& step,
+                     int* code) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.DownLoadSYJKBXXX");
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         auto k = globalvars::GetKjywrInfo();
         if (!k) {
+            InsplatFailCode(code, svc::err::kPrecondition);
             message = "未提供扣缴义务人信息。";
             return -1;
         }
         const int agent = k->GetKJYWRID();
         const std::string month = globalvars::GetSBInfo()->GetSDYF();
         SfpzInfo cred;
-        if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         if (step) step(10);
         std::string answer;
-        if (InsplatPlatformPost("J024", BuildJ024Body(month), cred, answer, message) != 0) return -1;
+        if (InsplatPlatformPost("J024", BuildJ024Body(month), cred, answer, message, nullptr, code) != 0) return -1;
         if (step) step(50);
         if (!ParseJ024Answer(answer, items, &InsplatZzlxFromExchange)) {
             svcbase::LogMessage("[TZBXSYJKBXManager.DownLoadSYJKBXXX]反馈报文不合法");
+            message.clear();
             return -1;
         }
         // The company's own taxpayer with the same certificate.
@@ -305,6 +340,7 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const 
         for (auto& p : items) {
             if (!q->OpenSQL("SELECT NSRID, GH FROM NSRJCXXZB WHERE KJYWRID=? AND ZZLX=? AND ZZHM=? LIMIT 1",
                             {int64_t(agent), p.ZZLX, p.ZZHM})) {
+                InsplatFailCode(code, svc::err::kDatabase);
                 message = "执行数据库操作失败，请联系服务商。";
                 return -1;
             }
@@ -317,39 +353,51 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const 
         }
         if (step) step(60);
         int rc = SaveZbxPolicies(agent, month, items, message);
+        if (rc != 0) InsplatFailCode(code, svc::err::kDatabase);
         if (step) step(100);
         return rc;
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYJKBXManager.DownLoadSYJKBXXX]") + e.what();
         svcbase::LogMessage(message);
         return -1;
     }
 }
 
-int UpLoadSYJKBXXX(const std::string& fbscsj, std::string& message) {
+int UpLoadSYJKBXXX(const std::string& fbscsj, std::string& message, int* code) {
     auto k = globalvars::GetKjywrInfo();
     if (!k) {
+        InsplatFailCode(code, svc::err::kPrecondition);
         message = "未提供扣缴义务人信息。";
         return -1;
     }
-    return UpLoadSYJKBXXXOf(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message);
+    return UpLoadSYJKBXXXOf(k->GetKJYWRID(), globalvars::GetSBInfo()->GetSDYF(), fbscsj, message, code);
 }
 
-int UpLoadSYJKBXXXOf(int agent, const std::string& month, const std::string& fbscsj, std::string& message) {
+int UpLoadSYJKBXXXOf(int agent, const std::string& month, const std::string& fbscsj, std::string& message,
+                     int* code) {
     svcbase::MethodTrace trace("TZBXSYJKBXManager.UpLoadSYJKBXXX");
+    InsplatFailCode(code, svc::err::kMessage);
     try {
         SfpzInfo cred;
-        if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) return -1;
+        if (LoadSfpzInfo(agent, month, kSfpzHealth, cred, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         int allowed = InsplatUploadAllowed(cred, message);
         if (allowed != 0) return allowed > 0 ? 0 : -1;
-        if (HealthCleanUp(agent, month, message) != 0) return -1;
+        if (HealthCleanUp(agent, month, message, code) != 0) return -1;
         std::vector<J025Row> rows;
-        if (LoadJ025Rows(agent, month, rows, message) != 0) return -1;
+        if (LoadJ025Rows(agent, month, rows, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
         if (rows.empty()) return 0;
         for (auto& r : rows) r.ZJLX = InsplatZzlxToExchange(r.ZJLX);
         return InsplatUploadOnce("J025", "TZBXSYJKBXManager.UpLoadSYJKBXXX", agent, month, kSfpzHealth, cred,
-                                 BuildJ025Body(month, fbscsj, rows), message);
+                                 BuildJ025Body(month, fbscsj, rows), message, code);
     } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYJKBXManager.UpLoadSYJKBXXX]") + e.what();
         svcbase::LogMessage(message);
         return -1;

@@ -181,7 +181,8 @@ const svcbase::PropList& TZBXSYJKBXManager::StaticProps() { return Inherited::St
 TZBXSYJKBXManager::TZBXSYJKBXManager() : error_(NewTaxErrorInfo()), tables_(insplat::DefaultZbxIncomeTables()) {}
 
 int TZBXSYJKBXManager::Failed(int code, const std::string& message) {
-    error_->SetError(code, message);
+    // No text: the failure was only logged, and the list keeps what it held.
+    if (!message.empty()) error_->SetError(code, message);
     return -1;
 }
 
@@ -192,8 +193,9 @@ void TZBXSYJKBXManager::SetOption(const std::string& lines) { tables_ = insplat:
 int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, svc::IProgressView* progress) {
     std::vector<insplat::ZbxPolicy> policies;
     std::string message;
+    int code = svc::err::kMessage;
     insplat::DownloadProgress pv(progress);
-    if (insplat::DownLoadSYJKBXXX(policies, message, pv.Step()) != 0) return Failed(svc::err::kMessage, message);
+    if (insplat::DownLoadSYJKBXXX(policies, message, pv.Step(), &code) != 0) return Failed(code, message);
     if (!items) items = NewItems();
     items->Clear();
     InsplatFill(items.get(), policies);
@@ -202,7 +204,8 @@ int TZBXSYJKBXManager::DownLoadSYJKBXXX(svc::Ref<svc::IZBXSYJKBXItems>& items, s
 
 int TZBXSYJKBXManager::UpLoadSYJKBXXX(const std::string& fbscsj, svc::IProgressView*) {
     std::string message;
-    if (insplat::UpLoadSYJKBXXX(fbscsj, message) != 0) return Failed(svc::err::kMessage, message);
+    int code = svc::err::kMessage;
+    if (insplat::UpLoadSYJKBXXX(fbscsj, message, &code) != 0) return Failed(code, message);
     return 0;
 }
 
@@ -212,18 +215,20 @@ int TZBXSYJKBXManager::ImportToDKDJ(svc::IZBXSYJKBXItems* items, const std::stri
     insplat::DownloadProgress pv(progress, "正在进行自动抵扣，请稍等");
     insplat::DeductResult result;
     std::string message;
-    int rc = insplat::ImportToDKDJ(InsplatPoliciesOf(items), sdxm, result, message);
+    int code = svc::err::kMessage;
+    int rc = insplat::ImportToDKDJ(InsplatPoliciesOf(items), sdxm, result, message, &code);
     // A write that failed after the checks (the income rows' save, a
-    // schedule record) undid the deduction: the clerk is told why, not the
-    // report, whose successes were never written. The reason is not logged
-    // here: a save's reason names the person whose row it refused.
-    if (rc != 0 && !message.empty() && message != result.report) return Failed(svc::err::kMessage, message);
+    // schedule record) undid the deduction: the clerk is told why, with the
+    // failure's number, not the report, whose successes were never written.
+    // The reason is not logged here: a save's reason names the person whose
+    // row it refused.
+    if (rc != 0 && !message.empty() && message != result.report) return Failed(code, message);
     if (!result.report.empty()) {
         // The report stays the message also on success; the code is left.
         error_->SetErrorMsg(result.report);
         return rc;
     }
-    if (rc != 0) return Failed(svc::err::kMessage, message);
+    if (rc != 0) return Failed(code, message);
     return 0;
 }
 
@@ -396,8 +401,9 @@ int TZBXZDDKManager::DownLoadSFPZInfo(const std::string& password, int pzlx, svc
         if (auto ui = globalvars::GetUIService()) view = ui->GetProgressView();
     insplat::DownloadProgress pv(svcbase::ProgressOrDefault(view.get()), "正在下载身份凭证信息，请稍等");
     std::string message;
-    if (insplat::DownLoadSFPZInfo(password, pzlx, message) != 0) {
-        error_->SetError(svc::err::kMessage, message);
+    int code = svc::err::kMessage;
+    if (insplat::DownLoadSFPZInfo(password, pzlx, message, &code) != 0) {
+        error_->SetError(code, message);
         return -1;
     }
     return 0;

@@ -327,7 +327,7 @@ int TCqwjrPzxxManager::UploadFile(svc::ITaxItem* item, svc::ICqwjrPzxxItem* vouc
         body["sfzjhm"] = item->GetZZHM();
         body["wjmc"] = voucher->GetFileName();
         body["wjnr"] = VoucherBase64(bytes);
-        info->SetJsonRequest(body.dump());
+        info->SetRequestText(body.dump());
         if (net->HttpPost(info.get()) != 0) {
             const std::string why = net->GetLastError()->GetErrorMsg();
             LastError->SetError(1, why.empty() ? std::string("上传凭证失败。") : why);

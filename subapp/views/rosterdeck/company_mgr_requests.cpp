@@ -338,7 +338,7 @@ bool TCompanyMgr::UpdateNSRSBHWhenThirdPartCall(const std::string& nsrsbh) {
         auto info = net->NewNetInfo("6002");
         bool sent = false;
         if (info) {
-            auto head = info->GetRequestHead();
+            auto head = info->GetHead();
             head->SetSENDER(nsrsbh);
             head->SetXJHZBZ("N");
             head->SetZZDJXH("");

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QImage>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <variant>

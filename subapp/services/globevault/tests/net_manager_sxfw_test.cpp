@@ -96,7 +96,7 @@ protected:
     static svc::Ref<svc::INetInfo> Exchange(svc::INetManager* m, const std::string& code, const std::string& request) {
         auto info = m->NewNetInfo(code);
         EXPECT_TRUE(info);
-        info->SetJsonRequest(request);
+        info->SetRequestText(request);
         return info;
     }
     static std::string ErrorText(svc::INetManager* m) { return m->GetLastError()->GetErrorMsg(); }
@@ -114,9 +114,9 @@ TEST_F(SxfwNet, APostGoesToTheServicePathOfTheFileServerAndHandsTheCompanyValues
     const std::string request = R"({"bdh":"P2026001","je":"1200.00","xm":"张三"})";
     for (const char* sfpz : {"PZ-1", "PZ-2"}) {
         auto info = Exchange(m.get(), "J060", request);
-        info->GetRequestHead()->SetSFPZ(sfpz);
+        info->GetHead()->SetSFPZ(sfpz);
         ASSERT_EQ(m->HttpPost(info.get()), 0) << ErrorText(m.get());
-        EXPECT_EQ(info->GetJsonResponse(), answer);
+        EXPECT_EQ(info->GetResponseText(), answer);
         // Each value once, the latest post's.
         auto values = svcbase::GetServiceFactory()->GetSharedValues();
         const std::pair<const char*, std::string> expected[] = {{"sfpz", sfpz},
@@ -270,7 +270,7 @@ TEST_F(SxfwNet, AFailedAnswerFillsTheExchangeAndTheError) {
         EXPECT_EQ(info->GetErrorCode(), c.code);
         EXPECT_EQ(info->GetErrorMessage(), c.content);
         EXPECT_EQ(info->GetReason(), c.cause);
-        EXPECT_EQ(info->GetJsonResponse(), c.answer);
+        EXPECT_EQ(info->GetResponseText(), c.answer);
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(SxfwNet, RequestsAndAnswersThatCannotBeUsed) {
         // by the platform: its failure says so.
         EXPECT_EQ(m->GetLastError()->GetErrorCode(), c.sent ? svc::kNetAnswerUnknown : 1);
         EXPECT_EQ(ErrorText(m.get()), c.text);
-        EXPECT_EQ(info->GetJsonResponse(), "");
+        EXPECT_EQ(info->GetResponseText(), "");
         EXPECT_EQ(server_->JsonRequests("/sxfw/service/J024").size(), c.sent);
     }
 }

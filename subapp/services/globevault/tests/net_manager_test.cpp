@@ -170,7 +170,7 @@ protected:
         item->SetFileName("Request_" + code + ".xml");
         item->SetFilePath(file);
         info->GetRequestFiles()->Add(item.get());
-        info->GetRequestHead()->SetZIPFILENAME("Request_" + code + ".zip");
+        info->GetHead()->SetZIPFILENAME("Request_" + code + ".zip");
         return info;
     }
 
@@ -192,8 +192,8 @@ constexpr const char* kPlainActions = "[6021]\nIsCrypt=0\n[6002]\nIsCrypt=0\n[60
 TEST_F(NetManager, TheServerReceivesTheFieldsInOrderAndTheGbkFilesZippedAsData) {
     WriteActionIni(kPlainActions);
     auto info = Exchange("6021");
-    info->GetRequestHead()->SetSBMM("0123456789abcdef0123456789abcdef");
-    info->GetRequestHead()->SetSBPCH("P1");
+    info->GetHead()->SetSBMM("0123456789abcdef0123456789abcdef");
+    info->GetHead()->SetSBPCH("P1");
     EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
 
     auto requests = server_->FormRequests();
@@ -285,7 +285,7 @@ TEST_F(NetManager, TheTagGetsItsClosingSemicolonAndTheRequestSourceUnlessItHasOn
         SCOPED_TRACE(c.tag);
         server_->ClearRequests();
         auto info = Exchange("6021");
-        info->GetRequestHead()->SetTAG(c.tag);
+        info->GetHead()->SetTAG(c.tag);
         EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
         ASSERT_EQ(server_->FormRequests().size(), 1u);
         EXPECT_EQ(server_->FormRequests()[0].Field("TAG"), c.sent);
@@ -381,7 +381,7 @@ TEST_F(NetManager, PollingSubmitsOnceAndPollsWithTheSubmitSerial) {
     server_->QueueAnswer("6021", FormAnswer{});
     server_->QueueAnswer("6021", fk);
     auto info = Exchange("6021");
-    info->GetRequestHead()->SetIS_CRYPT("0");
+    info->GetHead()->SetIS_CRYPT("0");
     EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
     auto r = server_->FormRequests();
     ASSERT_EQ(r.size(), 2u);
@@ -684,8 +684,8 @@ TEST_F(NetManager, DeclarationPasswordsNeverReachALog) {
     WriteActionIni(kPlainActions);
     gvtest::LogCapture log;
     auto info = Exchange("6021");
-    info->GetRequestHead()->SetSBMM("c0ffeec0ffeec0ffeec0ffeec0ffee11");
-    info->GetRequestHead()->SetNEWSBMM("newSecretPassword77");
+    info->GetHead()->SetSBMM("c0ffeec0ffeec0ffeec0ffeec0ffee11");
+    info->GetHead()->SetNEWSBMM("newSecretPassword77");
     EXPECT_EQ(Manager()->HttpPost(info.get()), 0);
     EXPECT_EQ(server_->FormRequests()[0].Field("NEWSBMM"), "newSecretPassword77");
     int logs = 0;
@@ -723,7 +723,7 @@ TEST_F(NetManager, AnEncipheredPackageWithoutTheCAManagerFailsBeforeSending) {
     globevault::RegisterHubPart(globevault::part::kCAManager, nullptr);
     WriteActionIni("[6021]\nYBFK=0\n");  // IsCrypt at its default "1"
     auto info = Exchange("6021");
-    EXPECT_EQ(info->GetRequestHead()->GetIS_CRYPT(), "1");
+    EXPECT_EQ(info->GetHead()->GetIS_CRYPT(), "1");
     EXPECT_EQ(Manager()->HttpPost(info.get()), -1);
     EXPECT_NE(ErrorText(Manager()).find("CA管理对象未提供"), std::string::npos) << ErrorText(Manager());
     EXPECT_TRUE(server_->FormRequests().empty());
@@ -774,7 +774,7 @@ TEST_F(NetManager, TheRegionalCertificateThatPassedTheIdentityCheckGoesWithEvery
     EXPECT_EQ(Manager()->HttpPost(Exchange("6021").get()), 0) << ErrorText(Manager());
     regional->SetVerifiedCANumber("SN-0042");
     auto info = Exchange("6021");
-    EXPECT_EQ(info->GetRequestHead()->GetCAXLH(), "SN-0042");
+    EXPECT_EQ(info->GetHead()->GetCAXLH(), "SN-0042");
     EXPECT_EQ(Manager()->HttpPost(info.get()), 0) << ErrorText(Manager());
     factory->UnregisterService(svc::ISHCAManager::kIID);
 
@@ -826,7 +826,7 @@ constexpr const char* kJsonActions = "[J034]\nJSONUrl=/dkdj/service/J034\n[J042]
 
 svc::Ref<svc::INetInfo> JsonExchange(svc::INetManager* m, const std::string& code, const std::string& request) {
     auto info = m->NewNetInfo(code);
-    info->SetJsonRequest(request);
+    info->SetRequestText(request);
     return info;
 }
 
@@ -941,7 +941,7 @@ TEST_F(NetManager, JsonAnswersAndRequestsThatCannotBeUsed) {
     auto info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1","djxh":"","hqkzxx":"Y"})");
     EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
     svcbase::GetServiceFactory()->GetSharedValues()->Remove("sfpz");
-    EXPECT_NE(info->GetJsonResponse().find("qylist"), std::string::npos);
+    EXPECT_NE(info->GetResponseText().find("qylist"), std::string::npos);
     // The company's values travel beside the body, each once, replaced per post.
     auto sent = server_->JsonRequests("/dkdj/service/J034");
     ASSERT_FALSE(sent.empty());
@@ -969,12 +969,12 @@ TEST_F(NetManager, AJsonAnswerBeyondTheLimitIsRefused) {
     EXPECT_EQ(Json()->HttpPost(info.get()), -1);
     EXPECT_EQ(ErrorText(Json()), "系统异常，请稍后再试！");
     EXPECT_EQ(GV()->GetHttpClientJson()->GetLastErrorCode(), svc::httperr::kTooLarge);
-    EXPECT_TRUE(info->GetJsonResponse().empty());
+    EXPECT_TRUE(info->GetResponseText().empty());
     // Within the limit the same answer is taken.
     server_->QueueJson("/dkdj/service/J034", answer(512 << 10));
     info = JsonExchange(Json(), "J034", R"({"nsrsbh":"1"})");
     EXPECT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
-    EXPECT_NE(info->GetJsonResponse().find("qylist"), std::string::npos);
+    EXPECT_NE(info->GetResponseText().find("qylist"), std::string::npos);
 }
 
 TEST_F(NetManager, TheJsonPasswordNeverReachesALog) {

@@ -167,6 +167,22 @@ TEST_F(InsplatDeduct, AWriteRefusedAfterTheChecksIsToldInPlaceOfTheReportAndLogs
     }
 }
 
+TEST_F(InsplatDeduct, TheManagerReportsAFailedScheduleWriteAsAFailedStatementNotAsItsCounts) {
+    std::vector<ZbxPolicy> chosen = {Stored("L1", "201800000000000011", "100")};
+    std::string message;
+    ASSERT_EQ(SaveZbxPolicies(kAgent, "201812", chosen, message), 0) << message;
+    Exec("CREATE TRIGGER insplat_refuse_schedule BEFORE INSERT ON SYJKBXMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto manager = svcbase::GetZBXSYJKBXManager();
+    ASSERT_TRUE(manager);
+    svc::Ref<svc::IZBXSYJKBXItems> items;
+    ASSERT_EQ(manager->LoadObjects(items, nullptr, nullptr), 0) << manager->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 1);
+    EXPECT_EQ(manager->ImportToDKDJ(items.get(), "0101", nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), "执行数据库操作失败，请联系服务商。");
+    EXPECT_EQ(WageColumn("QTSYJKBX"), "0");
+}
+
 TEST_F(InsplatDeduct, AnIncomeItemNoManagerHasFailsEveryPolicy) {
     std::vector<ZbxPolicy> chosen = {Stored("L1", "201800000000000011", "100")};
     std::string message;

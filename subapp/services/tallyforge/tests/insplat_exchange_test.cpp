@@ -12,9 +12,12 @@
 #include <memory>
 #include <sstream>
 
+#include "contracts/services/ca_manager.h"
 #include "contracts/services/http_client.h"
 #include "contracts/services/net_manager.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/tallyforge/insplat_exchange.h"
@@ -269,6 +272,27 @@ TEST_F(InsplatDb, TheUploadSendsAPersonOnceEvenWhenAnotherCompanyHasTheSameTaxpa
     EXPECT_EQ(rows[0].ZJHM, "110101199001011234");
 }
 
+// A failed statement is logged with the statement and the database's reason.
+TEST_F(InsplatDb, AFailedStatementIsLoggedWithItsStatement) {
+    Exec("DROP TABLE ZBXSFPZXXB");
+    Exec("DROP TABLE SYJKBXMXB_ZBX");
+    payertest::LogTail log;
+    std::string message;
+    SfpzInfo info;
+    EXPECT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzHealth, info, message), -1);
+    EXPECT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ", kSfpzHealth, 0, ""}, message), -1);
+    std::vector<ZbxPolicy> out;
+    EXPECT_EQ(LoadZbxListing(kAgent, "201812", DefaultZbxIncomeTables(), {}, out, message), -1);
+    EXPECT_EQ(SaveZbxPolicies(kAgent, "201812", {}, message), -1);
+    const std::string text = log.Text();
+    for (const char* line : {"[TZBXZDDKManager.LoadCurSFPZInfo] SQL ERROR:SELECT * FROM ZBXSFPZXXB WHERE",
+                             "[TZBXZDDKManager.SaveSFPZInfo] SQL ERROR:SELECT SFSC, SCSJ FROM ZBXSFPZXXB",
+                             "TZBXSYJKBXManager.LoadObjects Execute SQL ERROR：SELECT A.*",
+                             "[TZBXSYJKBXManager.SaveObjects] SQL ERROR:DELETE FROM SYJKBXMXB_ZBX"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find(", Reason:"), std::string::npos) << text;
+}
+
 // The exchanges against a fake TLS server playing both services.
 class InsplatNet : public InsplatDb {
 protected:
@@ -488,6 +512,73 @@ TEST_F(InsplatNet, TheUploadReportsTheMonthsPoliciesWithIncomeRowsAndMarksTheCre
     EXPECT_EQ(back.SFSC, 1);
     EXPECT_EQ(back.SFPZ, "PZ-7");
     EXPECT_FALSE(back.SCSJ.empty());
+}
+
+// The proof of identity is made the way every encryption is: the CA
+// manager's hooks around it, its two caller values reset first; a failed
+// encryption is logged under both steps and sends nothing.
+TEST_F(InsplatNet, TheCredentialsEncryptionRunsTheCAManagersHooksAndResetsItsCallerValues) {
+    (*platform_)->SetAnswer("GetCertType", "0014");
+    auto ca = globalvars::GetCAManager();
+    ASSERT_TRUE(ca);
+    int before = 0, after = 0;
+    ca->SetOnBeforeEncrypt([&](svc::IInterface*) { ++before; });
+    ca->SetOnAfterEncrypt([&](svc::IInterface*) { ++after; });
+    ca->SetUserValue(5);
+    ca->SetUserValue2(6);
+    payertest::LogTail log;
+    std::string message;
+    EXPECT_EQ(DownLoadSFPZInfo("", kSfpzHealth, message), -1);
+    ca->SetOnBeforeEncrypt({});
+    ca->SetOnAfterEncrypt({});
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0);  // only a finished encryption is announced
+    EXPECT_EQ(ca->GetUserValue(), 0);
+    EXPECT_EQ(ca->GetUserValue2(), 0);
+    EXPECT_FALSE(message.empty());
+    EXPECT_NE(log.Text().find("[TZBXZDDKManager.BuildSFPZRequest] 获取CA加密文件失败。"), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(server_->JsonRequests("/dkdj/json/J059").empty());
+}
+
+// A manager hands on the number of the failure it copies with its text: the
+// network manager's, or a statement's, not a flattened ordinary message.
+TEST_F(InsplatNet, TheManagersKeepTheErrorNumberOfTheFailureTheyHandOn) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
+    auto manager = svcbase::GetZBXSYJKBXManager();
+    auto zddk = svcbase::GetZBXZDDKManager();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(zddk);
+    svc::Ref<svc::IZBXSYJKBXItems> items;
+    struct Case {
+        taxfake::JsonAnswer answer;
+        int code;
+        const char* text;
+    } cases[] = {
+        {{taxfake::Fault::Status500, ""}, svc::kNetAnswerUnknown, "系统异常，请稍后再试！"},
+        {{taxfake::Fault::None, R"({"type":"ERROR","code":"E9","content":"保单查询失败","cause":"x"})"},
+         svc::err::kMessage, "保单查询失败"},
+    };
+    for (const auto& c : cases) {
+        server_->SetJson("/sxfw/J024", c.answer);
+        EXPECT_EQ(manager->DownLoadSYJKBXXX(items, nullptr), -1) << c.text;
+        EXPECT_EQ(manager->GetLastError()->GetErrorCode(), c.code) << c.text;
+        EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), c.text);
+    }
+    // The credential's table cannot be read or written: a statement failed.
+    server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
+                                         taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-2\"")});
+    Exec("DROP TABLE ZBXSFPZXXB");
+    EXPECT_EQ(manager->DownLoadSYJKBXXX(items, nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), "执行数据库操作失败，请联系服务商。");
+    EXPECT_EQ(manager->UpLoadSYJKBXXX("2019-01-10 09:30:00", nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    tallytest::RecordingProgressView view;
+    EXPECT_EQ(zddk->DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, &view), -1);
+    EXPECT_EQ(zddk->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    EXPECT_EQ(zddk->GetLastError()->GetErrorMsg(), "执行数据库操作失败，请联系服务商。");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sub_app_info.h"
 #include "subapp/services/codedict/code_dict_intf.h"
+#include "subapp/services/payerforge/tests/log_tail.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -387,6 +388,25 @@ TEST_F(InsplatPensionNet, TheManagersDownloadShowsItsProgressAndEndsIt) {
     EXPECT_FALSE(view.showing);
 }
 
+// The manager hands on the number of the failure it copies with its text.
+TEST_F(InsplatPensionNet, TheManagerKeepsTheErrorNumberOfTheFailureItHandsOn) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", kSfpzPension, 0, ""}, message), 0);
+    auto manager = svcbase::GetZBXSYYLBXManager();
+    ASSERT_TRUE(manager);
+    svc::Ref<svc::IZBXSYYLBXItems> items;
+    server_->SetJson(taxfake::kPensionJ060Path, {taxfake::Fault::Status500, ""});
+    EXPECT_EQ(manager->DownLoadSYYLBXXX(items, nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::kNetAnswerUnknown);
+    EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), "系统异常，请稍后再试！");
+    Exec("DROP TABLE ZBXSFPZXXB");
+    EXPECT_EQ(manager->DownLoadSYYLBXXX(items, nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), "执行数据库操作失败，请联系服务商。");
+    EXPECT_EQ(manager->UpLoadSYYLBXXX("2019-01-10 09:30:00", nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+}
+
 TEST_F(InsplatPensionNet, APlainPlatformAddressIsRefusedBeforeAnythingIsSent) {
     WriteNcc("http://127.0.0.1");
     std::vector<ZbxPensionPolicy> items;
@@ -397,6 +417,22 @@ TEST_F(InsplatPensionNet, APlainPlatformAddressIsRefusedBeforeAnythingIsSent) {
     Income("ZCGZXJMXB", kAgent, "1001", "600");
     EXPECT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), -1);
     EXPECT_TRUE(server_->Requests().empty());
+}
+
+// Rows with a negative monthly premium are not reported, and an empty
+// list of rows is never sent: such a month sends nothing.
+TEST_F(InsplatPensionNet, AMonthWhoseEveryDeductionRowHasANegativePremiumSendsNothing) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", kSfpzPension, 0, ""}, message), 0);
+    Income("ZCGZXJMXB", kAgent, "1001", "600");
+    Exec("INSERT INTO SYYLBXMXB(KJYWRID, SYYLZHBH, SDYF, NSRID, BBLB, BSJYM, SBKCYF_Q, SBKCYF_Z, NDBF, YDBF, BQKCJE, "
+         "SJLY) VALUES(7, 'ZH1', '201812', '1001', 'SB0603', '1234', '201812', '201812', 0, -100, 600, 0)");
+    server_->SetJson(taxfake::kPensionJ061Path, taxfake::PensionJ061Accepted());
+    ASSERT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), 0) << message;
+    EXPECT_TRUE(server_->JsonRequests(taxfake::kPensionJ061Path).empty());
+    SfpzInfo back;
+    ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzPension, back, message), 0);
+    EXPECT_EQ(back.SFSC, 0);
 }
 
 TEST_F(InsplatPensionNet, TheUploadReportsTheMonthOnceAndCleansOnlyThisCompanysRowsWithoutIncome) {
@@ -599,6 +635,28 @@ TEST_F(InsplatPensionDeduct, AFailedDeductionRecordLeavesTheIncomeRowUntouched) 
     EXPECT_EQ(message, "执行数据库操作失败，请联系服务商。");
     EXPECT_EQ(WageColumn("QTSYYLBX"), "0");
     EXPECT_EQ(WageColumn("YNSE"), "290");
+}
+
+TEST_F(InsplatPensionDeduct, TheManagerReportsAFailedDeductionRecordAsAFailedStatement) {
+    std::vector<ZbxPensionPolicy> chosen = {Stored("L1", "300")};
+    std::string message;
+    ASSERT_EQ(SaveZbxPensionPolicies(kAgent, "201812", chosen, message), 0) << message;
+    Exec("CREATE TRIGGER pension_refuse_record BEFORE INSERT ON SYYLBXMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto manager = svcbase::GetZBXSYYLBXManager();
+    ASSERT_TRUE(manager);
+    svc::Ref<svc::IZBXSYYLBXItems> items;
+    ASSERT_EQ(manager->LoadObjects(items, nullptr, nullptr), 0) << manager->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 1);
+    payertest::LogTail log;
+    EXPECT_EQ(manager->ImportToDKDJ(items.get(), "0101", nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kDatabase);
+    EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), "执行数据库操作失败，请联系服务商。");
+    // The log names the statement that failed, and why.
+    EXPECT_NE(log.Text().find("[TZBXSYYLBXManager.ImportToSYYLMXB] SQL ERROR:INSERT INTO SYYLBXMXB("),
+              std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find("refused"), std::string::npos) << log.Text();
+    EXPECT_EQ(WageColumn("QTSYYLBX"), "0");
 }
 
 TEST_F(InsplatPensionDeduct, TheExportFillsRowsBelowTheHeadingsWithPremiumsAsNumbers) {

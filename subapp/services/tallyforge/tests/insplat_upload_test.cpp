@@ -142,10 +142,14 @@ struct UploadKind {
     int (*upload)(int, const std::string&, const std::string&, std::string&);
 };
 const UploadKind kUploadKinds[] = {
-    {"J025", tallyforge::insplat::kSfpzHealth, "/sxfw/J025", &tallyforge::insplat::UpLoadSYJKBXXXOf},
+    {"J025", tallyforge::insplat::kSfpzHealth, "/sxfw/J025",
+     [](int agent, const std::string& month, const std::string& time, std::string& message) {
+         return tallyforge::insplat::UpLoadSYJKBXXXOf(agent, month, time, message);
+     }},
     {"J061", tallyforge::insplat::kSfpzPension, "/sxfw/J061",
-     static_cast<int (*)(int, const std::string&, const std::string&, std::string&)>(
-         &tallyforge::insplat::UpLoadSYYLBXXX)},
+     [](int agent, const std::string& month, const std::string& time, std::string& message) {
+         return tallyforge::insplat::UpLoadSYYLBXXX(agent, month, time, message);
+     }},
 };
 
 // The mark lives in the database: a later call, or a later run of the

@@ -120,8 +120,8 @@ SbmmChange ChangeDeclarePassword(SbmmGuard& guard, const std::string& oldPasswor
             out.message = net->GetLastError()->GetErrorMsg();
             return out;
         }
-        info->GetRequestHead()->SetSBMM(SbmmDigest(oldPassword));
-        info->GetRequestHead()->SetNEWSBMM(SbmmDigest(newPassword));
+        info->GetHead()->SetSBMM(SbmmDigest(oldPassword));
+        info->GetHead()->SetNEWSBMM(SbmmDigest(newPassword));
         const int r = net->HttpPost(info.get());
         out.message = net->GetLastError()->GetErrorMsg();
         if (SbmmServerFailure(r)) return out;

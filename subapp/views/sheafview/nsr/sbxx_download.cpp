@@ -193,13 +193,13 @@ int TDownLoadNsr::DownLoadSbxx(const std::string& folder) {
         if (!net) throw std::runtime_error("创建JSON网络管理接口失败！");
         svc::Ref<svc::INetInfo> info = net->NewNetInfo("J077");
         if (!info) throw std::runtime_error("J077请求创建失败。");
-        info->SetJsonRequest(RequestBody());
+        info->SetRequestText(RequestBody());
         int posted = -1;
         std::string answer;
         {
             TSbxxProgress progress("正在下载申报信息，请稍等", 100);
             posted = net->HttpPost(info.get());
-            answer = info->GetJsonResponse();
+            answer = info->GetResponseText();
         }
         if (answer.empty()) {
             Say("网络异常，未收到局端反馈信息，请稍后重试。");

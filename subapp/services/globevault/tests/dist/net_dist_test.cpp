@@ -70,7 +70,7 @@ TEST_F(InstalledNetwork, TheHubsManagersPostWhereThePortalSaysOverVerifiedTls) {
     auto json = hub->GetNetManagerJson();
     ASSERT_EQ(json->Init(""), 0) << json->GetLastError()->GetErrorMsg();
     auto j = json->NewNetInfo("J034");
-    j->SetJsonRequest(R"({"nsrsbh":"91310000X","djxh":"","hqkzxx":"Y"})");
+    j->SetRequestText(R"({"nsrsbh":"91310000X","djxh":"","hqkzxx":"Y"})");
     EXPECT_EQ(json->HttpPost(j.get()), 0) << json->GetLastError()->GetErrorMsg();
     EXPECT_EQ(server.JsonRequests("/dkdj/service/J034").size(), 1u);
 }
