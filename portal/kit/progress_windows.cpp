@@ -108,9 +108,12 @@ void Tfrm_Pbar::keyPressEvent(QKeyEvent* e) {
 }
 
 // A window manager takes Alt+F4 itself and asks the window to close; that
-// request is refused as the key is, so the bar stays while its work runs.
+// request (the window system's, so a spontaneous one) is refused as the key
+// is, so the bar stays while its work runs. Every close the program itself
+// asks for is allowed: the end of the program closes every window first and
+// gives up when one refuses.
 void Tfrm_Pbar::closeEvent(QCloseEvent* e) {
-    if (!driverCloses_) {
+    if (e->spontaneous() && !driverCloses_) {
         e->ignore();
         return;
     }

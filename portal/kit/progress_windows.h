@@ -23,9 +23,8 @@ public:
     QLabel* lbTitle;
     QLabel* lbpromt;
     QProgressBar* PBar;
-    // Only the driver closes the bar, at its end (after this call); every
-    // other request to close, the window manager's Alt+F4 among them, is
-    // refused.
+    // The window manager's requests to close (its Alt+F4) are refused until
+    // the driver ends (this call); the program's own closes are not.
     void LetDriverClose() { driverCloses_ = true; }
 
 protected:

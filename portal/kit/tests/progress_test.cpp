@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
@@ -633,7 +636,12 @@ TEST(ProgressBars, TheStayOnTopBarRefusesTheWindowManagersCloseWhileItsWorkRuns)
         form = bar.Form();
         ASSERT_TRUE(form->isVisible());
         ASSERT_NE(form->windowHandle(), nullptr);
-        form->windowHandle()->close();  // as the window manager's close request arrives
+        // The window manager's close request reaches the form as the window
+        // system's (spontaneous) close event.
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        static_cast<QObject*>(form.data())->event(&request);
+        EXPECT_FALSE(request.isAccepted());
         QApplication::processEvents();
         EXPECT_TRUE(form->isVisible());
         bar.Step("正在修改密码信息，请稍候……", 40, "");
@@ -641,6 +649,36 @@ TEST(ProgressBars, TheStayOnTopBarRefusesTheWindowManagersCloseWhileItsWorkRuns)
         EXPECT_FALSE(app.isEnabled());
     }
     EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(app.isEnabled());
+    kit::SetApplicationWindow(nullptr);
+}
+
+// The program's end closes every window first and gives up when one refuses:
+// the bar standing while its work runs lets it close, so the program ends.
+TEST(ProgressBars, TheProgramEndsWhileTheStayOnTopBarStands) {
+    QWidget app;
+    app.show();
+    kit::SetApplicationWindow(&app);
+    std::unique_ptr<custompbar::TProcBar> bar;
+    bool shownBeforeTheEnd = false, shownAfterTheEnd = true;
+    QTimer::singleShot(0, [&] {
+        bar = std::make_unique<custompbar::TProcBar>("正在修改密码信息……", "");
+        bar->Start(100, 0);
+        shownBeforeTheEnd = bar->Form()->isVisible();
+        QCoreApplication::quit();
+        shownAfterTheEnd = bar->Form()->isVisible();
+    });
+    // Guards against a hang: a refused end leaves the loop running.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(10000);
+    const int code = QApplication::exec();
+    guard.stop();
+    EXPECT_EQ(code, 0) << "the program's end was refused";
+    EXPECT_TRUE(shownBeforeTheEnd);
+    EXPECT_FALSE(shownAfterTheEnd);
+    bar.reset();
     EXPECT_TRUE(app.isEnabled());
     kit::SetApplicationWindow(nullptr);
 }
