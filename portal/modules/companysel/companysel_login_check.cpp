@@ -25,6 +25,7 @@
 #include "platform/winsys/text.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/company/company_account.h"
+#include "portal/modules/company/company_mgr.h"
 #include "portal/modules/company/orvix_account.h"
 #include "portal/modules/companysel/companysel_outside.h"
 #include "portal/modules/infra/company_list_json.h"
@@ -343,7 +344,7 @@ bool CheckIndivSubAppUpgrade(const std::string& codes, std::string& message) {
         std::string request = portal::SetFuncParamsValue("", "SWJG_DM", DoGetCompSWJGDM(qyid));
         request = portal::SetFuncParamsValue(request, "nsrsbhlist", all);
         request = portal::SetFuncParamsValue(request, "cpxllx", orvix::GetFrameAppCode());
-        request = portal::SetFuncParamsValue(request, "gdsVer", orvix::GetOrvixStaticParam("InnerVerType", ""));
+        request = portal::SetFuncParamsValue(request, "gdsVer", std::to_string(GetFrameInnerVer()));
         std::string answer;
         const int r = CompanySelCheckUpdateInfo(nsrsbh, products, request, answer, message);
         if (r != 0) {

@@ -4,6 +4,7 @@
 // only companies the online list binds.
 #include "platform/basalt/config.h"
 #include "platform/winsys/process_exit.h"
+#include "platform/basalt/frame_version.h"
 #include "platform/winsys/window.h"
 #include "portal/modules/companysel/companysel_login_check.h"
 #include "portal/modules/companysel/companysel_select.h"
@@ -268,9 +269,16 @@ TEST_F(CompanyLoginCheckTest, TheIndividualCheckAsksAboutItsOwnProductsForTheSes
     company_.setStringParameter("QYID", qyid);
     company_.setStringParameter("QYSBH", "91110000000000001A");
     Upgrades(0, R"({"urls":[]})");
+    // The installation's inner version as the start found it (the static
+    // file names none here).
+    basalt::SetFrameInnerVer(2);
+    struct InnerVerBack {
+        ~InnerVerBack() { basalt::SetFrameInnerVer(0); }
+    } innerVerBack;
     std::string message;
     EXPECT_TRUE(CheckIndivSubAppUpgrade("01\r\n02\r\n", message)) << message;
     ASSERT_EQ(updateChecks_.size(), 1u);
+    EXPECT_EQ(portal::GetFuncParamsValue(updateChecks_[0].params, "gdsVer"), "2");
     const UpdateCheck& c = updateChecks_[0];
     EXPECT_EQ(c.nsrsbh, "91110000000000001A");
     EXPECT_EQ(c.products, "P01=6.1.01;");
