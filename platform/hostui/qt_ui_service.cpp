@@ -173,7 +173,9 @@ private:
     void Step() {
         if (maximum() <= minimum() || stood_.elapsed() < kStillMs) return;
         phase_ = (phase_ + 1) % kSweepSteps;
-        update();
+        // Painted here: the busy work lets events run only every few tens
+        // of milliseconds, and an update would wait for the next time.
+        repaint();
     }
     QTimer* sweep_ = nullptr;
     QElapsedTimer stood_;
