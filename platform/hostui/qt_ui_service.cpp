@@ -13,6 +13,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QFont>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -26,6 +31,7 @@
 #include <QVBoxLayout>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string_view>
@@ -97,6 +103,85 @@ private:
     std::atomic<int32_t> count_{0};
 };
 
+// A bar whose figure stands while the work goes on: a stage that outlasts
+// its share of the bar, or a wait on the server, would leave the window
+// looking hung. Once the figure has stood for kStillMs a light band sweeps
+// over the bar's filled part, a step every kSweepMs while events run; the
+// figure itself never moves for it, and its next change takes the band off.
+class LiveProgressBar final : public QProgressBar {
+public:
+    static constexpr int kStillMs = 100;
+    static constexpr int kSweepMs = 50;
+    static constexpr int kSweepSteps = 16;
+
+    explicit LiveProgressBar(QWidget* parent = nullptr) : QProgressBar(parent) {
+        setObjectName(QStringLiteral("barProgress"));
+        sweep_ = new QTimer(this);
+        sweep_->setInterval(kSweepMs);
+        QObject::connect(sweep_, &QTimer::timeout, this, [this] { Step(); });
+        QObject::connect(this, &QProgressBar::valueChanged, this, [this] {
+            stood_.start();
+            if (phase_ >= 0) {
+                phase_ = -1;
+                update();
+            }
+        });
+        stood_.start();
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QProgressBar::showEvent(e);
+        stood_.start();
+        sweep_->start();
+    }
+    void hideEvent(QHideEvent* e) override {
+        sweep_->stop();
+        phase_ = -1;
+        QProgressBar::hideEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QProgressBar::paintEvent(e);
+        if (phase_ < 0 || maximum() <= minimum()) return;
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const QRect groove = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+        const double share = double(value() - minimum()) / double(maximum() - minimum());
+        int filled = int(groove.width() * std::clamp(share, 0.0, 1.0));
+        // Too little filled to show a band in: a faint one of the bar's own
+        // colour sweeps the whole groove.
+        QColor tint(255, 255, 255, 150);
+        if (filled < 24) {
+            filled = groove.width();
+            tint = palette().color(QPalette::Highlight);
+            tint.setAlpha(70);
+        }
+        const int band = std::max(16, filled / 4);
+        const int x = groove.left() - band + (filled + band) * phase_ / (kSweepSteps - 1);
+        QLinearGradient light(x, 0, x + band, 0);
+        QColor clear = tint;
+        clear.setAlpha(0);
+        light.setColorAt(0, clear);
+        light.setColorAt(0.5, tint);
+        light.setColorAt(1, clear);
+        QPainter p(this);
+        p.setClipRect(QRect(groove.left(), groove.top(), filled, groove.height()));
+        p.fillRect(QRect(x, groove.top(), band, groove.height()), light);
+    }
+
+private:
+    void Step() {
+        if (maximum() <= minimum() || stood_.elapsed() < kStillMs) return;
+        phase_ = (phase_ + 1) % kSweepSteps;
+        // Painted here: the busy work lets events run only every few tens
+        // of milliseconds, and an update would wait for the next time.
+        repaint();
+    }
+    QTimer* sweep_ = nullptr;
+    QElapsedTimer stood_;
+    int phase_ = -1;   // the band's step; -1 while the figure moves
+};
+
 // A progress that follows every row of a long loop would spend the loop's
 // time painting: what the caller sets is only kept, and the window shows it
 // (and the application handles its events, a close of the window among
@@ -156,6 +241,7 @@ public:
         if (!dialog_) {
             dialog_ = new QProgressDialog();
             dialog_->setCancelButton(nullptr);
+            dialog_->setBar(new LiveProgressBar());
             dialog_->setMinimumDuration(0);
             dialog_->setAutoClose(false);
             dialog_->setAutoReset(false);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -260,6 +261,35 @@ TEST(QtUIService, ProgressSetForEveryRowRepaintsAFewTimesASecondAndShowsTheLastF
     EXPECT_EQ(dialog->labelText().toStdString(), "正在读取文件[完成]");
     view->Close();
     EXPECT_FALSE(view->WantsCaption());
+}
+
+// A stage that outlasts its share of the bar, or a wait on the server,
+// leaves the figure standing: the bar goes on changing on the screen while
+// events run (at an empty bar, at a part-filled and at a full one), and its
+// figure does not move for it.
+TEST(QtUIService, AProgressWhoseFigureStandsKeepsChangingOnTheScreenAtTheSameFigure) {
+    for (const int figure : {0, 40, 100}) {
+        SCOPED_TRACE(figure);
+        auto view = hostui::NewQtUIService()->NewProgressView();
+        view->Show("正在提交人员信息", 100, "进度");
+        view->SetPosition(figure);
+        QProgressDialog* dialog = VisibleProgress();
+        ASSERT_NE(dialog, nullptr);
+        auto* bar = dialog->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == figure; }, 5000));
+        int changes = 0;
+        QImage last = bar->grab().toImage();
+        EXPECT_TRUE(testkit::WaitFor([&] {
+            const QImage now = bar->grab().toImage();
+            if (now != last) ++changes;
+            last = now;
+            return changes >= 4;
+        }, 10000)) << changes;
+        EXPECT_EQ(dialog->value(), figure);
+        EXPECT_EQ(view->GetPosition(), figure);
+        view->Close();
+    }
 }
 
 // The clerk closes the progress window (Escape, or its close box) while a

@@ -249,8 +249,12 @@ void TFrmDeclareFeedback::BuildControls() {
 
     tmrSBFK = new QTimer(this);
     tmrSBFK->setInterval(1000);
+    // The month's reports are generated once the view is out of its show
+    // and on the screen, at the event loop's next pass: the opener finishes
+    // first, and the generation's progress follows the view at once (a
+    // pause of its own left the window standing still before the work).
     tmrCreateData = new QTimer(this);
-    tmrCreateData->setInterval(300);
+    tmrCreateData->setInterval(0);
     tmrCreateData->setSingleShot(true);
 
     connect(tmrSBFK, &QTimer::timeout, this, [this] { tmrSBFKTimer(); });

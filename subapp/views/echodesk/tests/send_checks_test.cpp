@@ -18,6 +18,7 @@
 #include "subapp/views/echodesk/declare_tips.h"
 #include "subapp/views/echodesk/echodesk_services.h"
 #include "subapp/views/echodesk/filer_dialog.h"
+#include "subapp/views/echodesk/frm_declare_feedback.h"
 #include "subapp/views/echodesk/report_generator.h"
 #include "subapp/views/echodesk/tests/echodesk_fixture.h"
 
@@ -133,6 +134,26 @@ TEST_F(SendChecks, AReportWithoutTaxpayersIsNotGenerated) {
     EXPECT_EQ(generator.Pending()->GetCount(), 0);
     ASSERT_TRUE(generator.BuildTaxData());
     EXPECT_TRUE(generator.ResultText().empty());
+}
+
+// The declaration view generates the month's changed report as soon as it
+// is out of its show: a few passes of the event loop, with no pause between
+// them, find the report made and its result shown; the generation runs once.
+TEST_F(SendChecks, TheDeclarationViewGeneratesTheChangedReportAtTheLoopsNextPassWithoutAPause) {
+    SeedChangedMonth();
+    // The taxpayer is registered: nothing stops the generation.
+    Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'DJ1001' WHERE KJYWRID = 7");
+    auto* view = Open<echodesk::TFrmDeclareFeedback>(echodesk::ShowDeclareAndFeedbackView, "103-02-00-00-00");
+    ASSERT_TRUE(view);
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    EXPECT_FALSE(view->tmrCreateData->isActive());
+    EXPECT_EQ(Flags(), "1/0/0");
+    int results = 0;
+    for (const auto& s : Shown()) results += s.rfind("result|结果|", 0) == 0 && s.find("已生成") != std::string::npos;
+    std::string shown;
+    for (const auto& s : Shown()) shown += s.substr(0, 200) + "\n";
+    EXPECT_EQ(results, 1) << shown;
+    ASSERT_EQ(view->Rows()->GetCount(), 1);
 }
 
 TEST_F(SendChecks, TheTipOnceConfirmedWithNotAgainIsNotShownAgainAndACancelStoresNothing) {
