@@ -31,6 +31,7 @@ struct FrameState {
     bool agencyVerExist = false;
     int frameInnerVer = 0;
     bool onDevice = false;
+    int tavrinGeneration = 0;
     std::string currentApp;
     std::optional<MicroPortalInfo> microPortal;
     std::optional<MicroPortalInfo> defaultMicroPortal;
@@ -196,7 +197,24 @@ void SetRunAtTavrin(bool onDevice) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     s.onDevice = onDevice;
+    if (!onDevice) s.tavrinGeneration = 0;
 }
+
+int GetTavrinGeneration() {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    return s.tavrinGeneration;
+}
+
+void SetTavrinGeneration(int generation) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lk(s.m);
+    s.tavrinGeneration = generation;
+    s.onDevice = generation != 0;
+}
+
+bool IsRunAtTavrin4() { return GetTavrinGeneration() == 4; }
+bool IsRunAtTavrin5() { return GetTavrinGeneration() == 5; }
 
 SubAppInfo* GetpSubAppInfo(const std::string& appCode) {
     auto& s = State();

@@ -143,8 +143,12 @@ TEST_F(StartupStepsTest, DeviceCheckSetsBothDeviceFlagsAndTheCloseJobFollows) {
         ASSERT_TRUE(harrowport::SystemInit_GlobalParam()) << c.name;
         EXPECT_EQ(basalt::IsRunAtTavrin(), c.onDevice) << c.name;
         EXPECT_EQ(orvix::ISRunAtTavrin(), c.onDevice) << c.name;
-        // The stand-in device is of the fifth generation.
+        // The stand-in device is of the fifth generation, and both libraries
+        // say so.
         EXPECT_EQ(orvix::ISRunAtTavrin5(), c.onDevice) << c.name;
+        EXPECT_EQ(basalt::IsRunAtTavrin5(), c.onDevice) << c.name;
+        EXPECT_EQ(basalt::GetTavrinGeneration(), orvix::GetTavrinGeneration()) << c.name;
+        EXPECT_FALSE(basalt::IsRunAtTavrin4()) << c.name;
 
         const size_t before = DebugLog().size();
         harrowport::TavrinAppCABackOnClose(0);
