@@ -30,7 +30,6 @@ struct FrameState {
     std::string agencyInfo;
     bool agencyVerExist = false;
     int frameInnerVer = 0;
-    bool onDevice = false;
     int tavrinGeneration = 0;
     std::string currentApp;
     std::optional<MicroPortalInfo> microPortal;
@@ -187,18 +186,7 @@ void SetFrameInnerVer(int version) {
     s.frameInnerVer = version;
 }
 
-bool IsRunAtTavrin() {
-    auto& s = State();
-    std::lock_guard<std::mutex> lk(s.m);
-    return s.onDevice;
-}
-
-void SetRunAtTavrin(bool onDevice) {
-    auto& s = State();
-    std::lock_guard<std::mutex> lk(s.m);
-    s.onDevice = onDevice;
-    if (!onDevice) s.tavrinGeneration = 0;
-}
+bool IsRunAtTavrin() { return GetTavrinGeneration() != 0; }
 
 int GetTavrinGeneration() {
     auto& s = State();
@@ -210,7 +198,6 @@ void SetTavrinGeneration(int generation) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
     s.tavrinGeneration = generation;
-    s.onDevice = generation != 0;
 }
 
 bool IsRunAtTavrin4() { return GetTavrinGeneration() == 4; }

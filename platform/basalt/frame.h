@@ -113,10 +113,8 @@ void SetgbAgencyVerExist(bool present);
 // Whether the portal runs from the maker's portable companion device, and
 // the device's generation (0 off the device, else 4 or 5): set by the
 // shell's start-up device check, together with OrvixLib's; false and 0 until
-// then. A generation sets the flag too; clearing the flag clears the
-// generation, and a flag set without one leaves both generation tests false.
+// then.
 bool IsRunAtTavrin();
-void SetRunAtTavrin(bool onDevice);
 int GetTavrinGeneration();
 void SetTavrinGeneration(int generation);
 bool IsRunAtTavrin4();

@@ -54,7 +54,7 @@ protected:
         harrowport::SetShutdownRequestHandler({});
         harrowport::SetAppIconSink({});
         harrowport::ResetShutdownRequest();
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         orvix::SetTavrinGeneration(0);
         basalt::SetMicroPortalInfo(std::nullopt);
         orvix::SetRealFrameCode("");
