@@ -30,7 +30,7 @@ struct FrameState {
     std::string agencyInfo;
     bool agencyVerExist = false;
     int frameInnerVer = 0;
-    bool onDevice = false;
+    int tavrinGeneration = 0;
     std::string currentApp;
     std::optional<MicroPortalInfo> microPortal;
     std::optional<MicroPortalInfo> defaultMicroPortal;
@@ -186,17 +186,22 @@ void SetFrameInnerVer(int version) {
     s.frameInnerVer = version;
 }
 
-bool IsRunAtTavrin() {
+bool IsRunAtTavrin() { return GetTavrinGeneration() != 0; }
+
+int GetTavrinGeneration() {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
-    return s.onDevice;
+    return s.tavrinGeneration;
 }
 
-void SetRunAtTavrin(bool onDevice) {
+void SetTavrinGeneration(int generation) {
     auto& s = State();
     std::lock_guard<std::mutex> lk(s.m);
-    s.onDevice = onDevice;
+    s.tavrinGeneration = generation;
 }
+
+bool IsRunAtTavrin4() { return GetTavrinGeneration() == 4; }
+bool IsRunAtTavrin5() { return GetTavrinGeneration() == 5; }
 
 SubAppInfo* GetpSubAppInfo(const std::string& appCode) {
     auto& s = State();

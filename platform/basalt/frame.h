@@ -110,11 +110,15 @@ std::string GetgsAgencyInfo();
 void SetgsAgencyInfo(const std::string& name);
 bool GetgbAgencyVerExist();
 void SetgbAgencyVerExist(bool present);
-// Whether the portal runs from the maker's portable companion device: set by
-// the shell's start-up device check, together with OrvixLib's device
-// generation; false until then.
+// Whether the portal runs from the maker's portable companion device, and
+// the device's generation (0 off the device, else 4 or 5): set by the
+// shell's start-up device check, together with OrvixLib's; false and 0 until
+// then.
 bool IsRunAtTavrin();
-void SetRunAtTavrin(bool onDevice);
+int GetTavrinGeneration();
+void SetTavrinGeneration(int generation);
+bool IsRunAtTavrin4();
+bool IsRunAtTavrin5();
 
 // The sub-application the user is in; false and empty when none.
 bool GetCurSubAppCode(std::string& code);

@@ -139,7 +139,12 @@ CORVANE_EXPORT int TavrinAppsInfo(void* buffer) {
     return 0;
 }
 
-CORVANE_EXPORT int GetTavrin5Sign() { return tavrindev::DeviceFolder().empty() ? 0 : 1; }
+// A fifth-generation device unless its static information says it is of
+// the fourth ([TavrinInfo] Generation=4).
+CORVANE_EXPORT int GetTavrin5Sign() {
+    if (tavrindev::DeviceFolder().empty()) return 0;
+    return tavrindev::StaticInfo("Generation", "5") == "4" ? 0 : 1;
+}
 
 // Removal of the folder device: its Tavrin/ folder goes away, or the safe
 // eject leaves the marker "Tavrin/Ejected". One watch per process, whose

@@ -190,7 +190,7 @@ void TfrmOrvixAbout::FillBox() {
         label->setText(QString::fromStdString(text));
     }
     std::vector<TAboutAppRow> rows = AboutAppRows(Lookup);
-    if (basalt::IsRunAtTavrin()) {
+    if (basalt::IsRunAtTavrin5()) {
         std::string answer;
         const int r = TavrinVersion(answer);
         std::string version = portal::GetFuncParamsValue(answer, "Version");

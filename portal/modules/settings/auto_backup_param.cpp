@@ -91,7 +91,7 @@ bool NeedAutoBackupInMul() {
         value = basalt::GetSubAppSysConfigParam(mp->appCode, "SysCofig", "NeedAutoBakupInMul", "0");
     else
         value = basalt::GetSysConfigParam("SysCofig", "NeedAutoBakupInMul", "0");
-    return value == "1" && basalt::GetAppVerTypeCode() == "50" && !basalt::IsRunAtTavrin();
+    return value == "1" && basalt::GetAppVerTypeCode() == "50" && !basalt::IsRunAtTavrin4();
 }
 
 namespace {

@@ -258,7 +258,7 @@ int RunManualBackup(const std::string& systemCode, const std::string& connName, 
               ini.WriteString("ManualBakup", "ManualBakUpParams", params) &&
               ini.WriteString("ManualBakup", "ManualBakUpFileName", fileName) &&
               ini.WriteString("ManualBakup", "OrvixPoratalPath30", basalt::GetSubAppUserPath("01")) &&
-              ini.WriteBool("ManualBakup", "IsOnTavrin", basalt::IsRunAtTavrin()) &&
+              ini.WriteBool("ManualBakup", "IsOnTavrin", basalt::IsRunAtTavrin4()) &&
               ini.WriteString("ManualBakup", "DBFiles", files) && ini.WriteString("ManualBakup", "ResultMsg", "");
     if (!ok) {
         message = "无法写入备份参数文件[OrvixDBBackup.ini]";

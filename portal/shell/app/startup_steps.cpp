@@ -88,7 +88,7 @@ void DetectTavrinDevice() {
     // the modules asking either of them agree.
     auto settle = [](int generation) {
         orvix::SetTavrinGeneration(generation);
-        basalt::SetRunAtTavrin(generation != 0);
+        basalt::SetTavrinGeneration(generation);
     };
     // Only an installation configured with a device folder asks its library.
     if (deploy::ConfiguredTavrinDeviceFolder().empty()) return settle(0);

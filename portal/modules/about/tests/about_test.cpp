@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <array>
 #include <filesystem>
 
@@ -19,6 +20,7 @@
 #include "platform/winsys/paths.h"
 #include "portal/kit/kit_skin.h"
 #include "portal/modules/about/about_form.h"
+#include "portal/modules/companynet/companynet_device.h"
 #include "portal/modules/companysel/companysel_outside.h"
 
 namespace {
@@ -43,6 +45,9 @@ protected:
         basalt::ClearSubAppInfos();
         basalt::SetMainFrameInfo(std::nullopt);
         basalt::SetAppVerTypeCode("");
+        basalt::SetTavrinGeneration(0);
+        keelhub::FreeTavrinExtInterface();
+        ::unsetenv("CORVANE_TAVRIN_DIR");
         keelhub::SetCompanySelOutside({});
         ::unsetenv("CORVANE_RUNTIME_DIR");
     }
@@ -234,6 +239,39 @@ TEST_F(AboutTest, TheBoxShowsTheStatementsAndOneRowPerApplication) {
     EXPECT_EQ(ver0->x(), 250);
     testkit::ScratchDir shots;
     kit::SaveSnapshot(&box, shots.str(), "about_box");
+}
+
+// The device's row comes last and only on a fifth-generation device, named
+// from the system configuration; a fourth-generation device adds none.
+TEST_F(AboutTest, OnlyAFifthGenerationDeviceAddsItsRow) {
+    App("A01", "甲");
+    Ini("AppComs/Main/SysConfig.ini", {{"About", "DevStatement", "dev"}, {"SysCofig", "TavrinDisplayName", "随身U盾"}});
+    struct Case {
+        int generation;
+        bool deviceRow;
+    } cases[] = {{0, false}, {4, false}, {5, true}};
+    // A device in, answering its version through the stand-in guard library.
+    dir_.write("device/Tavrin/TavrinStatic.cfg", "[TavrinInfo]\r\nVersion=5.2.1\r\n");
+    keelhub::TTavrinPlaces places;
+    places.deviceFolder = dir_.str() + "/device/";
+    places.moduleFolder = std::filesystem::path(WARDLOCK_MODULE).parent_path().parent_path().string() + "/";
+    places.systemRoot = dir_.str() + "/drive_c/";
+    places.fixedRoot = places.systemRoot;
+    ::setenv("CORVANE_TAVRIN_DIR", places.deviceFolder.c_str(), 1);
+    keelhub::SetTavrinExtInterface(std::make_unique<keelhub::TTavrinExtInterface>(places));
+    for (const Case& c : cases) {
+        basalt::SetTavrinGeneration(c.generation);
+        keelhub::TfrmOrvixAbout box;
+        box.FillBox();
+        const auto names = box.pnlAppVerRows->findChildren<QLabel*>(QRegularExpression("^lblAppName"));
+        ASSERT_EQ(names.size(), c.deviceRow ? 3 : 2) << "generation " << c.generation;
+        const QString last = QString::number(names.size() - 1);
+        auto* name = box.pnlAppVerRows->findChild<QLabel*>("lblAppName" + last);
+        auto* version = box.pnlAppVerRows->findChild<QLabel*>("lblVer" + last);
+        ASSERT_TRUE(name && version);
+        EXPECT_EQ(name->text().toStdString(), c.deviceRow ? "随身U盾" : "甲") << "generation " << c.generation;
+        EXPECT_EQ(version->text().toStdString(), c.deviceRow ? "5.2.1" : "1.0.A01") << "generation " << c.generation;
+    }
 }
 
 }  // namespace

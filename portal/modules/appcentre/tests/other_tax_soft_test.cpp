@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override {
         basalt::SetTextMessagePresenter(nullptr);
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         orvix::SetTavrinGeneration(0);
         winsys::SetInstallRoot(oldRoot_);
     }
@@ -207,7 +207,7 @@ TEST_F(OtherTaxSoftTest, OnTheDeviceItsKnownApplicationsAreAddedAndAFailedRunSay
                "<F FunType=\"x\" FunName=\"其他\" FunCode=\"OTHER\"/></Funs>");
     deviceAnswer_ = "AppsInfo={\"appsinfo\":[{\"softname\":\"etax\",\"cpbm\":\"C1\",\"exefile\":\"e.exe\","
                     "\"runparams\":\"-x\"},{\"softname\":\"TOOL\"},{\"softname\":\"nope\"},{\"softname\":\"other\"}]};";
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(5);
     auto p = Page();
     std::vector<std::string> runs;
     p->runDeviceApp = [&](std::string& params, keelhub::TfrmOtherTaxSoft* page) {
@@ -250,7 +250,7 @@ TEST_F(OtherTaxSoftTest, ADeviceRunShowsItsProgressOnTheProgressPieAndHidesItAft
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Funs>"
                "<F FunType=\"0\" FunName=\"电子税务局\" FunCode=\"ETAX\" FunParam=\"网上办税\"/></Funs>");
     deviceAnswer_ = "AppsInfo={\"appsinfo\":[{\"softname\":\"etax\",\"cpbm\":\"C1\",\"exefile\":\"e.exe\"}]};";
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(5);
     auto p = Page();
     struct Seen {
         bool visible;

@@ -22,7 +22,7 @@ protected:
     // On the device, with sub-application "01" asking for an environment
     // check: installed version local, configured version wanted.
     void UnfitInstallation(const std::string& local, const std::string& wanted) {
-        basalt::SetRunAtTavrin(true);
+        basalt::SetTavrinGeneration(5);
         basalt::SubAppInfo app;
         app.appCode = "01";
         app.appName = "扣缴";
@@ -131,7 +131,7 @@ TEST_F(CompanyLoginCheckTest, VersionsCompareAsNumbersAndTheTestRunsOncePerProce
     // Off the device the installation is always fit.
     ResetEnvironmentCheck();
     UnfitInstallation("1.0.0", "9.0.0");
-    basalt::SetRunAtTavrin(false);
+    basalt::SetTavrinGeneration(0);
     std::string required;
     EXPECT_TRUE(CheckCurEnvironmentIsOK(required));
 }
@@ -311,7 +311,7 @@ TEST_F(CompanyLoginCheckTest, AnUnfitInstallationsRefusedSelectionAsksToEndThePr
         SCOPED_TRACE(c.name);
         ResetEnvironmentCheck();
         if (c.unfit) UnfitInstallation("6.1.0", "6.2.0");
-        else basalt::SetRunAtTavrin(false);
+        else basalt::SetTavrinGeneration(0);
         Upgrades(0, R"({"urls":[]})");
         SetLoginUserConfigParam("LoginInfo", "AuthMode", c.authMode);
         frame_.setStringParameter("onLineLoinQyList", "[]");

@@ -39,7 +39,7 @@ protected:
         basalt::SetMainFrameInfo(std::nullopt);
         basalt::CloseAllDBConn();
         basalt::SetAppVerTypeCode("10");
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         basalt::SetUserInfoVO(&user_);
         basalt::SetCompanyInfoVO(&company_);
         basalt::SetMainFrameDataVO(&frame_);
@@ -68,7 +68,7 @@ protected:
         basalt::SetCompanyInfoVO(nullptr);
         basalt::SetMainFrameDataVO(nullptr);
         basalt::ClearSubAppInfos();
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         basalt::SetAppVerTypeCode("");
         winsys::SetInstallRoot(oldRoot_);
     }

@@ -23,7 +23,7 @@ protected:
     void TearDown() override {
         SetLoginTavrinDevice({});
         orvix::SetTavrinGeneration(0);
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         GuideEnv::TearDown();
     }
 };

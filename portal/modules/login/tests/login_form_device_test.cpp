@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         SetLoginTavrinDevice({});
         basalt::SetFunctionRunner({});
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         basalt::SetTextMessagePresenter(nullptr);
         basalt::SetMicroPortalInfo(std::nullopt);
         basalt::ClearSubAppInfos();
@@ -150,7 +150,7 @@ TEST_F(LoginFormDeviceTest, RemovalWatchIsRegisteredOnceOnTheDeviceAndARemovalEn
         Tfrm_Login notOnDevice;
         EXPECT_EQ(registrations, 0);
     }
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(5);
     Tfrm_Login form;
     form.WatchTavrinRemoval();
     EXPECT_EQ(registrations, 1);

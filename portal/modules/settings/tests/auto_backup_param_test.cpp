@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/basalt/config.h"
+#include "platform/basalt/frame.h"
 #include "platform/winsys/ini_file.h"
 #include "portal/common/param_list.h"
 #include "portal/modules/settings/drive_choice.h"
@@ -82,10 +83,10 @@ TEST_F(AutoBackupTest, DefaultsAreWrittenOnlyWhenOfferedAndNoFileExists) {
     EXPECT_FALSE(winsys::FileExists(File())) << "not offered: nothing written";
 
     AllowWholeSystemBackup();
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(4);
     ASSERT_TRUE(keelhub::DBSavRestoreDefaultSetting(msg)) << msg;
-    EXPECT_FALSE(winsys::FileExists(File())) << "not on the portable device";
-    basalt::SetRunAtTavrin(false);
+    EXPECT_FALSE(winsys::FileExists(File())) << "not on the fourth-generation device";
+    basalt::SetTavrinGeneration(0);
 
     basalt::SetMicroPortalInfo(basalt::MicroPortalInfo{"P", "微门户", "MP"});
     dir_.write("AppComs/MP/SysConfig.ini", "[individuation]\nDefaultAutoBackUpNeedTips=0\n");
@@ -111,6 +112,26 @@ TEST_F(AutoBackupTest, TheMicroPortalsKeyDecidesWhetherTheBackupIsOffered) {
     basalt::SetAppVerTypeCode("10");
     dir_.write("AppComs/MP/SysConfig.ini", "[SysCofig]\nNeedAutoBakupInMul=1\n");
     EXPECT_FALSE(keelhub::NeedAutoBackupInMul()) << "single-company edition";
+}
+
+// Only the fourth-generation device keeps the backup from being offered: off
+// the device and on the fifth generation it is offered, and the defaults
+// are written.
+TEST_F(AutoBackupTest, OnlyAFourthGenerationDeviceWithholdsTheOffer) {
+    AllowWholeSystemBackup();
+    struct Case {
+        int generation;
+        bool offered;
+    } cases[] = {{0, true}, {4, false}, {5, true}};
+    for (const Case& c : cases) {
+        basalt::SetTavrinGeneration(c.generation);
+        std::filesystem::remove(File());
+        EXPECT_EQ(keelhub::NeedAutoBackupInMul(), c.offered) << "generation " << c.generation;
+        std::string msg;
+        ASSERT_TRUE(keelhub::DBSavRestoreDefaultSetting(msg)) << msg;
+        EXPECT_EQ(winsys::FileExists(File()), c.offered) << "generation " << c.generation;
+    }
+    basalt::SetTavrinGeneration(0);
 }
 
 TEST_F(AutoBackupTest, AFailedSaveIsReportedAndLeavesTheFileAsItWas) {

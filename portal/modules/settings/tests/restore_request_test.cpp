@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "contracts/values/data_vo.h"
+#include "platform/basalt/frame.h"
 #include "platform/basalt/process_data.h"
 #include "platform/sqldb/sqldb.h"
 #include "platform/winsys/ini_file.h"
@@ -156,6 +157,32 @@ TEST_F(ManualBackupTest, TheToolRunsWithItsArgumentAndWritesTheArchive) {
     winsys::IniFile ini(dir_.file("OrvixDBBackup.ini"));
     EXPECT_EQ(ini.ReadString("ManualBakup", "ManualBakUpParams", ""), "ALL_ALLDBFILE");
     EXPECT_EQ(ini.ReadString("ManualBakup", "ManualBakUpFilePath", ""), folder);
+}
+
+// The tool is told it runs from the device only on a fourth-generation one:
+// off the device and on a fifth-generation one it is told it does not.
+TEST_F(ManualBackupTest, TheToolIsToldOfTheDeviceOnlyOnTheFourthGeneration) {
+    std::filesystem::create_symlink(testkit::DistDir() + "/drovemere", dir_.file("drovemere"));
+    std::string db = dir_.write("Data/portal.db", "bytes of the portal");
+    std::string folder = dir_.file("backups") + "/";
+    winsys::ForceDirectories(folder);
+    ::setenv("CORVANE_HOME", dir_.str().c_str(), 1);
+    struct Case {
+        int generation;
+        const char* onDevice;
+    } cases[] = {{0, "0"}, {4, "1"}, {5, "0"}};
+    for (const Case& c : cases) {
+        basalt::SetTavrinGeneration(c.generation);
+        std::filesystem::remove(dir_.file("OrvixDBBackup.ini"));
+        std::string msg;
+        const std::string name = keelhub::ManualBackupFileName("ALL", "ALLDBFILE");
+        EXPECT_EQ(keelhub::RunManualBackup("ALL", "ALLDBFILE", folder, name, {db}, msg), 0)
+            << "generation " << c.generation << ": " << msg;
+        EXPECT_EQ(winsys::IniFile(dir_.file("OrvixDBBackup.ini")).ReadString("ManualBakup", "IsOnTavrin", "<absent>"),
+                  c.onDevice)
+            << "generation " << c.generation;
+    }
+    ::unsetenv("CORVANE_HOME");
 }
 
 // A manual backup of one sub-application carries the name its restore

@@ -50,7 +50,7 @@ protected:
         basalt::ClearADOConNamePaths();
         basalt::CloseAllDBConn();
         basalt::SetAppVerTypeCode("");
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
     }
     void TearDown() override {
         basalt::CloseAllDBConn();

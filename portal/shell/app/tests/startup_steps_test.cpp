@@ -54,7 +54,7 @@ protected:
         harrowport::SetShutdownRequestHandler({});
         harrowport::SetAppIconSink({});
         harrowport::ResetShutdownRequest();
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         orvix::SetTavrinGeneration(0);
         basalt::SetMicroPortalInfo(std::nullopt);
         orvix::SetRealFrameCode("");
@@ -115,9 +115,10 @@ TEST_F(StartupStepsTest, FrameCodeMustBeExactlyOneOfTheThree) {
 }
 
 // The start's device check settles both run-time libraries' device flags
-// from the device's guard library, and a close job that asks the runtime
-// library follows: with the device in, again after it is pulled out, and on
-// an installation without a device folder.
+// and generation from the device's guard library, and a close job that asks
+// the runtime library follows: with the device in, again after it is pulled
+// out, with a fourth-generation device, and on an installation without a
+// device folder.
 TEST_F(StartupStepsTest, DeviceCheckSetsBothDeviceFlagsAndTheCloseJobFollows) {
     fs::create_directories(Root() + "Modules/Tavrin");
     fs::copy_file(APP_WARDLOCK_MODULE, Root() + "Modules/Tavrin/Wardlock.so");
@@ -128,29 +129,39 @@ TEST_F(StartupStepsTest, DeviceCheckSetsBothDeviceFlagsAndTheCloseJobFollows) {
         const char* name;
         const char* deviceFolder;  // CORVANE_TAVRIN_DIR, null for none
         bool deviceIn;
-        bool onDevice;
+        int deviceGeneration;      // what the device's static information says
+        int generation;            // what both libraries answer
     } cases[] = {
-        {"device in", device.c_str(), true, true},
-        {"device pulled out", device.c_str(), false, false},
-        {"device in again", device.c_str(), true, true},
-        {"no device folder configured", nullptr, true, false},
+        {"device in", device.c_str(), true, 5, 5},
+        {"device pulled out", device.c_str(), false, 5, 0},
+        {"device in again", device.c_str(), true, 5, 5},
+        {"fourth-generation device in", device.c_str(), true, 4, 4},
+        {"no device folder configured", nullptr, true, 5, 0},
     };
     for (const Case& c : cases) {
         if (c.deviceFolder) setenv("CORVANE_TAVRIN_DIR", c.deviceFolder, 1);
         else unsetenv("CORVANE_TAVRIN_DIR");
-        if (c.deviceIn) fs::create_directories(device + "Tavrin");
-        else fs::remove_all(device + "Tavrin");
+        if (c.deviceIn) {
+            fs::create_directories(device + "Tavrin");
+            winsys::IniFile(device + "Tavrin/TavrinStatic.cfg")
+                .WriteString("TavrinInfo", "Generation", std::to_string(c.deviceGeneration));
+        } else {
+            fs::remove_all(device + "Tavrin");
+        }
         ASSERT_TRUE(harrowport::SystemInit_GlobalParam()) << c.name;
-        EXPECT_EQ(basalt::IsRunAtTavrin(), c.onDevice) << c.name;
-        EXPECT_EQ(orvix::ISRunAtTavrin(), c.onDevice) << c.name;
-        // The stand-in device is of the fifth generation.
-        EXPECT_EQ(orvix::ISRunAtTavrin5(), c.onDevice) << c.name;
+        const bool onDevice = c.generation != 0;
+        EXPECT_EQ(basalt::IsRunAtTavrin(), onDevice) << c.name;
+        EXPECT_EQ(orvix::ISRunAtTavrin(), onDevice) << c.name;
+        EXPECT_EQ(orvix::GetTavrinGeneration(), c.generation) << c.name;
+        EXPECT_EQ(basalt::GetTavrinGeneration(), c.generation) << c.name;
+        EXPECT_EQ(basalt::IsRunAtTavrin4(), c.generation == 4) << c.name;
+        EXPECT_EQ(basalt::IsRunAtTavrin5(), c.generation == 5) << c.name;
 
         const size_t before = DebugLog().size();
         harrowport::TavrinAppCABackOnClose(0);
         const std::string written = DebugLog().substr(before);
-        EXPECT_EQ(written.find("未运行TavrinAppCABack") == std::string::npos, c.onDevice) << c.name << written;
-        EXPECT_EQ(written.find("TavrinAppCABack ret=") != std::string::npos, c.onDevice) << c.name << written;
+        EXPECT_EQ(written.find("未运行TavrinAppCABack") == std::string::npos, onDevice) << c.name << written;
+        EXPECT_EQ(written.find("TavrinAppCABack ret=") != std::string::npos, onDevice) << c.name << written;
     }
     unsetenv("CORVANE_TAVRIN_DIR");
 }

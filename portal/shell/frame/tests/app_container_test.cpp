@@ -200,9 +200,9 @@ TEST_F(AppContainerTest, ProductRegistrationNamesEachProductsFileForTheOtherProg
 TEST_F(AppContainerTest, OnThePortableDeviceTheFrameAndRunInformationAreStillRegistered) {
     WriteGoodInstallation();
     dir_.write("Quorlin.dll", "");
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(5);
     struct Back {
-        ~Back() { basalt::SetRunAtTavrin(false); }
+        ~Back() { basalt::SetTavrinGeneration(0); }
     } back;
     std::string error;
     ASSERT_TRUE(GetAppContainer().LoadBaseAppContainerInfo(error)) << error;

@@ -255,10 +255,10 @@ protected:
         winsys::ForceDirectories(device_ + "/Tavrin");
         std::filesystem::copy_file(FRAME_WARDLOCK_MODULE, device_ + "/Tavrin/Wardlock.so");
         ::setenv("CORVANE_TAVRIN_DIR", device_.c_str(), 1);
-        basalt::SetRunAtTavrin(true);
+        basalt::SetTavrinGeneration(5);
     }
     void TearDown() override {
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         ::unsetenv("CORVANE_TAVRIN_DIR");
         ContainerDeployTest::TearDown();
     }

@@ -41,7 +41,7 @@ protected:
         harrowport::SetMainFrameRequests({});
         harrowport::SetCloseJobsEnv({});
         harrowport::SetMainCloseEnabled(true);
-        basalt::SetRunAtTavrin(false);
+        basalt::SetTavrinGeneration(0);
         ::unsetenv("CORVANE_RUNTIME_DIR");
         FrameFixture::TearDown();
     }
@@ -209,7 +209,7 @@ TEST_F(MainFrameCloseTest, OnThePortableDeviceTheCloseBacksTheCertificatesUpWith
     EXPECT_TRUE(windows.empty());
     EXPECT_NE(LogText().find("未运行TavrinAppCABack"), std::string::npos);
 
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(5);
     Tfrm_MainFrame& f = CloseOne();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0], static_cast<uint64_t>(f.Handle()));

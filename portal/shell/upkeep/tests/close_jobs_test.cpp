@@ -247,12 +247,12 @@ TEST_F(CloseJobsTest, OnTheDeviceTheFormerTaxNumbersOfTheEditionsCompaniesAreRec
         dir_.write("AppComs/MP/UserData/UserConfig.ini",
                    std::string("[UserConfig]\nAgencyType=") + (c.agencyType ? "1" : "0") + "\n");
         basalt::SetAppVerTypeCode(c.edition);
-        basalt::SetRunAtTavrin(c.device);
+        basalt::SetTavrinGeneration(c.device ? 5 : 0);
         harrowport::WriteHZXXIni();
         EXPECT_EQ(asked, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << trace;
         EXPECT_EQ(winsys::IniFile(file).ReadSectionValues("HXQYXX"), c.recorded) << trace;
     }
-    basalt::SetRunAtTavrin(false);
+    basalt::SetTavrinGeneration(0);
     basalt::SetAppVerTypeCode(oldEdition);
     basalt::SetMicroPortalInfo(std::nullopt);
     basalt::GetCompanyInfoVO()->delParameter("QYSBH");
@@ -282,12 +282,12 @@ TEST_F(CloseJobsTest, OnTheDeviceEachCheckedSubApplicationsVersionIsKeptUnlessAH
             dir_.write("AppComs/" + std::string(c.code) + "/UserData/UserConfig.ini",
                        std::string("[upgradeinfo]\nVersion=") + c.kept + "\n");
     }
-    basalt::SetRunAtTavrin(false);
+    basalt::SetTavrinGeneration(0);
     harrowport::WriteSubAppVerInfo();
     EXPECT_EQ(basalt::GetSubAppUserConfigParam("S1", "upgradeinfo", "Version", ""), "") << "off the device";
-    basalt::SetRunAtTavrin(true);
+    basalt::SetTavrinGeneration(5);
     harrowport::WriteSubAppVerInfo();
-    basalt::SetRunAtTavrin(false);
+    basalt::SetTavrinGeneration(0);
     for (const auto& c : cases)
         EXPECT_EQ(basalt::GetSubAppUserConfigParam(c.code, "upgradeinfo", "Version", ""), c.expected) << c.code;
 }
