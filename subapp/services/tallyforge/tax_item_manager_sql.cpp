@@ -8,6 +8,7 @@
 
 #include "contracts/services/tax_item.h"
 #include "contracts/services/tax_query_condition.h"
+#include "platform/winsys/text.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/svcbase/date_time.h"
@@ -304,6 +305,24 @@ bool SqlIsDateText(const std::string& t) {
     return t.compare(0, 4, "0000") != 0;
 }
 
+// "yyyy-MM-dd" of a date property, as its property text writes it, for
+// the years written with four digits (those the date check accepts); false
+// for the others, which take the general way. A save writes two dates of
+// every row.
+bool SqlDateText(double value, std::string& text) {
+    int y, mo, d, h, mi, s;
+    svcbase::DecodeDateTime(value, y, mo, d, h, mi, s);
+    if (y < 1 || y > 9999) return false;
+    char b[10] = {static_cast<char>('0' + y / 1000),      static_cast<char>('0' + y / 100 % 10),
+                  static_cast<char>('0' + y / 10 % 10),   static_cast<char>('0' + y % 10),
+                  '-',
+                  static_cast<char>('0' + mo / 10),       static_cast<char>('0' + mo % 10),
+                  '-',
+                  static_cast<char>('0' + d / 10),        static_cast<char>('0' + d % 10)};
+    text.assign(b, sizeof b);
+    return true;
+}
+
 // The value of a property of the item, typed for its prefix, straight from
 // the property (no text round trip for amounts and whole numbers).
 dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropInfo& p, char prefix, TTaxItemManager& m) {
@@ -331,8 +350,12 @@ dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropIn
             // A date property's own text ("yyyy-MM-dd", with the time when
             // it has one) is a date by construction; only other texts need
             // the check of PrepareParamValue.
-            if (std::holds_alternative<double>(v)) {
-                std::string text = svcbase::PropValueText(p, v);
+            if (auto* d = std::get_if<double>(&v)) {
+                std::string text;
+                if (p.kind == svcbase::TypeKind::Float && winsys::SameText(p.typeName, "TDate") &&
+                    SqlDateText(*d, text))
+                    return text;
+                text = svcbase::PropValueText(p, v);
                 if (SqlIsDateText(text)) return text;
                 dormath::Param out;
                 m.PrepareParamValue(prefix, text, out);
