@@ -371,13 +371,18 @@ std::string TaxParamEncode(std::string_view v) {
     return winsys::ReplaceAll(e, ";", "&lim%");
 }
 
-// The name before "=" (the whole part without one), without the bytes up to
-// blank at either end, compared ignoring ASCII letter case.
-bool TaxParamKeyIs(std::string_view part, std::string_view key) {
-    std::string_view k = part.substr(0, part.find('='));
+// The name of a part whose "=" is at eq (the whole part without one),
+// without the bytes up to blank at either end.
+std::string_view TaxParamName(std::string_view part, size_t eq) {
+    std::string_view k = part.substr(0, eq);
     while (!k.empty() && static_cast<unsigned char>(k.front()) <= 0x20) k.remove_prefix(1);
     while (!k.empty() && static_cast<unsigned char>(k.back()) <= 0x20) k.remove_suffix(1);
-    return winsys::SameText(k, key);
+    return k;
+}
+
+// The part's name compared with key ignoring ASCII letter case.
+bool TaxParamKeyIs(std::string_view part, std::string_view key) {
+    return winsys::SameText(TaxParamName(part, part.find('=')), key);
 }
 
 // Calls visit with every non-empty part between ";" in order until it
@@ -400,7 +405,7 @@ std::string TaxParamValue(const std::string& params, const std::string& key) {
     std::string value;
     TaxParamParts(params, [&](std::string_view part) {
         size_t eq = part.find('=');
-        if (eq == std::string_view::npos || !TaxParamKeyIs(part, key)) return false;
+        if (eq == std::string_view::npos || !winsys::SameText(TaxParamName(part, eq), key)) return false;
         value = TaxParamDecode(part.substr(eq + 1));
         return true;
     });
@@ -469,22 +474,33 @@ void TaxParamSetInPlace(std::string& params, std::initializer_list<std::pair<std
         return;
     }
     // Each key replaces the first part it names, where that part lies, as
-    // one set after the other would.
+    // one set after the other would. A part's name is found once for all
+    // the keys, and a part that names its key as given gets the new value
+    // in place of the old one.
     bool done[8] = {};
     size_t left = values.size();
     size_t pos = 0;
+    std::string encodedCopy;
     while (left > 0 && pos < params.size()) {
         const size_t end = params.find(';', pos);
         const std::string_view part(params.data() + pos, end - pos);
+        const size_t eq = part.find('=');
+        const std::string_view name = TaxParamName(part, eq);
         size_t next = end + 1;
         size_t i = 0;
         for (const auto& [key, value] : values) {
-            if (!done[i] && TaxParamKeyIs(part, key)) {
+            if (!done[i] && winsys::SameText(name, key)) {
                 done[i] = true;
                 --left;
-                const std::string encoded = TaxParamEncode(value);
-                const size_t eq = part.find('=');
-                if (!(eq == key.size() && part.compare(0, eq, key) == 0 && part.substr(eq + 1) == encoded)) {
+                std::string_view encoded = value;
+                if (value.find_first_of("=;") != std::string_view::npos) encoded = encodedCopy = TaxParamEncode(value);
+                if (eq == key.size() && part.compare(0, eq, key) == 0) {
+                    const std::string_view old = part.substr(eq + 1);
+                    if (old != encoded) {
+                        params.replace(pos + eq + 1, old.size(), encoded);
+                        next = pos + eq + 1 + encoded.size() + 1;
+                    }
+                } else {
                     std::string text;
                     text.reserve(key.size() + 1 + encoded.size());
                     text.append(key).append(1, '=').append(encoded);

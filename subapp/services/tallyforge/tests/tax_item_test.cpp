@@ -274,6 +274,8 @@ TEST(TaxItem, SeveralTagParametersSetAtOnceAsOneAfterTheOther) {
         {"A=1;", {{"A", "2"}, {"a", "3"}}},
         {" a =1;;B=2", {{"A", "v"}, {"B", "w"}}},
         {"AB=1;A=longer value;", {{"A", "v"}, {"AB", "a much longer value than before"}}},
+        {"A=1;B=22;C=3;", {{"B", "4"}, {"A", "x=y;z"}, {"C", "a much longer value than before"}}},
+        {" A=1;b=2;", {{"A", "v"}, {"B", "w"}}},
     };
     for (const Case& c : cases) {
         std::string oneByOne = c.tag;
