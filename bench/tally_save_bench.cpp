@@ -8,13 +8,15 @@
 // untimed round of each, each empties the table on its own connection
 // first (untimed), both keep the same page cache, and each round's table is
 // checked to hold the same rows. Aim: the manager at most 1.2 times the
-// plain loop; the "ratio" counter gives the median of the rounds' ratios in
-// wall time, "cpu_ratio" in the thread's processor time.
+// plain loop, judged in the thread's processor time ("cpu_ratio") as the
+// median of the rounds' own ratios: a round's two sides run back to back
+// under the same load, and the wall time of a shared machine swings more
+// between two rounds than the aim allows ("ratio" gives the wall times'
+// median, reported only).
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -267,22 +269,21 @@ void BM_ManagerSaveAgainstPlainLoop100k(benchmark::State& state) {
         ratios.push_back(m.wall / p.wall);
         cpuRatios.push_back(m.cpu / p.cpu);
     }
-    // The median of the rounds' ratios: a round that a busy machine slowed
-    // on one side moves it least.
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
+    // The medians of the rounds' ratios: a round that a busy machine slowed
+    // on one side moves them least.
     const double n = static_cast<double>(state.iterations());
     state.counters["rows"] = kRows;
     state.counters["plain_ms"] = plain.wall * 1000 / n;
     state.counters["manager_ms"] = manager.wall * 1000 / n;
-    const double ratio = median(ratios);
+    const double ratio = benchtiming::Median(ratios);
+    const double cpuRatio = benchtiming::Median(cpuRatios);
     state.counters["ratio"] = ratio;
-    state.counters["cpu_ratio"] = median(cpuRatios);
-    std::fprintf(stderr, "the manager's save %.3f times the plain loop (%.0f ms against %.0f ms; aim: at most %.1f)\n",
-                 ratio, manager.wall * 1000 / n, plain.wall * 1000 / n, kAim);
-    if (ratio > kAim) state.SkipWithError("the manager's save takes more than 1.2 times the plain loop");
+    state.counters["cpu_ratio"] = cpuRatio;
+    std::fprintf(stderr,
+                 "the manager's save %.3f times the plain loop in processor time, %.3f in wall time (%.0f ms against "
+                 "%.0f ms; aim: at most %.1f in processor time)\n",
+                 cpuRatio, ratio, manager.wall * 1000 / n, plain.wall * 1000 / n, kAim);
+    if (cpuRatio > kAim) state.SkipWithError("the manager's save takes more than 1.2 times the plain loop");
 }
 BENCHMARK(BM_ManagerSaveAgainstPlainLoop100k)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
