@@ -6,9 +6,15 @@
 // caption built when the view wants one, against the same loop without a
 // progress. The loop takes several of the view's repaint intervals, so the
 // repaints and event passes it makes are part of what is measured. The two
-// sides alternate round by round after one untimed round of each; "ratio"
-// is the median of the rounds' ratios. Aim: the progress at most 5 % over
-// the loop. The three cells of a person's key alone (Arg 3) are reported
+// sides alternate round by round after one untimed round of each. Aim: the
+// progress at most 5 % over the loop, judged in the thread's processor time
+// ("cpu_ratio") as the median of the rounds' own ratios: a round's two
+// loops run back to back under the same load, and a burst of another
+// program that slows one loop of a round by a sixth or more (a shared
+// machine's) does not decide. In wall time ("ratio", reported only) a
+// repaint on X also waits for the X server, which a loaded machine keeps
+// waiting for a processor ("wait_ms": the loop's wall time beyond its
+// processor time with the progress). The three cells of a person's key alone (Arg 3) are reported
 // too, without an aim. The platform is offscreen unless QT_QPA_PLATFORM
 // says otherwise: bench/check_benches.sh runs it again on a virtual X
 // server (xcb), where a repaint reaches a real window system.
@@ -62,8 +68,8 @@ public:
     }
 
     // One round of the loop over `cols` cells a row, with a progress view or
-    // without; its wall time.
-    double Loop(int cols, bool withProgress) {
+    // without; its times.
+    benchtiming::Span Loop(int cols, bool withProgress) {
         svc::Ref<svc::IProgressView> view;
         if (withProgress) {
             view = ui_->NewProgressView();
@@ -85,10 +91,10 @@ public:
         }
         // What the loop left for the window is done before the time stops.
         QApplication::processEvents();
-        const double wall = watch.Stop().wall;
+        const benchtiming::Span span = watch.Stop();
         benchmark::DoNotOptimize(sum);
         if (view) view->Close();
-        return wall;
+        return span;
     }
 
 private:
@@ -105,10 +111,10 @@ void BM_ProgressOverRowLoop100k(benchmark::State& state) {
     const int cols = static_cast<int>(state.range(0));
     w.Loop(cols, false);
     w.Loop(cols, true);
-    std::vector<double> ratios, plain, shown;
+    std::vector<double> ratios, cpuRatios, plain, shown, waits;
     int round = 0;
     for (auto _ : state) {
-        double p, s;
+        benchtiming::Span p, s;
         if (round++ % 2 == 0) {
             p = w.Loop(cols, false);
             s = w.Loop(cols, true);
@@ -116,20 +122,27 @@ void BM_ProgressOverRowLoop100k(benchmark::State& state) {
             s = w.Loop(cols, true);
             p = w.Loop(cols, false);
         }
-        state.SetIterationTime(s);
-        plain.push_back(p);
-        shown.push_back(s);
-        ratios.push_back(s / p);
+        state.SetIterationTime(s.wall);
+        plain.push_back(p.wall);
+        shown.push_back(s.wall);
+        waits.push_back(s.wall - s.cpu);
+        ratios.push_back(s.wall / p.wall);
+        cpuRatios.push_back(s.cpu / p.cpu);
     }
-    const double ratio = Median(ratios);
+    const double ratio = Median(ratios), cpuRatio = Median(cpuRatios);
     state.counters["rows"] = kRows;
     state.counters["plain_ms"] = Median(plain) * 1000;
     state.counters["progress_ms"] = Median(shown) * 1000;
     state.counters["repaint_intervals"] = Median(shown) * 1000 / kRepaintMs;
     state.counters["ratio"] = ratio;
-    std::fprintf(stderr, "%d cells a row: %.2f ms with the progress, %.2f ms without, %.3f times%s\n", cols,
-                 Median(shown) * 1000, Median(plain) * 1000, ratio, cols == kCols ? " (aim: at most 1.05)" : "");
-    if (cols == kCols && ratio > kAim) state.SkipWithError("the progress costs more than 5 % of the loop");
+    state.counters["cpu_ratio"] = cpuRatio;
+    state.counters["wait_ms"] = Median(waits) * 1000;
+    std::fprintf(stderr,
+                 "%d cells a row: %.2f ms with the progress, %.2f ms without, %.3f times in processor time, %.3f in "
+                 "wall time (%.2f ms of waits with the progress)%s\n",
+                 cols, Median(shown) * 1000, Median(plain) * 1000, cpuRatio, ratio, Median(waits) * 1000,
+                 cols == kCols ? " (aim: at most 1.05 in processor time)" : "");
+    if (cols == kCols && cpuRatio > kAim) state.SkipWithError("the progress costs more than 5 % of the loop");
     if (cols == kCols && Median(plain) * 1000 < 2 * kRepaintMs)
         state.SkipWithError("the loop is too short to see the view's repaints (under two intervals)");
 }
@@ -137,7 +150,7 @@ BENCHMARK(BM_ProgressOverRowLoop100k)
     ->Arg(3)
     ->Arg(kCols)
     ->UseManualTime()
-    ->Iterations(11)
+    ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
