@@ -113,16 +113,7 @@ int CheckUpgrade(std::string& resultText, std::string& params) {
     params = portal::SetFuncParamsValue(params, "SWJG_DM", cnet::CompanySwjgdm(qyid));
     params = portal::SetFuncParamsValue(params, "nsrsbhlist", cnet::NsrsbhListText());
     params = UpdCommonParams(params);
-    UpdComponent component;
-    auto fn = component.Get<UpdCheckFn>("UpdCheck");
-    if (!fn) return -1;
-    std::string result(kUpgradeResultBytes, '\0');
-    int ret = UpdRun(params, [&](char* buf, int size) {
-        return fn(nsrsbh.c_str(), products.c_str(), buf, size, result.data(), kUpgradeResultBytes);
-    });
-    result[kUpgradeResultBytes - 1] = '\0';
-    resultText = result.c_str();
-    return ret;
+    return CheckUpdateInfo(nsrsbh, products, params, resultText);
 }
 
 int CheckUpdateInfo(const std::string& nsrsbh, const std::string& products, std::string& params,
