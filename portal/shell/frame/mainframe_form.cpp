@@ -765,8 +765,10 @@ void Tfrm_MainFrame::BuildControls() {
     status->addWidget(imgFootLogo);
     status->addWidget(lbl_qymc_bottom, 1);
     status->addWidget(lblAppStatusBar);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblTelMe, lblReg, lblPopupAffiche, lblHelp, lblSeparate2, lblAbout, lblSeparate3,
-                                                      lblLongOut, lblSeparate4, lblExit})
+    // The eject link, when shown, stands right of the telephone and the
+    // registration links, as the resize places it.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblTelMe, lblReg, lblPopTavrin, lblPopupAffiche, lblHelp, lblSeparate2,
+                                                      lblAbout, lblSeparate3, lblLongOut, lblSeparate4, lblExit})
         status->addWidget(w);
     all->addWidget(pnlAppStatusBar);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRect>
 #include <filesystem>
 #include <thread>
 
@@ -124,6 +125,12 @@ TEST_F(MainFrameDeviceTest, TheEjectLinkShowsOnTheEjectingDeviceUnlessTheSkinSwi
         QApplication::processEvents();
         EXPECT_EQ(frame_->lblPopTavrin->isVisible(), c.shown) << c.generation << " " << c.system << " "
                                                               << (c.skin ? c.skin : "-");
+        if (!c.shown) continue;
+        // It stands in the status line's row of links, right of the company
+        // line and left of the other links, not over the company's name.
+        const QRect eject = frame_->lblPopTavrin->geometry();
+        EXPECT_GE(eject.left(), frame_->lbl_qymc_bottom->geometry().right()) << c.generation;
+        EXPECT_LE(eject.right(), frame_->lblPopupAffiche->geometry().left()) << c.generation;
     }
     basalt::SetMicroPortalInfo(std::nullopt);
     basalt::SetSubAppPath("02", "");
