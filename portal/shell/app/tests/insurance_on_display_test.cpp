@@ -184,6 +184,65 @@ TEST_F(InsuranceOnDisplayTest, ARefusedScheduleRecordOfTheAutomaticDeductionIsTo
     EXPECT_EQ(std::get<int64_t>(*health), 0);
 }
 
+// 自动扣除 in the pension view when the wage row cannot be saved: the
+// income-item save answers without failing but leaves the row unwritten.
+// The clerk is told whose row failed, not shown a report that counts the
+// payee as deducted, and no deduction record stands for the unsaved amount.
+TEST_F(InsuranceOnDisplayTest, APensionDeductionWhoseWageRowIsRefusedIsToldToTheClerk) {
+    const QDate first = QDate::currentDate().addMonths(-1);
+    const std::string month = first.toString("yyyyMM").toStdString();
+    WidgetState s = OpenWithholdingChannel("cellSuffix", [this, month, first] {
+        SeedTaxpayer(month, "0");
+        sqldb::Database db(install_.Root() + shelltest::kDkdjDb, shelltest::kDkdjDbKey);
+        // The wage row's period, part of the key its save updates by.
+        const QDate day1(first.year(), first.month(), 1);
+        db.Exec("UPDATE ZCGZXJMXB SET QSRQ = ?, ZZRQ = ?",
+                {day1.toString("yyyy-MM-dd").toStdString(),
+                 day1.addDays(day1.daysInMonth() - 1).toString("yyyy-MM-dd").toStdString()});
+        db.Exec("INSERT INTO SYYLBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, GJ, XM, ZZLX, ZZHM, SYYLZHBH, BSJYM, NDBF, "
+                "YDBF, YDPJBF, JFQQ, JFQZ, SBKCYF, BQKCJE, SJXGSJ, BDZT) VALUES(?, ?, 'YL-0001', '1001', '156', '张三', "
+                "'10', '110101199001011237', 'ZHYL20190001', '1234', '12000', '300', '0', '2019-01', '2039-12', ?, "
+                "'300', '2020-01-02 09:30:00', '01')",
+                {int64_t(shelltest::kSubAppKjywrId), month, month});
+        // Only the deduction's write of the wage row is refused.
+        db.Exec("CREATE TRIGGER refuse_wage BEFORE UPDATE ON ZCGZXJMXB WHEN NEW.QTSYYLBX > 0 BEGIN "
+                "SELECT RAISE(ABORT, 'refused'); END");
+    });
+    s = CloseTheFirstNotice();
+    s = OpenFromMenu(s, "57101-02-06-02-00", "the platform pension view", [](const WidgetState& st) {
+        auto grid = st.Widget("vstMain", "frm_MainFrame");
+        return st.Widget("btnAutoFill", "frm_MainFrame") && grid &&
+               grid->detail.find("ZHYL20190001") != std::string::npos;
+    });
+    PointerAway();
+    AwaitStillPicture("pnlData");
+    s = Now();
+    auto grid = s.Widget("vstMain", "frm_MainFrame");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(display_.Click(grid->rect.left() + 8, grid->rect.top() + 36 + 18));
+    s = ClickUntil(s.Widget("btnAutoFill", "frm_MainFrame"), "自动扣除", [](const WidgetState& st) {
+        return st.Window("frm_SelectInsurance") || st.Window("QMessageBox");
+    });
+    ASSERT_TRUE(s.Window("frm_SelectInsurance")) << "the row was not picked\n" << testkit::ScratchDir::read(state_);
+    EXPECT_EQ(s.Widget("cbbState", "frm_SelectInsurance")->text, "正常工资薪金");
+    // The message box, or the report (which would count the payee deducted).
+    s = ClickUntil(s.Widget("btnSave", "frm_SelectInsurance"), "the dialog's 确定", [](const WidgetState& st) {
+        return st.Window("QMessageBox").has_value() || st.Window("ResultViewer").has_value();
+    });
+    Picture("insurance_pension_deduct_refused");
+    EXPECT_FALSE(s.Window("ResultViewer")) << "a report counts the payee as deducted";
+    EXPECT_TRUE(s.WindowShows("QMessageBox", "更新纳税人[张三]的[正常工资薪金]明细数据出错，请检查！"))
+        << testkit::ScratchDir::read(state_);
+    sqldb::Database db(install_.Root() + shelltest::kDkdjDb, install_.KeptKey("DKDJDBKey"));
+    auto records = db.Scalar("SELECT COUNT(*) FROM SYYLBXMXB");
+    ASSERT_TRUE(records && std::holds_alternative<int64_t>(*records));
+    EXPECT_EQ(std::get<int64_t>(*records), 0);
+    auto pension = db.Scalar("SELECT CAST(ROUND(IFNULL(QTSYYLBX, 0) * 100) AS INTEGER) FROM ZCGZXJMXB WHERE NSRID = '1001'");
+    ASSERT_TRUE(pension && std::holds_alternative<int64_t>(*pension));
+    EXPECT_EQ(std::get<int64_t>(*pension), 0);
+    if (s.Window("QMessageBox")) AnswerMessage("明细数据出错", "确定");
+}
+
 // The platform view's 业务指引 on a desktop without a document opener (its
 // program folder holds none): the clerk is told which file would have
 // opened, where it lies, and that a viewer is missing.

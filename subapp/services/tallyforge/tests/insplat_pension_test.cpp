@@ -659,6 +659,30 @@ TEST_F(InsplatPensionDeduct, TheManagerReportsAFailedDeductionRecordAsAFailedSta
     EXPECT_EQ(WageColumn("QTSYYLBX"), "0");
 }
 
+// The income-item manager's save answers 0 and reports the row it could
+// not write: the deduction is undone, no record stands for an amount the
+// income row lacks, the clerk is told whose row failed instead of counts
+// that call the payee deducted, and nothing of the payee is logged.
+TEST_F(InsplatPensionDeduct, AnIncomeRowTheSaveRefusesUndoesTheDeductionAndIsTold) {
+    std::vector<ZbxPensionPolicy> chosen = {Stored("L1", "300")};
+    std::string message;
+    ASSERT_EQ(SaveZbxPensionPolicies(kAgent, "201812", chosen, message), 0) << message;
+    Exec("CREATE TRIGGER pension_refuse_row BEFORE UPDATE ON ZCGZXJMXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto manager = svcbase::GetZBXSYYLBXManager();
+    ASSERT_TRUE(manager);
+    svc::Ref<svc::IZBXSYYLBXItems> items;
+    ASSERT_EQ(manager->LoadObjects(items, nullptr, nullptr), 0) << manager->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 1);
+    payertest::LogTail log;
+    EXPECT_EQ(manager->ImportToDKDJ(items.get(), "0101", nullptr), -1);
+    EXPECT_EQ(manager->GetLastError()->GetErrorCode(), svc::err::kMessage);
+    EXPECT_EQ(manager->GetLastError()->GetErrorMsg(), "更新纳税人[张三]的[正常工资薪金]明细数据出错，请检查！");
+    EXPECT_EQ(log.Text().find("张三"), std::string::npos) << log.Text();
+    EXPECT_EQ(WageColumn("QTSYYLBX"), "0");
+    EXPECT_EQ(WageColumn("YNSE"), "290");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYYLBXMXB"), "0");
+}
+
 TEST_F(InsplatPensionDeduct, TheExportFillsRowsBelowTheHeadingsWithPremiumsAsNumbers) {
     std::vector<ZbxPensionPolicy> items = {Stored("L1", "600"), Stored("L2", "83.5"), Stored("L3", "1000")};
     items[0].GH = "G01";
