@@ -59,6 +59,28 @@ TEST_F(AboutOnDisplayTest, OnAFifthGenerationDeviceTheAboutBoxEndsWithTheDevices
                    "the device's row shows nothing");
 }
 
+// The main window on the same device: the banner's companion button wears
+// the installation's pictures (without them it is a dashed outline) and the
+// status line's eject link stands among its links, not over the company.
+TEST_F(AboutOnDisplayTest, OnAFifthGenerationDeviceTheCompanionButtonAndTheEjectLinkShowInTheirPlaces) {
+    const WidgetState s = OpenTheAboutBoxOnTheDevice(5);
+    for (const char* picture : {"Image/TavrinPngImg.png", "Image/TavrinPngOver.png"})
+        EXPECT_TRUE(std::filesystem::exists(install_.Root() + picture)) << picture;
+    const auto button = s.Widget("btnTavrin", "frm_MainFrame");
+    ASSERT_TRUE(button) << "no companion button on the fifth generation";
+    const auto eject = s.Widget("lblPopTavrin", "frm_MainFrame");
+    const auto company = s.Widget("lbl_qymc_bottom", "frm_MainFrame");
+    ASSERT_TRUE(eject && company);
+    EXPECT_EQ(eject->text, "拔出U盘");
+    EXPECT_GE(eject->rect.left(), company->rect.right()) << "the eject link over the company's name";
+    // White strokes on the banner's blue, no dark dashes of a button
+    // without pictures.
+    const QImage shot = Picture("main_window_on_the_fifth_generation");
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shelltest::CountPixels(shot, button->rect, shelltest::IsLight), 8) << "the companion button shows nothing";
+    EXPECT_EQ(shelltest::CountPixels(shot, button->rect, shelltest::IsDark), 0) << "the companion button's dashed outline";
+}
+
 TEST_F(AboutOnDisplayTest, OnAFourthGenerationDeviceTheAboutBoxHasNoDeviceRow) {
     const WidgetState s = OpenTheAboutBoxOnTheDevice(4);
     EXPECT_FALSE(DeviceRow(s)) << "a device row on the fourth generation";
