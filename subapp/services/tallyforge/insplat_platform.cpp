@@ -338,8 +338,10 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const 
         // The company's own taxpayer with the same certificate.
         auto q = tim::Connection()->NewQuery();
         for (auto& p : items) {
-            if (!q->OpenSQL("SELECT NSRID, GH FROM NSRJCXXZB WHERE KJYWRID=? AND ZZLX=? AND ZZHM=? LIMIT 1",
-                            {int64_t(agent), p.ZZLX, p.ZZHM})) {
+            const std::string sql = "SELECT NSRID, GH FROM NSRJCXXZB WHERE KJYWRID=? AND ZZLX=? AND ZZHM=? LIMIT 1";
+            if (!q->OpenSQL(sql, {int64_t(agent), p.ZZLX, p.ZZHM})) {
+                svcbase::LogMessage(
+                    InsplatSqlError("[TZBXSYJKBXManager.DownLoadSYJKBXXX] SQL ERROR:", sql, q->GetLastError()));
                 InsplatFailCode(code, svc::err::kDatabase);
                 message = "执行数据库操作失败，请联系服务商。";
                 return -1;
