@@ -392,6 +392,25 @@ TEST_F(InsplatNet, TheRegionalCertificatesCredentialRequestNamesTheCertificatesS
     EXPECT_FALSE(body.contains("cafile"));
 }
 
+// A J059 that brings nothing back, or nothing the service could have meant,
+// tells the clerk that no answer came, and stores no credential.
+TEST_F(InsplatNet, ACredentialDownloadWithoutAnAnswerSaysNoAnswerCame) {
+    auto zddk = svcbase::GetZBXZDDKManager();
+    ASSERT_TRUE(zddk);
+    for (const taxfake::JsonAnswer& answer :
+         {taxfake::JsonAnswer{taxfake::Fault::Status500, ""}, taxfake::JsonAnswer{taxfake::Fault::None, "<html>busy</html>"}}) {
+        server_->SetJson("/dkdj/json/J059", answer);
+        std::string message;
+        EXPECT_EQ(DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, message), -1);
+        EXPECT_EQ(message, "网络异常，未收到局端反馈信息，请稍后重试。");
+        tallytest::RecordingProgressView view;
+        EXPECT_EQ(zddk->DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, &view), -1);
+        EXPECT_EQ(zddk->GetLastError()->GetErrorMsg(), "网络异常，未收到局端反馈信息，请稍后重试。");
+        EXPECT_EQ(zddk->GetLastError()->GetErrorCode(), svc::err::kMessage);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB"), "0");
+}
+
 TEST_F(InsplatNet, TheCredentialManagersDownloadShowsItsProgressAndEndsIt) {
     server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
                                          taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-2\"")});
