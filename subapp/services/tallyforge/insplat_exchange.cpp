@@ -335,14 +335,17 @@ int ClaimUpload(int kjywrid, const std::string& sdyf, int pzlx, int& mark, std::
     auto q = conn->NewQuery();
     // Only an unmarked row is claimed, so that two uploads of one month
     // cannot both go out.
-    if (!cmd->ExecSQL("UPDATE ZBXSFPZXXB SET SFSC=? WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND "
-                      "COALESCE(SFSC, 0) NOT IN (?, ?)",
-                      {int64_t(kUploadPosted), int64_t(kjywrid), sdyf, int64_t(pzlx), int64_t(kUploadSent),
-                       int64_t(kUploadPosted)}) ||
-        (cmd->RowsAffected() == 0 &&
-         !q->OpenSQL("SELECT SFSC FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=? LIMIT 1",
-                     {int64_t(kjywrid), sdyf, int64_t(pzlx)}))) {
-        svcbase::LogMessage("[TZBXZDDKManager.ClaimUpload] SQL ERROR:" + cmd->GetLastError() + q->GetLastError());
+    const std::string claim = "UPDATE ZBXSFPZXXB SET SFSC=? WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND "
+                              "COALESCE(SFSC, 0) NOT IN (?, ?)";
+    if (!cmd->ExecSQL(claim, {int64_t(kUploadPosted), int64_t(kjywrid), sdyf, int64_t(pzlx), int64_t(kUploadSent),
+                              int64_t(kUploadPosted)})) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.ClaimUpload] SQL ERROR:", claim, cmd->GetLastError()));
+        message = kInsplatDbText;
+        return -1;
+    }
+    const std::string held = "SELECT SFSC FROM ZBXSFPZXXB WHERE KJYWRID=? AND SDYF=? AND PZLX=? LIMIT 1";
+    if (cmd->RowsAffected() == 0 && !q->OpenSQL(held, {int64_t(kjywrid), sdyf, int64_t(pzlx)})) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.ClaimUpload] SQL ERROR:", held, q->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }
@@ -352,9 +355,9 @@ int ClaimUpload(int kjywrid, const std::string& sdyf, int pzlx, int& mark, std::
             return 1;
         }
         // No credential stored: the mark gets a row of its own.
-        if (!cmd->ExecSQL("INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(?, ?, '', ?, ?, '')",
-                          {int64_t(kjywrid), sdyf, int64_t(pzlx), int64_t(kUploadPosted)})) {
-            svcbase::LogMessage("[TZBXZDDKManager.ClaimUpload] SQL ERROR:" + cmd->GetLastError());
+        const std::string row = "INSERT INTO ZBXSFPZXXB(KJYWRID, SDYF, SFPZ, PZLX, SFSC, SCSJ) VALUES(?, ?, '', ?, ?, '')";
+        if (!cmd->ExecSQL(row, {int64_t(kjywrid), sdyf, int64_t(pzlx), int64_t(kUploadPosted)})) {
+            svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.ClaimUpload] SQL ERROR:", row, cmd->GetLastError()));
             message = kInsplatDbText;
             return -1;
         }
@@ -369,11 +372,13 @@ int RecordUploadAnswer(int kjywrid, const std::string& sdyf, int pzlx, bool take
     svcbase::TOwnedTransaction tx(conn.get(), "TZBXZDDKManager.RecordUploadAnswer");
     auto cmd = conn->NewCommand();
     std::string scsj = taken ? svcbase::FormatDateTime("yyyy-MM-dd HH:mm:ss", svcbase::Now()) : std::string();
-    if (!cmd->ExecSQL("UPDATE ZBXSFPZXXB SET SFSC=?, SCSJ=? WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND SFSC=?",
-                      {int64_t(taken ? kUploadSent : kUploadNotSent), scsj, int64_t(kjywrid), sdyf, int64_t(pzlx),
-                       int64_t(kUploadPosted)}) ||
+    const std::string sql = "UPDATE ZBXSFPZXXB SET SFSC=?, SCSJ=? WHERE KJYWRID=? AND SDYF=? AND PZLX=? AND SFSC=?";
+    if (!cmd->ExecSQL(sql, {int64_t(taken ? kUploadSent : kUploadNotSent), scsj, int64_t(kjywrid), sdyf,
+                            int64_t(pzlx), int64_t(kUploadPosted)}) ||
         cmd->RowsAffected() == 0) {
-        svcbase::LogMessage("[TZBXZDDKManager.RecordUploadAnswer] SQL ERROR:" + cmd->GetLastError());
+        // No row changed has no reason of the database's: the mark is gone.
+        svcbase::LogMessage(InsplatSqlError("[TZBXZDDKManager.RecordUploadAnswer] SQL ERROR:", sql,
+                                            cmd->GetLastError()));
         message = kInsplatDbText;
         return -1;
     }

@@ -88,11 +88,14 @@ std::string PensionMonthOf(const std::string& text) {
 // The company's taxpayers by certificate (one query per operation).
 struct PensionNsrIndex {
     std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> byDoc;  // → NSRID, GH
-    bool Load(int kjywrid) {
+    // tag: the operation whose failed statement the log names.
+    bool Load(int kjywrid, const std::string& tag) {
         auto q = tim::Connection()->NewQuery();
-        if (!q->OpenSQL("SELECT NSRID, GH, ZZLX, ZZHM FROM NSRJCXXZB WHERE KJYWRID=? ORDER BY rowid",
-                        {int64_t(kjywrid)}))
+        const std::string sql = "SELECT NSRID, GH, ZZLX, ZZHM FROM NSRJCXXZB WHERE KJYWRID=? ORDER BY rowid";
+        if (!q->OpenSQL(sql, {int64_t(kjywrid)})) {
+            svcbase::LogMessage(InsplatSqlError("[" + tag + "] SQL ERROR:", sql, q->GetLastError()));
             return false;
+        }
         for (; !q->Eof(); q->Next()) {
             auto f = q->GetFields();
             byDoc.emplace(std::make_pair(PensionField(f.get(), "ZZLX"), PensionField(f.get(), "ZZHM")),
@@ -204,18 +207,20 @@ int SaveZbxPensionPolicies(int kjywrid, const std::string& sdyf, const std::vect
     auto conn = tim::Connection();
     svcbase::TOwnedTransaction tx(conn.get(), "TZBXSYYLBXManager.SaveObjects");
     auto cmd = conn->NewCommand();
-    bool ok = cmd->ExecSQL("DELETE FROM SYYLBXMXB_ZBX WHERE KJYWRID=? AND SDYF=?", {int64_t(kjywrid), sdyf});
+    std::string sql = "DELETE FROM SYYLBXMXB_ZBX WHERE KJYWRID=? AND SDYF=?";
+    bool ok = cmd->ExecSQL(sql, {int64_t(kjywrid), sdyf});
     for (size_t i = 0; ok && i < items.size(); ++i) {
         const auto& p = items[i];
+        sql = "INSERT INTO SYYLBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, GJ, XM, ZZLX, ZZHM, SYYLZHBH, BSJYM, NDBF, YDBF, "
+              "YDPJBF, JFQQ, JFQZ, SBKCYF, BQKCJE, SJXGSJ, BDZT) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
         ok = cmd->ExecSQL(
-            "INSERT INTO SYYLBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, GJ, XM, ZZLX, ZZHM, SYYLZHBH, BSJYM, NDBF, YDBF, "
-            "YDPJBF, JFQQ, JFQZ, SBKCYF, BQKCJE, SJXGSJ, BDZT) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            sql,
             {int64_t(kjywrid), sdyf, p.LSID, p.NSRID, p.GJ, p.XM, p.ZZLX, p.ZZHM, p.SYYLZHBH, p.BSJYM,
              p.NDBF.ToString(2), p.YDBF.ToString(2), p.YDPJBF.ToString(2), p.JFQQ, p.JFQZ, p.SBKCYF,
              p.BQKCJE.ToString(2), p.SJXGSJ, p.BDZT});
     }
     if (!ok) {
-        svcbase::LogMessage("[TZBXSYYLBXManager.SaveObjects] SQL ERROR:" + cmd->GetLastError());
+        svcbase::LogMessage(InsplatSqlError("[TZBXSYYLBXManager.SaveObjects] SQL ERROR:", sql, cmd->GetLastError()));
         message = kPensionDbText;
         return -1;
     }
@@ -274,7 +279,7 @@ int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf, const ZbxIncome
         return -1;
     }
     PensionNsrIndex nsrs;
-    if (!nsrs.Load(kjywrid)) {
+    if (!nsrs.Load(kjywrid, "TZBXSYYLBXManager.LoadObjects")) {
         message = kPensionDbText;
         return -1;
     }
@@ -308,7 +313,7 @@ int LoadZbxPensionPolicies(int kjywrid, const std::string& sdyf, const ZbxIncome
 
 int MatchZbxPensionTaxpayers(int kjywrid, std::vector<ZbxPensionPolicy>& items, std::string& message) {
     PensionNsrIndex nsrs;
-    if (!nsrs.Load(kjywrid)) {
+    if (!nsrs.Load(kjywrid, "TZBXSYYLBXManager.DownLoadSYYLBXXX")) {
         message = kPensionDbText;
         return -1;
     }
@@ -339,11 +344,12 @@ int LoadJ061Rows(int kjywrid, const std::string& sdyf, std::vector<J061Row>& out
     auto q = tim::Connection()->NewQuery();
     // The taxpayer row of the same company: a person of two companies is
     // reported once.
-    if (!q->OpenSQL("SELECT t1.NDBF, t1.YDBF, t1.SYYLZHBH, t1.BSJYM, t1.SBKCYF_Q, t1.SBKCYF_Z, t1.BQKCJE, t2.XM, "
-                    "t2.ZZLX, t2.ZZHM, t2.GJ FROM SYYLBXMXB t1 JOIN NSRJCXXZB t2 ON t1.NSRID = t2.NSRID AND "
-                    "t2.KJYWRID = t1.KJYWRID WHERE t1.KJYWRID = ? AND t1.SDYF = ? AND t1.BBLB = ? ORDER BY t1.rowid",
-                    {int64_t(kjywrid), sdyf, std::string("SB0603")})) {
-        svcbase::LogMessage("[TZBXSYYLBXManager.UpLoadSYYLBXXX] SQL ERROR:" + q->GetLastError());
+    const std::string sql =
+        "SELECT t1.NDBF, t1.YDBF, t1.SYYLZHBH, t1.BSJYM, t1.SBKCYF_Q, t1.SBKCYF_Z, t1.BQKCJE, t2.XM, t2.ZZLX, t2.ZZHM, "
+        "t2.GJ FROM SYYLBXMXB t1 JOIN NSRJCXXZB t2 ON t1.NSRID = t2.NSRID AND t2.KJYWRID = t1.KJYWRID "
+        "WHERE t1.KJYWRID = ? AND t1.SDYF = ? AND t1.BBLB = ? ORDER BY t1.rowid";
+    if (!q->OpenSQL(sql, {int64_t(kjywrid), sdyf, std::string("SB0603")})) {
+        svcbase::LogMessage(InsplatSqlError("[TZBXSYYLBXManager.UpLoadSYYLBXXX] SQL ERROR:", sql, q->GetLastError()));
         message = kPensionDbText;
         return -1;
     }

@@ -72,6 +72,36 @@ int PensionCleanUp(int agent, const std::string& month, std::string& message, in
     return 0;
 }
 
+// The month's J061 body, its taxpayers without income cleaned up first: 0
+// with the body, 1 when there is nothing to report, -1 with the message.
+// Traced and tagged under its own name.
+int PensionGenerateData(int agent, const std::string& month, const std::string& fbscsj, std::string& body,
+                        std::string& message, int* code) {
+    svcbase::MethodTrace trace("GenerateData");
+    try {
+        if (PensionCleanUp(agent, month, message, code) != 0) return -1;
+        std::vector<J061Row> rows;
+        if (LoadJ061Rows(agent, month, rows, message) != 0) {
+            InsplatFailCode(code, svc::err::kDatabase);
+            return -1;
+        }
+        // A negative monthly premium is not reported, and a month left with
+        // no row sends nothing: the platform never gets an empty list.
+        auto negative = [](const J061Row& r) { return r.YDBF < winsys::Currency(); };
+        rows.erase(std::remove_if(rows.begin(), rows.end(), negative), rows.end());
+        if (rows.empty()) return 1;
+        auto zzlx = svcbase::GetZZLXCodeDict();
+        for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();
+        body = BuildJ061Body(month, fbscsj, rows);
+        return 0;
+    } catch (const std::exception& e) {
+        InsplatFailCode(code, svc::err::kUnexpected);
+        message = std::string("[GenerateData]") + e.what();
+        svcbase::LogMessage(message);
+        return -1;
+    }
+}
+
 }  // namespace
 
 int DownLoadSYYLBXXX(std::vector<ZbxPensionPolicy>& items, std::string& message,
@@ -147,21 +177,11 @@ int UpLoadSYYLBXXX(int agent, const std::string& month, const std::string& fbscs
         }
         int allowed = InsplatUploadAllowed(cred, message);
         if (allowed != 0) return allowed > 0 ? 0 : -1;  // reported already, or refused
-        if (PensionCleanUp(agent, month, message, code) != 0) return -1;
-        std::vector<J061Row> rows;
-        if (LoadJ061Rows(agent, month, rows, message) != 0) {
-            InsplatFailCode(code, svc::err::kDatabase);
-            return -1;
-        }
-        // A negative monthly premium is not reported, and a month left with
-        // no row sends nothing: the platform never gets an empty list.
-        auto negative = [](const J061Row& r) { return r.YDBF < winsys::Currency(); };
-        rows.erase(std::remove_if(rows.begin(), rows.end(), negative), rows.end());
-        if (rows.empty()) return 0;
-        auto zzlx = svcbase::GetZZLXCodeDict();
-        for (auto& r : rows) r.ZJLX = zzlx ? zzlx->MapToExchangeCode(r.ZJLX) : std::string();
-        return InsplatUploadOnce("J061", "TZBXSYYLBXManager.UpLoadSYYLBXXX", agent, month, kSfpzPension, cred,
-                                 BuildJ061Body(month, fbscsj, rows), message, code);
+        std::string body;
+        int built = PensionGenerateData(agent, month, fbscsj, body, message, code);
+        if (built != 0) return built > 0 ? 0 : -1;
+        return InsplatUploadOnce("J061", "TZBXSYYLBXManager.UpLoadSYYLBXXX", agent, month, kSfpzPension, cred, body,
+                                 message, code);
     } catch (const std::exception& e) {
         InsplatFailCode(code, svc::err::kUnexpected);
         message = std::string("[TZBXSYYLBXManager.UpLoadSYYLBXXX]") + e.what();

@@ -16,6 +16,7 @@
 #include "contracts/services/ca_manager.h"
 #include "contracts/services/error_info.h"
 #include "contracts/services/kjywr_info.h"
+#include "contracts/services/net_errors.h"
 #include "contracts/services/net_manager.h"
 #include "contracts/services/sb_info.h"
 #include "contracts/services/sub_app_info.h"
@@ -161,7 +162,17 @@ int DownLoadSFPZInfo(const std::string& password, int pzlx, std::string& message
         int rc = net->HttpPost(info.get());
         const std::string answer = info->GetResponseText();
         if (answer.empty()) {
-            message = rc == 0 ? "网络异常，未收到局端反馈信息，请稍后重试。" : InsplatNetError(net.get(), code);
+            // Nothing came back (no answer, or none the service could have
+            // meant): the clerk is told so; only a cancel of the clerk's own
+            // is told as that.
+            std::string why = rc == 0 ? std::string() : InsplatNetError(net.get(), code);
+            if (why != svc::err::kCancelledExchangeText) {
+                // The transport's own reason stays in the log for support.
+                if (!why.empty()) svcbase::LogMessage("[TZBXZDDKManager.DownLoadSFPZInfo]" + why);
+                why = "网络异常，未收到局端反馈信息，请稍后重试。";
+                InsplatFailCode(code, svc::err::kMessage);
+            }
+            message = why;
             return -1;
         }
         if (rc != 0) {
@@ -338,8 +349,10 @@ int DownLoadSYJKBXXX(std::vector<ZbxPolicy>& items, std::string& message, const 
         // The company's own taxpayer with the same certificate.
         auto q = tim::Connection()->NewQuery();
         for (auto& p : items) {
-            if (!q->OpenSQL("SELECT NSRID, GH FROM NSRJCXXZB WHERE KJYWRID=? AND ZZLX=? AND ZZHM=? LIMIT 1",
-                            {int64_t(agent), p.ZZLX, p.ZZHM})) {
+            const std::string sql = "SELECT NSRID, GH FROM NSRJCXXZB WHERE KJYWRID=? AND ZZLX=? AND ZZHM=? LIMIT 1";
+            if (!q->OpenSQL(sql, {int64_t(agent), p.ZZLX, p.ZZHM})) {
+                svcbase::LogMessage(
+                    InsplatSqlError("[TZBXSYJKBXManager.DownLoadSYJKBXXX] SQL ERROR:", sql, q->GetLastError()));
                 InsplatFailCode(code, svc::err::kDatabase);
                 message = "执行数据库操作失败，请联系服务商。";
                 return -1;

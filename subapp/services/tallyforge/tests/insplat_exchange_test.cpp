@@ -392,6 +392,25 @@ TEST_F(InsplatNet, TheRegionalCertificatesCredentialRequestNamesTheCertificatesS
     EXPECT_FALSE(body.contains("cafile"));
 }
 
+// A J059 that brings nothing back, or nothing the service could have meant,
+// tells the clerk that no answer came, and stores no credential.
+TEST_F(InsplatNet, ACredentialDownloadWithoutAnAnswerSaysNoAnswerCame) {
+    auto zddk = svcbase::GetZBXZDDKManager();
+    ASSERT_TRUE(zddk);
+    for (const taxfake::JsonAnswer& answer :
+         {taxfake::JsonAnswer{taxfake::Fault::Status500, ""}, taxfake::JsonAnswer{taxfake::Fault::None, "<html>busy</html>"}}) {
+        server_->SetJson("/dkdj/json/J059", answer);
+        std::string message;
+        EXPECT_EQ(DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, message), -1);
+        EXPECT_EQ(message, "网络异常，未收到局端反馈信息，请稍后重试。");
+        tallytest::RecordingProgressView view;
+        EXPECT_EQ(zddk->DownLoadSFPZInfo("5f4dcc3b5aa765d61d8327deb882cf99", kSfpzHealth, &view), -1);
+        EXPECT_EQ(zddk->GetLastError()->GetErrorMsg(), "网络异常，未收到局端反馈信息，请稍后重试。");
+        EXPECT_EQ(zddk->GetLastError()->GetErrorCode(), svc::err::kMessage);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZBXSFPZXXB"), "0");
+}
+
 TEST_F(InsplatNet, TheCredentialManagersDownloadShowsItsProgressAndEndsIt) {
     server_->SetJson("/dkdj/json/J059", {taxfake::Fault::None,
                                          taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"SFPZ-TOKEN-2\"")});
@@ -446,6 +465,38 @@ TEST_F(InsplatNet, PoliciesDownloadWithTheCredentialAndFillTheCompanysTable) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SYJKBXMXB_ZBX WHERE KJYWRID=7 AND SDYF='201812'"), "2");
     EXPECT_EQ(Scalar("SELECT BQKCJE FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "12.3457");
     EXPECT_EQ(Scalar("SELECT NSRID FROM SYJKBXMXB_ZBX WHERE LSID='L1'"), "1001");
+}
+
+// The download's taxpayer lookup and the upload's mark: a failed statement
+// is logged with the statement and the database's reason, not with the
+// person the statement was for.
+TEST_F(InsplatNet, TheDownloadsAndTheUploadsFailedStatementsAreLoggedWithTheStatement) {
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-7", kSfpzHealth, 0, ""}, message), 0);
+    const std::string zjlx = svcbase::GetZZLXCodeDict()->MapToExchangeCode(card_);
+    ASSERT_FALSE(zjlx.empty());
+    nlohmann::json policy = {{"sxclsjid", "L1"}, {"gj", "156"},   {"xm", "张三"},
+                             {"zjlx", zjlx},     {"zjhm", "110101199001011234"},
+                             {"ssyhm", "201800000000000011"}, {"ydkdkbf", "100"}};
+    server_->SetJson("/sxfw/J024",
+                     {taxfake::Fault::None, nlohmann::json{{"type", "SUCCESS"}, {"data", {policy}}}.dump()});
+    Exec("DROP TABLE NSRJCXXZB");
+    payertest::LogTail log;
+    std::vector<ZbxPolicy> items;
+    EXPECT_EQ(DownLoadSYJKBXXX(items, message), -1);
+    EXPECT_EQ(message, "执行数据库操作失败，请联系服务商。");
+    Exec("CREATE TRIGGER refuse_mark BEFORE UPDATE ON ZBXSFPZXXB BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    int mark = 0;
+    EXPECT_EQ(ClaimUpload(kAgent, "201812", kSfpzHealth, mark, message), -1);
+    EXPECT_EQ(RecordUploadAnswer(kAgent, "201812", kSfpzHealth, true, message), -1);
+    const std::string text = log.Text();
+    for (const char* line : {"[TZBXSYJKBXManager.DownLoadSYJKBXXX] SQL ERROR:SELECT NSRID, GH FROM NSRJCXXZB",
+                             "[TZBXZDDKManager.ClaimUpload] SQL ERROR:UPDATE ZBXSFPZXXB SET SFSC=? WHERE",
+                             "[TZBXZDDKManager.RecordUploadAnswer] SQL ERROR:UPDATE ZBXSFPZXXB SET SFSC=?, SCSJ=?"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find(", Reason:refused"), std::string::npos) << text;
+    EXPECT_EQ(text.find("张三"), std::string::npos) << text;
+    EXPECT_EQ(text.find("110101199001011234"), std::string::npos) << text;
 }
 
 TEST_F(InsplatNet, TheManagersDownloadShowsItsProgressAndEndsItAlsoOnFailure) {

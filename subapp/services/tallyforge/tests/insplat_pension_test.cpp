@@ -18,6 +18,8 @@
 #include "contracts/services/sub_app_info.h"
 #include "subapp/services/codedict/code_dict_intf.h"
 #include "subapp/services/payerforge/tests/log_tail.h"
+#include "contracts/services/debugger.h"
+#include "subapp/services/svcbase/service_locator.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
 #include "subapp/services/svcbase/testing/installation_copy.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -276,6 +278,31 @@ TEST_F(InsplatPensionDb, TheUploadRowsNameAPersonOnceEvenWhenAnotherCompanyHasTh
     EXPECT_EQ(rows[0].SYYLZHBH, "ZH1");
 }
 
+// A failed statement of the download, its save or the upload is logged with
+// the statement and the database's reason, never with a person's values.
+TEST_F(InsplatPensionDb, AFailedStatementIsLoggedWithTheStatementAndTheDatabasesReasonOnly) {
+    std::string message;
+    std::vector<ZbxPensionPolicy> items = {Policy("L1", "110101199001011234", "张三")};
+    Exec("CREATE TRIGGER pension_refuse_policy BEFORE INSERT ON SYYLBXMXB_ZBX BEGIN SELECT RAISE(ABORT, 'refused'); "
+         "END");
+    payertest::LogTail log;
+    EXPECT_EQ(SaveZbxPensionPolicies(kAgent, "201812", items, message), -1);
+    EXPECT_EQ(message, "执行数据库操作失败，请联系服务商。");
+    Exec("DROP TABLE SYYLBXMXB");
+    std::vector<J061Row> rows;
+    EXPECT_EQ(LoadJ061Rows(kAgent, "201812", rows, message), -1);
+    Exec("DROP TABLE NSRJCXXZB");
+    EXPECT_EQ(MatchZbxPensionTaxpayers(kAgent, items, message), -1);
+    const std::string text = log.Text();
+    for (const char* line : {"[TZBXSYYLBXManager.SaveObjects] SQL ERROR:INSERT INTO SYYLBXMXB_ZBX(KJYWRID",
+                             "[TZBXSYYLBXManager.UpLoadSYYLBXXX] SQL ERROR:SELECT t1.NDBF",
+                             "[TZBXSYYLBXManager.DownLoadSYYLBXXX] SQL ERROR:SELECT NSRID, GH, ZZLX, ZZHM FROM NSRJCXXZB"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find(", Reason:refused"), std::string::npos) << text;
+    EXPECT_EQ(text.find("张三"), std::string::npos) << text;
+    EXPECT_EQ(text.find("110101199001011234"), std::string::npos) << text;
+}
+
 TEST_F(InsplatPensionDb, PrintHandsThePoliciesToTheReportPrinterWithItsDefinition) {
     const std::vector<ZbxPensionPolicy> items = {Policy("L1", "A1", "张三"), Policy("L2", "B2", "李四")};
     const std::string reports = globalvars::GetSubAppInfo()->GetReportsPath();
@@ -433,6 +460,28 @@ TEST_F(InsplatPensionNet, AMonthWhoseEveryDeductionRowHasANegativePremiumSendsNo
     SfpzInfo back;
     ASSERT_EQ(LoadSfpzInfo(kAgent, "201812", kSfpzPension, back, message), 0);
     EXPECT_EQ(back.SFSC, 0);
+}
+
+// The upload's body is made under its own name in the trace.
+TEST_F(InsplatPensionNet, TheUploadsBodyIsTracedFromEntryToExitUnderItsOwnName) {
+    auto debugger = svcbase::GetDebugger();
+    ASSERT_TRUE(debugger);
+    debugger->SetDebugOn(true);
+    struct Off {
+        svc::Ref<svc::IDebugger> d;
+        ~Off() { d->SetDebugOn(false); }
+    } off{debugger};
+    std::string message;
+    ASSERT_EQ(SaveSfpzInfo({kAgent, "201812", "PZ-PENSION", kSfpzPension, 0, ""}, message), 0);
+    Income("ZCGZXJMXB", kAgent, "1001", "600");
+    Deduction(kAgent, "1001", "ZH1", "0");
+    server_->SetJson(taxfake::kPensionJ061Path, taxfake::PensionJ061Accepted());
+    payertest::LogTail log;
+    ASSERT_EQ(UpLoadSYYLBXXX("2019-01-10 09:30:00", message), 0) << message;
+    EXPECT_EQ(server_->JsonRequests(taxfake::kPensionJ061Path).size(), 1u);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Enter GenerateData"), std::string::npos) << text;
+    EXPECT_NE(text.find("Leave GenerateData"), std::string::npos) << text;
 }
 
 TEST_F(InsplatPensionNet, TheUploadReportsTheMonthOnceAndCleansOnlyThisCompanysRowsWithoutIncome) {
