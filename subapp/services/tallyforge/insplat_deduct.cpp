@@ -72,6 +72,24 @@ int DeductWriteSchedule(dormath::IDBCommand* cmd, int agent, const std::string& 
 
 }  // namespace
 
+int SaveDeductedIncomeRows(svc::ITaxItemManager* manager, svc::ITaxItems* save, const std::string& sdxmName,
+                           std::string& message, int* code) {
+    if (save->GetCount() > 0 && manager->SaveObjects(save, "SAVETYPE=UPDATE;", nullptr) != 0) {
+        auto e = manager->GetLastError();
+        InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
+        message = e ? e->GetErrorMsg() : std::string("保存所得数据失败。");
+        return -1;
+    }
+    for (int i = 0; i < save->GetCount(); ++i) {
+        auto r = save->GetTaxItem(i);
+        if (r->GetTagParam(svc::kTaxTagSaveResult) == "1") continue;
+        svcbase::DropReportFile(manager->GetLastError().get());
+        message = "更新纳税人[" + r->GetXM() + "]的[" + sdxmName + "]明细数据出错，请检查！";
+        return -1;
+    }
+    return 0;
+}
+
 int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::Ref<svc::ITaxItemManager>& manager,
                         svc::Ref<svc::ITaxItems>& rows, std::string& message, int* code) {
     manager = {};
@@ -180,22 +198,7 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
                 if (save->IndexOfItem(r.get()) < 0) save->Add(r.get());
             }
         }
-        if (save->GetCount() > 0 && manager->SaveObjects(save.get(), "SAVETYPE=UPDATE;", nullptr) != 0) {
-            auto e = manager->GetLastError();
-            InsplatFailCode(code, e ? e->GetErrorCode() : svc::err::kMessage);
-            message = e ? e->GetErrorMsg() : std::string("保存所得数据失败。");
-            return -1;
-        }
-        // The save reports rows it could not write instead of failing: such
-        // a row undoes the deduction, or its schedule record would stand for
-        // an amount the income row does not carry.
-        for (int i = 0; i < save->GetCount(); ++i) {
-            auto r = save->GetTaxItem(i);
-            if (r->GetTagParam(svc::kTaxTagSaveResult) == "1") continue;
-            svcbase::DropReportFile(manager->GetLastError().get());
-            message = "更新纳税人[" + r->GetXM() + "]的[" + sdxmName + "]明细数据出错，请检查！";
-            return -1;
-        }
+        if (SaveDeductedIncomeRows(manager.get(), save.get(), sdxmName, message, code) != 0) return -1;
         const std::string bblb = sdxm == "0106" ? "SB0611" : "SB0603";
         auto cmd = conn->NewCommand();
         for (const auto& p : passed) {

@@ -32,4 +32,12 @@ int ImportToDKDJ(const std::vector<ZbxPolicy>& chosen, const std::string& sdxm, 
 int LoadMonthIncomeRows(const std::string& sdxm, const std::string& month, svc::Ref<svc::ITaxItemManager>& manager,
                         svc::Ref<svc::ITaxItems>& rows, std::string& message, int* code = nullptr);
 
+// Saves the deduction's changed income rows of one income item (its name
+// sdxmName for the message). The save reports a row it could not write
+// instead of failing; such a row fails the deduction too, or its record
+// would stand for an amount the income row does not carry. 0, or -1 with
+// the message (its error number in code).
+int SaveDeductedIncomeRows(svc::ITaxItemManager* manager, svc::ITaxItems* save, const std::string& sdxmName,
+                           std::string& message, int* code);
+
 }  // namespace tallyforge::insplat
