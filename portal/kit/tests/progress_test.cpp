@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -661,18 +662,25 @@ TEST(ProgressBars, TheProgramEndsWhileTheStayOnTopBarStands) {
     kit::SetApplicationWindow(&app);
     std::unique_ptr<custompbar::TProcBar> bar;
     bool shownBeforeTheEnd = false, shownAfterTheEnd = true;
-    QTimer::singleShot(0, [&] {
-        bar = std::make_unique<custompbar::TProcBar>("正在修改密码信息……", "");
-        bar->Start(100, 0);
-        shownBeforeTheEnd = bar->Form()->isVisible();
-        QCoreApplication::quit();
-        shownAfterTheEnd = bar->Form()->isVisible();
-    });
-    // Guards against a hang: a refused end leaves the loop running.
+    // Run from inside the program's loop, as the password change runs.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            bar = std::make_unique<custompbar::TProcBar>("正在修改密码信息……", "");
+            bar->Start(100, 0);
+            shownBeforeTheEnd = bar->Form()->isVisible();
+            QCoreApplication::quit();
+            shownAfterTheEnd = bar->Form()->isVisible();
+        },
+        Qt::QueuedConnection);
+    // Guards against a hang: a refused end leaves the loop running, so past
+    // a deadline the loop is ended with another code.
+    const QDeadlineTimer deadline(testkit::kModalDeadlineMs);
     QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(10000);
+    QObject::connect(&guard, &QTimer::timeout, [&deadline] {
+        if (deadline.hasExpired()) QCoreApplication::exit(7);
+    });
+    guard.start(20);
     const int code = QApplication::exec();
     guard.stop();
     EXPECT_EQ(code, 0) << "the program's end was refused";

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 
 #include "login_test_env.h"
@@ -226,15 +225,14 @@ TEST_F(LoginFormCheckTest, TheFormOpenedOverTheMainWindowBelongsToIt) {
             kit::SetApplicationWindow(&main);
         }
         QWindow* owner = reinterpret_cast<QWindow*>(1);
-        keelhub::SetLoginFormCreatedHook([&owner](Tfrm_Login* form) {
-            QTimer::singleShot(0, form, [form, &owner] {
-                owner = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
-                form->reject();
-            });
+        // Answered once the form is the modal window up; any other box
+        // fails the test and is closed, and past the deadline so is the form.
+        testkit::OnModal<Tfrm_Login>([&owner](Tfrm_Login* form) {
+            owner = form->windowHandle() ? form->windowHandle()->transientParent() : nullptr;
+            form->reject();
         });
         keelhub::TOperatorInfo record;
         EXPECT_FALSE(keelhub::ShowLoginFormModal(record, false));
-        keelhub::SetLoginFormCreatedHook(nullptr);
         kit::SetApplicationWindow(nullptr);
         EXPECT_EQ(owner, mainUp ? main.windowHandle() : nullptr);
     }
