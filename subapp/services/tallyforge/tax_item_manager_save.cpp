@@ -515,9 +515,10 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
                 } else if (!current->Command->Execute()) {
                     line += std::string(itemType == "INSERT" ? "新增" : itemType == "UPDATE" ? "更新" : "删除") + "出错:" +
                             current->Command->GetLastError();
-                } else if (itemType == "DELETE" && current->Command->RowsAffected() == 0) {
-                    // Nothing matched the row's key: nothing was deleted.
-                    line += "删除出错:数据库中没有找到这条数据。";
+                } else if (itemType != "INSERT" && current->Command->RowsAffected() == 0) {
+                    // Nothing matched the row's key (a row gone meanwhile, or
+                    // a key column left empty): nothing was written.
+                    line += std::string(itemType == "UPDATE" ? "更新" : "删除") + "出错:数据库中没有找到这条数据。";
                 } else {
                     r = 0;
                 }

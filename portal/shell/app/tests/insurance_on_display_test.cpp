@@ -36,9 +36,14 @@ protected:
         db.Exec("INSERT INTO NSRJCXXBDB(KJYWRID, NSRID, SDYF, BDYF, SFCJLSGL, SFGD, SFGY, NSRZT, SFWZS) "
                 "VALUES(?, '1001', '202001', '999999', 0, 0, 1, 0, -1)",
                 {agent});
-        db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, SDYF, CBBZ, BBLB, SRE, FYKCBZ, QTSYJKBX) "
-                "VALUES(?, 'W-1001', '1001', '0101', ?, 0, 'SB0603', 10000, 5000, ?)",
-                {agent, month, std::string(health)});
+        // The month's first and last day, as the income manager gives every
+        // new row: part of the row's key.
+        const QDate first = QDate::fromString(QString::fromStdString(month), "yyyyMM");
+        const std::string from = first.toString("yyyy-MM-dd").toStdString();
+        const std::string to = first.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString();
+        db.Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, SDYF, QSRQ, ZZRQ, CBBZ, BBLB, SRE, FYKCBZ, QTSYJKBX) "
+                "VALUES(?, 'W-1001', '1001', '0101', ?, ?, ?, 0, 'SB0603', 10000, 5000, ?)",
+                {agent, month, from, to, std::string(health)});
         // The policy the insurance platform gave for the taxpayer, as its
         // download stores it.
         db.Exec("INSERT INTO SYJKBXMXB_ZBX(KJYWRID, SDYF, LSID, NSRID, XM, GJ, ZZLX, ZZHM, SYSBM, NDBF, YDBF, NDKDKBF, "

@@ -248,6 +248,36 @@ TEST_F(TaxItemManagerSave, UpdateAndDeleteByKeyAndWholeMonthDeletionInBlocks) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB"), "2");
 }
 
+// An update or a deletion whose key no row matches wrote nothing: the row is
+// reported and not counted, and keeps no saved mark, so the clerk's edit is
+// not taken for stored.
+TEST_F(TaxItemManagerSave, AnUpdateOrDeletionMatchingNoRowIsReportedAndNotCounted) {
+    for (const char* kind : {"UPDATE", "DELETE"}) {
+        SCOPED_TRACE(kind);
+        Exec("DELETE FROM ZCGZXJMXB");
+        auto items = mgr_->CreateTaxItems();
+        items->AddTaxItem(NewItem("1001", "10000").get());
+        items->AddTaxItem(NewItem("1002", "8000").get());
+        ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0);
+        // The second row is gone meanwhile (another window deleted it).
+        Exec("DELETE FROM ZCGZXJMXB WHERE NSRID='1002'");
+        items->GetTaxItem(0)->SetSRE_CJ(winsys::Currency::FromInt(11000));
+        items->GetTaxItem(1)->SetSRE_CJ(winsys::Currency::FromInt(9000));
+        for (int i = 0; i < 2; ++i) items->GetTaxItem(i)->SetTagParam("SAVERESULT", "");
+        ASSERT_EQ(mgr_->SaveObjects(items.get(), std::string("SAVETYPE=") + kind + ";", nullptr), 0);
+        const std::string report = ReportText();
+        const std::string word = std::string(kind) == "UPDATE" ? "更新" : "删除";
+        EXPECT_NE(report.find("纳税人[李四]：" + word + "出错:数据库中没有找到这条数据。"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string(kind) == "UPDATE" ? "其中新增[0]条，修改[1]条，删除[0]条。"
+                                                           : "其中新增[0]条，修改[0]条，删除[1]条。"),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(items->GetTaxItem(0)->GetTagParam("SAVERESULT"), "1");
+        EXPECT_EQ(items->GetTaxItem(1)->GetTagParam("SAVERESULT"), "");
+        EXPECT_EQ(RowCount("201812"), std::string(kind) == "UPDATE" ? 1 : 0);
+    }
+}
+
 TEST_F(TaxItemManagerSave, DataSourceRangeMustBeWholeNumbers) {
     EXPECT_EQ(mgr_->SaveObjects(mgr_->CreateTaxItems().get(), "SAVETYPE=DELETEBySJLY;DELSJLY=1,x;", nullptr), -1);
     EXPECT_EQ(mgr_->GetLastError()->GetErrorMsg(), "数据来源不是整数！");
