@@ -110,6 +110,10 @@ bool IniFile::Store(const std::vector<Line>& lines) {
         text += "\r\n";
     }
     if (enc_ == IniEncoding::Gbk) text = Utf8ToGbk(text);
+    // A write that changes nothing leaves the file as it is: a new file
+    // beside it costs the start of the program milliseconds for each of its
+    // settings written again unchanged.
+    if (std::string current; ReadFileBytes(path_, current) && current == text) return true;
     if (!DirectoryExists(ExtractFileDir(path_).empty() ? "." : ExtractFileDir(path_))) return false;
     return WriteFileAtomic(path_, text);
 }

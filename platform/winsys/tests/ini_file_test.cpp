@@ -2,6 +2,7 @@
 // other lines, malformed input, writes that would add lines of their own,
 // and writers in several processes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,4 +127,30 @@ TEST(IniFile, WritersInTwoProcessesLoseNoKeys) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(IniFile(f).ReadSection("Load").size(), static_cast<size_t>(2 * kPerWriter));
+}
+
+// Each write goes through a new file renamed over the old one; a write of
+// what the file already holds makes none.
+TEST(IniFile, AWriteThatChangesNothingLeavesTheFileItself) {
+    testkit::ScratchDir dir;
+    auto f = dir.write("e.ini", winsys::Utf8ToGbk("[A]\r\nx=税\r\ny=2\r\n"));
+    IniFile ini(f);
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(f.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    EXPECT_TRUE(ini.WriteString("a", "X", "税"));
+    EXPECT_TRUE(ini.WriteStrings("A", {{"x", "税"}, {"y", "2"}}));
+    EXPECT_TRUE(ini.WriteInteger("A", "y", 2));
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(winsys::GbkToUtf8(testkit::ScratchDir::read(f)), "[A]\r\nx=税\r\ny=2\r\n");
+    // A changed value, and a file not there yet, are written.
+    EXPECT_TRUE(ini.WriteString("A", "y", "3"));
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(winsys::GbkToUtf8(testkit::ScratchDir::read(f)), "[A]\r\nx=税\r\ny=3\r\n");
+    IniFile fresh(dir.file("f.ini"));
+    EXPECT_TRUE(fresh.WriteString("B", "z", "1"));
+    EXPECT_EQ(testkit::ScratchDir::read(dir.file("f.ini")), "[B]\r\nz=1\r\n");
 }
