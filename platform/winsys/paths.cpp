@@ -120,7 +120,16 @@ std::string ToNativePath(std::string_view stored) {
     // Walk the components and match letter case against what exists.
     fs::path cur = base.empty() ? fs::path() : fs::path(base);
     std::vector<std::string> parts = Split(rest, '/', false);
+    // A path that exists as written is its own match: one look instead of
+    // one for each of its folders (most paths the program opens exist).
+    fs::path asWritten = cur;
+    for (const auto& part : parts) asWritten /= part;
+    std::error_code whole;
     bool matching = true;
+    if (!parts.empty() && fs::exists(asWritten, whole)) {
+        cur = asWritten;
+        parts.clear();
+    }
     for (const auto& part : parts) {
         fs::path dir = cur.empty() ? fs::path(".") : cur;
         fs::path exact = cur / part;
