@@ -2,9 +2,9 @@
 # Runs benchmark programs (every one in build/bench-bin, or those named),
 # each with a temporary folder of its own (TMPDIR), and fails when one does
 # not end with status 0 (a benchmark that misses its aim ends with 1) or
-# leaves anything behind in that folder. The progress view's benchmark runs
-# a second time on a virtual X server. Extra arguments for the programs come
-# in BENCH_ARGS (a filter, say).
+# leaves anything behind in that folder. The progress view's benchmark and
+# the start to the login form run a second time on a virtual X server.
+# Extra arguments for the programs come in BENCH_ARGS (a filter, say).
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bin=${CORVANE_BUILD_DIR:-$here/build}/bench-bin
@@ -39,8 +39,8 @@ run() {
 }
 for n in "${names[@]}"; do
   run "$n" "$n" env
-  if [ "$n" = progress_view_bench ]; then
-    # Where its repaints reach a window system.
+  if [ "$n" = progress_view_bench ] || [ "$n" = harrowport_startup_bench ]; then
+    # Where their windows reach a window system.
     if command -v xvfb-run >/dev/null; then
       run "$n on X" "$n" env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24"
     else
