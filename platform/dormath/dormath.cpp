@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -688,18 +689,26 @@ void RunText(sqlite3* db, StatementCache& cache, const std::string& sql, const P
     if (changes) *changes = changed;
 }
 
+constexpr int64_t kLeastCache = int64_t(32) << 20;
+
+// The most a connection's page cache may hold, in bytes: an eighth of the
+// machine's memory.
+int64_t CacheCeiling() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? std::max(int64_t(pages) * pageSize / 8, kLeastCache)
+                                     : std::numeric_limits<int64_t>::max();
+}
+
 // The page cache of a connection, in KiB: room for the whole file and a
-// quarter more for its growth, at least 32 MiB and at most an eighth of the
-// machine's memory. Pages are only held as they are read, so a small file
-// costs no more than before.
+// quarter more for its growth, at least 32 MiB and at most the ceiling.
+// Pages are only held as they are read, so a small file costs no more than
+// before.
 int64_t CacheKiB(const std::string& file) {
-    constexpr int64_t kLeast = int64_t(32) << 20;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    int64_t want = ec ? kLeast : static_cast<int64_t>(size) + static_cast<int64_t>(size) / 4;
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) want = std::min(want, int64_t(pages) * pageSize / 8);
-    return std::max(want, kLeast) >> 10;
+    int64_t want = ec ? kLeastCache : static_cast<int64_t>(size) + static_cast<int64_t>(size) / 4;
+    want = std::min(want, CacheCeiling());
+    return std::max(want, kLeastCache) >> 10;
 }
 
 class Mechanism final : public Counted<IDBMechanism> {
@@ -777,6 +786,8 @@ public:
         try {
             auto& db = Db();
             RunText(db.handle(), statements_, sql, params, out, changes);
+            if (changes && (writes_.fetch_add(1, std::memory_order_relaxed) & (kWritesPerCacheLook - 1)) == 0)
+                GrowCacheWhileWriting(db.handle());
             return true;
         } catch (const std::exception& e) {
             error = e.what();
@@ -808,13 +819,34 @@ private:
     // loading the same tables again decrypts nothing again; the stored file
     // is unchanged by this. A cache smaller than the tables a load reads
     // holds none of them by the time the next load comes. Set when the file
-    // opens and grown after a commit made it larger; never shrunk.
+    // opens, grown after a commit made it larger and while a transaction
+    // fills it (GrowCacheWhileWriting); never shrunk.
     void FitCache() {
-        const int64_t kib = CacheKiB(file_);
-        if (!db_ || kib <= cacheKiB_) return;
+        if (db_) GrowCache(db_->handle(), CacheKiB(file_));
+    }
+    void GrowCache(sqlite3* h, int64_t kib) {
+        ConnectionLock held(h);
+        if (kib <= cacheKiB_) return;
         cacheKiB_ = kib;
         const std::string pragma = "PRAGMA cache_size=-" + std::to_string(kib) + ";";
-        sqlite3_exec(db_->handle(), pragma.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(h, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+
+    // A transaction that writes more pages than the cache holds (the first
+    // save of many persons into a small file) would have SQLite write pages
+    // out before the commit and read and decipher them again when the next
+    // rows reach them, over and over as the tables grow: the cache grows as
+    // it fills instead, doubled once three quarters are in use, up to the
+    // ceiling. Looked at every kWritesPerCacheLook writing statements.
+    static constexpr uint32_t kWritesPerCacheLook = 256;
+    void GrowCacheWhileWriting(sqlite3* h) {
+        if (sqlite3_get_autocommit(h)) return;   // no transaction open
+        int used = 0, highest = 0;
+        if (sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK) return;
+        ConnectionLock held(h);
+        const int64_t kib = cacheKiB_;
+        if (int64_t(used) < kib * 1024 / 4 * 3) return;
+        GrowCache(h, std::min(kib * 2, CacheCeiling() >> 10));
     }
 
     // The kept statements go, under the connection's lock (see StatementCache).
@@ -830,7 +862,8 @@ private:
     std::string name_, file_, key_;
     bool create_;
     std::unique_ptr<sqldb::Database> db_;
-    int64_t cacheKiB_ = 0;
+    int64_t cacheKiB_ = 0;   // under the connection's lock once open
+    std::atomic<uint32_t> writes_{0};
     StatementCache statements_;  // of db_; emptied before it closes
     std::string lastError_;
 };

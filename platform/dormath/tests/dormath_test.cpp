@@ -300,6 +300,31 @@ TEST(Dormath, ThePageCacheGrowsWithTheFile) {
     EXPECT_GE(-q->GetFields()->GetField(0)->AsInteger() * 1024, bytes);
 }
 
+// A transaction that writes more pages than the cache holds finds the cache
+// grown before its commit, so that SQLite keeps the pages instead of writing
+// them out and reading them again; the rows are all there after it.
+TEST(Dormath, ThePageCacheGrowsWhileATransactionFillsIt) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto cacheKiB = [&] {
+        auto q = con->NewQuery();
+        EXPECT_TRUE(q->OpenSQL("PRAGMA cache_size"));
+        return -q->GetFields()->GetField(0)->AsInteger();
+    };
+    const int64_t first = cacheKiB();
+    ASSERT_TRUE(con->ExecScript("CREATE TABLE t(k INTEGER, b BLOB);"));
+    con->BeginTrans();
+    auto insert = con->NewCommand();
+    const int rows = static_cast<int>(first);   // 2 KiB each: the cache's room twice over
+    for (int i = 0; i < rows; ++i)
+        ASSERT_TRUE(insert->ExecSQL("INSERT INTO t VALUES(?, randomblob(2048))", {int64_t(i)}));
+    EXPECT_GT(cacheKiB(), first);
+    con->Commit();
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT count(*) FROM t"));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), rows);
+}
+
 // The cell readers answer as the values do, for every kind of cell: texts
 // (empty, with a zero byte, blobs), whole and fractional numbers, NULL; past
 // the last row every cell is NULL; a column out of range raises. Only whole
