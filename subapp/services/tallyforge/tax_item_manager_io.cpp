@@ -25,6 +25,7 @@
 #include "subapp/services/tallyforge/tax_item_manager.h"
 #include "subapp/services/tallyforge/tax_host.h"
 #include "subapp/services/tallyforge/tax_item_manager_parts.h"
+#include "subapp/services/tallyforge/tax_items.h"
 #include "subapp/services/tallyforge/wage_pass.h"
 
 namespace tallyforge {
@@ -527,6 +528,8 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
         std::string entries;
         int rows = cells->GetRowCount();
         progress->SetMax(rows);
+        if (auto* list = dynamic_cast<TTaxItems*>(items))
+            list->Reserve(static_cast<size_t>(list->GetCount()) + static_cast<size_t>(std::max(rows, 0)));
         int emptyRows = 0;
         bool single = !IsMultiSDXM() && !SDXMList.empty();
         auto zzlxDict = svcbase::GetZZLXCodeDict();

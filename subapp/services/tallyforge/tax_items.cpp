@@ -81,6 +81,13 @@ void TTaxItems::Clear() {
     changed_ = true;
 }
 
+void TTaxItems::Reserve(size_t n) {
+    entries_.reserve(n);
+    if (!unique_) return;
+    keyIndex_.reserve(n);
+    nsridIndex_.reserve(n);
+}
+
 void TTaxItems::Delete(int index) {
     if (index < 0 || index >= TTaxItems::GetCount())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -322,6 +329,7 @@ void TQueryTaxItems::Open(dormath::Ref<dormath::IDBQuery> query, const svcbase::
                 }
                 loader_.MapColumn(i, prop);
             }
+            Reserve(static_cast<size_t>(std::max(query_->RecordCount(), 0)));
         }
         // The list now stands for the query's rows, also when it was empty
         // before (whose clearing told nobody): a page over it reads anew.

@@ -63,6 +63,9 @@ public:
 
     // Whether AddTaxItem adds to the running totals (on after creation).
     void SetTotalsOn(bool on) { totalsOn_ = on; }
+    // Room for n items and their keys, so that a load or an import of many
+    // rows does not grow and re-file the list and its indexes over and over.
+    void Reserve(size_t n);
 
 protected:
     struct Entry {
