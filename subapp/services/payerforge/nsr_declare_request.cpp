@@ -248,14 +248,15 @@ bool TTaxNsrManager::BulidNsrJCXXJson(std::string& json, svc::INsrItems* items, 
         // {"yblsh":…,"data":…} written out as a JSON writer writes it: the
         // number and Base64 need no escapes, and a document of megabytes is
         // not copied into a JSON value first.
+        // The Base64 goes straight into the request.
         const std::string yblsh = NsrNewIDText();
-        const std::string data = nsrdecl::Base64Encode(file.ReadAll());
+        const std::string document = file.ReadAll();
         json.clear();
-        json.reserve(data.size() + yblsh.size() + 24);
+        json.reserve(4 * ((document.size() + 2) / 3) + yblsh.size() + 32);
         json += "{\"yblsh\":";
         json += nlohmann::json(yblsh).dump();
         json += ",\"data\":\"";
-        json += data;
+        nsrdecl::AppendBase64(json, document);
         json += "\"}";
 
         request->SetYBLSH(yblsh);

@@ -27,12 +27,18 @@
 namespace payerforge::nsrdecl {
 
 std::string Base64Encode(const std::string& bytes) {
-    if (bytes.empty()) return {};
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    std::string out;
+    AppendBase64(out, bytes);
     return out;
+}
+
+void AppendBase64(std::string& out, const std::string& bytes) {
+    if (bytes.empty()) return;
+    const size_t at = out.size();
+    out.resize(at + 4 * ((bytes.size() + 2) / 3) + 1);
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + at),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(at + (n < 0 ? 0 : static_cast<size_t>(n)));
 }
 
 bool Base64Decode(const std::string& text, std::string& bytes) {
@@ -95,11 +101,17 @@ void TaxMLWorkFile::Close() {
 }
 
 std::string TaxMLWorkFile::ReadAll() {
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("读取报文文件失败：" + path_);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // Read in one piece at the file's size: the document of a hundred
+    // thousand persons is some hundred megabytes, which a growing buffer
+    // would copy over and over and then copy again.
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
 }
 
 std::string WriteDeclareReport(const std::string& text) {

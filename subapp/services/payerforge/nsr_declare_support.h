@@ -14,6 +14,8 @@
 namespace payerforge::nsrdecl {
 
 std::string Base64Encode(const std::string& bytes);
+// Appends the Base64 of bytes to out.
+void AppendBase64(std::string& out, const std::string& bytes);
 // false when the text is not Base64 (blanks and line breaks are skipped).
 bool Base64Decode(const std::string& text, std::string& bytes);
 
