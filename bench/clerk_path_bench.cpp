@@ -15,7 +15,10 @@
 // wage list's first page shows within 0.5 s and all its rows are read within
 // 2 s; the whole path takes at most 3 times the sum of its steps after a
 // restart; and at 100,000 persons the path takes at most 11 times what it
-// takes at 10,000. At 10,000 and 100,000, the progress window (a view that
+// takes at 10,000, both the median of three rounds (a single round at
+// 100,000 came with its memory fresh from the system where the rounds at
+// 10,000 reuse their heap, and a shared machine moved it by a tenth either
+// way). At 10,000 and 100,000, the progress window (a view that
 // counts the chances it is given to repaint) goes at most 0.2 s without a
 // repaint in 报送 and 获取反馈; every step's longest stretch is reported.
 #include <benchmark/benchmark.h>
@@ -649,6 +652,6 @@ void BM_ClerkPath(benchmark::State& state) {
 }
 BENCHMARK(BM_ClerkPath)->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClerkPath)->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClerkPath)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClerkPath)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
