@@ -952,6 +952,7 @@ public:
         params_.clear();
     }
     void SetParams(Params p) override { params_ = std::move(p); }
+    Params& EditParams() override { return params_; }
     bool Execute() override {
         rows_ = 0;
         if (!m_->RunStatement(sql_, params_, nullptr, &rows_, error_)) return false;

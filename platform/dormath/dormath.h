@@ -126,6 +126,10 @@ public:
     virtual std::string GetLastError() = 0;
     virtual void SetSQL(std::string_view sql) = 0;
     virtual void SetParams(Params params) = 0;
+    // The parameters the next Execute binds, to be set in place: a loop that
+    // runs one statement row after row keeps the list and its texts'
+    // buffers instead of building new ones for every row.
+    virtual Params& EditParams() = 0;
     // Runs the statement(s) of the text in order, parameters bound in order
     // across them; false (with GetLastError) at the first that fails.
     virtual bool Execute() = 0;

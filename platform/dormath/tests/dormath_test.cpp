@@ -523,6 +523,37 @@ TEST(DormathStatementReuse, TheSameTextRunsWithEachNewValue) {
     EXPECT_EQ(q->GetFields()->GetField(0)->AsInteger(), 5);
 }
 
+// Parameters set in place row after row: each run binds the values as
+// they are then (a text shorter or longer than before, a number where a
+// text was), and a new statement text starts with none.
+TEST(DormathStatementReuse, ParametersEditedInPlaceBindTheirNewValues) {
+    testkit::ScratchDir dir;
+    auto con = Open(dir);
+    auto cmd = con->NewCommand();
+    ASSERT_TRUE(cmd->ExecSQL("CREATE TABLE t(k INTEGER, s)"));
+    cmd->SetSQL("INSERT INTO t VALUES(?, ?)");
+    const Param values[] = {std::string("一段比短字符串的缓冲更长的文字"), std::string("短"), 7.25, Param(),
+                            std::string("")};
+    int64_t k = 0;
+    for (const auto& v : values) {
+        Params& p = cmd->EditParams();
+        p.resize(2);
+        p[0] = ++k;
+        if (auto* text = std::get_if<std::string>(&v); text && std::holds_alternative<std::string>(p[1]))
+            std::get<std::string>(p[1]).assign(*text);   // in the buffer of the text before
+        else
+            p[1] = v;
+        ASSERT_TRUE(cmd->Execute()) << cmd->GetLastError();
+    }
+    auto q = con->NewQuery();
+    ASSERT_TRUE(q->OpenSQL("SELECT group_concat(k || ':' || typeof(s) || ':' || ifnull(s, '-'), '|') FROM t"));
+    EXPECT_EQ(q->GetFields()->GetField(0)->AsString(),
+              "1:text:一段比短字符串的缓冲更长的文字|2:text:短|3:real:7.25|4:null:-|5:text:");
+    cmd->SetSQL("INSERT INTO t VALUES(?, ?)");
+    EXPECT_TRUE(cmd->EditParams().empty());
+    EXPECT_FALSE(cmd->Execute());
+}
+
 TEST(DormathStatementReuse, AnOpenQueryKeepsItsRowsWhileItsTextRunsAgain) {
     testkit::ScratchDir dir;
     auto con = Open(dir);

@@ -30,6 +30,10 @@ using PropValue = std::variant<std::monostate, int64_t, double, winsys::Currency
 
 class TBusinessObject;
 
+// What a property declared on a field of its class holds there (None for
+// the others: accessors, and fields of other types).
+enum class PropField : uint8_t { None, Int, Int64, String, Money, Double };
+
 struct PropInfo {
     std::string name;
     std::string typeName;     // "Integer", "Boolean", "Currency", "TDate", "TDateTime", "TTime", "Double", "string", …
@@ -41,6 +45,12 @@ struct PropInfo {
     std::vector<std::string> names;       // enumeration values, set members
     std::function<PropValue(const TBusinessObject&)> get;
     std::function<void(TBusinessObject&, const PropValue&)> set;
+    // The field of a property declared on one (fieldType says of which
+    // type): its address in an object of the class, for readers of many
+    // objects that would otherwise copy every value through get into a
+    // PropValue. get reads the same value.
+    PropField fieldType = PropField::None;
+    std::function<const void*(const TBusinessObject&)> field;
 };
 using PropList = std::vector<PropInfo>;
 
@@ -60,12 +70,18 @@ public:
         if (std::is_same_v<T, uint8_t>) p.typeName = "Byte";
         p.get = [f](const TBusinessObject& o) { return PropValue(static_cast<int64_t>(Self(o).*f)); };
         p.set = [f](TBusinessObject& o, const PropValue& v) { Self(o).*f = static_cast<T>(std::get<int64_t>(v)); };
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t>) {
+            p.fieldType = std::is_same_v<T, int> ? PropField::Int : PropField::Int64;
+            p.field = [f](const TBusinessObject& o) -> const void* { return &(Self(o).*f); };
+        }
         return Add(std::move(p));
     }
     PropBuilder& String(const std::string& name, std::string C::*f) {
         PropInfo p = Base(name, "WideString", TypeKind::WString);
         p.get = [f](const TBusinessObject& o) { return PropValue(Self(o).*f); };
         p.set = [f](TBusinessObject& o, const PropValue& v) { Self(o).*f = std::get<std::string>(v); };
+        p.fieldType = PropField::String;
+        p.field = [f](const TBusinessObject& o) -> const void* { return &(Self(o).*f); };
         return Add(std::move(p));
     }
     PropBuilder& Bool(const std::string& name, bool C::*f) {
@@ -105,6 +121,8 @@ public:
         PropInfo p = Base(name, "Currency", TypeKind::Float);
         p.get = [f](const TBusinessObject& o) { return PropValue(Self(o).*f); };
         p.set = [f](TBusinessObject& o, const PropValue& v) { Self(o).*f = std::get<winsys::Currency>(v); };
+        p.fieldType = PropField::Money;
+        p.field = [f](const TBusinessObject& o) -> const void* { return &(Self(o).*f); };
         return Add(std::move(p));
     }
     // A text property behind accessor methods; a null setter makes it read-only.
@@ -133,6 +151,8 @@ private:
         PropInfo p = Base(name, typeName, TypeKind::Float);
         p.get = [f](const TBusinessObject& o) { return PropValue(Self(o).*f); };
         p.set = [f](TBusinessObject& o, const PropValue& v) { Self(o).*f = std::get<double>(v); };
+        p.fieldType = PropField::Double;
+        p.field = [f](const TBusinessObject& o) -> const void* { return &(Self(o).*f); };
         return Add(std::move(p));
     }
     PropBuilder& Add(PropInfo p) {

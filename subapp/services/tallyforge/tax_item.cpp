@@ -365,8 +365,15 @@ std::string TaxParamDecode(std::string_view v) {
     return winsys::ReplaceAll(d, "&lim%", ";");
 }
 
+// Whether a value holds a byte that its text writes encoded ("=", ";").
+bool TaxParamNeedsEncoding(std::string_view v) {
+    for (char c : v)
+        if (c == '=' || c == ';') return true;
+    return false;
+}
+
 std::string TaxParamEncode(std::string_view v) {
-    if (v.find_first_of("=;") == std::string_view::npos) return std::string(v);
+    if (!TaxParamNeedsEncoding(v)) return std::string(v);
     std::string e = winsys::ReplaceAll(v, "=", "&eq%");
     return winsys::ReplaceAll(e, ";", "&lim%");
 }
@@ -387,11 +394,32 @@ bool TaxParamKeyIs(std::string_view part, std::string_view key) {
 
 // Calls visit with every non-empty part between ";" in order until it
 // answers true.
+// Where the next ";" from pos is (npos without one). The parts are a few
+// bytes long: a plain scan costs less than the library's search for each.
+size_t TaxParamNextSemicolon(std::string_view params, size_t pos) {
+    for (size_t i = pos; i < params.size(); ++i)
+        if (params[i] == ';') return i;
+    return std::string_view::npos;
+}
+
+// Whether two ";" stand side by side (an empty part).
+bool TaxParamHasEmptyPart(std::string_view params) {
+    for (size_t i = 1; i < params.size(); ++i)
+        if (params[i] == ';' && params[i - 1] == ';') return true;
+    return false;
+}
+
+// A part's name against a key, ignoring ASCII letter case (the key as
+// given is the usual case).
+bool TaxParamNameIs(std::string_view name, std::string_view key) {
+    return name.size() == key.size() && (name == key || winsys::SameText(name, key));
+}
+
 template <class Visit>
 void TaxParamParts(std::string_view params, Visit&& visit) {
     size_t pos = 0;
     for (;;) {
-        size_t hit = params.find(';', pos);
+        size_t hit = TaxParamNextSemicolon(params, pos);
         std::string_view part = params.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
         if (!part.empty() && visit(part)) return;
         if (hit == std::string_view::npos) return;
@@ -405,7 +433,8 @@ std::string TaxParamValue(const std::string& params, const std::string& key) {
     std::string value;
     TaxParamParts(params, [&](std::string_view part) {
         size_t eq = part.find('=');
-        if (eq == std::string_view::npos || !winsys::SameText(TaxParamName(part, eq), key)) return false;
+        if (eq == std::string_view::npos) return false;
+        if (!TaxParamNameIs(TaxParamName(part, eq), key)) return false;
         value = TaxParamDecode(part.substr(eq + 1));
         return true;
     });
@@ -463,12 +492,12 @@ void TaxParamSetInPlace(std::string& params, const std::string& key, const std::
 }
 
 void TaxParamSetInPlace(std::string& params, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
-    const bool written = params.empty() || (params.back() == ';' && params.front() != ';' &&
-                                            params.find(";;") == std::string::npos);
+    const bool written =
+        params.empty() || (params.back() == ';' && params.front() != ';' && !TaxParamHasEmptyPart(params));
     bool distinct = values.size() <= 8;
     for (auto a = values.begin(); distinct && a != values.end(); ++a)
         for (auto b = values.begin(); b != a; ++b)
-            if (winsys::SameText(a->first, b->first)) distinct = false;
+            if (a->first.size() == b->first.size() && winsys::SameText(a->first, b->first)) distinct = false;
     if (!written || !distinct) {
         for (const auto& [key, value] : values) TaxParamSetInPlace(params, std::string(key), std::string(value));
         return;
@@ -482,18 +511,18 @@ void TaxParamSetInPlace(std::string& params, std::initializer_list<std::pair<std
     size_t pos = 0;
     std::string encodedCopy;
     while (left > 0 && pos < params.size()) {
-        const size_t end = params.find(';', pos);
+        const size_t end = TaxParamNextSemicolon(params, pos);
         const std::string_view part(params.data() + pos, end - pos);
         const size_t eq = part.find('=');
         const std::string_view name = TaxParamName(part, eq);
         size_t next = end + 1;
         size_t i = 0;
         for (const auto& [key, value] : values) {
-            if (!done[i] && winsys::SameText(name, key)) {
+            if (!done[i] && TaxParamNameIs(name, key)) {
                 done[i] = true;
                 --left;
                 std::string_view encoded = value;
-                if (value.find_first_of("=;") != std::string_view::npos) encoded = encodedCopy = TaxParamEncode(value);
+                if (TaxParamNeedsEncoding(value)) encoded = encodedCopy = TaxParamEncode(value);
                 if (eq == key.size() && part.compare(0, eq, key) == 0) {
                     const std::string_view old = part.substr(eq + 1);
                     if (old != encoded) {

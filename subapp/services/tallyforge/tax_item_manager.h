@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -213,7 +214,8 @@ public:
     // row no load of this company's months would show as this manager's
     // income: another company's, a month that is none, another item's code
     // or, unless deleted, a negative income. 0 when every row may be saved.
-    int CheckSaveRows(svc::ITaxItems* items, const std::string& type);
+    // The rows' months go into months (the same pass over the rows).
+    int CheckSaveRows(svc::ITaxItems* items, const std::string& type, std::set<std::string>& months);
     virtual int LoadExistData(svc::ITaxItem* item, bool& found);
     // Records the change of the table and month for the portal's cloud backup.
     virtual void DoCloudAppendModifyRecord();
@@ -356,8 +358,8 @@ public:
     // declared for GetBBLB.
     bool MonthDeclared(const std::string& month = {});
     // Refuses (-1, the refusal in LastError) a save that would change a
-    // declared month: the month given, else each month the rows belong to.
-    int RefuseDeclaredMonths(svc::ITaxItems* items, const std::string& month);
+    // declared month: the month given and each month the rows belong to.
+    int RefuseDeclaredMonths(std::set<std::string> months, const std::string& month);
     // Writes a report to a new private ".~tmp" file (GBK) and records its
     // path with number 2.
     void WriteReportFile(const std::string& text);

@@ -324,11 +324,12 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
         LastError->SetError(2002011, "没有可处理的数据！");
         return 6;
     }
-    if (!whole && CheckSaveRows(items, type) != 0) return -1;
+    std::set<std::string> rowMonths;
+    if (!whole && CheckSaveRows(items, type, rowMonths) != 0) return -1;
     // A declared month keeps the rows the tax office got, whichever list
     // still shows them; only the deletion of the declaration itself
     // (CANCELFFYF) takes them.
-    if (type != "CANCELFFYF" && RefuseDeclaredMonths(whole ? nullptr : items, month) != 0) return -1;
+    if (type != "CANCELFFYF" && RefuseDeclaredMonths(std::move(rowMonths), month) != 0) return -1;
     TSaveCommand insert, update, del;
     insert.Type = "INSERT";
     update.Type = "UPDATE";
@@ -369,16 +370,18 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
     return 0;
 }
 
-int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& type) {
+int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& type, std::set<std::string>& months) {
     const int agent = CurKjywrid();
     std::string refused;
     for (int i = 0; i < items->GetCount(); ++i) {
         auto item = items->GetTaxItem(i);
+        const std::string sdyf = item->GetSDYF();
+        months.insert(sdyf);
         std::string why;
         if (item->GetKJYWRID() != agent)
             why = svcbase::Format("属于扣缴义务人[%d]，不是当前扣缴义务人[%d]的数据", item->GetKJYWRID(), agent);
-        else if (!TaxIsIncomeMonth(item->GetSDYF()))
-            why = "所得月份[" + item->GetSDYF() + "]不是有效的所得月份（YYYYMM）";
+        else if (!TaxIsIncomeMonth(sdyf))
+            why = "所得月份[" + sdyf + "]不是有效的所得月份（YYYYMM）";
         else if (!AcceptAnyItemCode() && !HasSDXM(item->GetSDXM()))
             why = "所得项目[" + item->GetSDXM() + "]不属于[" + GetSDXMName() + "]";
         else if (type != "DELETE" && (item->GetSRE_CJ() < winsys::Currency() || item->GetSRE() < winsys::Currency()))
@@ -390,10 +393,8 @@ int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& typ
     return -1;
 }
 
-int TTaxItemManager::RefuseDeclaredMonths(svc::ITaxItems* items, const std::string& month) {
-    std::set<std::string> months;
+int TTaxItemManager::RefuseDeclaredMonths(std::set<std::string> months, const std::string& month) {
     if (!month.empty()) months.insert(month);
-    for (int i = 0; items && i < items->GetCount(); ++i) months.insert(items->GetTaxItem(i)->GetSDYF());
     for (const auto& m : months) {
         if (!MonthDeclared(m)) continue;
         LastError->SetError(svc::err::kMessage, "您本月[" + m + "]数据已经申报，不能修改明细数据！");

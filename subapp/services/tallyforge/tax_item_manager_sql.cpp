@@ -323,6 +323,12 @@ bool SqlDateText(double value, std::string& text) {
     return true;
 }
 
+// A text into a parameter, in the buffer of the text it held.
+void SqlSetText(dormath::Param& slot, std::string_view text) {
+    if (auto* s = std::get_if<std::string>(&slot)) s->assign(text);
+    else slot = std::string(text);
+}
+
 // The value of a property of the item, typed for its prefix, straight from
 // the property (no text round trip for amounts and whole numbers).
 dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropInfo& p, char prefix, TTaxItemManager& m) {
@@ -367,6 +373,55 @@ dormath::Param SqlBindValue(svcbase::TBusinessObject* obj, const svcbase::PropIn
     dormath::Param out;
     m.PrepareParamValue(prefix, svcbase::PropValueText(p, v), out);
     return out;
+}
+
+// SqlBindValue's value set in slot. A property declared on a field is read
+// there, as its getter would give it, without a PropValue in between (a
+// save binds every column of every row); the others, and a field whose
+// prefix takes a conversion, go the general way.
+void SqlBindInto(dormath::Param& slot, svcbase::TBusinessObject* obj, const svcbase::PropInfo& p, char prefix,
+                 TTaxItemManager& m) {
+    if (p.field && p.get && p.readable) {
+        const void* at = p.field(*obj);
+        switch (p.fieldType) {
+            case svcbase::PropField::Money:
+                if (prefix == 'm' || prefix == 'f') {
+                    slot = static_cast<const winsys::Currency*>(at)->ToDouble();
+                    return;
+                }
+                break;
+            case svcbase::PropField::Int:
+            case svcbase::PropField::Int64:
+                if (prefix == 'i' || prefix == 'a' || prefix == 'o') {
+                    slot = p.fieldType == svcbase::PropField::Int ? static_cast<int64_t>(*static_cast<const int*>(at))
+                                                                 : *static_cast<const int64_t*>(at);
+                    return;
+                }
+                break;
+            case svcbase::PropField::String:
+                if (prefix == 's' || prefix == 'e' || prefix == 'w') {
+                    SqlSetText(slot, *static_cast<const std::string*>(at));
+                    return;
+                }
+                break;
+            case svcbase::PropField::Double: {
+                const double d = *static_cast<const double*>(at);
+                if (prefix == 'f') {
+                    slot = d;
+                    return;
+                }
+                std::string text;
+                if ((prefix == 'd' || prefix == 't' || prefix == 'c') && p.kind == svcbase::TypeKind::Float &&
+                    winsys::SameText(p.typeName, "TDate") && SqlDateText(d, text)) {
+                    SqlSetText(slot, text);
+                    return;
+                }
+                break;
+            }
+            case svcbase::PropField::None: break;
+        }
+    }
+    slot = SqlBindValue(obj, p, prefix, m);
 }
 
 }  // namespace
@@ -418,11 +473,15 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
                 list->push_back(std::move(p));
             }
         }
-        dormath::Params values;
-        values.reserve(list->size());
-        for (const auto& p : *list) {
+        // Set in the command's own list: the row before left it the same
+        // size, and its texts their buffers.
+        dormath::Params& values = command.Command->EditParams();
+        values.resize(list->size());
+        for (size_t k = 0; k < list->size(); ++k) {
+            const TSQLParam& p = (*list)[k];
+            dormath::Param& slot = values[k];
             if (p.PropIndex < 0) {
-                values.push_back(p.Default);
+                slot = p.Default;
                 continue;
             }
             // Items of another class (a manager of several codes) keep
@@ -432,10 +491,9 @@ int TTaxItemManager::DoSetSQLParams(TSaveCommand& command, svc::ITaxItem* item, 
                                                      props[static_cast<size_t>(p.PropIndex)].name == p.PropName)
                                                 ? &props[static_cast<size_t>(p.PropIndex)]
                                                 : obj->FindProp(p.PropName);
-            if (!info) values.push_back(p.Default);
-            else values.push_back(SqlBindValue(obj, *info, p.Prefix, *this));
+            if (!info) slot = p.Default;
+            else SqlBindInto(slot, obj, *info, p.Prefix, *this);
         }
-        command.Command->SetParams(std::move(values));
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DoSetSQLParams", e);

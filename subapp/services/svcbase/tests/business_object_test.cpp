@@ -268,6 +268,51 @@ TEST(BusinessObject, AssignFromCopiesOnlySharedNamesAtFullPrecision) {
     EXPECT_EQ(b->onlyHere, "keep");
 }
 
+// A property declared on a field of type int, int64, text, amount or
+// double (dates too) can be read at its field, and reads there what its
+// getter gives; the other properties have no field to read.
+TEST(BusinessObject, FieldsOfPropertiesReadWhatTheirGettersGive) {
+    auto o = NewSample();
+    o->count = -7;
+    o->big = int64_t(1) << 40;
+    o->name = "一个比短字符串更长的名字";
+    o->amount = winsys::Currency::FromRaw(-12345678);
+    o->rate = 0.125;
+    o->SetPropTextByName("Day", "2019-01-05");
+    o->flagByte = 3;
+    o->active = true;
+    o->color = 2;
+    using svcbase::PropField;
+    const struct {
+        const char* prop;
+        PropField field;
+    } cases[] = {
+        {"Count", PropField::Int},     {"Big", PropField::Int64},   {"Name", PropField::String},
+        {"Amount", PropField::Money},  {"Rate", PropField::Double}, {"Day", PropField::Double},
+        {"Stamp", PropField::Double},  {"FlagByte", PropField::None}, {"Active", PropField::None},
+        {"Color", PropField::None},
+    };
+    for (const auto& c : cases) {
+        const svcbase::PropInfo* p = o->FindProp(c.prop);
+        ASSERT_NE(p, nullptr) << c.prop;
+        EXPECT_EQ(p->fieldType, c.field) << c.prop;
+        EXPECT_EQ(static_cast<bool>(p->field), c.field != PropField::None) << c.prop;
+        if (c.field == PropField::None) continue;
+        const void* at = p->field(*o);
+        const svcbase::PropValue v = o->GetPropVariant(*p, false);
+        switch (c.field) {
+            case PropField::Int: EXPECT_EQ(std::get<int64_t>(v), *static_cast<const int*>(at)) << c.prop; break;
+            case PropField::Int64: EXPECT_EQ(std::get<int64_t>(v), *static_cast<const int64_t*>(at)) << c.prop; break;
+            case PropField::String: EXPECT_EQ(std::get<std::string>(v), *static_cast<const std::string*>(at)) << c.prop; break;
+            case PropField::Money:
+                EXPECT_EQ(std::get<winsys::Currency>(v), *static_cast<const winsys::Currency*>(at)) << c.prop;
+                break;
+            case PropField::Double: EXPECT_EQ(std::get<double>(v), *static_cast<const double*>(at)) << c.prop; break;
+            case PropField::None: break;
+        }
+    }
+}
+
 TEST(BusinessObject, ReferenceCountingAndInterfaces) {
     auto* raw = new TSample();
     EXPECT_EQ(raw->GetRefCount(), 0);

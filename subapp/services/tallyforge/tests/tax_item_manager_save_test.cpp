@@ -90,6 +90,47 @@ TEST_F(TaxItemManagerSave, InsertOfAKnownKeyIsWrittenAsUpdateAndCounted) {
     EXPECT_EQ(again->GetTaxItem(0)->GetTagParam("SAVERESULT"), "1");
 }
 
+// The rows of one save are bound one after the other into the same
+// statement: each stores its own values, whether read from the item's
+// fields (texts, amounts whole and with decimals, a ratio, dates, whole
+// numbers) or through its accessors, with texts longer and shorter than
+// the row before's.
+TEST_F(TaxItemManagerSave, EachRowOfASaveStoresItsOwnValues) {
+    const struct {
+        const char *nsrid, *bz, *income, *fund;
+        double ratio;
+        int day, source;
+        const char* stored;
+    } rows[] = {
+        {"1001", "一行比短字符串更长的备注", "10000", "1200.5", 0.25, 1, 3,
+         "一行比短字符串更长的备注|张三|110101199001011234|integer:10000|real:1200.5|0.25|2018-12-01|2018-12-31|3|201812"},
+        {"1002", "", "8000.5", "0", 0, 15, 0, "|李四|110101199002021234|real:8000.5|integer:0|0.0|2018-12-15|2018-12-31|0|201812"},
+        {"1003", "短", "123.4567", "99.0001", 1.5, 31, 7,
+         "短|王五|110101199003031234|real:123.4567|real:99.0001|1.5|2018-12-31|2018-12-31|7|201812"},
+    };
+    auto items = mgr_->CreateTaxItems();
+    for (const auto& r : rows) {
+        auto item = NewItem(r.nsrid, r.income);
+        ASSERT_TRUE(item);
+        auto* own = dynamic_cast<TTestMgrItem*>(item->GetObject());
+        ASSERT_NE(own, nullptr);
+        item->SetBZ(r.bz);
+        item->SetGZFDBL(r.ratio);
+        item->SetQSRQ(svcbase::EncodeDate(2018, 12, r.day));
+        item->SetSJLY(r.source);
+        own->ZFGJJ = winsys::Currency::Parse(r.fund).value();
+        items->AddTaxItem(item.get());
+    }
+    ASSERT_EQ(mgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", nullptr), 0) << mgr_->GetLastError()->GetErrorMsg();
+    for (const auto& r : rows)
+        EXPECT_EQ(Scalar("SELECT ifnull(BZ, '-') || '|' || XM || '|' || ZZHM || '|' || typeof(SRE_CJ) || ':' || SRE_CJ || "
+                         "'|' || typeof(ZFGJJ) || ':' || ZFGJJ || '|' || GZFDBL || '|' || QSRQ || '|' || ZZRQ || '|' || "
+                         "SJLY || '|' || SDYF FROM ZCGZXJMXB WHERE NSRID=?",
+                         {std::string(r.nsrid)}),
+                  r.stored)
+            << r.nsrid;
+}
+
 TEST_F(TaxItemManagerSave, FailedExecuteKeepsItsActionWordAndTheOthersAreWritten) {
     Exec("CREATE TRIGGER refuse_bad BEFORE INSERT ON ZCGZXJMXB WHEN NEW.NSRID='1002' "
          "BEGIN SELECT RAISE(ABORT, '拒绝写入'); END");
