@@ -10,6 +10,7 @@
 #include <set>
 #include <string_view>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +59,17 @@ std::string SaveCodeClause(const std::vector<std::string>& codes, dormath::Param
 // Several tag parameters of a row set in one pass over its tag text where
 // the row is one of ours (a save sets five of every row).
 void SetTags(svc::ITaxItem* item, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
-    if (auto* own = dynamic_cast<TTaxItem*>(item->GetObject())) {
+    // The rows of a save are mostly of one class: the class last found to
+    // be ours needs no cast to be searched for again.
+    static thread_local const std::type_info* ours = nullptr;
+    svcbase::TBusinessObject* obj = item->GetObject();
+    TTaxItem* own = nullptr;
+    if (ours && typeid(*obj) == *ours) {
+        own = static_cast<TTaxItem*>(obj);
+    } else if ((own = dynamic_cast<TTaxItem*>(obj))) {
+        ours = &typeid(*obj);
+    }
+    if (own) {
         own->SetTagParams(values);
         return;
     }
@@ -68,6 +79,21 @@ void SetTags(svc::ITaxItem* item, std::initializer_list<std::pair<std::string_vi
 // What a stored row's tag says.
 void SetSavedTags(svc::ITaxItem* item) {
     SetTags(item, {{"STATE", "0"}, {kTaxTagSaveResult, "1"}, {kTaxTagEditState, "0"}});
+}
+
+// Calls fn with every row of the list in order, for a pass that changes
+// neither the list nor its rows' membership. The rows of a plain list are
+// read as it holds them: a counted reference taken and given back for each
+// row of a large save costs more than the pass's own work.
+template <class Fn>
+void EachSaveRow(svc::ITaxItems* items, Fn&& fn) {
+    const int n = items->GetCount();
+    auto* plain = static_cast<TTaxItems*>(items->GetObject());
+    if (typeid(*plain) == typeid(TTaxItems)) {
+        for (int i = 0; i < n; ++i) fn(plain->HeldTaxItem(i));
+        return;
+    }
+    for (int i = 0; i < n; ++i) fn(items->GetTaxItem(i).get());
 }
 
 const std::string kInsert = "INSERT";
@@ -373,8 +399,7 @@ int TTaxItemManager::DoSaveObjects(svc::ITaxItems* items, const std::string& par
 int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& type, std::set<std::string>& months) {
     const int agent = CurKjywrid();
     std::string refused;
-    for (int i = 0; i < items->GetCount(); ++i) {
-        auto item = items->GetTaxItem(i);
+    EachSaveRow(items, [&](svc::ITaxItem* item) {
         const std::string sdyf = item->GetSDYF();
         months.insert(sdyf);
         std::string why;
@@ -386,8 +411,8 @@ int TTaxItemManager::CheckSaveRows(svc::ITaxItems* items, const std::string& typ
             why = "所得项目[" + item->GetSDXM() + "]不属于[" + GetSDXMName() + "]";
         else if (type != "DELETE" && (item->GetSRE_CJ() < winsys::Currency() || item->GetSRE() < winsys::Currency()))
             why = "收入额[" + std::min(item->GetSRE_CJ(), item->GetSRE()).ToString(2) + "]不能为负数";
-        if (!why.empty()) refused += tim::RefusedRowLine(item.get(), why);
-    }
+        if (!why.empty()) refused += tim::RefusedRowLine(item, why);
+    });
     if (refused.empty()) return 0;
     tim::RefuseBatch(LastError.get(), refused);
     return -1;
@@ -429,14 +454,12 @@ int TTaxItemManager::DoBeforeSaveObjects(TSaveCommand*& current, TSaveCommand& i
         TKeyList keys;
         bool filter = type == "INSERT" && items->GetIsUnique();
         if (filter && CreateSaveFilter(keys, progress, params) != 0) return -1;
-        int n = items->GetCount();
-        for (int i = 0; i < n; ++i) {
-            auto item = items->GetTaxItem(i);
+        EachSaveRow(items, [&](svc::ITaxItem* item) {
             // A month without stored rows has no keys to look up.
             const std::string& rowType =
                 type != "INSERT" ? type : !keys.empty() && keys.count(item->GetUniqueKey()) ? kUpdate : kInsert;
-            SetTags(item.get(), {{kTaxTagSaveType, rowType}, {kTaxTagSaveResult, ""}});
-        }
+            SetTags(item, {{kTaxTagSaveType, rowType}, {kTaxTagSaveResult, ""}});
+        });
         SavePrepare(insert);
         SavePrepare(update);
         SavePrepare(del);

@@ -66,6 +66,10 @@ public:
     // Room for n items and their keys, so that a load or an import of many
     // rows does not grow and re-file the list and its indexes over and over.
     void Reserve(size_t n);
+    // The row at a valid index as the list holds it, without a counted
+    // reference, for a pass over the rows that leaves the list as it is.
+    // A list of this class only: a subclass may make its rows when read.
+    svc::ITaxItem* HeldTaxItem(int index) const { return entries_[static_cast<size_t>(index)].item.get(); }
 
 protected:
     struct Entry {
