@@ -188,10 +188,13 @@ private:
 // (and the application handles its events, a close of the window among
 // them) at most every kRepaintMs, when the bar reaches its end, at a stage's
 // end, and, for a last figure set within the interval, as soon as the event
-// loop runs again. Between those the application's events alone run every
-// kEventsMs of the caller's figures, so a timer of the program's windows
-// fires near its time instead of at the next repaint (events with nothing
-// to paint cost little). Keeping a figure costs a clock read or two.
+// loop runs again. A caller that gives its standing figure again waits on
+// work elsewhere or keeps the window live through a loop of its own:
+// between repaints the application's events alone run every kEventsMs of
+// such figures, so a timer of the program's windows fires near its time
+// instead of at the next repaint. A loop that moves the figure every row
+// gets them at the repaints only (each run of the events costs its rows
+// time). Keeping a figure costs a clock read or two.
 class QtProgressView final : public Counted<svc::IProgressView> {
 public:
     static constexpr int64_t kRepaintMs = 50;
@@ -205,6 +208,7 @@ public:
     }
     int GetPosition() override { return position_; }
     void SetPosition(int position) override {
+        const bool standing = position == position_;
         position_ = position;
         captionFresh_ = false;
         // A closed progress only keeps the figure (a hidden QProgressDialog
@@ -212,7 +216,7 @@ public:
         if (!shown_) return;
         if (!Due()) {
             Defer();
-            RunEventsWhenDue();
+            if (standing) RunEventsWhenDue();
         } else if (lastUpdate_ == 0) {
             // The first figure after Show (and its caption) goes into the
             // window at once; the window Show painted shows it with the
