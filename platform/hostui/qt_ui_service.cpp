@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QMessageBox>
@@ -187,10 +188,17 @@ private:
 // (and the application handles its events, a close of the window among
 // them) at most every kRepaintMs, when the bar reaches its end, at a stage's
 // end, and, for a last figure set within the interval, as soon as the event
-// loop runs again. Keeping a figure costs a clock read.
+// loop runs again. A caller that gives its standing figure again waits on
+// work elsewhere or keeps the window live through a loop of its own:
+// between repaints the application's events alone run every kEventsMs of
+// such figures, so a timer of the program's windows fires near its time
+// instead of at the next repaint. A loop that moves the figure every row
+// gets them at the repaints only (each run of the events costs its rows
+// time). Keeping a figure costs a clock read or two.
 class QtProgressView final : public Counted<svc::IProgressView> {
 public:
     static constexpr int64_t kRepaintMs = 50;
+    static constexpr int64_t kEventsMs = 10;
 
     ~QtProgressView() override { delete dialog_; }
     int GetMax() override { return max_; }
@@ -200,6 +208,7 @@ public:
     }
     int GetPosition() override { return position_; }
     void SetPosition(int position) override {
+        const bool standing = position == position_;
         position_ = position;
         captionFresh_ = false;
         // A closed progress only keeps the figure (a hidden QProgressDialog
@@ -207,13 +216,14 @@ public:
         if (!shown_) return;
         if (!Due()) {
             Defer();
+            if (standing) RunEventsWhenDue();
         } else if (lastUpdate_ == 0) {
             // The first figure after Show (and its caption) goes into the
             // window at once; the window Show painted shows it with the
             // next update.
             if (!Visible()) return Closed();
             if (bar_) bar_->setValue(Shown());
-            lastUpdate_ = Now();
+            lastUpdate_ = lastEvents_ = Now();
             captionFresh_ = true;
             Defer();
         } else {
@@ -271,6 +281,7 @@ public:
         dialog_->repaint();
         shown_ = true;
         lastUpdate_ = 0;   // the first figure set shows at once
+        lastEvents_ = Now();
     }
     void Close() override {
         if (!dialog_) return;
@@ -337,8 +348,17 @@ private:
         if (!Apply()) QApplication::processEvents();
         // The window may have been closed meanwhile.
         if (!Visible()) return Closed();
-        lastUpdate_ = Now();
+        lastUpdate_ = lastEvents_ = Now();
         captionFresh_ = true;
+    }
+    // The application's events without the figure, once kEventsMs have
+    // passed since they last ran here.
+    void RunEventsWhenDue() {
+        const int64_t now = Now();
+        if (now - lastEvents_ < kEventsMs) return;
+        lastEvents_ = now;
+        QApplication::processEvents();
+        if (!Visible()) Closed();
     }
     void Defer() {
         if (armed_) return;
@@ -351,7 +371,7 @@ private:
     QTimer* pending_ = nullptr;   // a child of the dialog
     std::string caption_;
     bool shown_ = false, armed_ = false, captionDirty_ = false, captionFresh_ = false;
-    int64_t lastUpdate_ = 0;
+    int64_t lastUpdate_ = 0, lastEvents_ = 0;
     int max_ = 0, position_ = 0, from_ = 0, to_ = 0;
 };
 
@@ -539,6 +559,10 @@ public:
             made->setDefaultFont(font);
             made->setPlainText(text);
             made->setDocumentLayout(new QPlainTextDocumentLayout(made));
+            // Each line's layout made here too: the viewer's first layout of
+            // the document would otherwise make a hundred thousand of them
+            // on the window's thread.
+            for (QTextBlock b = made->begin(); b.isValid(); b = b.next()) b.layout();
             made->moveToThread(QApplication::instance()->thread());
             document = made;
         };
@@ -560,9 +584,6 @@ public:
             layout->addWidget(heading);
         }
         auto* view = new QPlainTextEdit(&box);
-        document->setParent(view);
-        if (document->defaultFont() != view->font()) document->setDefaultFont(view->font());
-        view->setDocument(document);
         view->setObjectName(QStringLiteral("memResult"));
         view->setReadOnly(true);
         layout->addWidget(view);
@@ -591,6 +612,12 @@ public:
         }
         layout->addWidget(buttons);
         box.resize(560, 380);
+        // The document goes in once the viewer has its size: every change
+        // of the text area's width lays out each of its lines again.
+        layout->activate();
+        document->setParent(view);
+        if (document->defaultFont() != view->font()) document->setDefaultFont(view->font());
+        view->setDocument(document);
         buttons->buttons().first()->setFocus();
         ExecOver(box);
         return pressed;

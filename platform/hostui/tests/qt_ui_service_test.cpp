@@ -292,6 +292,36 @@ TEST(QtUIService, AProgressWhoseFigureStandsKeepsChangingOnTheScreenAtTheSameFig
     }
 }
 
+// Work waited on beside the window gives the view its standing figure every
+// few milliseconds: the program's timers (a window's refresh, the blinking
+// cursor, a test's probe) fire near their time, not at the view's next
+// repaint, so a 20 ms timer fires about every 20 ms rather than every 50.
+TEST(QtUIService, AProgressGivenItsFigureEveryFewMillisecondsLetsTheProgramsTimersFireOnTime) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    view->Show("正在提交人员信息", 100, "进度");
+    view->SetPosition(40);
+    ASSERT_NE(VisibleProgress(), nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> fired;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] { fired.push_back(clock.elapsed()); });
+    timer.start(20);
+    while (fired.size() < 21 && clock.elapsed() < 10000) {
+        QThread::msleep(5);
+        view->SetPosition(40);
+    }
+    timer.stop();
+    view->Close();
+    ASSERT_EQ(fired.size(), 21u);
+    std::vector<qint64> gaps;
+    for (size_t i = 1; i < fired.size(); ++i) gaps.push_back(fired[i] - fired[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    // The median: a loaded machine may hold the odd one back.
+    EXPECT_LT(gaps[gaps.size() / 2], 35) << "every 50 ms is the view's repaint interval";
+}
+
 // The clerk closes the progress window (Escape, or its close box) while a
 // long loop goes on: the loop handles events often enough to see it, and
 // the window stays closed while the loop moves the figure on.

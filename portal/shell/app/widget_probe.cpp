@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -39,6 +41,25 @@ void ProbeRect(std::ostringstream& out, const QRect& r) {
     out << '\t' << r.x() << '\t' << r.y() << '\t' << r.width() << '\t' << r.height();
 }
 
+// A text area's text, up to kProbeTextChars: a result of a hundred thousand
+// lines (ten million characters) taken whole at every write kept the
+// window's thread from its events for a tenth of a second, and no test
+// reads that far into one.
+constexpr qsizetype kProbeTextChars = 256 * 1024;
+
+QString LeadingText(const QTextDocument* doc) {
+    if (doc->characterCount() <= kProbeTextChars) return doc->toPlainText();
+    QString text;
+    for (QTextBlock b = doc->begin(); b.isValid() && text.size() < kProbeTextChars; b = b.next()) {
+        if (b != doc->begin()) text += QChar('\n');
+        text += b.text();
+    }
+    text.truncate(kProbeTextChars);
+    // As the whole text would read.
+    text.replace(QChar::Nbsp, QChar(' ')).replace(QChar::LineSeparator, QChar('\n'));
+    return text;
+}
+
 // What a control shows as its text; a password field shows only as many
 // stars as it holds characters, as on the screen.
 QString ProbeText(const QWidget* w) {
@@ -47,7 +68,7 @@ QString ProbeText(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QChar('*'));
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->toPlainText();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return LeadingText(t->document());
     // Owner-drawn controls name what they show for assistive tools.
     return w->accessibleName();
 }

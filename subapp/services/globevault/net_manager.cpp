@@ -897,16 +897,22 @@ int TNetManagerJson::ParseJsonAnswer(svc::INetInfo* info, const std::string& ans
     // a large one is read beside the window.
     svcbase::TJsonMembers j;
     bool read = false;
-    if (answer.size() < kBesideCheckBytes)
+    const bool large = answer.size() >= kBesideCheckBytes;
+    if (!large)
         read = j.Read(answer);
     else
-        winsys::RunWaiting("正在读取税务局的应答，请稍候……", [&](const std::atomic<bool>&) { read = j.Read(answer); });
+        winsys::RunWaiting("正在读取税务局的应答，请稍候……", [&](const std::atomic<bool>&) {
+            read = j.Read(answer);
+            // Into the record here too: the copy's megabytes of fresh pages
+            // took the window's thread 0.07 s at a hundred thousand persons.
+            if (read) info->SetResponseText(answer);
+        });
     if (!read) {
         svcbase::LogMessage("局端返回信息有误:" + winsys::JsonLogForm(answer, {}, kLoggedAnswerBytes));
         error_->SetError(1, "局端返回信息有误。");
         return -1;
     }
-    info->SetResponseText(answer);
+    if (!large) info->SetResponseText(answer);
     if (j.Text("type") != "SUCCESS") {
         info->SetErrorCode(j.Text("errorCode"));
         info->SetErrorMessage(j.Text("errorMessage"));

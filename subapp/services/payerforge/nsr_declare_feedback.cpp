@@ -197,7 +197,14 @@ int TTaxNsrManager::DealWithNSRXXFKWJ(svc::INSRSBItem* request, const std::strin
             request->SetSBZT(before);
             return -1;
         }
-        messages += lines;
+        // The report's lines (a line a person) joined and the states let go
+        // beside the window: megabytes copied and a hundred thousand records
+        // freed take it a few hundredths of a second.
+        svcbase::RunBesideProgress(busyView_, [&] {
+            messages += lines;
+            std::string().swap(lines);
+            std::vector<nsrdecl::DeclareState>().swap(states);
+        });
         return 0;
     } catch (const std::exception& e) {
         return FailWith("DealWithNSRXXFKWJ", e);

@@ -347,8 +347,13 @@ void TTaxNsrManager::CountInCurSdyf(int from) {
     const int n = nsrItems_->GetCount();
     auto* list = dynamic_cast<TNsrItems*>(nsrItems_.get());
     NsrMonthFacts facts;
-    for (int i = from; i < n; ++i)
+    for (int i = from; i < n; ++i) {
+        // Inside a declaration's work the window is given its chance every
+        // thousand persons (a hundred thousand take a few hundredths of a
+        // second).
+        if (busyView_ && i > from && (i - from) % 1024 == 0) busyView_->SetPosition(busyView_->GetPosition());
         if (NsrMonthFactsAt(nsrItems_.get(), list, i, current, facts)) NsrCountFacts(counters_, facts);
+    }
     countedItems_ = n;
     countedLast_ = NsrIdentityAt(nsrItems_.get(), n - 1);
 }

@@ -12,8 +12,9 @@ namespace {
 // Set on the worker thread: work inside the work runs where it is.
 thread_local bool t_beside = false;
 
-// Shorter than a view's repaint interval, so none is missed.
-constexpr auto kPumpEvery = std::chrono::milliseconds(20);
+// Shorter than the interval at which a window's view runs the program's
+// events between its repaints, so the windows' timers fire near their time.
+constexpr auto kPumpEvery = std::chrono::milliseconds(5);
 
 }  // namespace
 

@@ -11,10 +11,12 @@
 // CORVANE_CLERK_WALK_ROWS sets the number of persons (10,000).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +53,9 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 // Samples, every 100 ms, the program's CPU time and the probe file's write
 // time and, in a thread of its own, a digest of the screen every 50 ms: the
 // longest the screen stayed the same is the longest the window did not
-// repaint anything new.
+// repaint anything new. A write is timed by the file's own modification
+// time: timed by when a sample saw it, two writes 0.21 s apart could read
+// 0.31 s (a sample comes every 0.1 s and a little more).
 class Sampler {
 public:
     Sampler(std::string probe, xtest::VirtualDisplay& display) : probe_(std::move(probe)), display_(display) {}
@@ -98,7 +102,8 @@ public:
     // between probe writes, the screen's changes and its longest still time.
     std::string Between(Clock::time_point a, Clock::time_point b) {
         std::lock_guard<std::mutex> lock(mutex_);
-        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastChange = -1, maxStill = 0, stillFrom = 0;
+        double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastSeen = -1, maxSeenGap = 0, lastChange = -1,
+               maxStill = 0, stillFrom = 0;
         int changes = 0, shots = 0;
         std::size_t lastDigest = 0;
         bool haveDigest = false;
@@ -110,8 +115,8 @@ public:
                 cpu1 = s.cpu;
             }
             if (s.wrote) {
-                maxGap = std::max(maxGap, t - (lastWrite < 0 ? 0 : lastWrite));
-                lastWrite = t;
+                maxSeenGap = std::max(maxSeenGap, t - (lastSeen < 0 ? 0 : lastSeen));
+                lastSeen = t;
             }
             if (s.shot) {
                 ++shots;
@@ -129,18 +134,41 @@ public:
                 lastDigest = s.digest;
             }
         }
+        // The writes by their own times: those made in the step, seen
+        // within it or after it (WaitPast).
+        for (const auto& s : samples_) {
+            if (!s.wrote || s.at < a || s.writtenAt > b) continue;
+            const double w = std::max(0.0, Seconds(a, s.writtenAt));
+            maxGap = std::max(maxGap, w - (lastWrite < 0 ? 0 : lastWrite));
+            lastWrite = std::max(lastWrite, w);
+        }
         const double end = Seconds(a, b);
         maxGap = std::max(maxGap, end - (lastWrite < 0 ? 0 : lastWrite));
+        maxSeenGap = std::max(maxSeenGap, end - (lastSeen < 0 ? 0 : lastSeen));
         if (end - (lastChange < 0 ? 0 : lastChange) > maxStill) {
             stillFrom = lastChange < 0 ? 0 : lastChange;
             maxStill = end - stillFrom;
         }
-        char line[256];
+        char line[320];
         std::snprintf(line, sizeof line,
-                      "cpu %.1f s; longest gap between probe writes %.2f s; screen changed %d times in %d pictures, "
-                      "longest without a repaint %.2f s (from +%.2f s)",
-                      cpu1 - cpu0, maxGap, changes, shots, maxStill, stillFrom);
+                      "cpu %.1f s; longest gap between probe writes %.3f s (as sampled %.2f s); screen changed %d times "
+                      "in %d pictures, longest without a repaint %.2f s (from +%.2f s)",
+                      cpu1 - cpu0, maxGap, maxSeenGap, changes, shots, maxStill, stillFrom);
         return line;
+    }
+    // Until a sample later than b has been taken: a write made just before
+    // b is then known by its time.
+    void WaitPast(Clock::time_point b) {
+        for (int waited = 0; waited < 2000; waited += 10) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stop_) return;
+                // The probe's samples are those with the CPU time.
+                for (auto it = samples_.rbegin(); it != samples_.rend() && it->at > b; ++it)
+                    if (it->cpu >= 0) return;
+            }
+            ::usleep(10 * 1000);
+        }
     }
     // What the probe showed between a and b, each change with its time.
     std::string Timeline(Clock::time_point a, Clock::time_point b) {
@@ -181,6 +209,7 @@ private:
         Clock::time_point at;
         double cpu = 0;
         bool wrote = false;
+        Clock::time_point writtenAt;   // at a probe write: the file's modification time
         bool shot = false;
         std::size_t digest = 0;
         std::string seen;  // at a probe write: its windows and the list's count
@@ -199,16 +228,23 @@ private:
         return (std::stod(fields[11]) + std::stod(fields[12])) / double(::sysconf(_SC_CLK_TCK));
     }
     void Run() {
-        std::optional<std::filesystem::file_time_type> write;
+        std::optional<std::pair<long, long>> write;
         while (!stop_) {
             Sample s;
             s.at = Clock::now();
             s.cpu = Cpu();
-            std::error_code ec;
-            const auto w = std::filesystem::last_write_time(probe_, ec);
-            if (!ec && (!write || *write != w)) {
+            struct stat file {};
+            if (::stat(probe_.c_str(), &file) == 0 &&
+                (!write || *write != std::pair<long, long>(file.st_mtim.tv_sec, file.st_mtim.tv_nsec))) {
                 s.wrote = write.has_value();
-                write = w;
+                write = {file.st_mtim.tv_sec, file.st_mtim.tv_nsec};
+                // The modification time is the system's clock: on the
+                // steady clock by the two clocks' difference now.
+                const auto since = std::chrono::system_clock::now() -
+                                   std::chrono::system_clock::time_point(std::chrono::duration_cast<
+                                       std::chrono::system_clock::duration>(std::chrono::seconds(file.st_mtim.tv_sec) +
+                                                                            std::chrono::nanoseconds(file.st_mtim.tv_nsec)));
+                s.writtenAt = Clock::now() - std::chrono::duration_cast<Clock::duration>(since);
                 const WidgetState st(testkit::ScratchDir::read(probe_));
                 for (const auto& e : st.Entries())
                     if (e.kind == 'T') s.seen += e.name + " ";
@@ -260,6 +296,7 @@ protected:
         return t;
     }
     void Report(const std::string& step, Clock::time_point a, Clock::time_point b, const std::string& more = "") {
+        sampler_->WaitPast(b);
         std::printf("STEP %-28s %7.2f s  (%s)%s%s\n", step.c_str(), Seconds(a, b), sampler_->Between(a, b).c_str(),
                     more.empty() ? "" : "; ", more.c_str());
         std::fflush(stdout);

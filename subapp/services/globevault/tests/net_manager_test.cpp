@@ -22,6 +22,7 @@
 #include "subapp/services/globevault/file_keys.h"
 #include "subapp/services/globevault/hub_parts.h"
 #include "subapp/services/globevault/kjywr_info.h"
+#include "subapp/services/globevault/net_info.h"
 #include "subapp/services/globevault/net_manager.h"
 #include "subapp/services/globevault/net_package.h"
 #include "subapp/services/globevault/regional_ca_manager.h"
@@ -1022,6 +1023,43 @@ public:
     ~WindowLikeRunner() { winsys::SetWaitRunner({}); }
     std::vector<std::string> captions;
 };
+
+// The exchange's record that notes the thread its answer was put in on.
+class AnswerThreadNotingInfo final : public globevault::TNetInfo {
+public:
+    void SetResponseText(const std::string& v) override {
+        setOn = std::this_thread::get_id();
+        TNetInfo::SetResponseText(v);
+    }
+    std::thread::id setOn;
+};
+
+// An answer of megabytes (a hundred thousand persons' feedback is fifteen)
+// is read and put into the exchange's record beside the window, where the
+// program's runner puts waiting work; a small one here, without it.
+TEST_F(NetManager, AMegabyteJsonAnswerIsReadAndKeptBesideTheWindow) {
+    WriteActionIni(kJsonActions);
+    WindowLikeRunner runner(-1);
+    for (const size_t padding : {size_t(16) << 10, size_t(3) << 19}) {
+        SCOPED_TRACE(padding);
+        server_->QueueJson("/dkdj/service/J034",
+                           {Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "",
+                                                               R"({"qylist":[],"pad":")" + std::string(padding, 'A') +
+                                                                   "\"}")});
+        auto* own = new AnswerThreadNotingInfo();
+        svc::Ref<svc::INetInfo> info(static_cast<svc::INetInfo*>(own));
+        info->SetHead(JsonExchange(Json(), "J034", "{}")->GetHead().get());
+        info->SetRequestText(R"({"nsrsbh":"1"})");
+        runner.captions.clear();
+        ASSERT_EQ(Json()->HttpPost(info.get()), 0) << ErrorText(Json());
+        EXPECT_NE(info->GetResponseText().find("qylist"), std::string::npos);
+        EXPECT_EQ(info->GetResponseText().size() > padding, true);
+        const bool beside = padding >= (size_t(1) << 20);
+        EXPECT_EQ(own->setOn != std::this_thread::get_id(), beside);
+        EXPECT_EQ(std::count(runner.captions.begin(), runner.captions.end(), "正在读取税务局的应答，请稍候……"),
+                  beside ? 1 : 0);
+    }
+}
 
 std::vector<std::string> ResponseEntries(const std::string& temp) {
     std::vector<std::string> found;
