@@ -14,6 +14,7 @@
 #include "subapp/services/payerforge/nsr_item.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/business_object.h"
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/format.h"
@@ -157,7 +158,11 @@ int TTaxNsrManager::ImportRows(svc::Ref<svc::INsrItems>& items, std::vector<std:
             return -1;
         }
         excel->Reset();
-        if (!excel->OpenFile(fileName)) {
+        // A workbook of a hundred thousand rows takes a second to read: it
+        // is read beside the progress window, which keeps the window alive.
+        bool opened = false;
+        svcbase::RunBesideProgress(progress, [&] { opened = excel->OpenFile(fileName); });
+        if (!opened) {
             std::string why = excel->GetErrorText();
             errors_->SetError(1, why.empty() ? "读取文件出错。" : why);
             return -1;

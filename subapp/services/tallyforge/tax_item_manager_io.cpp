@@ -15,6 +15,7 @@
 #include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/service_locator.h"
@@ -498,7 +499,11 @@ int TTaxItemManager::DoImportObjects(svc::ITaxItems* items, svc::IImportInfo* in
         } else {
             auto excel = globalvars::GetExcelService();
             excel->Reset();
-            if (!excel->OpenFile(fileName)) {
+            // A workbook of a hundred thousand rows takes a second to read:
+            // it is read beside the progress window.
+            bool opened = false;
+            svcbase::RunBesideProgress(progress, [&] { opened = excel->OpenFile(fileName); });
+            if (!opened) {
                 std::string why = excel->GetErrorText();
                 LastError->SetError(2002018, why.empty() ? "读取文件出错。" : why);
                 return -1;

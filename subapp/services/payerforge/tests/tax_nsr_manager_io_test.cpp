@@ -10,11 +10,13 @@
 
 #include "contracts/services/export_info.h"
 #include "contracts/services/import_info.h"
+#include "platform/testkit/made_persons.h"
 #include "platform/testkit/scratch.h"
 #include "subapp/services/payerforge/tests/nsr_manager_fixture.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/testing/host_scripts.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 #include "platform/winsys/text.h"
 
 namespace {
@@ -382,6 +384,57 @@ TEST_F(NsrManagerIO, AWizardRuleFindsTheCaptionRowBelowTheTitleRows) {
     ASSERT_EQ(items->GetCount(), 2) << report;
     EXPECT_EQ(items->GetNsrItem(0)->GetXM(), "张三");
     EXPECT_EQ(items->GetNsrItem(1)->GetXM(), "李四");
+}
+
+// A progress window shown over the import, noting how often it was given
+// its figure before it is given the sheet's row count (while the workbook
+// itself is read).
+class ReadNotingView final : public svctest::ThreadNotingView {
+public:
+    explicit ReadNotingView(int rows) : rows_(rows) {}
+    void SetMax(int max) override {
+        if (max == rows_ && setsBeforeRows < 0) setsBeforeRows = sets.load();
+    }
+    int setsBeforeRows = -1;
+
+private:
+    int rows_;
+};
+
+// A workbook of n made-up persons (name, document, telephone) under a
+// caption row.
+std::string ManyPersonsWorkbook(const std::string& xlsx, int n) {
+    auto excel = svctest::NewHostService<svc::IExcelService>();
+    auto cells = excel->GetSheet()->GetCells();
+    const char* captions[4] = {"姓名", "证照类型", "证照号码", "手机号码"};
+    for (int c = 0; c < 4; ++c) cells->SetCellText(c, 0, captions[c]);
+    for (int i = 0; i < n; ++i) {
+        cells->SetCellText(0, i + 1, testkit::MadePersonName(i));
+        cells->SetCellText(1, i + 1, "居民身份证");
+        cells->SetCellText(2, i + 1, testkit::MadeIdNumber(i));
+        cells->SetCellText(3, i + 1, std::to_string(13800000000LL + i));
+    }
+    EXPECT_TRUE(excel->SaveToFile(xlsx));
+    return xlsx;
+}
+const char* const kManyPersonsRule = "1|姓名|证照类型*|证照号码*|手机号码";
+
+// Reading a workbook of many persons takes long: the window is kept alive
+// by its progress view meanwhile (given its figure from the window's thread
+// only), and the rows come out as before.
+TEST_F(NsrManagerIO, AWorkbookIsReadWithTheProgressWindowGivenItsFigure) {
+    constexpr int kPersons = 20000;
+    const std::string xlsx = ManyPersonsWorkbook(dir.file("many.xlsx"), kPersons);
+    ReadNotingView view(kPersons + 1);
+    svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+    ASSERT_EQ(mgr->ImportObjects(items, Import(xlsx, 1, kManyPersonsRule).get(), true, &view), 0)
+        << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_GT(view.setsBeforeRows, 0) << "the workbook was read with the window standing still";
+    EXPECT_EQ(view.foreign.load(), 0);
+    EXPECT_FALSE(view.showing);
+    ASSERT_EQ(items->GetCount(), kPersons);
+    EXPECT_EQ(items->GetNsrItem(kPersons - 1)->GetZZHM(), testkit::MadeIdNumber(kPersons - 1));
+    EXPECT_EQ(items->GetNsrItem(kPersons - 1)->GetXM(), testkit::MadePersonName(kPersons - 1));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "contracts/services/sub_app_info.h"
+#include "platform/testkit/made_persons.h"
 #include "platform/winsys/log.h"
 #include "contracts/services/sys_config.h"
 #include "contracts/services/tax_bonus_items.h"
@@ -15,6 +16,7 @@
 #include "subapp/services/codedict/code_dict_more_intf.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/services/svcbase/testing/thread_noting_view.h"
 #include "subapp/services/svcbase/view_accessors.h"
 #include "subapp/services/tallyforge/tests/tally_mgr_fixture.h"
 #include "subapp/services/tallyforge/tests/wage_syylbx_stand_in.h"
@@ -253,6 +255,72 @@ TEST_F(WageManagerTest, VerifyInTheTaxManagementModeCapsTheHousingFund) {
     EXPECT_EQ(z->GetZYKCZFGJJ(), ceiling);
     // Checked again, the row is within the ceiling.
     EXPECT_EQ(w->Verify(field, ""), 0) << w->GetLastError()->GetErrorMsg();
+}
+
+// A progress window over the import, noting how often it was given its
+// figure before it is given the sheet's row count (while the workbook
+// itself is read).
+class ReadNotingView final : public svctest::ThreadNotingView {
+public:
+    explicit ReadNotingView(int rows) : rows_(rows) {}
+    void SetMax(int max) override {
+        if (max == rows_ && setsBeforeRows < 0) setsBeforeRows = sets.load();
+    }
+    int setsBeforeRows = -1;
+
+private:
+    int rows_;
+};
+
+// A workbook of many rows takes long to read: the window is kept alive by
+// its progress view meanwhile (from the window's thread only), and the
+// rows are checked as before: the company's three persons taken, the
+// others refused.
+TEST_F(WageManagerTest, AWorkbookIsReadWithTheProgressWindowGivenItsFigure) {
+    constexpr int kStrangers = 20000;
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    auto cells = excel->GetSheet()->GetCells();
+    const char* captions[4] = {"姓名", "证照类型", "证照号码", "收入额"};
+    for (int c = 0; c < 4; ++c) cells->SetCellText(c, 0, captions[c]);
+    for (int i = 0; i < kStrangers; ++i) {
+        cells->SetCellText(0, i + 1, testkit::MadePersonName(i));
+        cells->SetCellText(1, i + 1, "居民身份证");
+        cells->SetCellText(2, i + 1, testkit::MadeIdNumber(i));
+        cells->SetCellText(3, i + 1, std::to_string(5000 + i));
+    }
+    const char* known[3][3] = {{"张三", "110101199001011234", "10000"},
+                               {"李四", "110101199002021234", "8000"},
+                               {"王五", "110101199003031234", "6000"}};
+    for (int k = 0; k < 3; ++k) {
+        cells->SetCellText(0, kStrangers + 1 + k, known[k][0]);
+        cells->SetCellText(1, kStrangers + 1 + k, "居民身份证");
+        cells->SetCellText(2, kStrangers + 1 + k, known[k][1]);
+        cells->SetCellText(3, kStrangers + 1 + k, known[k][2]);
+    }
+    std::string file = dir.file("many.xlsx");
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    excel->Reset();
+    auto info = wageMgr_->CreateImportInfo();
+    info->SetFileName(file);
+    info->SetFileType(1);
+    info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额");
+    ReadNotingView view(kStrangers + 4);
+    auto items = wageMgr_->CreateTaxItems();
+    ASSERT_EQ(wageMgr_->ImportObjects(items.get(), info.get(), &view, true), 0)
+        << wageMgr_->GetLastError()->GetErrorMsg();
+    EXPECT_GT(view.setsBeforeRows, 0) << "the workbook was read with the window standing still";
+    EXPECT_EQ(view.foreign.load(), 0);
+    EXPECT_FALSE(view.showing);
+    auto e = wageMgr_->GetLastError();
+    ASSERT_EQ(e->GetErrorCode(), 2) << e->GetErrorMsg();
+    std::ifstream in(e->GetErrorMsg(), std::ios::binary);
+    const std::string report = winsys::GbkToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_NE(report.find("共读取[20003]条信息，其中[3]条信息正确，可以导入。"), std::string::npos)
+        << report.substr(0, 2000);
+    ASSERT_EQ(items->GetCount(), 3);
+    EXPECT_EQ(items->GetTaxItem(2)->GetNSRID(), "1003");
+    EXPECT_EQ(items->GetTaxItem(2)->GetSRE_CJ(), WageMoney("6000"));
 }
 
 // Issue case: a file of three regular wages, one with income -1. The good
