@@ -17,6 +17,7 @@
 #include "subapp/services/payerforge/access/nsr_text_checks.h"
 #include "subapp/services/payerforge/tax_nsr_manager.h"
 #include "subapp/services/svcbase/accessor.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/date_time.h"
 #include "subapp/services/svcbase/default_progress_view.h"
 #include "subapp/services/svcbase/format.h"
@@ -46,13 +47,14 @@ std::string WithoutLastBreak(std::string text) {
 
 // The report of a save of several taxpayers: a GBK file in the temporary
 // folder whose name the views get with code 2.
-std::string WriteSaveReport(const std::string& text) {
+std::string WriteSaveReportGbk(const std::string& gbk) {
     auto funcs = globalvars::GetBaseFuncs();
     if (!funcs) throw std::runtime_error("创建基础函数接口失败！");
     std::string file = funcs->TempFileName(".~tmp");
-    svcbase::WriteStringToFile(winsys::Utf8ToGbk(text), file);
+    svcbase::WriteStringToFile(gbk, file);
     return file;
 }
+std::string WriteSaveReport(const std::string& text) { return WriteSaveReportGbk(winsys::Utf8ToGbk(text)); }
 
 // One transaction of the withholding connection around a save, with the
 // abnormal persons' side file undone when the database work is.
@@ -68,9 +70,12 @@ public:
     ~SaveTransaction() {
         if (open_) Rollback();
     }
-    void Commit() {
+    // The commit of a hundred thousand persons (their pages enciphered and
+    // written) takes about a second: it runs beside the progress window
+    // the caller shows, if any.
+    void Commit(svc::IProgressView* view = nullptr) {
         GetNsrDAO().EndSaveBatch();
-        conn_->Commit();
+        svcbase::RunBesideProgress(view, [&] { conn_->Commit(); });
         open_ = false;
         GetNsrDAO().EndYCFileChanges(true);
     }
@@ -370,7 +375,10 @@ void RunInsertLoop(TTaxNsrManager& m, svc::INsrItems* items, svc::IProgressView*
 
 // Commits (or, after a failed write, rolls back) the inserts, brings the
 // lists in memory in line and leaves the message or report in the errors.
-int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, InsertRun& run) {
+// The commit and the report of many persons are made beside the view's
+// window; the lists, which the window reads, are brought in line here.
+int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, InsertRun& run,
+                 svc::IProgressView* view) {
     auto errors = m.GetLastError();
     const int count = items->GetCount();
     if (!run.failText.empty()) {
@@ -395,7 +403,7 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
                 "所得月份[%s]导入人员信息：共[%d]个人员，其中成功新增[%d]个人员、成功更新[%d]个人员。", month, count, nIns,
                 nUpd));
     }
-    tx.Commit();
+    tx.Commit(view);
     const int before = m.GetNsrItems()->GetCount();
     for (auto list : {m.GetNsrItems(), m.GetAllNsrItems()}) {
         list->AddItems(run.inserted.get());
@@ -414,20 +422,24 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
         else errors->SetError(svc::err::kMessage, svcbase::Format("修改人员[%s]成功。", item->GetXM()));
         return 0;
     }
-    std::string text = std::string(kSaveRule) + "\r\n保存人员信息\r\n" + kSaveRule + "\r\n";
-    if (!run.existText.empty()) text += "\r\n" + run.existText + "\r\n" + kSaveRule + "\r\n";
-    if (nIns + nUpd > 0) {
-        text += "\r\n详细信息：\r\n";
-        for (const auto& n : run.insertedNames) text += svcbase::Format("新增人员[%s]成功！", n) + "\r\n";
-        for (const auto& n : run.updatedNames) text += svcbase::Format("修改人员[%s]成功！", n) + "\r\n";
-        text += "\r\n" + std::string(kSaveRule) + "\r\n";
-    }
-    if (nUpd == 0)
-        text = svcbase::Format("共[%d]个人员，其中[%d]个人员新增成功。", count, nIns) + text;
-    else
-        text = svcbase::Format("共[%d]个人员，其中成功新增[%d]个人员、成功更新[%d]个人员。", count, nIns, nUpd) + text;
-    text = std::string(kSaveRule) + "\r\n" + text;
-    errors->SetError(svc::err::kReportFile, WriteSaveReport(text));
+    std::string gbk;
+    svcbase::RunBesideProgress(view, [&] {
+        std::string text = std::string(kSaveRule) + "\r\n保存人员信息\r\n" + kSaveRule + "\r\n";
+        if (!run.existText.empty()) text += "\r\n" + run.existText + "\r\n" + kSaveRule + "\r\n";
+        if (nIns + nUpd > 0) {
+            text += "\r\n详细信息：\r\n";
+            for (const auto& n : run.insertedNames) text += svcbase::Format("新增人员[%s]成功！", n) + "\r\n";
+            for (const auto& n : run.updatedNames) text += svcbase::Format("修改人员[%s]成功！", n) + "\r\n";
+            text += "\r\n" + std::string(kSaveRule) + "\r\n";
+        }
+        if (nUpd == 0)
+            text = svcbase::Format("共[%d]个人员，其中[%d]个人员新增成功。", count, nIns) + text;
+        else
+            text = svcbase::Format("共[%d]个人员，其中成功新增[%d]个人员、成功更新[%d]个人员。", count, nIns, nUpd) + text;
+        text = std::string(kSaveRule) + "\r\n" + text;
+        gbk = winsys::Utf8ToGbk(text);
+    });
+    errors->SetError(svc::err::kReportFile, WriteSaveReportGbk(gbk));
     return 0;
 }
 
@@ -435,8 +447,9 @@ int FinishInsert(TTaxNsrManager& m, svc::INsrItems* items, SaveTransaction& tx, 
 
 int TTaxNsrManager::DoSaveObject_insert(svc::INsrItems* items, svc::IProgressView* progress, bool askUpdate) {
     svcbase::MethodTrace trace("TTaxNsrManager.DoSaveObject_insert");
+    svc::Ref<svc::IProgressView> view;
     try {
-        auto view = svcbase::ProgressOrDefault(progress);
+        view = svcbase::ProgressOrDefault(progress);
         askUpdate_ = askUpdate;
         askRemembered_ = false;
         askAnswer_ = true;
@@ -444,9 +457,12 @@ int TTaxNsrManager::DoSaveObject_insert(svc::INsrItems* items, svc::IProgressVie
         SaveTransaction tx;
         InsertRun run;
         RunInsertLoop(*this, items, view.get(), run);
+        // Up through the commit and the report, which take long for many.
+        const int rc = FinishInsert(*this, items, tx, run, view.get());
         view->Close();
-        return FinishInsert(*this, items, tx, run);
+        return rc;
     } catch (const std::exception& e) {
+        if (view && view->IsShowing()) view->Close();
         return FailWith("DoSaveObject_insert", e);
     }
 }
@@ -475,7 +491,7 @@ int TTaxNsrManager::DoSaveObject_update(svc::INsrItems* items, svc::IProgressVie
                 InsertRun run;
                 RunInsertLoop(*this, items, view.get(), run);
                 view->Close();
-                return FinishInsert(*this, items, tx, run);
+                return FinishInsert(*this, items, tx, run, nullptr);
             }
             if (dao.UpdateNsr(item.get()) != 0) {
                 ++failed;

@@ -437,4 +437,53 @@ TEST_F(NsrManagerIO, AWorkbookIsReadWithTheProgressWindowGivenItsFigure) {
     EXPECT_EQ(items->GetNsrItem(kPersons - 1)->GetXM(), testkit::MadePersonName(kPersons - 1));
 }
 
+// A progress window over the save, noting how often it was given its
+// figure after the last person's (while the save commits and reports).
+class CommitNotingView final : public svctest::ThreadNotingView {
+public:
+    explicit CommitNotingView(int persons) : persons_(persons) {}
+    void SetPosition(int p) override {
+        if (afterRows >= 0) ++afterRows;
+        else if (p == persons_) afterRows = 0;
+        ThreadNotingView::SetPosition(p);
+    }
+    void Close() override {
+        if (afterRows >= 0 && closedAfter < 0) closedAfter = afterRows;
+        ThreadNotingView::Close();
+    }
+    int afterRows = -1, closedAfter = -1;
+
+private:
+    int persons_;
+};
+
+// The commit of many new persons takes long: the progress window stays up
+// through it and its report and is given its figure meanwhile (from the
+// window's thread only); the persons and the report are as before.
+TEST_F(NsrManagerIO, ASaveOfManyPersonsCommitsWithTheProgressWindowGivenItsFigure) {
+    constexpr int kPersons = 20000;
+    const std::string xlsx = ManyPersonsWorkbook(dir.file("many.xlsx"), kPersons);
+    svc::Ref<svc::INsrItems> items = mgr->NewNsrItems();
+    ASSERT_EQ(mgr->ImportObjects(items, Import(xlsx, 1, kManyPersonsRule).get(), true, nullptr), 0)
+        << mgr->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), kPersons);
+    CommitNotingView view(kPersons);
+    ASSERT_EQ(mgr->SaveObjects(items.get(), "SAVETYPE=INSERT;", &view, false), 0) << mgr->GetLastError()->GetErrorMsg();
+    EXPECT_GT(view.closedAfter, 0) << "the save committed with the window standing still";
+    EXPECT_EQ(view.foreign.load(), 0);
+    EXPECT_FALSE(view.showing);
+    EXPECT_EQ(Scalar("select count(*) from NSRJCXXZB where KJYWRID = 7"), std::to_string(kPersons));
+    ASSERT_EQ(mgr->GetLastError()->GetErrorCode(), 2);
+    const std::string report = winsys::GbkToUtf8(testkit::ScratchDir::read(mgr->GetLastError()->GetErrorMsg()));
+    const std::string rule(51, '=');
+    EXPECT_EQ(report.rfind(rule + "\r\n共[20000]个人员，其中[20000]个人员新增成功。" + rule + "\r\n保存人员信息\r\n" + rule +
+                               "\r\n\r\n详细信息：\r\n新增人员[" + testkit::MadePersonName(0) + "]成功！\r\n",
+                           0),
+              0u)
+        << report.substr(0, 400);
+    EXPECT_NE(report.find("新增人员[" + testkit::MadePersonName(kPersons - 1) + "]成功！\r\n\r\n" + rule + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(mgr->GetNsrItems()->GetCount(), kPersons);
+}
+
 }  // namespace
