@@ -398,6 +398,10 @@ protected:
     uint64_t TotalsWriteCount = 0;   // the write count the cached totals were taken at
     svc::Ref<svc::INsrItems> NsrInfos;
     bool DataSaved = false;
+    // Set by a list's save whose progress comes down once its transaction
+    // is committed (beside that progress: a hundred thousand rows take half
+    // a second).
+    bool CloseAfterCommit = false;
     std::string DerivedText;
     // The import whose counts the next successful save reports.
     bool ImportPending = false;

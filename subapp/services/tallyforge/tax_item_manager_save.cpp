@@ -19,6 +19,7 @@
 #include "contracts/services/tax_query_condition.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/format.h"
 #include "subapp/services/svcbase/host_accessors.h"
 #include "subapp/services/svcbase/owned_transaction.h"
@@ -307,25 +308,34 @@ int TTaxItemManager::LoadExistData(svc::ITaxItem* item, bool& found) {
 int TTaxItemManager::SaveObjects(svc::ITaxItems* items, const std::string& params, svc::IProgressView* progress) {
     svcbase::LogMethodEnter("TTaxItemManager.SaveObjects");
     int result = -1;
+    svc::Ref<svc::IProgressView> holder;
+    svc::IProgressView* pv = tim::ProgressOr(progress, holder);
     try {
         TWagePass pass;
         if (!Inited && Init(0) != 0) {
             svcbase::LogMethodLeave("TTaxItemManager.SaveObjects");
             return -1;
         }
-        svc::Ref<svc::IProgressView> holder;
-        svc::IProgressView* pv = tim::ProgressOr(progress, holder);
         bool committed = false;
+        CloseAfterCommit = false;
         {
             svcbase::TOwnedTransaction tx(tim::Connection().get(), "TTaxItemManager.SaveObjects");
             result = DoSaveObjects(items, params, pv);
             if (result == 0) {
-                tx.Commit();
+                svcbase::RunBesideProgress(pv, [&] { tx.Commit(); });
                 committed = true;
             }
         }
+        if (CloseAfterCommit) {
+            CloseAfterCommit = false;
+            pv->Close();
+        }
         if (committed) DoCloudAppendModifyRecord();
     } catch (const std::exception& e) {
+        if (CloseAfterCommit) {
+            CloseAfterCommit = false;
+            pv->Close();
+        }
         result = FailWith("SaveObjects", e);
     }
     svcbase::LogMethodLeave("TTaxItemManager.SaveObjects");
@@ -562,7 +572,8 @@ int TTaxItemManager::DoSaveObjectsByList(TSaveCommand*& current, TSaveCommand& i
                 report += "\r\n纳税人[" + item->GetXM() + "]：" + line;
             }
         }
-        progress->Close();
+        // The progress stays up until the save's transaction is committed.
+        CloseAfterCommit = true;
         report += "\r\n" + tim::kReportRule + "\r\n" +
                   svcbase::Format("共处理[%d]条信息，其中新增[%d]条，修改[%d]条，删除[%d]条。", n, inserted, updated, deleted) +
                   "\r\n" + tim::kReportRule + "\r\n";

@@ -323,6 +323,65 @@ TEST_F(WageManagerTest, AWorkbookIsReadWithTheProgressWindowGivenItsFigure) {
     EXPECT_EQ(items->GetTaxItem(2)->GetSRE_CJ(), WageMoney("6000"));
 }
 
+// A progress window over a save that counts, when it comes down (the last
+// time), the wage rows another connection sees: those of the committed
+// transaction only.
+class CommitSeeingView final : public svctest::ThreadNotingView {
+public:
+    // Named as the fixture's connection: the name goes into the key.
+    explicit CommitSeeingView(const std::string& db) : other_(dormath::NewMechanism("VADIZMainCon", db, "k", false)) {
+    }
+    void Close() override {
+        if (showing) {
+            auto q = other_->NewQuery();
+            if (q->OpenSQL("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDXM='0101'", {}) && !q->Eof())
+                seenAtClose = static_cast<int>(q->GetFields()->GetField(0)->AsInteger());
+        }
+        ThreadNotingView::Close();
+    }
+    int seenAtClose = -1;
+
+private:
+    dormath::Ref<dormath::IDBMechanism> other_;
+};
+
+// The save's progress window stays up until its transaction is committed,
+// the commit made beside it (from the window's thread only the window is
+// touched): a hundred thousand rows take half a second to commit.
+TEST_F(WageManagerTest, TheSavesProgressStaysUpThroughItsCommit) {
+    auto excel = globalvars::GetExcelService();
+    excel->Reset();
+    auto cells = excel->GetSheet()->GetCells();
+    const char* rows[][4] = {{"姓名", "证照类型", "证照号码", "收入额"},
+                             {"张三", "居民身份证", "110101199001011234", "10000"},
+                             {"王五", "居民身份证", "110101199003031234", "6000"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) cells->SetCellText(c, r, rows[r][c]);
+    std::string file = dir.file("zcgzxj.xlsx");
+    ASSERT_TRUE(excel->SaveToFile(file)) << excel->GetErrorText();
+    auto info = wageMgr_->CreateImportInfo();
+    info->SetFileName(file);
+    info->SetFileType(1);
+    info->SetImportColumns("1|姓名|*证照类型|*证照号码|收入额");
+    auto items = wageMgr_->CreateTaxItems();
+    ASSERT_EQ(wageMgr_->ImportObjects(items.get(), info.get(), nullptr, true), 0)
+        << wageMgr_->GetLastError()->GetErrorMsg();
+    ASSERT_EQ(items->GetCount(), 2);
+    CommitSeeingView view(dir.file("dkdj.db"));
+    view.showing = true;   // as the import's view is
+    ASSERT_EQ(wageMgr_->SaveObjects(items.get(), "SAVETYPE=INSERT;", &view), 0) << wageMgr_->GetLastError()->GetErrorMsg();
+    EXPECT_EQ(view.seenAtClose, 2) << "the progress came down before the commit";
+    EXPECT_FALSE(view.showing);
+    EXPECT_EQ(view.foreign.load(), 0);
+    auto e = wageMgr_->GetLastError();
+    ASSERT_EQ(e->GetErrorCode(), 2) << e->GetErrorMsg();
+    std::ifstream in(e->GetErrorMsg(), std::ios::binary);
+    const std::string report = winsys::GbkToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_NE(report.find("共处理[2]条信息，其中新增[2]条，修改[0]条，删除[0]条。"), std::string::npos) << report;
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(NSRID || ':' || SRE_CJ) FROM (SELECT * FROM ZCGZXJMXB WHERE SDXM='0101' ORDER BY NSRID)"),
+              "1001:10000,1003:6000");
+}
+
 // Issue case: a file of three regular wages, one with income -1. The good
 // rows are computed and saved; the same file again updates them.
 TEST_F(WageManagerTest, ImportedWagesAreComputedSavedAndUpdatedOnReimport) {
