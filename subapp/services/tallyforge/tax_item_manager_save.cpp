@@ -154,7 +154,15 @@ int TTaxItemManager::DoLoadObjects(svc::ITaxItems* items, bool clearFirst, svc::
         dormath::Params params;
         if (DoGetLoadSQL(sql, params, "", false, cond.get()) != 0) return -1;
         auto q = tim::Connection()->NewQuery();
-        if (!q->OpenSQL(sql, params)) {
+        // A month of a hundred thousand rows takes half a second to query
+        // and count: beside the progress window, which keeps the window
+        // alive; the rows are read into the lists here.
+        bool opened = false;
+        svcbase::RunBesideProgress(progress, [&] {
+            opened = q->OpenSQL(sql, params);
+            if (opened) q->RecordCount();
+        });
+        if (!opened) {
             LastError->SetError(2002007, "查询数据库信息失败！");
             return -1;
         }

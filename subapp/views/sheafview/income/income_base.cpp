@@ -282,8 +282,13 @@ void TIncomeBase::LoadDataOnTimer() {
         // The rows whose taxpayer fails the manager's check (missing, or not
         // eligible for the month), each with its reason, for the
         // verification list below.
-        if (!locked_ && manager_->LoadErrorObjects(errors.get(), 0, nullptr) == -1)
-            viewfw::ShowErrorInfo("查询结果", manager_->GetLastError().get(), "关闭");
+        // Under the progress window: the check reads every row of the month.
+        if (!locked_) {
+            svc::Ref<svc::IProgressView> view = IncomeProgress();
+            const int checked = manager_->LoadErrorObjects(errors.get(), 0, view.get());
+            if (view && view->IsShowing()) view->Close();
+            if (checked == -1) viewfw::ShowErrorInfo("查询结果", manager_->GetLastError().get(), "关闭");
+        }
         LoadData(errors.get(), nullptr);
         message.clear();
         cancel = false;
@@ -428,11 +433,15 @@ void TIncomeBase::LoadData(svc::ITaxItems* errors, svc::IProgressView* progress)
         const int r = manager_->LoadObjects(nullptr, true, manager_->GetQueryCondition().get(), view.get());
         // The manager leaves its progress up; a progress window left over
         // the list takes every click. One the caller gave, the caller closes.
-        if (view && !progress) view->Close();
+        // It stays up while the rows are shown: their sum reads every row.
         if (r == -1) {
+            if (view && !progress) view->Close();
             viewfw::ShowErrorInfo("查询结果", manager_->GetLastError().get(), "关闭");
         } else {
+            loadView_ = view && view->IsShowing() ? view.get() : nullptr;
             ShowGridData(true, false);
+            loadView_ = nullptr;
+            if (view && !progress) view->Close();
             ScrollGridLeft();
         }
     } catch (const std::exception& e) {
@@ -480,8 +489,13 @@ void TIncomeBase::ShowGridData(bool reset, bool applySort) {
         }
         winsys::Currency sum{};
         svc::Ref<svc::ITaxItems> all = manager_->GetTaxItems();
-        for (int i = 0; all && i < all->GetCount(); ++i)
+        for (int i = 0; all && i < all->GetCount(); ++i) {
+            // A load's rows are read here the first time (a hundred thousand
+            // take two seconds): its progress is given its figure again every
+            // thousand, when the window repaints.
+            if (loadView_ && i % 1024 == 1023) loadView_->SetPosition(loadView_->GetPosition());
             if (svc::Ref<svc::ITaxItem> row = all->GetTaxItem(i)) sum = sum + row->GetSJYNSE();
+        }
         taxSum_ = sum;
         lbl_sjynse->setText(QString::fromStdString(MoneyText(sum)));
         grid_->EndUpdate();

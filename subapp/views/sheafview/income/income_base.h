@@ -257,6 +257,9 @@ protected:
     std::vector<svc::Ref<svc::ITaxItem>> pageRows_;
     bool locked_ = false;
     bool firstLoadDone_ = false;
+    // The progress up while a load shows its rows: the rows' sum reads the
+    // rows not read yet and gives it its figure meanwhile.
+    svc::IProgressView* loadView_ = nullptr;
     // The income month the list was opened for.
     std::string month_;
     winsys::Currency taxSum_{};

@@ -99,4 +99,45 @@ TEST_F(IncomeFirstLoadTest, AMonthWithoutWagesLeavesNoProgressOverTheListWhenThe
     EXPECT_FALSE(ProgressShows());
 }
 
+// The lines shown from the last one that starts with the text up to the
+// progress's next close.
+std::vector<std::string> ShownFromLast(const std::vector<std::string>& shown, const std::string& start) {
+    for (size_t i = shown.size(); i-- > 0;)
+        if (shown[i].rfind(start, 0) == 0) {
+            auto end = std::find(shown.begin() + long(i), shown.end(), std::string("close"));
+            return std::vector<std::string>(shown.begin() + long(i), end == shown.end() ? end : end + 1);
+        }
+    return {};
+}
+
+// The first load's check of the month's rows (it reads every one) shows the
+// progress and moves it row by row; it comes down after the check.
+TEST_F(IncomeFirstLoadTest, TheFirstLoadsCheckOfTheRowsShowsItsProgress) {
+    AddPeopleWithWages(3);
+    auto* w = Open("101-02-01-01-00");
+    ASSERT_NE(w, nullptr) << answer;
+    const auto check = ShownFromLast(Shown(), "show|正在查询[正常工资薪金]错误数据，请稍等|100|进度");
+    ASSERT_FALSE(check.empty()) << ::testing::PrintToString(Shown());
+    const std::vector<std::string> rows(check.begin() + 1, check.begin() + std::min<long>(5, long(check.size())));
+    EXPECT_EQ(rows, (std::vector<std::string>{"show|正在查询[正常工资薪金]数据，请稍等|100|进度", "position|0",
+                                              "caption|正在加载[正常工资薪金]信息[1/3]，请稍等", "position|1"}))
+        << ::testing::PrintToString(check);
+    EXPECT_FALSE(ProgressShows());
+    EXPECT_EQ(grid()->DataList.size(), 3u);
+}
+
+// A month of more than a thousand rows: the list's sum reads the rows its
+// load left unread, with the load's progress up and given its figure (the
+// window repaints then); it comes down after, and the sum is the rows'.
+TEST_F(IncomeFirstLoadTest, TheListsSumOfManyRowsReadsThemUnderTheLoadsProgress) {
+    AddPeopleWithWages(1100);
+    auto* w = Open("101-02-01-01-00");
+    ASSERT_NE(w, nullptr) << answer;
+    const auto load = ShownFromLast(Shown(), "show|正在查询[正常工资薪金]数据，请稍等|100|进度");
+    EXPECT_EQ(load, (std::vector<std::string>{"show|正在查询[正常工资薪金]数据，请稍等|100|进度", "position|0", "close"}))
+        << ::testing::PrintToString(Shown());
+    EXPECT_FALSE(ProgressShows());
+    EXPECT_EQ(controller()->Manager()->GetTaxItems()->GetCount(), 1100);
+}
+
 }  // namespace
