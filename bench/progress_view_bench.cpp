@@ -4,7 +4,7 @@
 // and trimmed, its report line formatted) with the progress dialog the
 // program shows, its figure set for every row up to the bar's end and its
 // caption built when the view wants one, against the same loop without a
-// progress. The loop takes several of the view's repaint intervals, so the
+// progress. The loop takes a few of the view's repaint intervals, so the
 // repaints and event passes it makes are part of what is measured. The two
 // sides alternate round by round after one untimed round of each. Aim: the
 // progress at most 5 % over the loop, judged in the thread's processor time
@@ -42,7 +42,7 @@ constexpr int kTableRows = 10000;   // the workbook's; the loop reads them over
 constexpr int kCols = 25;
 constexpr double kAim = 1.05;
 // The window's progress view repaints at most this often (qt_ui_service.cpp).
-constexpr double kRepaintMs = 50;
+constexpr double kRepaintMs = 100;
 
 using benchtiming::Median;
 using benchtiming::Stopwatch;

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -36,6 +37,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "contracts/services/class_ref.h"
@@ -194,10 +196,16 @@ private:
 // such figures, so a timer of the program's windows fires near its time
 // instead of at the next repaint. A loop that moves the figure every row
 // gets them at the repaints only (each run of the events costs its rows
-// time). Keeping a figure costs a clock read or two.
+// time). Keeping a figure costs a clock read.
+//
+// On X a repaint of the bar and its caption costs the loop's thread about
+// 0.7 ms of processor time (the style's bar, the caption's text, the
+// backing store's flush), more than the figures kept between repaints: at
+// every 50 ms that was 1.5 % of a loop. Every 100 ms halves it and still
+// shows a moving figure five times within 0.2 s.
 class QtProgressView final : public Counted<svc::IProgressView> {
 public:
-    static constexpr int64_t kRepaintMs = 50;
+    static constexpr int64_t kRepaintMs = 100;
     static constexpr int64_t kEventsMs = 10;
 
     ~QtProgressView() override { delete dialog_; }
@@ -210,11 +218,13 @@ public:
     void SetPosition(int position) override {
         const bool standing = position == position_;
         position_ = position;
-        captionFresh_ = false;
+        captionFresh_ = checkedNotDue_ = false;
         // A closed progress only keeps the figure (a hidden QProgressDialog
         // would show itself again when its value moved).
         if (!shown_) return;
         if (!Due()) {
+            // The caller's WantsCaption right after this needs no clock.
+            checkedNotDue_ = true;
             Defer();
             if (standing) RunEventsWhenDue();
         } else if (lastUpdate_ == 0) {
@@ -233,6 +243,7 @@ public:
     void SetCaption(const std::string& text) override {
         caption_ = text;
         captionDirty_ = true;
+        checkedNotDue_ = false;
         if (!shown_) return;
         if (captionFresh_) {
             // The caption of the figure just shown: it goes with that figure
@@ -246,7 +257,14 @@ public:
         }
     }
     std::string GetCaption() override { return caption_; }
-    bool WantsCaption() override { return shown_ && (captionFresh_ || Due()) && Visible(); }
+    // Asked for every row after its figure: when that figure found the
+    // window not due a moment ago, the answer is no without a second clock
+    // read (the next row's figure shows it in time).
+    bool WantsCaption() override {
+        if (!shown_) return false;
+        if (!captionFresh_ && std::exchange(checkedNotDue_, false)) return false;
+        return (captionFresh_ || Due()) && Visible();
+    }
     void Show(const std::string& caption, int max, const std::string& title) override {
         if (!dialog_) {
             dialog_ = new QProgressDialog();
@@ -257,6 +275,7 @@ public:
             dialog_->setAutoReset(false);
             dialog_->setWindowModality(Qt::ApplicationModal);
             bar_ = dialog_->findChild<QProgressBar*>();
+            label_ = dialog_->findChild<QLabel*>();
             pending_ = new QTimer(dialog_);
             pending_->setSingleShot(true);
             QObject::connect(pending_, &QTimer::timeout, dialog_, [this] {
@@ -269,9 +288,10 @@ public:
         position_ = 0;
         caption_ = caption;
         captionDirty_ = false;
-        captionFresh_ = false;
+        captionFresh_ = checkedNotDue_ = false;
         dialog_->setWindowTitle(Q(title));
         dialog_->setLabelText(Q(caption));
+        measured_ = Q(caption);
         dialog_->setRange(0, max);
         dialog_->setValue(0);
         dialog_->show();
@@ -303,7 +323,7 @@ public:
     }
     void EndProgressStage() override {
         position_ = to_ > from_ ? to_ : position_;
-        captionFresh_ = false;
+        captionFresh_ = checkedNotDue_ = false;
         if (shown_) Update();
     }
 
@@ -329,7 +349,40 @@ private:
     void ApplyCaption() {
         if (!captionDirty_) return;
         captionDirty_ = false;
-        dialog_->setLabelText(Q(caption_));
+        const QString text = Q(caption_);
+        // QProgressDialog::setLabelText measures the whole label and resizes
+        // the window to it at every caption; a loop's "[n/m]" caption
+        // changes only its digits in place, which in a font whose digits
+        // share one width leaves the label's size as it was, so only the
+        // text goes in and the label repaints.
+        if (label_ && SameWidthAsShown(text)) {
+            label_->setText(text);
+        } else {
+            dialog_->setLabelText(text);
+            measured_ = text;
+        }
+    }
+    // True when `text` differs from the caption last measured only in
+    // digits at the same places and the label's font gives every digit the
+    // same width.
+    bool SameWidthAsShown(const QString& text) {
+        if (measured_.size() != text.size() || measured_.isEmpty()) return false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar a = text[i], b = measured_[i];
+            if (a != b && !(IsDigit(a) && IsDigit(b))) return false;
+        }
+        return DigitsShareOneWidth();
+    }
+    static bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    bool DigitsShareOneWidth() {
+        if (digitsFont_ != label_->font()) {
+            digitsFont_ = label_->font();
+            const QFontMetrics metrics(digitsFont_);
+            const int w = metrics.horizontalAdvance(QChar(u'0'));
+            digitsEven_ = true;
+            for (char16_t d = u'1'; d <= u'9'; ++d) digitsEven_ = digitsEven_ && metrics.horizontalAdvance(QChar(d)) == w;
+        }
+        return digitsEven_;
     }
     // The kept figure and caption into the window; true when the dialog
     // handled the events (QProgressDialog does in setValue when the figure
@@ -368,9 +421,13 @@ private:
 
     QPointer<QProgressDialog> dialog_;
     QPointer<QProgressBar> bar_;
+    QPointer<QLabel> label_;
     QTimer* pending_ = nullptr;   // a child of the dialog
     std::string caption_;
-    bool shown_ = false, armed_ = false, captionDirty_ = false, captionFresh_ = false;
+    QString measured_;   // the caption the window was last sized for
+    QFont digitsFont_;
+    bool digitsEven_ = false;
+    bool shown_ = false, armed_ = false, captionDirty_ = false, captionFresh_ = false, checkedNotDue_ = false;
     int64_t lastUpdate_ = 0, lastEvents_ = 0;
     int max_ = 0, position_ = 0, from_ = 0, to_ = 0;
 };

@@ -263,6 +263,69 @@ TEST(QtUIService, ProgressSetForEveryRowRepaintsAFewTimesASecondAndShowsTheLastF
     EXPECT_FALSE(view->WantsCaption());
 }
 
+// A loop that moves the figure every row for about a second: the bar moves
+// on the screen about every 100 ms (each repaint costs the loop its
+// painting), never sooner, and keeps moving within 0.2 s.
+TEST(QtUIService, ProgressSetForEveryRowMovesOnTheScreenAboutEveryTenthOfASecond) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    constexpr int kRows = 1000000;
+    view->Show("正在读取文件", kRows, "进度");
+    QProgressDialog* dialog = VisibleProgress();
+    ASSERT_NE(dialog, nullptr);
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> moved;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { moved.push_back(clock.nsecsElapsed() / 1000); });
+    volatile double work = 0;
+    for (int row = 1; row < kRows && clock.elapsed() < 1200; ++row) {
+        view->SetPosition(row);
+        for (int i = 0; i < 200; ++i) work = work + i * 0.5;
+    }
+    view->Close();
+    // The first figure shows at once; the gaps after it are the cadence.
+    ASSERT_GE(moved.size(), 5u) << "the bar hardly moved in 1.2 s";
+    std::vector<qint64> gaps;
+    for (size_t i = 2; i < moved.size(); ++i) gaps.push_back(moved[i] - moved[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    // The clock the view reads moves in steps of a few milliseconds.
+    EXPECT_GE(gaps.front(), 90000) << "microseconds between two repaints";
+    EXPECT_LT(gaps[gaps.size() / 2], 200000) << "microseconds between two repaints (median)";
+}
+
+// A loop's caption grows ("[9/…]" to "[10/…]", a longer text): however it
+// changes, the window stays wide enough to show it whole; one that changes
+// only its digits in place keeps the window's size.
+TEST(QtUIService, AProgressCaptionThatGrowsIsShownWhole) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    view->Show("读", 1000, "进度");
+    QProgressDialog* dialog = VisibleProgress();
+    ASSERT_NE(dialog, nullptr);
+    auto* label = dialog->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const std::vector<std::string> captions = {
+        "正在读取文件[1/1000]", "正在读取文件[9/1000]", "正在读取文件[10/1000]", "正在读取文件[99/1000]",
+        "正在读取文件[100/1000]", "正在校验[正常工资薪金]所得月份的明细数据[100/1000]，请稍等", "正在读取文件[999/1000]"};
+    int row = 0;
+    for (const std::string& caption : captions) {
+        SCOPED_TRACE(caption);
+        view->SetPosition(++row);
+        view->SetCaption(caption);
+        // A caption set within the interval shows with the next repaint.
+        ASSERT_TRUE(testkit::WaitFor([&] { return label->text().toStdString() == caption; }, 5000))
+            << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(dialog->width(), dialog->sizeHint().width());
+    }
+    const QSize before = dialog->size();
+    view->SetPosition(++row);
+    view->SetCaption("正在读取文件[998/1000]");
+    ASSERT_TRUE(testkit::WaitFor([&] { return label->text().toStdString() == "正在读取文件[998/1000]"; }, 5000));
+    EXPECT_EQ(dialog->size(), before);
+    view->Close();
+}
+
 // A stage that outlasts its share of the bar, or a wait on the server,
 // leaves the figure standing: the bar goes on changing on the screen while
 // events run (at an empty bar, at a part-filled and at a full one), and its
