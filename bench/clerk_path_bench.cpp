@@ -15,12 +15,17 @@
 // wage list's first page shows within 0.5 s and all its rows are read within
 // 2 s; the whole path takes at most 3 times the sum of its steps after a
 // restart; and at 100,000 persons the path takes at most 11 times what it
-// takes at 10,000, both the median of three rounds (a single round at
-// 100,000 came with its memory fresh from the system where the rounds at
-// 10,000 reuse their heap, and a shared machine moved it by a tenth either
-// way). At 10,000 and 100,000, the progress window (a view that
-// counts the chances it is given to repaint) goes at most 0.2 s without a
-// repaint in 报送 and 获取反馈; every step's longest stretch is reported.
+// takes at 10,000 ("growth"). Each of the three rounds at 100,000 runs a
+// path of 10,000 beside it, before it and after it by turns, so that both
+// sizes meet the same machine, database file and heap; what is judged is
+// the median of the rounds' own ratios in the processor time of every
+// thread of the process (报送 and 获取反馈 work on threads of their own).
+// Wall time is reported beside it ("wall_growth"): on the same build a
+// round at 100,000 read from 19 to 34 s with the machine's other work, a
+// spread wider than the line's margin. At 10,000 and 100,000, the progress
+// window (a view that counts the chances it is given to repaint) goes at
+// most 0.2 s without a repaint in 报送 and 获取反馈; every step's longest
+// stretch is reported.
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
@@ -75,6 +80,7 @@ constexpr double kFirstPageSeconds = 0.5;
 constexpr double kAllRowsSeconds = 2.0;
 constexpr double kPathOverSteps = 3.0;
 constexpr double kGrowth = 11.0;
+constexpr int kGrowthFrom = 10000;   // the size the largest one is compared with
 constexpr double kStillSeconds = 0.2;
 
 // The steps of the path, in the clerk's order.
@@ -84,6 +90,15 @@ constexpr const char* kStepNames[kStepCount] = {"persons", "declare", "feedback"
 
 // The steps whose window must repaint at least every 0.2 s.
 constexpr Step kJudgedStill[] = {kDeclare, kFeedback};
+
+// The processor time of every thread of the process: 报送 and 获取反馈 work
+// on threads of their own beside the progress window, and the fake server
+// answers on its own.
+double ProcessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 std::string IdNumber(int i) { return testkit::MadeIdNumber(i); }
 std::string PersonName(int i) { return testkit::MadePersonName(i); }
@@ -177,10 +192,16 @@ private:
 struct PathRun {
     Span step[kStepCount];
     double still[kStepCount] = {};   // the longest stretch without a repaint
+    double processCpu[kStepCount] = {};   // every thread's processor time
     Span init;   // the taxpayer manager's start after the path
     Span Total() const {
         Span t;
         for (const Span& s : step) t += s;
+        return t;
+    }
+    double ProcessCpuTotal() const {
+        double t = 0;
+        for (double c : processCpu) t += c;
         return t;
     }
     Span WageImport() const {
@@ -269,10 +290,14 @@ public:
     }
 
     // The workbooks of that many persons and their wages.
+    // Made once for each size: the growth's rounds alternate the sizes.
     void MakeWorkbooks(int n) {
-        if (workbookRows_ == n) return;
         personsFile_ = root_ + "/persons-" + std::to_string(n) + ".xlsx";
         wagesFile_ = root_ + "/wages-" + std::to_string(n) + ".xlsx";
+        if (auto made = feedbackData_.find(n); made != feedbackData_.end()) {
+            feedback_ = &made->second;
+            return;
+        }
         {
             auto excel = NewExcel();
             auto cells = excel->GetSheet()->GetCells();
@@ -314,15 +339,21 @@ public:
                    "</jdsbyy><sfyzzt>0</sfyzzt></cjxxfk>";
         }
         xml += "</cjxxfkLb></taxML>";
-        feedbackData_ = Base64(xml);
-        workbookRows_ = n;
+        feedback_ = &(feedbackData_[n] = Base64(xml));
     }
 
-    // A company as a new installation has it: no persons, no wages; the
-    // managers started afresh.
+    // A company as a new installation has it: no persons, no wages, a file
+    // without the free pages of the rows deleted here (a round of 100,000
+    // left some 109,000 of them, 450 MB, in which the next round's rows were
+    // laid out scattered), its connection opened on it (as choosing the
+    // company opens it, with a cache fitted to its size rather than the one
+    // the former round grew); the managers started afresh.
     void EmptyCompany() {
         for (const char* t : {"ZCGZXJMXB", "NSRJCXXBDB", "NSRJCXXFB", "NSRJCXXSBB", "NSRJCXXZB"})
             Exec(std::string("DELETE FROM ") + t);
+        Exec("VACUUM");
+        conn_->GetDatabase()->SetConnected(false);
+        conn_->GetDatabase()->SetConnected(true);
         Restart();
     }
 
@@ -346,9 +377,11 @@ public:
         auto step = [&](Step s, auto&& work) {
             if (restarts) Restart();
             view_->BeginStep();
+            const double cpu = ProcessCpu();
             Stopwatch w;
             work();
             run.step[s] = w.Stop();
+            run.processCpu[s] = ProcessCpu() - cpu;
             run.still[s] = view_->EndStep();
         };
         step(kPersons, [&] { ImportPersons(n); });
@@ -362,20 +395,25 @@ public:
         step(kWageCheck, [&] { rows = CheckWages(n); });
         {
             view_->BeginStep();
+            const double cpu = ProcessCpu();
             Stopwatch w;
             SaveWages(rows.get(), n);
             run.step[kWageSave] = w.Stop();
+            run.processCpu[kWageSave] = ProcessCpu() - cpu;
             run.still[kWageSave] = view_->EndStep();
         }
         rows = nullptr;
         if (restarts) Restart();
         view_->BeginStep();
+        const double listCpu = ProcessCpu();
         Stopwatch list;
         OpenList(n);
         run.step[kListFirstPage] = list.Stop();
+        run.processCpu[kListFirstPage] = ProcessCpu() - listCpu;
         run.still[kListFirstPage] = view_->EndStep();
         ReadAllRows(n);
         run.step[kListAllRows] = list.Stop();
+        run.processCpu[kListAllRows] = ProcessCpu() - listCpu - run.processCpu[kListFirstPage];
         run.still[kListAllRows] = view_->EndStep();
         // All rows includes the first page: the step is what follows it.
         run.step[kListAllRows].wall -= run.step[kListFirstPage].wall;
@@ -425,7 +463,7 @@ private:
     // is what the clerk is shown), then the list shown again.
     void QueueFeedback() {
         server_.QueueJson("/dkdj/json/J064",
-                          {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"" + feedbackData_ + "\"")});
+                          {taxfake::Fault::None, taxfake::JsonEnvelope("SUCCESS", "", "", "", "\"" + *feedback_ + "\"")});
     }
     void Feedback() {
         declare_->FeedBackNSRJCXX(progress_.get());
@@ -533,8 +571,9 @@ private:
     }
 
     Span lastInit_;
-    std::string root_, inst_, personsFile_, wagesFile_, feedbackData_;
-    int workbookRows_ = -1;
+    std::string root_, inst_, personsFile_, wagesFile_;
+    std::map<int, std::string> feedbackData_;   // J064's answer, by size
+    const std::string* feedback_ = nullptr;     // the current size's
     dormath::Ref<dormath::IDBMechanism> conn_;
     svc::Ref<tallyforge::test::TSyylbxStandIn> syylbx_;
     taxfake::FakeTaxServer server_;
@@ -550,17 +589,13 @@ private:
 
 ClerkPathWorld& World() { return benchend::Once<ClerkPathWorld>(); }
 
-// The medians over the rounds of each step (wall time), by size.
+// The medians over the rounds of each step (wall time) of one size.
 struct SizeFigures {
     double step[kStepCount] = {};
     double still[kStepCount] = {};   // the longest over the session's rounds
     double restartStep[kStepCount] = {};
     double total = 0, restartTotal = 0, wageImport = 0, restartWageImport = 0;
 };
-std::map<int, SizeFigures>& Figures() {
-    static std::map<int, SizeFigures> figures;
-    return figures;
-}
 
 void ReportCounters(benchmark::State& state, const SizeFigures& f, bool restarts) {
     for (int s = 0; s < kStepCount; ++s) {
@@ -581,20 +616,45 @@ void ReportCounters(benchmark::State& state, const SizeFigures& f, bool restarts
 void BM_ClerkPath(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool restarts = state.range(1) != 0;
+    const bool growth = n > kGrowthFrom;
     auto& world = World();
+    std::vector<double> cpuRatios, wallRatios;
+    int round = 0;
     std::vector<double> steps[kStepCount], restartSteps[kStepCount], total, restartTotal, wage, restartWage, initWall,
         initCpu;
     double still[kStepCount] = {};
     for (auto _ : state) {
+        // At the largest size each round runs the smaller path beside it,
+        // first or second by turns: both see the same machine and the same
+        // heap, and the round's ratio is what is judged.
+        PathRun small;
+        if (growth && (round % 2) == 0) small = world.Run(kGrowthFrom, false);
         PathRun a = world.Run(n, false);
+        if (growth && (round % 2) == 1) small = world.Run(kGrowthFrom, false);
+        if (growth) {
+            const double cpuRatio = a.ProcessCpuTotal() / small.ProcessCpuTotal();
+            const double wallRatio = a.Total().wall / small.Total().wall;
+            cpuRatios.push_back(cpuRatio);
+            wallRatios.push_back(wallRatio);
+            std::printf("  %d persons, session (%s): path %.0f ms, processor %.0f ms; %d persons: path %.0f ms, "
+                        "processor %.0f ms; growth %.2f (processor), %.2f (wall) (processor by step:",
+                        kGrowthFrom, round % 2 ? "after" : "before", 1000 * small.Total().wall,
+                        1000 * small.ProcessCpuTotal(), n, 1000 * a.Total().wall, 1000 * a.ProcessCpuTotal(), cpuRatio,
+                        wallRatio);
+            for (int s = 0; s < kStepCount; ++s)
+                std::printf("%s %s %.0f/%.0f", s ? "," : "", kStepNames[s], 1000 * a.processCpu[s],
+                            1000 * small.processCpu[s]);
+            std::printf(")\n");
+        }
+        ++round;
         for (int s = 0; s < kStepCount; ++s) steps[s].push_back(a.step[s].wall);
         for (int s = 0; s < kStepCount; ++s) still[s] = std::max(still[s], a.still[s]);
         total.push_back(a.Total().wall);
         wage.push_back(a.WageImport().wall);
         initWall.push_back(a.init.wall);
         initCpu.push_back(a.init.cpu);
-        std::printf("  %d persons, session: path %.0f ms, wage import %.0f ms, list %.0f + %.0f ms (", n,
-                    1000 * a.Total().wall, 1000 * a.WageImport().wall, 1000 * a.step[kListFirstPage].wall,
+        std::printf("  %d persons, session: path %.0f ms (processor %.0f ms), wage import %.0f ms, list %.0f + %.0f ms (",
+                    n, 1000 * a.Total().wall, 1000 * a.ProcessCpuTotal(), 1000 * a.WageImport().wall, 1000 * a.step[kListFirstPage].wall,
                     1000 * a.step[kListAllRows].wall);
         for (int s = 0; s < kStepCount; ++s) std::printf("%s%s %.0f", s ? ", " : "", kStepNames[s], 1000 * a.step[s].wall);
         std::printf("; longest without a repaint:");
@@ -619,7 +679,6 @@ void BM_ClerkPath(benchmark::State& state) {
     f.restartTotal = Median(restartTotal);
     f.wageImport = Median(wage);
     f.restartWageImport = Median(restartWage);
-    Figures()[n] = f;
     ReportCounters(state, f, restarts);
     state.counters["init_ms"] = 1000 * Median(initWall);
     state.counters["init_cpu_ms"] = 1000 * Median(initCpu);
@@ -638,15 +697,14 @@ void BM_ClerkPath(benchmark::State& state) {
         if (f.total > kPathOverSteps * f.restartTotal)
             missed += "the path takes more than 3 times the sum of its steps after restarts; ";
     }
-    if (n == 100000) {
-        auto ten = Figures().find(10000);
-        if (ten == Figures().end()) {
-            missed += "no figures at 10,000 to compare with; ";
-        } else {
-            const double growth = f.total / ten->second.total;
-            state.counters["growth"] = growth;
-            if (growth > kGrowth) missed += "the path grows more than 11 times from 10,000 to 100,000 persons; ";
-        }
+    if (growth) {
+        // The median of the rounds' own ratios, in processor time: a loaded
+        // machine stretches a round's wall time (the 100,000 path alone read
+        // 19 to 34 s on the same build), not the work the path does.
+        const double cpuGrowth = Median(cpuRatios);
+        state.counters["growth"] = cpuGrowth;
+        state.counters["wall_growth"] = Median(wallRatios);
+        if (cpuGrowth > kGrowth) missed += "the path grows more than 11 times from 10,000 to 100,000 persons; ";
     }
     if (!missed.empty()) state.SkipWithError(missed.c_str());
 }
