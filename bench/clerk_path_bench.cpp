@@ -344,10 +344,11 @@ public:
 
     // A company as a new installation has it: no persons, no wages, a file
     // without the free pages of the rows deleted here (a round of 100,000
-    // left some 109,000 of them, 450 MB, in which the next round's rows were
-    // laid out scattered), its connection opened on it (as choosing the
-    // company opens it, with a cache fitted to its size rather than the one
-    // the former round grew); the managers started afresh.
+    // left some 109,000 of them, 450 MB; a path of 10,000 after it took up
+    // to 1.8 times the processor time of one before it), its connection
+    // opened on it as choosing the company opens it (with a cache fitted
+    // to its size rather than the one the former round grew); the managers
+    // started afresh.
     void EmptyCompany() {
         for (const char* t : {"ZCGZXJMXB", "NSRJCXXBDB", "NSRJCXXFB", "NSRJCXXSBB", "NSRJCXXZB"})
             Exec(std::string("DELETE FROM ") + t);
