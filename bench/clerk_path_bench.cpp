@@ -15,11 +15,14 @@
 // wage list's first page shows within 0.5 s and all its rows are read within
 // 2 s; the whole path takes at most 3 times the sum of its steps after a
 // restart; and at 100,000 persons the path takes at most 11 times what it
-// takes at 10,000 ("growth"). Each of the three rounds at 100,000 runs a
-// path of 10,000 beside it, before it and after it by turns, so that both
-// sizes meet the same machine, database file and heap; what is judged is
-// the median of the rounds' own ratios in the processor time of every
-// thread of the process (报送 and 获取反馈 work on threads of their own).
+// takes at 10,000 ("growth"). A path of 10,000 runs before the first round
+// at 100,000 and after each, and each round is compared with the mean of
+// the two paths of 10,000 on its sides: a path of 10,000 right after one of
+// 100,000 took up to 1.6 times the processor time of one before it (the
+// heap the larger path left), so a round compared with one side only read
+// from 7 to 14 on the same build. What is judged is the median of the
+// rounds' own ratios in the processor time of every thread of the process
+// (报送 and 获取反馈 work on threads of their own).
 // Wall time is reported beside it ("wall_growth"): on the same build a
 // round at 100,000 read from 19 to 34 s with the machine's other work, a
 // spread wider than the line's margin. At 10,000 and 100,000, the progress
@@ -290,7 +293,7 @@ public:
     }
 
     // The workbooks of that many persons and their wages.
-    // Made once for each size: the growth's rounds alternate the sizes.
+    // Made once for each size: the growth's rounds run both sizes.
     void MakeWorkbooks(int n) {
         personsFile_ = root_ + "/persons-" + std::to_string(n) + ".xlsx";
         wagesFile_ = root_ + "/wages-" + std::to_string(n) + ".xlsx";
@@ -620,34 +623,37 @@ void BM_ClerkPath(benchmark::State& state) {
     const bool growth = n > kGrowthFrom;
     auto& world = World();
     std::vector<double> cpuRatios, wallRatios;
-    int round = 0;
+    // The path of 10,000 on the round's earlier side.
+    PathRun earlier;
+    if (growth) earlier = world.Run(kGrowthFrom, false);
     std::vector<double> steps[kStepCount], restartSteps[kStepCount], total, restartTotal, wage, restartWage, initWall,
         initCpu;
     double still[kStepCount] = {};
     for (auto _ : state) {
-        // At the largest size each round runs the smaller path beside it,
-        // first or second by turns: both see the same machine and the same
-        // heap, and the round's ratio is what is judged.
-        PathRun small;
-        if (growth && (round % 2) == 0) small = world.Run(kGrowthFrom, false);
+        // At the largest size each round is compared with the smaller
+        // paths on both its sides: together they see the states of the
+        // machine and the heap the round itself sees.
         PathRun a = world.Run(n, false);
-        if (growth && (round % 2) == 1) small = world.Run(kGrowthFrom, false);
         if (growth) {
-            const double cpuRatio = a.ProcessCpuTotal() / small.ProcessCpuTotal();
-            const double wallRatio = a.Total().wall / small.Total().wall;
+            const PathRun later = world.Run(kGrowthFrom, false);
+            const double smallCpu = (earlier.ProcessCpuTotal() + later.ProcessCpuTotal()) / 2;
+            const double smallWall = (earlier.Total().wall + later.Total().wall) / 2;
+            const double cpuRatio = a.ProcessCpuTotal() / smallCpu;
+            const double wallRatio = a.Total().wall / smallWall;
             cpuRatios.push_back(cpuRatio);
             wallRatios.push_back(wallRatio);
-            std::printf("  %d persons, session (%s): path %.0f ms, processor %.0f ms; %d persons: path %.0f ms, "
-                        "processor %.0f ms; growth %.2f (processor), %.2f (wall) (processor by step:",
-                        kGrowthFrom, round % 2 ? "after" : "before", 1000 * small.Total().wall,
-                        1000 * small.ProcessCpuTotal(), n, 1000 * a.Total().wall, 1000 * a.ProcessCpuTotal(), cpuRatio,
-                        wallRatio);
+            std::printf("  %d persons, sessions before and after: path %.0f and %.0f ms, processor %.0f and %.0f ms; "
+                        "%d persons: path %.0f ms, processor %.0f ms; growth %.2f (processor), %.2f (wall) "
+                        "(processor by step, the mean of the two smaller:",
+                        kGrowthFrom, 1000 * earlier.Total().wall, 1000 * later.Total().wall,
+                        1000 * earlier.ProcessCpuTotal(), 1000 * later.ProcessCpuTotal(), n, 1000 * a.Total().wall,
+                        1000 * a.ProcessCpuTotal(), cpuRatio, wallRatio);
             for (int s = 0; s < kStepCount; ++s)
                 std::printf("%s %s %.0f/%.0f", s ? "," : "", kStepNames[s], 1000 * a.processCpu[s],
-                            1000 * small.processCpu[s]);
+                            500 * (earlier.processCpu[s] + later.processCpu[s]));
             std::printf(")\n");
+            earlier = later;
         }
-        ++round;
         for (int s = 0; s < kStepCount; ++s) steps[s].push_back(a.step[s].wall);
         for (int s = 0; s < kStepCount; ++s) still[s] = std::max(still[s], a.still[s]);
         total.push_back(a.Total().wall);
