@@ -171,8 +171,16 @@ TEST_F(HttpDownTest, AStalledServerLeavesTheWindowThreadRespondingAndACancelEnds
     int64_t cancelledAt = -1;
     std::vector<bool> progressOnWindowThread;
     int lastPercent = -1;
+    int tickedAt = -1;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (!stall_.stalling || lastPercent < 0) return;
+        // The bytes sent before the stall may still be arriving (a loaded
+        // machine reports them in more than one figure): the stall counts
+        // from the figure's last move.
+        if (lastPercent != tickedAt) {
+            tickedAt = lastPercent;
+            ticksWhileStalled = 0;
+        }
         if (++ticksWhileStalled == 3) {
             cancelledAt = lastPercent;
             keelhub::CancelDownload();
