@@ -49,6 +49,9 @@ constexpr int kStepWait = 300000;
 std::string IdNumber(int i) { return testkit::MadeIdNumber(i); }
 std::string PersonName(int i) { return testkit::MadePersonName(i); }
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+// The steady clock is the system's monotonic one: the time a perf record
+// made with "-k CLOCK_MONOTONIC" stamps its samples with.
+double Monotonic(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
 // Samples, every 100 ms, the program's CPU time and the probe file's write
 // time and, in a thread of its own, a digest of the screen every 50 ms: the
@@ -100,7 +103,13 @@ public:
     }
     // What happened between a and b: the CPU seconds, the longest gap
     // between probe writes, the screen's changes and its longest still time.
-    std::string Between(Clock::time_point a, Clock::time_point b) {
+    // With answered, b is when the probe first listed what the step waits
+    // for (a window, a figure): the screen's last change before b is that
+    // answer coming up (the screen just past b shows the same), and the
+    // stretch after it, up to the probe's next write and the walk's reading
+    // of it, is the program waiting on the clerk; it is given apart and left
+    // out of the still time.
+    std::string Between(Clock::time_point a, Clock::time_point b, bool answered = false) {
         std::lock_guard<std::mutex> lock(mutex_);
         double cpu0 = -1, cpu1 = -1, lastWrite = -1, maxGap = 0, lastSeen = -1, maxSeenGap = 0, lastChange = -1,
                maxStill = 0, stillFrom = 0;
@@ -145,7 +154,17 @@ public:
         const double end = Seconds(a, b);
         maxGap = std::max(maxGap, end - (lastWrite < 0 ? 0 : lastWrite));
         maxSeenGap = std::max(maxSeenGap, end - (lastSeen < 0 ? 0 : lastSeen));
-        if (end - (lastChange < 0 ? 0 : lastChange) > maxStill) {
+        // Without a change after the step's first picture the answer may
+        // have come before it, and a picture just past b unlike the last
+        // one before it is the answer painted only after the probe listed
+        // it: in both the stretch up to b counts as still.
+        bool pictured = answered && changes > 0;
+        for (const auto& s : samples_)
+            if (pictured && s.shot && s.at > b) {
+                pictured = s.digest == lastDigest;
+                break;
+            }
+        if (!pictured && end - (lastChange < 0 ? 0 : lastChange) > maxStill) {
             stillFrom = lastChange < 0 ? 0 : lastChange;
             maxStill = end - stillFrom;
         }
@@ -154,7 +173,13 @@ public:
                       "cpu %.1f s; longest gap between probe writes %.3f s (as sampled %.2f s); screen changed %d times "
                       "in %d pictures, longest without a repaint %.2f s (from +%.2f s)",
                       cpu1 - cpu0, maxGap, maxSeenGap, changes, shots, maxStill, stillFrom);
-        return line;
+        std::string out = line;
+        if (pictured) {
+            std::snprintf(line, sizeof line, "; its answer pictured at +%.2f s, seen %.2f s after", lastChange,
+                          end - lastChange);
+            out += line;
+        }
+        return out;
     }
     // Until a sample later than b has been taken: a write made just before
     // b is then known by its time.
@@ -163,9 +188,14 @@ public:
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (stop_) return;
-                // The probe's samples are those with the CPU time.
-                for (auto it = samples_.rbegin(); it != samples_.rend() && it->at > b; ++it)
-                    if (it->cpu >= 0) return;
+                // The probe's samples are those with the CPU time; a picture
+                // past b too, to tell whether the answer was painted by then.
+                bool probe = false, shot = false;
+                for (auto it = samples_.rbegin(); it != samples_.rend() && it->at > b; ++it) {
+                    probe = probe || it->cpu >= 0;
+                    shot = shot || it->shot;
+                }
+                if (probe && shot) return;
             }
             ::usleep(10 * 1000);
         }
@@ -182,6 +212,32 @@ public:
             out += at + s.seen + "\n";
         }
         return out;
+    }
+    // The screen's changes and the probe's writes between a and b, each by
+    // its time after a ("s" a change of the screen, "w" a write by the
+    // file's time), to find a still stretch in a profile of the step.
+    std::string Changes(Clock::time_point a, Clock::time_point b) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string out;
+        std::size_t last = 0;
+        bool have = false;
+        char at[48];
+        for (const auto& s : samples_) {
+            if (s.at < a || s.at > b) continue;
+            if (s.shot) {
+                if (have && s.digest != last) {
+                    std::snprintf(at, sizeof at, " s%.2f", Seconds(a, s.at));
+                    out += at;
+                }
+                have = true;
+                last = s.digest;
+            }
+            if (s.wrote) {
+                std::snprintf(at, sizeof at, " w%.3f", Seconds(a, s.writtenAt));
+                out += at;
+            }
+        }
+        return out + "\n";
     }
     // When the program's CPU last ran above a tenth of a core for a second
     // or more, after a: the time it came to rest (seconds after a).
@@ -295,9 +351,13 @@ protected:
         EXPECT_TRUE(display_.Click(at.x(), at.y())) << what;
         return t;
     }
-    void Report(const std::string& step, Clock::time_point a, Clock::time_point b, const std::string& more = "") {
+    // A step's figures; answered unless its end is not something the
+    // probe lists coming up (the program's coming to rest).
+    void Report(const std::string& step, Clock::time_point a, Clock::time_point b, const std::string& more = "",
+                bool answered = true) {
         sampler_->WaitPast(b);
-        std::printf("STEP %-28s %7.2f s  (%s)%s%s\n", step.c_str(), Seconds(a, b), sampler_->Between(a, b).c_str(),
+        std::printf("STEP %-28s %7.2f s  (%s)%s%s\n", step.c_str(), Seconds(a, b),
+                    sampler_->Between(a, b, answered).c_str(),
                     more.empty() ? "" : "; ", more.c_str());
         std::fflush(stdout);
     }
@@ -385,8 +445,8 @@ protected:
                 ::execlp("perf", "perf", "record", "-q", "-e", "sched:sched_switch", "--call-graph", "dwarf,16384", "-p",
                          pid.c_str(), "-o", out.c_str(), nullptr);
             else
-                ::execlp("perf", "perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "199", "-p", pid.c_str(),
-                         "-o", out.c_str(), nullptr);
+                ::execlp("perf", "perf", "record", "-q", "-k", "CLOCK_MONOTONIC", "--call-graph", "dwarf,16384", "-F",
+                         "199", "-p", pid.c_str(), "-o", out.c_str(), nullptr);
             ::_exit(127);
         }
         ::usleep(300 * 1000);
@@ -474,6 +534,7 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
                (st.Window("QMessageBox") && !st.WindowShows("QMessageBox", ask));
     }, kStepWait);
     Report("报送", t0, Clock::now());
+    std::printf("STEP 报送's changes (from %.3f s):%s", Monotonic(t0), sampler_->Changes(t0, Clock::now()).c_str());
     StopPerf(perf);
     Picture("clerk10k_sent");
     AnswerMessage("人员信息报送成功", "确定");
@@ -552,7 +613,7 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     }, kStepWait);
     Report("list open, takes clicks", t0, Clock::now());
     const double rest = sampler_->RestAfter(t0, 120);
-    Report("list open, to idle", t0, t0 + std::chrono::milliseconds(int(rest * 1000)));
+    Report("list open, to idle", t0, t0 + std::chrono::milliseconds(int(rest * 1000)), "", false);
     std::printf("STEP list open's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
     StopPerf(perf);
     Picture("clerk10k_list");
@@ -581,6 +642,7 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
         s = CloseBoxesUntil("the generation's result", generated);
     }
     Report("申报表报送 (generate)", t0, Clock::now());
+    std::printf("STEP 申报表报送's changes (from %.3f s):%s", Monotonic(t0), sampler_->Changes(t0, Clock::now()).c_str());
     StopPerf(perf);
     Picture("clerk10k_generated");
     sampler_->Stop();
