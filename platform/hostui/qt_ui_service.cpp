@@ -159,8 +159,12 @@ protected:
             tint = palette().color(QPalette::Highlight);
             tint.setAlpha(70);
         }
+        // The band's middle goes from the filled part's left edge to its
+        // right one: at every step some of it is on the bar, so every step
+        // shows (one that put it wholly off, at either end, left the bar as
+        // it was and the screen still for two steps).
         const int band = std::max(16, filled / 4);
-        const int x = groove.left() - band + (filled + band) * phase_ / (kSweepSteps - 1);
+        const int x = groove.left() - band / 2 + filled * phase_ / (kSweepSteps - 1);
         QLinearGradient light(x, 0, x + band, 0);
         QColor clear = tint;
         clear.setAlpha(0);

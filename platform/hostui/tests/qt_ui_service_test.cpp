@@ -355,6 +355,43 @@ TEST(QtUIService, AProgressWhoseFigureStandsKeepsChangingOnTheScreenAtTheSameFig
     }
 }
 
+// Once the band sweeps a standing figure, every step of it changes the bar
+// (at an empty, a part-filled and a full one), the step from its last place
+// back to its first among them: a step that left the band off the bar kept
+// the screen still for two steps, the band's first three (from no band) too.
+// The band's timer is made to fire by hand, step after step.
+TEST(QtUIService, EveryStepOfTheBandOverAStandingFigureChangesTheBar) {
+    for (const int figure : {0, 40, 100}) {
+        SCOPED_TRACE(figure);
+        auto view = hostui::NewQtUIService()->NewProgressView();
+        view->Show("正在生成申报数据，请稍等", 100, "进度");
+        view->SetPosition(figure);
+        QProgressDialog* dialog = VisibleProgress();
+        ASSERT_NE(dialog, nullptr);
+        auto* bar = dialog->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == figure; }, 5000));
+        QTimer* sweep = nullptr;
+        for (auto* t : bar->findChildren<QTimer*>())
+            if (t->isActive()) sweep = t;
+        ASSERT_NE(sweep, nullptr);
+        // The band's first step: the bar as it was until then.
+        const QImage plain = bar->grab().toImage();
+        ASSERT_TRUE(testkit::WaitFor([&] { return bar->grab().toImage() != plain; }, 10000));
+        sweep->setInterval(3600 * 1000);
+        QImage last = bar->grab().toImage();
+        for (int step = 0; step < 40; ++step) {
+            QTimerEvent tick(sweep->timerId());
+            QCoreApplication::sendEvent(sweep, &tick);
+            const QImage now = bar->grab().toImage();
+            EXPECT_TRUE(now != last) << "step " << step;
+            last = now;
+        }
+        EXPECT_EQ(dialog->value(), figure);
+        view->Close();
+    }
+}
+
 // Work waited on beside the window gives the view its standing figure every
 // few milliseconds: the program's timers (a window's refresh, the blinking
 // cursor, a test's probe) fire near their time, not at the view's next
