@@ -111,19 +111,25 @@ private:
 // looking hung. Once the figure has stood for kStillMs a light band sweeps
 // over the bar's filled part, a step every kSweepMs while events run; the
 // figure itself never moves for it, and its next change takes the band off.
+// The band's first step is timed from the figure's change: a timer left
+// running would give it anywhere up to kSweepMs later. A figure that moves
+// at every repaint of the view (every 100 ms and a little more) has not
+// stood that long, so the band does not flash between its moves.
 class LiveProgressBar final : public QProgressBar {
 public:
-    static constexpr int kStillMs = 100;
+    static constexpr int kStillMs = 120;
     static constexpr int kSweepMs = 50;
     static constexpr int kSweepSteps = 16;
 
     explicit LiveProgressBar(QWidget* parent = nullptr) : QProgressBar(parent) {
         setObjectName(QStringLiteral("barProgress"));
         sweep_ = new QTimer(this);
-        sweep_->setInterval(kSweepMs);
+        // Never early: a step that came before the still time would wait a
+        // whole interval more.
+        sweep_->setTimerType(Qt::PreciseTimer);
         QObject::connect(sweep_, &QTimer::timeout, this, [this] { Step(); });
         QObject::connect(this, &QProgressBar::valueChanged, this, [this] {
-            stood_.start();
+            Stood();
             if (phase_ >= 0) {
                 phase_ = -1;
                 update();
@@ -135,8 +141,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override {
         QProgressBar::showEvent(e);
-        stood_.start();
-        sweep_->start();
+        Stood();
     }
     void hideEvent(QHideEvent* e) override {
         sweep_->stop();
@@ -177,8 +182,14 @@ protected:
     }
 
 private:
+    // The figure stands from now: the band's first step after kStillMs.
+    void Stood() {
+        stood_.start();
+        if (isVisible()) sweep_->start(kStillMs);
+    }
     void Step() {
         if (maximum() <= minimum() || stood_.elapsed() < kStillMs) return;
+        if (sweep_->interval() != kSweepMs) sweep_->setInterval(kSweepMs);
         phase_ = (phase_ + 1) % kSweepSteps;
         // Painted here: the busy work lets events run only every few tens
         // of milliseconds, and an update would wait for the next time.

@@ -378,11 +378,10 @@ TEST(QtUIService, EveryStepOfTheBandOverAStandingFigureChangesTheBar) {
         // The band's first step: the bar as it was until then.
         const QImage plain = bar->grab().toImage();
         ASSERT_TRUE(testkit::WaitFor([&] { return bar->grab().toImage() != plain; }, 10000));
-        sweep->setInterval(3600 * 1000);
+        sweep->stop();
         QImage last = bar->grab().toImage();
         for (int step = 0; step < 40; ++step) {
-            QTimerEvent tick(sweep->timerId());
-            QCoreApplication::sendEvent(sweep, &tick);
+            ASSERT_TRUE(QMetaObject::invokeMethod(sweep, "timeout"));
             const QImage now = bar->grab().toImage();
             EXPECT_TRUE(now != last) << "step " << step;
             last = now;
@@ -390,6 +389,47 @@ TEST(QtUIService, EveryStepOfTheBandOverAStandingFigureChangesTheBar) {
         EXPECT_EQ(dialog->value(), figure);
         view->Close();
     }
+}
+
+// The band's first step is timed from the figure's last change, whenever
+// that came, and its steps follow at their own shorter interval: a timer
+// left running from the window's showing gave the first step up to a whole
+// interval late, the screen still the longer.
+TEST(QtUIService, TheBandsFirstStepIsTimedFromTheFiguresLastChange) {
+    auto view = hostui::NewQtUIService()->NewProgressView();
+    view->Show("正在提交人员信息", 100, "进度");
+    view->SetPosition(20);
+    QProgressDialog* dialog = VisibleProgress();
+    ASSERT_NE(dialog, nullptr);
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == 20; }, 5000));
+    QTimer* sweep = nullptr;
+    for (auto* t : bar->findChildren<QTimer*>())
+        if (t->isActive()) sweep = t;
+    ASSERT_NE(sweep, nullptr);
+    // Stepping: the band's interval.
+    const QImage plain = bar->grab().toImage();
+    ASSERT_TRUE(testkit::WaitFor([&] { return bar->grab().toImage() != plain; }, 10000));
+    const int stepEvery = sweep->interval();
+    // The figure moves: at that moment (read just after the bar's own
+    // handling of it) the band's timer starts again with the longer still
+    // time.
+    bool active = false;
+    int firstIn = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] {
+        active = sweep->isActive();
+        firstIn = sweep->interval();
+    });
+    view->SetPosition(21);
+    ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == 21; }, 5000));
+    EXPECT_TRUE(active);
+    EXPECT_GT(firstIn, stepEvery);
+    // Its first step after that still time, then steps at the band's interval.
+    const QImage moved = bar->grab().toImage();
+    ASSERT_TRUE(testkit::WaitFor([&] { return bar->grab().toImage() != moved; }, 10000));
+    EXPECT_EQ(sweep->interval(), stepEvery);
+    view->Close();
 }
 
 // Work waited on beside the window gives the view its standing figure every
