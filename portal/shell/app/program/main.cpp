@@ -11,6 +11,7 @@
 #include "portal/shell/app/program_entry.h"
 #include "portal/shell/app/service_wiring.h"
 #include "portal/shell/app/shell_gui.h"
+#include "portal/shell/app/start_warmup.h"
 #include "portal/shell/eventbus/core_shared.h"
 #include "portal/shell/eventbus/framework_debug_log.h"
 #include "portal/shell/pubroutines/shell_config.h"
@@ -23,10 +24,15 @@ int main(int argc, char** argv) {
     // an enciphered password ends here.
     if (harrowport::EndsAtOnce(winsys::JoinCommandLine(args))) return 0;
 
+    // The fonts' configuration and the image plug-ins are made ready beside
+    // the application object's construction: the splash's first text and
+    // the main window's first picture wait on them otherwise.
+    harrowport::TStartWarmup warmup(harrowport::QtImagePluginFolder());
     // The web engine's shared OpenGL context waits for the first page: the
     // login form needs none.
     kit::DeferWebEngineContext();
     harrowport::TShellApplication app(argc, argv);
+    warmup.WaitFonts();
     // Every start, before the first form: the embedded browser's emulation
     // values for this program and the program folder's "Temp".
     harrowport::web::SetupBrowserEmulation(winsys::ExtractFileName(argv[0]));
@@ -37,6 +43,8 @@ int main(int argc, char** argv) {
     harrowport::InitializeSharedBlocks();
     harrowport::InstallShellGui();
     harrowport::WireStartupServices();
+    // Done by now; no thread of the start outlives it.
+    warmup.Wait();
 
     harrowport::TProgramHooks hooks;
     hooks.runLoop = [] { harrowport::RunShellLoop(); };
