@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace harrowport {
 
@@ -39,16 +40,22 @@ void TStartWarmup::Run(const std::string& folder) {
     FcInit();
     fontsRead_.set_value();
     if (folder.empty()) return;
-    std::error_code ec;
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".so" && entry.is_regular_file(ec)) files.push_back(entry.path().string());
+    try {
+        // A folder that cannot be read maps nothing: Qt reports it when it looks.
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->path().extension() == ".so" && it->is_regular_file(kind)) files.push_back(it->path().string());
+        }
+    } catch (const std::exception&) {
+        return;
     }
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
         // Qt's later load of the same file takes this mapping; one that
         // does not load here fails the same way there, where it is reported.
-        if (::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) mapped_.push_back(file);
+        ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <future>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace harrowport {
 
@@ -26,13 +25,10 @@ public:
     // Waits until all of the work is done; the files it mapped stay mapped,
     // as Qt keeps its plug-ins for the program's life.
     void Wait();
-    // The plug-in files it mapped, once Wait has returned.
-    const std::vector<std::string>& Mapped() const { return mapped_; }
 
 private:
     void Run(const std::string& folder);
 
-    std::vector<std::string> mapped_;
     std::promise<void> fontsRead_;
     std::future<void> fontsReadFuture_ = fontsRead_.get_future();
     std::thread thread_;
