@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libqt6opengl6-dev qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev libxcb1-dev libx11-dev
-  libxext-dev libxtst-dev
+  libxext-dev libxtst-dev libfontconfig-dev
   libsqlcipher-dev libssl-dev libcurl4-openssl-dev
   libpugixml-dev nlohmann-json3-dev libzip-dev zlib1g-dev libarchive-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev libexpat1-dev
