@@ -27,6 +27,7 @@
 #include "contracts/services/tax_query_condition.h"
 #include "platform/winsys/window.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -440,6 +441,11 @@ void TIncomeBase::LoadData(svc::ITaxItems* errors, svc::IProgressView* progress)
         } else {
             loadView_ = view && view->IsShowing() ? view.get() : nullptr;
             ShowGridData(true, false);
+            // The month's totals read every row of the month again (half a
+            // second of SQL at a hundred thousand): beside the load's
+            // progress, so the labels after it are given the manager's kept
+            // figures.
+            if (loadView_) svcbase::RunBesideProgress(loadView_, [this] { ReadTotals(); });
             loadView_ = nullptr;
             if (view && !progress) view->Close();
             ScrollGridLeft();
@@ -552,6 +558,13 @@ void TIncomeBase::SetNewPageSize() {
     } catch (const std::exception& e) {
         trace.Fail(e.what());
     }
+}
+
+void TIncomeBase::ReadTotals() {
+    manager_->GetCurTotalRS();
+    manager_->GetCurTotalSRE();
+    manager_->GetCurTotalYNSE();
+    manager_->GetCurTotalSJYNSE();
 }
 
 void TIncomeBase::ShowTSLHZInfo() {

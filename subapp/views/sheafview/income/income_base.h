@@ -119,6 +119,9 @@ public:
     virtual void AddData();
     virtual void ModifyData();
     virtual void LoadData(svc::ITaxItems* errors, svc::IProgressView* progress);
+    // Has the manager read the month's count and sums (which it keeps until
+    // the next write); run beside a load's progress, off the window's thread.
+    virtual void ReadTotals();
     virtual void BeforeModifyData(svc::ITaxItem* /*row*/) {}
     virtual bool DoImport();
     virtual bool DoCopy() { return false; }

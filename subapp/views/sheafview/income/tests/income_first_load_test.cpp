@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include "contracts/services/error_info.h"
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/views/framework/view_services.h"
 #include "subapp/services/svcbase/shared_objects.h"
+#include "subapp/views/sheafview/income/income_kinds.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
 namespace {
@@ -138,6 +141,88 @@ TEST_F(IncomeFirstLoadTest, TheListsSumOfManyRowsReadsThemUnderTheLoadsProgress)
         << ::testing::PrintToString(Shown());
     EXPECT_FALSE(ProgressShows());
     EXPECT_EQ(controller()->Manager()->GetTaxItems()->GetCount(), 1100);
+}
+
+// The wage list, noting where and when its totals are read: the thread, and
+// whether the shared progress showed then. afterRead runs right after.
+class TotalsWatchingKind : public sheafview::income::TfrmNormalIncomeKind {
+public:
+    TotalsWatchingKind() : TfrmNormalIncomeKind(sheafview::income::IncomeKindOfClass("TfrmNormalIncome")) {}
+    void ReadTotals() override {
+        reads.push_back({std::this_thread::get_id(), ProgressShows()});
+        TfrmNormalIncomeKind::ReadTotals();
+        if (afterRead) afterRead();
+    }
+    struct Read {
+        std::thread::id thread;
+        bool underProgress;
+    };
+    static inline std::vector<Read> reads;
+    static inline std::function<void()> afterRead;
+};
+
+// The month's totals (persons, 收入额, 应纳税额, 应补税额) read every row of
+// the month: they are read while the load's progress is up, off the window's
+// thread, and the labels show those figures without reading them again (a
+// row stored behind the manager's back after that read does not reach
+// them). The figures: no row at all; a person with no wage row (not
+// counted) and a negative 应补税额.
+TEST_F(IncomeFirstLoadTest, TheTotalsAreReadBesideTheLoadsProgressAndTheLabelsShowThem) {
+    struct Case {
+        const char* name;
+        int persons, wages;
+        std::vector<std::string> labels;   // 人数, 收入额, 应纳税额, 应补税额
+    };
+    const std::vector<Case> cases = {
+        {"no row", 0, 0, {"0", "0.00", "0.00", "0.00"}},
+        {"a person without a wage, a refund", 3, 2, {"2", "20000.00", "290.00", "-120.50"}},
+    };
+    ASSERT_NE(sheafview::income::IncomeKindOfClass("TfrmNormalIncome"), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM ZCGZXJMXB");
+        Exec("DELETE FROM NSRJCXXZB");
+        Exec("DELETE FROM NSRJCXXBDB");
+        for (int i = 1; i <= c.persons; ++i) {
+            const std::string id = "P000" + std::to_string(i);
+            AddPerson(id, id, "员工" + id, "1101011990010100" + std::to_string(10 + i));
+        }
+        for (int i = 1; i <= c.wages; ++i) {
+            const std::string id = "P000" + std::to_string(i);
+            Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, SRE_CJ, "
+                 "FYKCBZ, YNSE, SJYNSE) VALUES(7, ?, ?, '0101', '2024-02-01', '2024-02-29', '202402', '202403', 0, "
+                 "'SB0603', 10000, 10000, 5000, ?, ?)",
+                 {"W-" + id, id, std::string(i == 1 ? "290" : "0"), std::string(i == 1 ? "-120.5" : "0")});
+        }
+        auto nsr = nsraccess::TaxNsrManager();
+        nsr->Clear();
+        ASSERT_EQ(nsr->Init(0, nullptr), 0);
+        // Not now: the zero wages of the one without.
+        if (c.persons > c.wages) (*ui)->QueueAnswer(svc::kAnswerNo);
+        TotalsWatchingKind::reads.clear();
+        TotalsWatchingKind::afterRead = [this] {
+            Exec("INSERT INTO ZCGZXJMXB(KJYWRID, WYID, NSRID, SDXM, QSRQ, ZZRQ, SDYF, KJYF, CBBZ, BBLB, SRE, SRE_CJ, "
+                 "YNSE, SJYNSE) VALUES(7, 'W-LATE', 'P-LATE', '0101', '2024-02-01', '2024-02-29', '202402', '202403', "
+                 "0, 'SB0603', 777, 777, 7, 7)");
+        };
+        auto* w = new sheafview::income::TFrmIncomeNormalBase();
+        w->show();
+        auto controller = sheafview::income::TIncomeBase::Make<TotalsWatchingKind>(w);
+        ASSERT_EQ(w->InitIncome("57101-02-01-01-00", controller), 0);
+        EXPECT_TRUE(WaitFor([&] { return w->ControllerObject()->FirstLoadDone() && w->isEnabled(); }));
+        controller = nullptr;
+        TotalsWatchingKind::afterRead = nullptr;
+        ASSERT_FALSE(TotalsWatchingKind::reads.empty()) << "the load read no totals";
+        for (const auto& read : TotalsWatchingKind::reads) {
+            EXPECT_NE(read.thread, std::this_thread::get_id()) << "read on the window's thread";
+            EXPECT_TRUE(read.underProgress) << "read with no progress up";
+        }
+        EXPECT_FALSE(ProgressShows());
+        EXPECT_EQ((std::vector<std::string>{w->lblRS->text().toStdString(), w->lblSRZE->text().toStdString(),
+                                            w->lblYNSE->text().toStdString(), w->lblSNSE->text().toStdString()}),
+                  c.labels);
+        delete w;
+    }
 }
 
 }  // namespace
