@@ -22,8 +22,11 @@ namespace {
 constexpr int kCheckSize = 13;
 constexpr int kResizeZone = 4;
 constexpr int kMinColumnWidth = 10;
-// Rows measured when the rows or columns change; others as they show.
+// Rows measured when the rows or columns change: those in view and as many
+// again below them, at least kFitRowsAtLeast (a tree not laid out yet has
+// no height), at most kFitRowsMeasured; others as they come into view.
 constexpr int kFitRowsMeasured = 400;
+constexpr int kFitRowsAtLeast = 40;
 }  // namespace
 
 void PaintRaisedHeader(QPainter& p, const QRect& r, const QColor& fill, const QColor& line) {
@@ -319,7 +322,12 @@ bool TVSTStringTree::FitColumnWidthsToText() {
         ApplySharedWidths();
         return false;
     }
-    return FitColumnsFrom(0, kFitRowsMeasured);
+    // Not the page's first four hundred rows: a thousand-row page of twenty
+    // columns took a third of a second to measure that far (the persons'
+    // list after a save), and the clerk sees a screenful.
+    const int height = std::max(1, nodeHeight_);
+    const int inView = std::max(0, RowsBottom() - RowsTop()) / height + 2;
+    return FitColumnsFrom(std::max(0, -offsetY_ / height), std::clamp(2 * inView, kFitRowsAtLeast, kFitRowsMeasured));
 }
 
 std::vector<int> TVSTStringTree::SharedWidths(const std::vector<int>& designed, const std::vector<int>& least,

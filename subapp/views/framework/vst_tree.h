@@ -159,8 +159,8 @@ public:
     // text of one of its rows is widened, so a figure shows whole (or past
     // the tree's width, where the scroll bar reaches it) instead of cut. A
     // column the clerk sized by dragging keeps the width given. The rows
-    // measured at a change are the first few hundred; a wider text further
-    // down widens its column when it comes into view.
+    // measured at a change are those in view and a screenful below them; a
+    // wider text further down widens its column when it comes into view.
     bool FitColumnsToText = true;
     // A tree that shares the column widths (a grid's footer under its rows):
     // both take the wider need, and stay in line.

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/testkit/made_persons.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
 
 namespace {
@@ -188,6 +189,38 @@ TEST_F(NsrOnDisplayTest, TheTickedTitleLineIsNotImportedAsAPerson) {
                count->text == "共3条记录";
     }, "", "import_title_line_result_", results);
     EXPECT_NE(results.find("共读取[3]条信息，其中[3]条信息正确"), std::string::npos) << results;
+}
+
+// Sixty persons imported and saved: the list shown after the save fits its
+// columns to the rows in view, and a long name and its identity number in
+// view read whole at the window's first size, as the screen shows.
+TEST_F(NsrOnDisplayTest, AfterTheImportsSaveALongNameInViewReadsWholeInTheList) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    const std::string book = install_.Scratch() + "/sixty.xlsx";
+    const std::string longName = "欧阳司马上官诸葛慕容端木皇甫";
+    std::vector<std::vector<std::string>> rows = {{"工号", "姓名", "证照类型", "证照号码", "手机号码"}};
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({"G" + std::to_string(100 + i), i == 2 ? longName : testkit::MadePersonName(i), "居民身份证",
+                        testkit::MadeIdNumber(i), "13800138000"});
+    WriteWorkbook(book, rows);
+    s = OpenTaxpayerView(s);
+    s = PreviewPersonsWorkbook(s, book, longName);
+    std::string results;
+    s = RunTheImport([](const WidgetState& st) {
+        auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
+        return !st.Window("frm_import_config") && !st.Window("ResultViewer") && !BoxShows(st) && count &&
+               count->text == "共60条记录";
+    }, "", "import_sixty_result_", results);
+    // The grid tells its rows in view as they read on the screen ("caption=
+    // text" joined by "|", a cut text ending in "…").
+    auto grid = [&](const WidgetState& st) {
+        auto g = st.Widget("vstMain", "frm_MainFrame");
+        return g ? g->detail : std::string();
+    };
+    s = Await("the long name's row", [&](const WidgetState& st) { return grid(st).find(longName) != std::string::npos; });
+    EXPECT_NE(grid(s).find("姓名=" + longName + "|"), std::string::npos) << grid(s);
+    EXPECT_NE(grid(s).find("证照号码=" + testkit::MadeIdNumber(2) + "|"), std::string::npos) << grid(s);
+    PictureShowing(s, "nsr_list_after_import_save", "frm_MainFrame", "vstMain", 300, "the list shows no rows");
 }
 
 // 业务指引 beside the taxpayer list opens the function's business guide in

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <memory>
+#include <set>
 
 #include "subapp/views/framework/tests/grid_fit_check.h"
 #include "subapp/views/framework/vst_tree.h"
@@ -160,4 +161,37 @@ TEST(VSTTreeFit, TheRowsAreDescribedAsTheyReadOnTheScreen) {
     const QString after = tree->accessibleDescription();
     EXPECT_TRUE(after.contains(QStringLiteral("应补（退）税额=1520.00"))) << after.toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("; "))) << "one row only: " << after.toStdString();
+}
+
+// A page of a thousand rows: the fit after the change reads the rows in view
+// and a screenful below them, not hundreds more (the persons' list after a
+// save stood a third of a second for it); a wider figure far down widens its
+// column when the clerk scrolls to it, and reads whole there.
+TEST(VSTTreeFit, AFitReadsTheRowsInViewAndAFigureFurtherDownWidensItsColumnInView) {
+    TVSTStringTree tree;
+    auto& col = tree.Model()->AddColumn();
+    col.Text = QStringLiteral("收入额");
+    col.Width = 40;
+    tree.Model()->ColumnsChanged();
+    std::set<uint32_t> read;
+    tree.OnGetText = [&read](TVSTStringTree*, viewfw::TVSTNode* node, int, QString& text) {
+        read.insert(node->Index);
+        text = node->Index == 700 ? QStringLiteral("-123456789012.34") : QStringLiteral("10000.00");
+    };
+    tree.resize(300, 200);
+    tree.show();
+    tree.SetRootNodeCount(1000);
+    gridfit::Settle();
+    EXPECT_LT(read.size(), 100u) << "rows read for the fit";
+    const int room = tree.Model()->Column(0).Width - 2 * tree.TextMargin;
+    EXPECT_LE(QFontMetrics(tree.font()).horizontalAdvance(QStringLiteral("10000.00")), room);
+
+    tree.ScrollIntoView(tree.VisibleRow(700));
+    tree.Render();
+    gridfit::Settle();
+    tree.Render();
+    EXPECT_TRUE(tree.accessibleDescription().contains(QStringLiteral("收入额=-123456789012.34")))
+        << tree.accessibleDescription().toStdString();
+    EXPECT_LE(QFontMetrics(tree.font()).horizontalAdvance(QStringLiteral("-123456789012.34")),
+              tree.Model()->Column(0).Width - 2 * tree.TextMargin);
 }
