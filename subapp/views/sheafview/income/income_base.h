@@ -122,6 +122,9 @@ public:
     // Has the manager read the month's count and sums (which it keeps until
     // the next write); run beside a load's progress, off the window's thread.
     virtual void ReadTotals();
+    // Lets go of an import's rows once they are stored and the list loaded
+    // again; run beside the save's progress, off the window's thread.
+    virtual void LetGoOfImportedRows(svc::Ref<svc::ITaxItems>& items) { items = nullptr; }
     virtual void BeforeModifyData(svc::ITaxItem* /*row*/) {}
     virtual bool DoImport();
     virtual bool DoCopy() { return false; }
@@ -206,8 +209,9 @@ protected:
     void ShowCheckResult(svc::ITaxItems* errors);
     // Imports through the manager into items; true on result 0.
     bool ImportObjectsFromFile(const std::string& fileName, const std::string& param, svc::Ref<svc::ITaxItems>& items);
-    // True when rows were stored.
-    bool SaveImportObjects(svc::ITaxItems* items);
+    // True when rows were stored. The imported rows are let go of before
+    // the save's progress comes down.
+    bool SaveImportObjects(svc::Ref<svc::ITaxItems>& items);
     void RemoveFromQueryItems();
     void ApplySavedSort(svc::ITaxItems* items);
     // The manager's page list brought up to the page info's current page.

@@ -23,6 +23,7 @@
 #include "contracts/services/sys_config.h"
 #include "platform/winsys/paths.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
+#include "subapp/services/svcbase/beside_progress.h"
 #include "subapp/services/svcbase/service_module.h"
 #include "subapp/services/svcbase/shared_objects.h"
 #include "subapp/services/svcbase/view_accessors.h"
@@ -153,7 +154,7 @@ bool TIncomeBase::DoImportFromFile(const std::string& fileName) {
         if (items && items->GetCount() > 0) {
             if (showCheck("继续导入;导出结果;取消") != 1) return false;
             // An import whose rows were not stored is not done.
-            return SaveImportObjects(items.get());
+            return SaveImportObjects(items);
         }
         showCheck("保存;关闭");
         return false;
@@ -185,13 +186,13 @@ bool TIncomeBase::ImportObjectsFromFile(const std::string& fileName, const std::
     }
 }
 
-bool TIncomeBase::SaveImportObjects(svc::ITaxItems* items) {
+bool TIncomeBase::SaveImportObjects(svc::Ref<svc::ITaxItems>& items) {
     svcbase::MethodTrace trace("TIncomeBase.SaveImportObjects");
     try {
         svc::Ref<svc::IProgressView> progress = FileProgress();
         if (progress) progress->SetProgressRange(0, 50);
         if (auto globals = viewfw::GlobalVarsOrNull()) globals->WriteDKDJLog("用户导入收入信息。");
-        const int r = manager_->SaveObjects(items, "SAVETYPE=INSERT;", progress.get());
+        const int r = manager_->SaveObjects(items.get(), "SAVETYPE=INSERT;", progress.get());
         svc::Ref<svc::IErrorInfo> errors = svcbase::CreateErrorInfo();
         if (auto err = manager_->GetLastError(); errors && err) errors->Assign(err.get());
         if (r == 0) {
@@ -199,14 +200,19 @@ bool TIncomeBase::SaveImportObjects(svc::ITaxItems* items) {
             svc::Ref<svc::ITaxItems> failed = manager_->CreateTaxItems();
             LoadData(failed.get(), progress.get());
         }
-        if (progress) progress->Close();
-        viewfw::ShowErrorInfo("导入结果", errors.get(), "关闭");
         // Done only when rows were stored: a save that wrote none (each row
         // refused, the database failing) reports its rows and is not done.
-        if (r != 0) return false;
-        for (int i = 0; i < items->GetCount(); ++i)
-            if (auto row = items->GetTaxItem(i); row && row->GetTagParam(svc::kTaxTagSaveResult) == "1") return true;
-        return false;
+        bool stored = false;
+        for (int i = 0; r == 0 && !stored && i < items->GetCount(); ++i)
+            if (auto row = items->GetTaxItem(i); row && row->GetTagParam(svc::kTaxTagSaveResult) == "1") stored = true;
+        // A hundred thousand imported rows take a quarter of a second to
+        // free: beside the progress, before it comes down (the list shows
+        // the rows loaded again, not these).
+        if (progress && progress->IsShowing())
+            svcbase::RunBesideProgress(progress.get(), [this, &items] { LetGoOfImportedRows(items); });
+        if (progress) progress->Close();
+        viewfw::ShowErrorInfo("导入结果", errors.get(), "关闭");
+        return stored;
     } catch (const std::exception& e) {
         trace.Fail(e.what());
         return false;

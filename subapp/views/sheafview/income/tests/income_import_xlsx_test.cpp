@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "contracts/services/tax_nsr_manager.h"
 #include "subapp/services/globevault/access/global_vars_access.h"
 #include "subapp/services/payerforge/access/nsr_access.h"
 #include "subapp/views/sheafview/importer/import_config_form.h"
+#include "subapp/views/sheafview/income/income_kinds.h"
 #include "subapp/views/sheafview/income/tests/income_view_fixture.h"
 
 namespace {
@@ -103,6 +105,62 @@ TEST_F(IncomeImportXlsxTest, AWorkbookChosenInTheWizardBecomesThreeRowsWithTheir
     EXPECT_NE(stored.find("收入额"), std::string::npos) << stored;
     EXPECT_NE(UserValue(key, "LastImportFile"), "<none>");
     for (const std::string& line : said) EXPECT_EQ(line.find("没有工资信息"), std::string::npos) << line;
+}
+
+// The wage list, noting where and when it lets go of an import's rows: the
+// thread, whether the shared progress showed, and how many rows.
+class ImportWatchingKind : public sheafview::income::TfrmNormalIncomeKind {
+public:
+    ImportWatchingKind() : TfrmNormalIncomeKind(sheafview::income::IncomeKindOfClass("TfrmNormalIncome")) {}
+    void LetGoOfImportedRows(svc::Ref<svc::ITaxItems>& items) override {
+        auto progress = viewfw::UIServiceOrNull() ? viewfw::UIServiceOrNull()->GetProgressView() : nullptr;
+        lets.push_back({std::this_thread::get_id(), progress && progress->IsShowing(), items ? items->GetCount() : -1});
+        TfrmNormalIncomeKind::LetGoOfImportedRows(items);
+    }
+    struct Let {
+        std::thread::id thread;
+        bool underProgress;
+        int rows;
+    };
+    static inline std::vector<Let> lets;
+};
+
+// The imported rows, stored and the list loaded again, are let go of beside
+// the save's progress before it comes down (a hundred thousand took a
+// quarter of a second on the window's thread after the clerk closed the
+// result); the list and its totals are the stored rows'.
+TEST_F(IncomeImportXlsxTest, TheImportedRowsAreLetGoOfBesideTheSavesProgress) {
+    auto* w = new sheafview::income::TFrmIncomeNormalBase();
+    window = w;
+    w->show();
+    auto controller = sheafview::income::TIncomeBase::Make<ImportWatchingKind>(w);
+    // The empty month's question about the wizard: not now.
+    (*ui)->QueueAnswer(svc::kAnswerNo);
+    ASSERT_EQ(w->InitIncome("57101-02-01-01-00", controller), 0);
+    controller = nullptr;
+    ASSERT_TRUE(incometest::WaitFor([&] { return w->ControllerObject()->FirstLoadDone() && w->isEnabled(); }));
+    const std::string book = WageBook();
+    ImportWatchingKind::lets.clear();
+    OnModal("sheafview::Tfrm_import_config", [&](QWidget* d) {
+        auto* dlg = static_cast<Tfrm_import_config*>(d);
+        dlg->RBtnWBSJ->click();
+        dlg->btnOKClick();
+        (*ui)->QueueText(book);
+        dlg->BtnBrowserClick();
+        dlg->btnOKClick();
+        if (dlg->isVisible()) dlg->sBtnCloseClick();
+    });
+    (*ui)->QueueAnswer(1);   // 继续导入
+    w->N_ImportFile->trigger();
+
+    ASSERT_EQ(ImportWatchingKind::lets.size(), 1u) << "the imported rows were not let go of";
+    EXPECT_NE(ImportWatchingKind::lets[0].thread, std::this_thread::get_id()) << "on the window's thread";
+    EXPECT_TRUE(ImportWatchingKind::lets[0].underProgress) << "with no progress up";
+    EXPECT_EQ(ImportWatchingKind::lets[0].rows, 3);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE KJYWRID=7 AND SDXM='0101' AND SDYF='202402'"), "3");
+    EXPECT_EQ(w->ControllerObject()->Grid()->DataList.size(), 3u);
+    EXPECT_EQ(w->lblRS->text().toStdString(), "3");
+    EXPECT_EQ(w->lblSRZE->text().toStdString(), "22000.00");
 }
 
 }  // namespace
