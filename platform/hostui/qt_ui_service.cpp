@@ -310,6 +310,10 @@ public:
         dialog_->setRange(0, max);
         dialog_->setValue(0);
         dialog_->show();
+        // The view's one window, made at its first use, is shown again over
+        // windows made since (a wizard): shown where it stood, it stayed
+        // under them.
+        dialog_->raise();
         QApplication::processEvents();
         // Painted now: a first paint left to the loop's first update would
         // cost that loop the window's layout and backing store.
@@ -327,6 +331,7 @@ public:
     void Reshow() override {
         if (!dialog_ || dialog_->isVisible()) return;
         dialog_->show();
+        dialog_->raise();
         shown_ = true;
         captionDirty_ = true;
         Update();

@@ -11,17 +11,20 @@
 
 #include <QImage>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/testkit/made_persons.h"
 #include "portal/shell/app/tests/withholding_on_display.h"
+#include "platform/testkit/made_persons.h"
 
 namespace {
 
 using shelltest::kLongWait;
 using shelltest::kShortWait;
+using shelltest::ProbeEntry;
 using shelltest::WidgetState;
 
 using NsrOnDisplayTest = shelltest::WithholdingOnDisplay;
@@ -164,6 +167,72 @@ TEST_F(NsrOnDisplayTest, AClerkChoosesAWorkbookInTheImportWizardAndSeesItsRowsUn
     s = ClickUntil(s.Widget("sBtnClose", "frm_import_config"), "关闭",
                    [](const WidgetState& st) { return !st.Window("frm_import_config"); });
     EXPECT_EQ(s.Widget("lblPageRecCount", "frm_MainFrame")->text, "共0条记录");
+}
+
+// A workbook of a hundred thousand persons takes the wizard most of a second
+// to read: its progress window comes over the wizard while it does. (The
+// progress view's window, made at an earlier progress, was shown again where
+// it stood, under the wizard made since, and the screen stood still.)
+TEST_F(NsrOnDisplayTest, TheProgressOfALongWorkbooksReadShowsOverTheWizard) {
+    WidgetState s = OpenWithholdingChannel("cellClerk");
+    const std::string book = install_.Scratch() + "/many.xlsx";
+    {
+        std::vector<std::vector<std::string>> rows = {{"工号", "姓名", "证照类型", "证照号码", "手机号码"}};
+        for (int i = 0; i < 100000; ++i)
+            rows.push_back({"G" + std::to_string(i), testkit::MadePersonName(i), "居民身份证", testkit::MadeIdNumber(i),
+                            "13900139000"});
+        WriteWorkbook(book, rows);
+    }
+    s = OpenTaxpayerView(s);
+    s = ClickUntil(s.Widget("btnImport", "frm_MainFrame"), "导入", [](const WidgetState& st) {
+        return st.WidgetWithText("FrmPopMenuControl", "导入文件").has_value();
+    });
+    s = ClickUntil(s.WidgetWithText("FrmPopMenuControl", "导入文件"), "导入文件",
+                   [](const WidgetState& st) { return st.Widget("BtnBrowser", "frm_import_config").has_value(); });
+    // A picture is known to show the progress when the probe listed it
+    // before the picture and again in a write after it; a read over too soon
+    // for that is chosen again.
+    bool pictured = false;
+    for (int attempt = 0; attempt < 4 && !pictured; ++attempt) {
+        s = ClickUntil(Now().Widget("BtnBrowser", "frm_import_config"), "选择",
+                       [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
+        TypeInto("OpenFileDialog", "fileNameEdit", book);
+        ASSERT_TRUE(display_.Key("Return"));
+        std::optional<ProbeEntry> progress;
+        for (int waited = 0; waited < kLongWait && !progress; waited += 10) {
+            // Once the file dialog has gone, the probe writes from the
+            // progress's events or after the preview was filled.
+            const WidgetState st = Now();
+            if (st.Window("OpenFileDialog")) {
+                ::usleep(10 * 1000);
+                continue;
+            }
+            progress = st.Window("QProgressDialog");
+            if (!progress && st.Row("StringGrid1", "张零")) break;
+            if (!progress) ::usleep(10 * 1000);
+        }
+        if (!progress) continue;
+        // The screen as it is, kept only once it is known to be of the read.
+        const QImage shot = display_.Shot();
+        std::error_code ec;
+        const auto writtenBefore = std::filesystem::last_write_time(state_, ec);
+        for (int waited = 0; waited < kShortWait && std::filesystem::last_write_time(state_, ec) == writtenBefore;
+             waited += 10)
+            ::usleep(10 * 1000);
+        if (!Now().Window("QProgressDialog")) continue;
+        pictured = true;
+        ASSERT_FALSE(shot.isNull());
+        KeepPart(shot, shot.rect(), "import_wizard_reading");
+        KeepPart(shot, progress->rect, "import_wizard_reading_progress");
+        // Its caption "正在处理文件，请稍等" and the bar's figure, where the
+        // wizard under it has its empty preview.
+        EXPECT_GT(shelltest::CountPixels(shot, progress->rect, shelltest::IsDark), 100)
+            << "the progress window does not show over the wizard";
+    }
+    ASSERT_TRUE(pictured) << "the workbook was read too soon to picture its progress";
+    s = CloseBoxesUntil("the workbook's preview", [](const WidgetState& st) {
+        return !st.Window("QProgressDialog") && st.Row("StringGrid1", "张零").has_value();
+    });
 }
 
 // A workbook whose first row holds the captions: the clerk ticks
