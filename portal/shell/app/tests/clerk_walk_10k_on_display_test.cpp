@@ -87,6 +87,7 @@ public:
                 if (!bytes.empty()) {
                     s.shot = true;
                     s.digest = std::hash<std::string_view>()(bytes);
+                    KeepPicture(bytes, s.digest, s.at);
                     std::lock_guard<std::mutex> lock(mutex_);
                     samples_.push_back(s);
                 }
@@ -95,6 +96,19 @@ public:
                 if (Clock::now() < next) std::this_thread::sleep_until(next);
             }
         });
+    }
+    // With CORVANE_CLERK_WALK_SHOTS naming a folder, each new screen of a
+    // step begun with KeepFrom goes there as it was read (an XWD file named
+    // by the milliseconds since the step began).
+    void KeepFrom(const std::string& step) {
+        const char* folder = std::getenv("CORVANE_CLERK_WALK_SHOTS");
+        std::lock_guard<std::mutex> lock(keepLock_);
+        keepFolder_.clear();
+        if (!folder || !*folder || step.empty()) return;
+        keepFolder_ = std::string(folder) + "/" + step;
+        std::filesystem::create_directories(keepFolder_);
+        keepFrom_ = Clock::now();
+        keptDigest_ = 0;
     }
     void Stop() {
         stop_ = true;
@@ -261,6 +275,15 @@ public:
     }
 
 private:
+    void KeepPicture(const std::string& bytes, std::size_t digest, Clock::time_point at) {
+        std::lock_guard<std::mutex> lock(keepLock_);
+        if (keepFolder_.empty() || digest == keptDigest_) return;
+        keptDigest_ = digest;
+        char name[32];
+        std::snprintf(name, sizeof name, "/%06lld.xwd",
+                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(at - keepFrom_).count()));
+        std::ofstream(keepFolder_ + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     struct Sample {
         Clock::time_point at;
         double cpu = 0;
@@ -322,6 +345,10 @@ private:
     std::thread thread_, shots_;
     std::mutex mutex_;
     std::vector<Sample> samples_;
+    std::mutex keepLock_;
+    std::string keepFolder_;
+    Clock::time_point keepFrom_;
+    std::size_t keptDigest_ = 0;
 };
 
 class ClerkWalk10kOnDisplayTest : public shelltest::WithholdingOnDisplay {
@@ -505,6 +532,8 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
                    [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
     TypeInto("OpenFileDialog", "fileNameEdit", people);
+    pid_t perf = StartPerf("persons_preview");
+    sampler_->KeepFrom("persons_preview");
     auto t0 = Clock::now();
     EXPECT_TRUE(display_.Key("Return"));
     s = CloseBoxesUntil("the persons' preview", [&](const WidgetState& st) {
@@ -512,7 +541,9 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
         return !st.Window("OpenFileDialog") && file && file->text == people && st.Row("StringGrid1", "张").has_value();
     });
     Report("persons preview", t0, Clock::now());
-    pid_t perf = -1;
+    std::printf("STEP persons preview's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
+    sampler_->KeepFrom("");
+    StopPerf(perf);
     perf = StartPerf("persons_import");
     ImportTimed("persons import", [&](const WidgetState& st) {
         auto count = st.Widget("lblPageRecCount", "frm_MainFrame");
@@ -564,6 +595,8 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
     s = ClickUntil(s.Widget("BtnBrowser", "frm_import_config"), "选择",
                    [](const WidgetState& st) { return st.Widget("fileNameEdit", "OpenFileDialog").has_value(); });
     TypeInto("OpenFileDialog", "fileNameEdit", wages);
+    perf = StartPerf("wage_preview");
+    sampler_->KeepFrom("wage_preview");
     t0 = Clock::now();
     EXPECT_TRUE(display_.Key("Return"));
     s = CloseBoxesUntil("the wages' preview", [&](const WidgetState& st) {
@@ -571,6 +604,9 @@ TEST_F(ClerkWalk10kOnDisplayTest, TheClerksFirstMonthWithTenThousandPersonsStepB
         return !st.Window("OpenFileDialog") && file && file->text == wages && st.Row("StringGrid1", "张").has_value();
     });
     Report("wage preview", t0, Clock::now());
+    std::printf("STEP wage preview's probe:\n%s", sampler_->Timeline(t0, Clock::now()).c_str());
+    sampler_->KeepFrom("");
+    StopPerf(perf);
     perf = StartPerf("wage_import");
     ImportTimed("wage import", WageListed(rows_), "没有工资信息");
     StopPerf(perf);
