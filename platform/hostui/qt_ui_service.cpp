@@ -205,13 +205,12 @@ private:
 // (and the application handles its events, a close of the window among
 // them) at most every kRepaintMs, when the bar reaches its end, at a stage's
 // end, and, for a last figure set within the interval, as soon as the event
-// loop runs again. A caller that gives its standing figure again waits on
-// work elsewhere or keeps the window live through a loop of its own:
-// between repaints the application's events alone run every kEventsMs of
-// such figures, so a timer of the program's windows fires near its time
-// instead of at the next repaint. A loop that moves the figure every row
-// gets them at the repaints only (each run of the events costs its rows
-// time). Keeping a figure costs a clock read.
+// loop runs again. Between repaints the application's events alone run
+// too, without painting, so a timer of the program's windows fires near its
+// time instead of at the next repaint: every kEventsMs for a caller that
+// gives its standing figure again (it waits on work elsewhere or keeps the
+// window live through a loop of its own), every kMovingEventsMs for a loop
+// that moves the figure every row. Keeping a figure costs a clock read.
 //
 // On X a repaint of the bar and its caption costs the loop's thread about
 // 0.7 ms of processor time (the style's bar, the caption's text, the
@@ -222,6 +221,13 @@ class QtProgressView final : public Counted<svc::IProgressView> {
 public:
     static constexpr int64_t kRepaintMs = 100;
     static constexpr int64_t kEventsMs = 10;
+    // A timer due just after a run of the events waits for the next one, so
+    // two firings of a 0.2 s timer (a window's refresh) lie up to 0.2 s and
+    // this interval apart: at 20 ms within a tenth of the timer's own. A
+    // run with nothing to paint costs the loop about 20 us, on X as
+    // offscreen (0.1 % of its time at this interval, against 0.3-0.7 ms a
+    // repaint).
+    static constexpr int64_t kMovingEventsMs = 20;
 
     ~QtProgressView() override { delete dialog_; }
     int GetMax() override { return max_; }
@@ -237,11 +243,12 @@ public:
         // A closed progress only keeps the figure (a hidden QProgressDialog
         // would show itself again when its value moved).
         if (!shown_) return;
-        if (!Due()) {
+        const int64_t now = Now();
+        if (!Due(now)) {
             // The caller's WantsCaption right after this needs no clock.
             checkedNotDue_ = true;
             Defer();
-            if (standing) RunEventsWhenDue();
+            RunEventsWhenDue(now, standing ? kEventsMs : kMovingEventsMs);
         } else if (lastUpdate_ == 0) {
             // The first figure after Show (and its caption) goes into the
             // window at once; the window Show painted shows it with the
@@ -364,7 +371,8 @@ private:
         if (pending_ && dialog_) pending_->stop();
         armed_ = false;
     }
-    bool Due() const { return (max_ > 0 && position_ >= max_) || Now() - lastUpdate_ >= kRepaintMs; }
+    bool Due() const { return Due(Now()); }
+    bool Due(int64_t now) const { return (max_ > 0 && position_ >= max_) || now - lastUpdate_ >= kRepaintMs; }
     int Shown() const { return position_ < max_ ? position_ : max_; }
     void ApplyCaption() {
         if (!captionDirty_) return;
@@ -424,11 +432,10 @@ private:
         lastUpdate_ = lastEvents_ = Now();
         captionFresh_ = true;
     }
-    // The application's events without the figure, once kEventsMs have
+    // The application's events without the figure, once `every` ms have
     // passed since they last ran here.
-    void RunEventsWhenDue() {
-        const int64_t now = Now();
-        if (now - lastEvents_ < kEventsMs) return;
+    void RunEventsWhenDue(int64_t now, int64_t every) {
+        if (now - lastEvents_ < every) return;
         lastEvents_ = now;
         QApplication::processEvents();
         if (!Visible()) Closed();

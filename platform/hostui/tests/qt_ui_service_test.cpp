@@ -462,6 +462,48 @@ TEST(QtUIService, AProgressGivenItsFigureEveryFewMillisecondsLetsTheProgramsTime
     EXPECT_LT(gaps[gaps.size() / 2], 35) << "every 50 ms is the view's repaint interval";
 }
 
+// A loop that moves the figure every row (an import's check) runs the
+// program's events between the window's repaints too: a window's timer
+// fires near its time instead of once a repaint, every 100 ms, and the
+// figure still reaches the screen only at the repaints.
+TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepaints) {
+    for (const int every : {20, 40}) {
+        SCOPED_TRACE(every);
+        auto view = hostui::NewQtUIService()->NewProgressView();
+        constexpr int kRows = 100000000;
+        view->Show("正在校验[正常工资薪金]所得月份的明细数据", kRows, "进度");
+        QProgressDialog* dialog = VisibleProgress();
+        ASSERT_NE(dialog, nullptr);
+        auto* bar = dialog->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> fired, moved;
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { moved.push_back(clock.elapsed()); });
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { fired.push_back(clock.elapsed()); });
+        timer.start(every);
+        volatile double work = 0;
+        for (int row = 1; row < kRows && clock.elapsed() < 700; ++row) {
+            view->SetPosition(row);
+            if (view->WantsCaption()) view->SetCaption("正在校验明细数据[" + std::to_string(row) + "]");
+            for (int i = 0; i < 200; ++i) work = work + i * 0.5;
+        }
+        timer.stop();
+        view->Close();
+        ASSERT_GE(fired.size(), 4u) << "the timer hardly fired in 0.7 s";
+        std::vector<qint64> gaps;
+        for (size_t i = 1; i < fired.size(); ++i) gaps.push_back(fired[i] - fired[i - 1]);
+        // A loaded machine may hold the odd one back.
+        const auto late = std::count_if(gaps.begin(), gaps.end(), [](qint64 gap) { return gap > 70; });
+        EXPECT_LE(late, 1) << "ms between firings over 70 (the repaint interval is 100), of " << gaps.size();
+        // Those runs of the events painted nothing: the bar moved at the
+        // repaints alone.
+        EXPECT_LE(moved.size(), size_t(clock.elapsed() / 90 + 1)) << moved.size() << " moves";
+    }
+}
+
 // The clerk closes the progress window (Escape, or its close box) while a
 // long loop goes on: the loop handles events often enough to see it, and
 // the window stays closed while the loop moves the figure on.
