@@ -250,9 +250,9 @@ public:
             Defer();
             RunEventsWhenDue(now, standing ? kEventsMs : kMovingEventsMs);
         } else if (lastUpdate_ == 0) {
-            // The first figure after Show (and its caption) goes into the
-            // window at once; the window Show painted shows it with the
-            // next update.
+            // The first figure after Show goes into the window at once (its
+            // caption as any other's); the window Show painted shows it with
+            // the next update.
             if (!Visible()) return Closed();
             if (bar_) bar_->setValue(Shown());
             lastUpdate_ = lastEvents_ = Now();
@@ -268,10 +268,15 @@ public:
         checkedNotDue_ = false;
         if (!shown_) return;
         if (captionFresh_) {
-            // The caption of the figure just shown: it goes with that figure
-            // and is painted with the next update.
+            // The caption of the figure just shown. Put into the label now,
+            // the next run of the events between repaints would paint it on
+            // its own, a paint and a flush of the window about as dear as the
+            // repaint itself; it goes in with the next figure's repaint
+            // instead, or with the deferred one. The bar's end's goes in at
+            // once: no figure follows it.
             captionFresh_ = false;
-            if (Visible()) ApplyCaption();
+            if (!AtEnd()) Defer();
+            else if (Visible()) ApplyCaption();
         } else if (Due()) {
             Update();
         } else {
@@ -372,7 +377,8 @@ private:
         armed_ = false;
     }
     bool Due() const { return Due(Now()); }
-    bool Due(int64_t now) const { return (max_ > 0 && position_ >= max_) || now - lastUpdate_ >= kRepaintMs; }
+    bool AtEnd() const { return max_ > 0 && position_ >= max_; }
+    bool Due(int64_t now) const { return AtEnd() || now - lastUpdate_ >= kRepaintMs; }
     int Shown() const { return position_ < max_ ? position_ : max_; }
     void ApplyCaption() {
         if (!captionDirty_) return;
@@ -412,21 +418,21 @@ private:
         }
         return digitsEven_;
     }
-    // The kept figure and caption into the window; true when the dialog
-    // handled the events (QProgressDialog does in setValue when the figure
-    // of its modal window moves).
-    bool Apply() {
+    // The kept figure and caption into the window.
+    void Apply() {
         ApplyCaption();
         lastUpdate_ = Now();
-        if (dialog_->value() == Shown()) return false;
-        dialog_->setValue(Shown());
-        return true;
+        if (dialog_->value() != Shown()) dialog_->setValue(Shown());
     }
     void Update() {
         if (!Visible()) return Closed();
         pending_->stop();
         armed_ = false;
-        if (!Apply()) QApplication::processEvents();
+        Apply();
+        // QProgressDialog's setValue runs the events of its modal window
+        // too, but not for the first figure after Show, whose caption
+        // would wait for the next run; a second run finds little to do.
+        QApplication::processEvents();
         // The window may have been closed meanwhile.
         if (!Visible()) return Closed();
         lastUpdate_ = lastEvents_ = Now();

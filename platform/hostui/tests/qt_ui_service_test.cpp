@@ -462,10 +462,26 @@ TEST(QtUIService, AProgressGivenItsFigureEveryFewMillisecondsLetsTheProgramsTime
     EXPECT_LT(gaps[gaps.size() / 2], 35) << "every 50 ms is the view's repaint interval";
 }
 
+// The times, in microseconds of `clock`, at which a widget was painted.
+class PaintTimes final : public QObject {
+public:
+    PaintTimes(QWidget* widget, const QElapsedTimer& clock) : clock_(clock) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) times.push_back(clock_.nsecsElapsed() / 1000);
+        return false;
+    }
+    std::vector<qint64> times;
+
+private:
+    const QElapsedTimer& clock_;
+};
+
 // A loop that moves the figure every row (an import's check) runs the
 // program's events between the window's repaints too: a window's timer
-// fires near its time instead of once a repaint, every 100 ms, and the
-// figure still reaches the screen only at the repaints.
+// fires near its time instead of once a repaint, every 100 ms, and those
+// runs paint nothing: the bar moves at the repaints alone, and the
+// caption, set after each repaint's figure, is painted with the next
+// repaint rather than on its own.
 TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepaints) {
     for (const int every : {20, 40}) {
         SCOPED_TRACE(every);
@@ -475,11 +491,14 @@ TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepai
         QProgressDialog* dialog = VisibleProgress();
         ASSERT_NE(dialog, nullptr);
         auto* bar = dialog->findChild<QProgressBar*>();
+        auto* label = dialog->findChild<QLabel*>();
         ASSERT_NE(bar, nullptr);
+        ASSERT_NE(label, nullptr);
         QElapsedTimer clock;
         clock.start();
         std::vector<qint64> fired, moved;
-        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { moved.push_back(clock.elapsed()); });
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { moved.push_back(clock.nsecsElapsed() / 1000); });
+        PaintTimes captionPaints(label, clock);
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &timer, [&] { fired.push_back(clock.elapsed()); });
@@ -491,6 +510,8 @@ TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepai
             for (int i = 0; i < 200; ++i) work = work + i * 0.5;
         }
         timer.stop();
+        const qint64 loopMs = clock.elapsed();
+        const std::vector<qint64> captionsPainted = captionPaints.times;
         view->Close();
         ASSERT_GE(fired.size(), 4u) << "the timer hardly fired in 0.7 s";
         std::vector<qint64> gaps;
@@ -498,9 +519,13 @@ TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepai
         // A loaded machine may hold the odd one back.
         const auto late = std::count_if(gaps.begin(), gaps.end(), [](qint64 gap) { return gap > 70; });
         EXPECT_LE(late, 1) << "ms between firings over 70 (the repaint interval is 100), of " << gaps.size();
-        // Those runs of the events painted nothing: the bar moved at the
-        // repaints alone.
-        EXPECT_LE(moved.size(), size_t(clock.elapsed() / 90 + 1)) << moved.size() << " moves";
+        EXPECT_LE(moved.size(), size_t(loopMs / 90 + 1)) << moved.size() << " moves";
+        EXPECT_GE(captionsPainted.size(), 2u) << "the caption was hardly painted";
+        for (const qint64 at : captionsPainted) {
+            const bool atARepaint =
+                std::any_of(moved.begin(), moved.end(), [at](qint64 m) { return at >= m && at <= m + 5000; });
+            EXPECT_TRUE(atARepaint) << "the caption painted between repaints, at " << at / 1000 << " ms";
+        }
     }
 }
 
