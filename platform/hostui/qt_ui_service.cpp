@@ -223,10 +223,10 @@ public:
     static constexpr int64_t kEventsMs = 10;
     // A timer due just after a run of the events waits for the next one, so
     // two firings of a 0.2 s timer (a window's refresh) lie up to 0.2 s and
-    // this interval apart: at 20 ms within a tenth of the timer's own. A
-    // run with nothing to paint costs the loop about 20 us, on X as
-    // offscreen (0.1 % of its time at this interval, against 0.3-0.7 ms a
-    // repaint).
+    // this interval apart: at 20 ms within a tenth of the timer's own (at
+    // 50 they could lie 0.25 s apart). A run with nothing to paint costs
+    // the loop 10-60 us on X, about 0.2 % of its time at this interval,
+    // where a repaint costs 0.3-0.7 ms.
     static constexpr int64_t kMovingEventsMs = 20;
 
     ~QtProgressView() override { delete dialog_; }
@@ -430,8 +430,8 @@ private:
         armed_ = false;
         Apply();
         // QProgressDialog's setValue runs the events of its modal window
-        // too, but not for the first figure after Show, whose caption
-        // would wait for the next run; a second run finds little to do.
+        // too, but not at its first move after Show, whose caption would
+        // wait for the next run; a second run finds little to do.
         QApplication::processEvents();
         // The window may have been closed meanwhile.
         if (!Visible()) return Closed();
