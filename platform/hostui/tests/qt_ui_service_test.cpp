@@ -173,6 +173,14 @@ QProgressDialog* VisibleProgress() {
     return nullptr;
 }
 
+// The bar's band timer while it sweeps a standing figure.
+QTimer* RunningTimerOf(QProgressBar* bar) {
+    QTimer* running = nullptr;
+    for (auto* t : bar->findChildren<QTimer*>())
+        if (t->isActive()) running = t;
+    return running;
+}
+
 TEST(QtUIService, ProgressDialogFollowsItsView) {
     auto view = hostui::NewQtUIService()->NewProgressView();
     view->Show("正在下载规则文件，请稍候...", 100, "进度");
@@ -371,9 +379,7 @@ TEST(QtUIService, EveryStepOfTheBandOverAStandingFigureChangesTheBar) {
         auto* bar = dialog->findChild<QProgressBar*>();
         ASSERT_NE(bar, nullptr);
         ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == figure; }, 5000));
-        QTimer* sweep = nullptr;
-        for (auto* t : bar->findChildren<QTimer*>())
-            if (t->isActive()) sweep = t;
+        QTimer* sweep = RunningTimerOf(bar);
         ASSERT_NE(sweep, nullptr);
         // The band's first step: the bar as it was until then.
         const QImage plain = bar->grab().toImage();
@@ -404,9 +410,7 @@ TEST(QtUIService, TheBandsFirstStepIsTimedFromTheFiguresLastChange) {
     auto* bar = dialog->findChild<QProgressBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == 20; }, 5000));
-    QTimer* sweep = nullptr;
-    for (auto* t : bar->findChildren<QTimer*>())
-        if (t->isActive()) sweep = t;
+    QTimer* sweep = RunningTimerOf(bar);
     ASSERT_NE(sweep, nullptr);
     // Stepping: the band's interval.
     const QImage plain = bar->grab().toImage();
