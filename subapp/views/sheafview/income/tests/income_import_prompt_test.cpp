@@ -85,15 +85,7 @@ TEST_F(IncomeImportPromptTest, AnImportWhoseRowsWereNotStoredIsNotDoneAndAsksNoZ
     // The database refuses every new wage row, as a full disk would.
     Exec("CREATE TRIGGER refuse_wages BEFORE INSERT ON ZCGZXJMXB BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     (*ui)->ClearShown();
-    OnModal("sheafview::Tfrm_import_config", [&](QWidget* d) {
-        auto* dlg = static_cast<sheafview::Tfrm_import_config*>(d);
-        dlg->RBtnWBSJ->click();
-        dlg->btnOKClick();
-        (*ui)->QueueText(book);
-        dlg->BtnBrowserClick();
-        dlg->btnOKClick();
-        if (dlg->isVisible()) dlg->sBtnCloseClick();
-    });
+    OnWageWizardImports(book);
     (*ui)->QueueAnswer(1);   // 继续导入
     EXPECT_FALSE(controller()->DoImport());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ZCGZXJMXB WHERE SDYF='202402'"), "0");

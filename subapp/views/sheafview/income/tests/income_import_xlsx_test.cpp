@@ -141,15 +141,7 @@ TEST_F(IncomeImportXlsxTest, TheImportedRowsAreLetGoOfBesideTheSavesProgress) {
     ASSERT_TRUE(incometest::WaitFor([&] { return w->ControllerObject()->FirstLoadDone() && w->isEnabled(); }));
     const std::string book = WageBook();
     ImportWatchingKind::lets.clear();
-    OnModal("sheafview::Tfrm_import_config", [&](QWidget* d) {
-        auto* dlg = static_cast<Tfrm_import_config*>(d);
-        dlg->RBtnWBSJ->click();
-        dlg->btnOKClick();
-        (*ui)->QueueText(book);
-        dlg->BtnBrowserClick();
-        dlg->btnOKClick();
-        if (dlg->isVisible()) dlg->sBtnCloseClick();
-    });
+    OnWageWizardImports(book);
     (*ui)->QueueAnswer(1);   // 继续导入
     w->N_ImportFile->trigger();
 

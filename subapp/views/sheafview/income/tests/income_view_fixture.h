@@ -11,6 +11,7 @@
 
 #include "subapp/views/framework/grid_frame.h"
 #include "subapp/views/framework/grid_viewer.h"
+#include "subapp/views/sheafview/importer/import_config_form.h"
 #include "subapp/views/sheafview/income/income_base.h"
 #include "subapp/views/sheafview/income/income_normal_window.h"
 #include "subapp/views/sheafview/income/income_show.h"
@@ -64,6 +65,20 @@ protected:
             return controller() && controller()->FirstLoadDone() && window->isEnabled();
         }));
         return window;
+    }
+
+    // When the wage wizard comes up: 外部数据, 下一步, the workbook chosen,
+    // 导入, and the wizard closed if it stays.
+    void OnWageWizardImports(const std::string& book) {
+        OnModal("sheafview::Tfrm_import_config", [this, book](QWidget* d) {
+            auto* dlg = static_cast<sheafview::Tfrm_import_config*>(d);
+            dlg->RBtnWBSJ->click();
+            dlg->btnOKClick();
+            (*ui)->QueueText(book);
+            dlg->BtnBrowserClick();
+            dlg->btnOKClick();
+            if (dlg->isVisible()) dlg->sBtnCloseClick();
+        });
     }
 
     sheafview::income::TIncomeBase* controller() const { return window ? window->ControllerObject() : nullptr; }
