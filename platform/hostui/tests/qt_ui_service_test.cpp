@@ -173,6 +173,17 @@ QProgressDialog* VisibleProgress() {
     return nullptr;
 }
 
+// Shows the view with its figure standing at `figure` of 100; the visible
+// window's bar once it shows that figure, or null.
+QProgressBar* StandingBar(svc::IProgressView& view, const char* caption, int figure) {
+    view.Show(caption, 100, "进度");
+    view.SetPosition(figure);
+    QProgressDialog* dialog = VisibleProgress();
+    auto* bar = dialog ? dialog->findChild<QProgressBar*>() : nullptr;
+    if (!bar || !testkit::WaitFor([&] { return dialog->value() == figure; }, 5000)) return nullptr;
+    return bar;
+}
+
 // The bar's band timer while it sweeps a standing figure.
 QTimer* RunningTimerOf(QProgressBar* bar) {
     QTimer* running = nullptr;
@@ -342,13 +353,9 @@ TEST(QtUIService, AProgressWhoseFigureStandsKeepsChangingOnTheScreenAtTheSameFig
     for (const int figure : {0, 40, 100}) {
         SCOPED_TRACE(figure);
         auto view = hostui::NewQtUIService()->NewProgressView();
-        view->Show("正在提交人员信息", 100, "进度");
-        view->SetPosition(figure);
-        QProgressDialog* dialog = VisibleProgress();
-        ASSERT_NE(dialog, nullptr);
-        auto* bar = dialog->findChild<QProgressBar*>();
+        QProgressBar* bar = StandingBar(*view, "正在提交人员信息", figure);
         ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == figure; }, 5000));
+        QProgressDialog* dialog = VisibleProgress();
         int changes = 0;
         QImage last = bar->grab().toImage();
         EXPECT_TRUE(testkit::WaitFor([&] {
@@ -372,13 +379,9 @@ TEST(QtUIService, EveryStepOfTheBandOverAStandingFigureChangesTheBar) {
     for (const int figure : {0, 40, 100}) {
         SCOPED_TRACE(figure);
         auto view = hostui::NewQtUIService()->NewProgressView();
-        view->Show("正在生成申报数据，请稍等", 100, "进度");
-        view->SetPosition(figure);
-        QProgressDialog* dialog = VisibleProgress();
-        ASSERT_NE(dialog, nullptr);
-        auto* bar = dialog->findChild<QProgressBar*>();
+        QProgressBar* bar = StandingBar(*view, "正在生成申报数据，请稍等", figure);
         ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == figure; }, 5000));
+        QProgressDialog* dialog = VisibleProgress();
         QTimer* sweep = RunningTimerOf(bar);
         ASSERT_NE(sweep, nullptr);
         // The band's first step: the bar as it was until then.
@@ -403,13 +406,9 @@ TEST(QtUIService, EveryStepOfTheBandOverAStandingFigureChangesTheBar) {
 // interval late, the screen still the longer.
 TEST(QtUIService, TheBandsFirstStepIsTimedFromTheFiguresLastChange) {
     auto view = hostui::NewQtUIService()->NewProgressView();
-    view->Show("正在提交人员信息", 100, "进度");
-    view->SetPosition(20);
-    QProgressDialog* dialog = VisibleProgress();
-    ASSERT_NE(dialog, nullptr);
-    auto* bar = dialog->findChild<QProgressBar*>();
+    QProgressBar* bar = StandingBar(*view, "正在提交人员信息", 20);
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(testkit::WaitFor([&] { return dialog->value() == 20; }, 5000));
+    QProgressDialog* dialog = VisibleProgress();
     QTimer* sweep = RunningTimerOf(bar);
     ASSERT_NE(sweep, nullptr);
     // Stepping: the band's interval.
