@@ -466,17 +466,19 @@ TEST(QtUIService, AProgressGivenItsFigureEveryFewMillisecondsLetsTheProgramsTime
 }
 
 // The times, in microseconds of `clock`, at which a widget was painted.
-class PaintTimes final : public QObject {
+class PaintStamps final : public QObject {
 public:
-    PaintTimes(QWidget* widget, const QElapsedTimer& clock) : clock_(clock) { widget->installEventFilter(this); }
+    PaintStamps(QWidget* widget, std::function<qint64()> stamp) : stamp_(std::move(stamp)) {
+        widget->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) times.push_back(clock_.nsecsElapsed() / 1000);
+        if (e->type() == QEvent::Paint) stamps.push_back(stamp_());
         return false;
     }
-    std::vector<qint64> times;
+    std::vector<qint64> stamps;
 
 private:
-    const QElapsedTimer& clock_;
+    std::function<qint64()> stamp_;
 };
 
 // A loop that moves the figure every row (an import's check) runs the
@@ -499,22 +501,26 @@ TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepai
         ASSERT_NE(label, nullptr);
         QElapsedTimer clock;
         clock.start();
-        std::vector<qint64> fired, moved;
-        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { moved.push_back(clock.nsecsElapsed() / 1000); });
-        PaintTimes captionPaints(label, clock);
+        // The row whose figure was being given when the bar moved and when
+        // the caption was painted: a paint in another row's call came from a
+        // run of the events between repaints (whatever the machine's load).
+        qint64 row = 0;
+        std::vector<qint64> fired, movedInRow;
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { movedInRow.push_back(row); });
+        PaintStamps captionPaints(label, [&] { return row; });
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &timer, [&] { fired.push_back(clock.elapsed()); });
         timer.start(every);
         volatile double work = 0;
-        for (int row = 1; row < kRows && clock.elapsed() < 700; ++row) {
+        for (row = 1; row < kRows && clock.elapsed() < 700; ++row) {
             view->SetPosition(row);
             if (view->WantsCaption()) view->SetCaption("正在校验明细数据[" + std::to_string(row) + "]");
             for (int i = 0; i < 200; ++i) work = work + i * 0.5;
         }
         timer.stop();
         const qint64 loopMs = clock.elapsed();
-        const std::vector<qint64> captionsPainted = captionPaints.times;
+        const std::vector<qint64> captionsPainted = captionPaints.stamps;
         view->Close();
         ASSERT_GE(fired.size(), 4u) << "the timer hardly fired in 0.7 s";
         std::vector<qint64> gaps;
@@ -522,12 +528,11 @@ TEST(QtUIService, AProgressMovedEveryRowLetsTheProgramsTimersFireBetweenItsRepai
         // A loaded machine may hold the odd one back.
         const auto late = std::count_if(gaps.begin(), gaps.end(), [](qint64 gap) { return gap > 70; });
         EXPECT_LE(late, 1) << "ms between firings over 70 (the repaint interval is 100), of " << gaps.size();
-        EXPECT_LE(moved.size(), size_t(loopMs / 90 + 1)) << moved.size() << " moves";
+        EXPECT_LE(movedInRow.size(), size_t(loopMs / 90 + 1)) << movedInRow.size() << " moves";
         EXPECT_GE(captionsPainted.size(), 2u) << "the caption was hardly painted";
         for (const qint64 at : captionsPainted) {
-            const bool atARepaint =
-                std::any_of(moved.begin(), moved.end(), [at](qint64 m) { return at >= m && at <= m + 5000; });
-            EXPECT_TRUE(atARepaint) << "the caption painted between repaints, at " << at / 1000 << " ms";
+            const bool atARepaint = std::find(movedInRow.begin(), movedInRow.end(), at) != movedInRow.end();
+            EXPECT_TRUE(atARepaint) << "the caption painted between repaints, in row " << at;
         }
     }
 }
