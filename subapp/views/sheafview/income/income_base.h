@@ -121,9 +121,11 @@ public:
     virtual void LoadData(svc::ITaxItems* errors, svc::IProgressView* progress);
     // Has the manager read the month's count and sums (which it keeps until
     // the next write); run beside a load's progress, off the window's thread.
+    // Virtual as a seam for tests, which see on which thread it runs.
     virtual void ReadTotals();
     // Lets go of an import's rows once they are stored and the list loaded
     // again; run beside the save's progress, off the window's thread.
+    // Virtual as a seam for tests, which see on which thread it runs.
     virtual void LetGoOfImportedRows(svc::Ref<svc::ITaxItems>& items) { items = nullptr; }
     virtual void BeforeModifyData(svc::ITaxItem* /*row*/) {}
     virtual bool DoImport();
