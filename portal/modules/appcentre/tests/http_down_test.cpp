@@ -172,11 +172,14 @@ TEST_F(HttpDownTest, AStalledServerLeavesTheWindowThreadRespondingAndACancelEnds
     std::vector<bool> progressOnWindowThread;
     int lastPercent = -1;
     int tickedAt = -1;
+    // The figure of the bytes the server sends before it stalls.
+    const int64_t beforeStall = 65536 * 100 / static_cast<int64_t>(kSize);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!stall_.stalling || lastPercent < 0) return;
         // The bytes sent before the stall may still be arriving (a loaded
-        // machine reports them in more than one figure): the stall counts
-        // from the figure's last move.
+        // machine reports them in more than one figure, tens of milliseconds
+        // apart): the stall counts once they are all reported, from the
+        // figure's last move.
+        if (!stall_.stalling || lastPercent < beforeStall) return;
         if (lastPercent != tickedAt) {
             tickedAt = lastPercent;
             ticksWhileStalled = 0;
@@ -199,7 +202,7 @@ TEST_F(HttpDownTest, AStalledServerLeavesTheWindowThreadRespondingAndACancelEnds
     EXPECT_EQ(error, "") << "a cancelled download has no error text";
     EXPECT_GE(ticksWhileStalled, 3) << "the window thread handled its timer during the stall";
     EXPECT_TRUE(serverStillHolding) << "the cancel, not the server's end, ended the wait";
-    EXPECT_EQ(cancelledAt, 65536 * 100 / static_cast<int64_t>(kSize));
+    EXPECT_EQ(cancelledAt, beforeStall);
     ASSERT_FALSE(progressOnWindowThread.empty());
     for (bool b : progressOnWindowThread) EXPECT_TRUE(b);
     // Cut short, the data stays for a resume.
